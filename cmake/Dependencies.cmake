@@ -1,0 +1,49 @@
+# Third-party libraries, all from Debian packages.
+#
+# wxWidgets is split into two interface targets so that the layering is visible:
+# wx::base (base, xml, net; compiled with wxUSE_GUI=0) for code that needs no window,
+# wx::gui for window code.
+
+find_program(WX_CONFIG wx-config REQUIRED)
+
+function(dravnel_wx_target name flags_args libs_args)
+    execute_process(COMMAND ${WX_CONFIG} --cxxflags ${flags_args}
+                    OUTPUT_VARIABLE cxxflags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${WX_CONFIG} --libs ${libs_args}
+                    OUTPUT_VARIABLE libs OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(cxxflags UNIX_COMMAND "${cxxflags}")
+    separate_arguments(libs UNIX_COMMAND "${libs}")
+    set(includes "")
+    set(defines "")
+    set(options "")
+    foreach(flag IN LISTS cxxflags)
+        if(flag MATCHES "^-I(.*)")
+            list(APPEND includes "${CMAKE_MATCH_1}")
+        elseif(flag MATCHES "^-D(.*)")
+            list(APPEND defines "${CMAKE_MATCH_1}")
+        else()
+            list(APPEND options "${flag}")
+        endif()
+    endforeach()
+    add_library(${name} INTERFACE IMPORTED GLOBAL)
+    # System includes keep wx's own warnings out of our -Werror builds.
+    set_target_properties(${name} PROPERTIES
+        INTERFACE_SYSTEM_INCLUDE_DIRECTORIES "${includes}"
+        INTERFACE_INCLUDE_DIRECTORIES "${includes}"
+        INTERFACE_COMPILE_DEFINITIONS "${defines};wxNO_UNSAFE_WXSTRING_CONV=1"
+        INTERFACE_COMPILE_OPTIONS "${options}"
+        INTERFACE_LINK_LIBRARIES "${libs}")
+endfunction()
+
+dravnel_wx_target(wx_base_headless "base" "base,xml,net")
+dravnel_wx_target(wx_gui "" "std,aui,html,xrc,webview,xml,net,adv,core,base,propgrid,richtext")
+add_library(wx::base ALIAS wx_base_headless)
+add_library(wx::gui ALIAS wx_gui)
+
+find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Util XML)
+find_package(SQLite3 REQUIRED)
+find_package(OpenSSL REQUIRED)
+find_package(ZLIB REQUIRED)
+find_package(Threads REQUIRED)
+find_package(GTest REQUIRED)
+find_package(benchmark QUIET)
