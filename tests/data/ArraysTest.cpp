@@ -1,0 +1,37 @@
+#include "data/ArraySizeT.h"
+#include "data/ArraySortedSizeT.h"
+
+#include <gtest/gtest.h>
+
+using namespace Dravnel::Core;
+
+TEST(ArraySortedSizeT, KeepsOrderAndDuplicatesForFarApartIds)
+{
+    // Ids more than 2^31 apart must still sort as numbers.
+    const size_t big = size_t(1) << 40;
+    ArraySortedSizeT ids(CompareIds);
+    for (size_t id : {big + 3, size_t(5), big, size_t(5), size_t(0), size_t(0x80000001)})
+        ids.Add(id);
+    const std::vector<size_t> expected{0, 5, 5, 0x80000001, big, big + 3};
+    EXPECT_EQ(expected, std::vector<size_t>(ids.begin(), ids.end()));
+    EXPECT_EQ(4, ids.Index(big));
+    EXPECT_EQ(-1, ids.Index(7));
+
+    ids.Remove(5);
+    ids.Remove(7);
+    EXPECT_EQ(5u, ids.GetCount());
+    EXPECT_EQ(1, ids.Index(5));
+}
+
+TEST(ArraySizeT, RemoveIgnoresMissingValues)
+{
+    ArraySizeT ids;
+    ids.Add(4, 3);
+    ids.Add(9);
+    ids.Remove(4);
+    ids.Remove(100);
+    EXPECT_EQ(3u, ids.GetCount());
+    EXPECT_EQ(2, ids.Index(9));
+    ids.RemoveAt(10);
+    EXPECT_EQ(3u, ids.GetCount());
+}
