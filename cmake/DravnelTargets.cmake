@@ -16,11 +16,17 @@ function(dravnel_warnings target)
     endif()
 endfunction()
 
-# dravnel_library(<name> HEADLESS|GUI [OBJECT] DEPENDS <targets...>)
-# Sources are every .cpp of the calling folder; headers are found from src/.
+# dravnel_library(<name> HEADLESS|GUI [OBJECT] [SUBDIRS <folders...>] DEPENDS <targets...>)
+# Sources are every .cpp of the calling folder and of the named subfolders (for code that
+# is one unit of linking, such as model classes and the script objects they own);
+# headers are found from src/.
 function(dravnel_library name kind)
-    cmake_parse_arguments(ARG "OBJECT" "" "DEPENDS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "OBJECT" "" "DEPENDS;SUBDIRS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(dir IN LISTS ARG_SUBDIRS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(ARG_OBJECT)
         add_library(${name} OBJECT ${sources})
     else()
