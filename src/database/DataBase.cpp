@@ -1,0 +1,402 @@
+#include "database/DataBase.h"
+
+#include "database/DataBaseLock.h"
+
+#include <algorithm>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// UTF-8 bytes of a statement text. SQLite reads a statement only up to a NUL byte, so a NUL
+/// that slipped into the text would cut it (and leave a transaction open): NULs are dropped.
+std::string ToSqlBytes(const wxString& text)
+{
+    std::string bytes = text.utf8_string();
+    bytes.erase(std::remove(bytes.begin(), bytes.end(), '\0'), bytes.end());
+    return bytes;
+}
+
+wxString ColumnText(int index, sqlite3_stmt* stmt)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
+    if (!text)
+        return wxString();
+    return wxString::FromUTF8(text, sqlite3_column_bytes(stmt, index));
+}
+
+/// Index of the named column: from the map when given, else the first exact match; -1 when none.
+int ColumnIndex(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    if (map)
+    {
+        const auto found = map->find(name);
+        return found == map->end() ? -1 : found->second;
+    }
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i)
+        if (name == wxString::FromUTF8(sqlite3_column_name(stmt, i)))
+            return i;
+    return -1;
+}
+
+} // namespace
+
+DataBase::DataBase(const wxString& fileName) : m_fileName(fileName) {}
+
+DataBase::~DataBase()
+{
+    m_dumpBuffer.reset();
+    CloseDumpBase();
+    Close();
+}
+
+bool DataBase::Open()
+{
+    if (m_db)
+        return true;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    const int rc = sqlite3_open_v2(m_fileName.utf8_str(), &db, flags, nullptr);
+    if (!db || rc != SQLITE_OK)
+    {
+        wxLogError("Failed: CDatabase::Open(). m_DataBaseName=[%s]", m_fileName);
+        wxLogError("code=[%d], descr=[%s]", db ? sqlite3_errcode(db) : rc,
+                   wxString::FromUTF8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return false;
+    }
+    m_db = db;
+    ExecuteNonQuery("PRAGMA default_cache_size = 4000000;");
+    ExecuteNonQuery("PRAGMA cache_size = 4000000;");
+    ExecuteNonQuery("PRAGMA count_changes = OFF;");
+    ExecuteNonQuery("PRAGMA temp_store = 2;");
+    // A journal kept only in memory lets a crash inside a transaction corrupt the file. The
+    // write-ahead log keeps every commit atomic on disk; NORMAL synchronisation may lose the
+    // last commits on power loss but never corrupts. The journal mode cannot change inside
+    // a transaction, so it runs outside the wrapper.
+    if (!ExecuteDirect("PRAGMA journal_mode = WAL;") || !ExecuteDirect("PRAGMA synchronous = NORMAL;"))
+        LogError("Open", "PRAGMA journal_mode = WAL;");
+    ExecuteNonQuery("PRAGMA page_size = 32768;");
+    return true;
+}
+
+void DataBase::Close()
+{
+    if (!m_db)
+        return;
+    sqlite3_close_v2(m_db);
+    m_db = nullptr;
+}
+
+bool DataBase::ExecuteDirect(const char* sql)
+{
+    return m_db && sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
+
+void DataBase::LogError(const wxString& operation, const wxString& text)
+{
+    int code = 0;
+    wxString descr;
+    if (m_db)
+    {
+        code = sqlite3_errcode(m_db);
+        descr = wxString::FromUTF8(sqlite3_errmsg(m_db));
+    }
+    wxLogError("Failed: CDatabase::%s(%s)", operation, text);
+    wxLogError("code=[%d], descr=[%s]", code, descr);
+}
+
+bool DataBase::ExecuteNonQuery(const wxString& sql)
+{
+    if (sql.empty() || !m_db)
+        return false;
+    const wxString text = "BEGIN TRANSACTION;\n" + sql + ";\nCOMMIT;\n";
+    const std::string bytes = ToSqlBytes(text);
+    int code = SQLITE_OK;
+    wxString descr;
+    {
+        DataBaseLock lock(m_db);
+        if (sqlite3_exec(m_db, bytes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+            return true;
+        code = sqlite3_errcode(m_db);
+        descr = wxString::FromUTF8(sqlite3_errmsg(m_db));
+        if (!sqlite3_get_autocommit(m_db))
+            sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    }
+    wxLogError("Failed: CDatabase::ExecuteNonQuery(%s)", wxString::FromUTF8(bytes));
+    wxLogError("code=[%d], descr=[%s]", code, descr);
+    return false;
+}
+
+bool DataBase::SelectQuery(const wxString& sql, sqlite3_stmt** stmt)
+{
+    if (sql.empty() || !m_db)
+        return false;
+    const std::string bytes = ToSqlBytes(sql);
+    sqlite3_stmt* prepared = nullptr;
+    {
+        DataBaseLock lock(m_db);
+        if (sqlite3_prepare_v2(m_db, bytes.c_str(), -1, &prepared, nullptr) != SQLITE_OK || !prepared)
+        {
+            sqlite3_finalize(prepared);
+            *stmt = nullptr;
+            LogError("SelectQuery", sql);
+            return false;
+        }
+    }
+    const int rc = sqlite3_step(prepared);
+    if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+    {
+        *stmt = prepared;
+        return true;
+    }
+    sqlite3_finalize(prepared);
+    *stmt = nullptr;
+    return false;
+}
+
+void DataBase::CloseRecordSet(sqlite3_stmt* stmt)
+{
+    if (m_db && stmt)
+        sqlite3_finalize(stmt);
+}
+
+bool DataBase::IsExist(const wxString& sql)
+{
+    if (sql.empty() || !m_db)
+        return false;
+    const std::string bytes = ToSqlBytes(sql);
+    sqlite3_stmt* stmt = nullptr;
+    {
+        DataBaseLock lock(m_db);
+        if (sqlite3_prepare_v2(m_db, bytes.c_str(), -1, &stmt, nullptr) != SQLITE_OK || !stmt)
+        {
+            sqlite3_finalize(stmt);
+            LogError("SelectQuery", sql);
+            return false;
+        }
+    }
+    const bool found = sqlite3_step(stmt) == SQLITE_ROW;
+    sqlite3_finalize(stmt);
+    return found;
+}
+
+int64_t DataBase::GetLastInsertId() { return m_db ? sqlite3_last_insert_rowid(m_db) : 0; }
+
+bool DataBase::OptimizationDataBase() { return ExecuteDirect("VACUUM;"); }
+
+void DataBase::Free()
+{
+    if (m_db)
+        sqlite3_db_release_memory(m_db);
+}
+
+void DataBase::SetProgressCallBack(int (*fn)(void*), ILoading* loading)
+{
+    if (m_db)
+        sqlite3_progress_handler(m_db, 150, fn, loading);
+}
+
+void DataBase::ResetProgressCallBack()
+{
+    if (m_db)
+        sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+bool DataBase::DoBackUp()
+{
+    if (!m_db)
+        return false;
+    sqlite3* copy = nullptr;
+    if (sqlite3_open("testback.db", &copy) != SQLITE_OK)
+    {
+        sqlite3_close(copy);
+        return false;
+    }
+    bool done = false;
+    if (sqlite3_backup* backup = sqlite3_backup_init(copy, "main", m_db, "main"))
+    {
+        done = sqlite3_backup_step(backup, -1) == SQLITE_DONE;
+        done = sqlite3_backup_finish(backup) == SQLITE_OK && done;
+    }
+    sqlite3_close(copy);
+    return done;
+}
+
+wxString DataBase::QuoteText(const wxString& text)
+{
+    wxString quoted;
+    quoted.reserve(text.length() + 2);
+    quoted << '\'';
+    for (const wxUniChar c : text)
+    {
+        if (c == '\0')
+            continue;
+        if (c == '\'')
+            quoted << '\'';
+        quoted << c;
+    }
+    quoted << '\'';
+    return quoted;
+}
+
+int DataBase::GetFieldInt(int index, sqlite3_stmt* stmt) { return sqlite3_column_int(stmt, index); }
+
+unsigned long DataBase::GetFieldUInt(int index, sqlite3_stmt* stmt)
+{
+    return static_cast<unsigned long>(static_cast<unsigned int>(sqlite3_column_int(stmt, index)));
+}
+
+std::unique_ptr<unsigned long> DataBase::GetFieldUIntOrNull(int index, sqlite3_stmt* stmt)
+{
+    if (IsNullValue(index, stmt))
+        return nullptr;
+    return std::make_unique<unsigned long>(GetFieldUInt(index, stmt));
+}
+
+size_t DataBase::GetId(int index, sqlite3_stmt* stmt) { return static_cast<size_t>(sqlite3_column_int64(stmt, index)); }
+
+int64_t DataBase::GetFieldLong(int index, sqlite3_stmt* stmt) { return sqlite3_column_int64(stmt, index); }
+
+int64_t DataBase::GetFieldInt64(int index, sqlite3_stmt* stmt) { return sqlite3_column_int64(stmt, index); }
+
+float DataBase::GetFieldFloat(int index, sqlite3_stmt* stmt)
+{
+    return static_cast<float>(sqlite3_column_double(stmt, index));
+}
+
+double DataBase::GetFieldDouble(int index, sqlite3_stmt* stmt) { return sqlite3_column_double(stmt, index); }
+
+std::unique_ptr<double> DataBase::GetFieldDoubleOrNull(int index, sqlite3_stmt* stmt)
+{
+    if (IsNullValue(index, stmt))
+        return nullptr;
+    return std::make_unique<double>(GetFieldDouble(index, stmt));
+}
+
+wxString DataBase::GetFieldString(int index, sqlite3_stmt* stmt) { return ColumnText(index, stmt); }
+
+wxString DataBase::GetFieldTextByIbdex(int index, sqlite3_stmt* stmt) { return ColumnText(index, stmt); }
+
+std::unique_ptr<wxString> DataBase::GetFieldStringOrNull(int index, sqlite3_stmt* stmt)
+{
+    if (IsNullValue(index, stmt))
+        return nullptr;
+    return std::make_unique<wxString>(ColumnText(index, stmt));
+}
+
+bool DataBase::GetFieldBool(int index, sqlite3_stmt* stmt) { return sqlite3_column_int64(stmt, index) != 0; }
+
+int64_t DataBase::GetUnixFieldDateTime(int index, sqlite3_stmt* stmt) { return sqlite3_column_int64(stmt, index); }
+
+wxDateTime DataBase::GetFieldDateTime(int index, sqlite3_stmt* stmt, const wxDateTime& defaultValue)
+{
+    wxDateTime value;
+    return value.ParseISOCombined(ColumnText(index, stmt)) ? value : defaultValue;
+}
+
+wxDateTime DataBase::GetFieldDate(int index, sqlite3_stmt* stmt, const wxDateTime& defaultValue)
+{
+    wxDateTime value;
+    return value.ParseISODate(ColumnText(index, stmt)) ? value : defaultValue;
+}
+
+wxDateTime DataBase::GetFieldTime(int index, sqlite3_stmt* stmt, const wxDateTime& defaultValue)
+{
+    wxDateTime value;
+    return value.ParseISOTime(ColumnText(index, stmt)) ? value : defaultValue;
+}
+
+int DataBase::GetColumnType(int index, sqlite3_stmt* stmt) { return sqlite3_column_type(stmt, index); }
+
+bool DataBase::IsNullValue(int index, sqlite3_stmt* stmt) { return sqlite3_column_type(stmt, index) == SQLITE_NULL; }
+
+int DataBase::GetFieldInt(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    const int index = ColumnIndex(name, stmt, map);
+    return index < 0 ? 0 : GetFieldInt(index, stmt);
+}
+
+unsigned long DataBase::GetFieldUInt(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    const int index = ColumnIndex(name, stmt, map);
+    return index < 0 ? 0 : GetFieldUInt(index, stmt);
+}
+
+long DataBase::GetFieldLong(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    const int index = ColumnIndex(name, stmt, map);
+    return index < 0 ? 0 : static_cast<long>(GetFieldLong(index, stmt));
+}
+
+double DataBase::GetFieldDouble(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    const int index = ColumnIndex(name, stmt, map);
+    return index < 0 ? 0.0 : GetFieldDouble(index, stmt);
+}
+
+wxString DataBase::GetFieldText(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    const int index = ColumnIndex(name, stmt, map);
+    return index < 0 ? wxString() : ColumnText(index, stmt);
+}
+
+unsigned long DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, unsigned long, wxColumnIndexHash* map)
+{
+    return GetFieldUInt(name, stmt, map);
+}
+
+int DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, int, wxColumnIndexHash* map)
+{
+    return GetFieldInt(name, stmt, map);
+}
+
+long DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, long, wxColumnIndexHash* map)
+{
+    return GetFieldLong(name, stmt, map);
+}
+
+float DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, float, wxColumnIndexHash* map)
+{
+    return static_cast<float>(GetFieldDouble(name, stmt, map));
+}
+
+double DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, double, wxColumnIndexHash* map)
+{
+    return GetFieldDouble(name, stmt, map);
+}
+
+wxString DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, const wxString&, wxColumnIndexHash* map)
+{
+    return GetFieldText(name, stmt, map);
+}
+
+wxDateTime DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, const wxDateTime& value,
+                                 wxColumnIndexHash* map)
+{
+    wxDateTime parsed;
+    return parsed.ParseISOCombined(GetFieldText(name, stmt, map)) ? parsed : value;
+}
+
+bool DataBase::GetFieldVal(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map)
+{
+    return GetFieldInt(name, stmt, map) != 0;
+}
+
+void DataBase::InitColumnIndexHash(sqlite3_stmt* stmt, wxColumnIndexHash& map)
+{
+    const int count = sqlite3_column_count(stmt);
+    for (int i = 0; i < count; ++i)
+    {
+        // The first of several equal names wins, as in the lookup without a map.
+        const wxString name = wxString::FromUTF8(sqlite3_column_name(stmt, i));
+        if (map.find(name) == map.end())
+            map[name] = i;
+    }
+}
+
+} // namespace Dravnel::Core

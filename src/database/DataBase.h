@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/hashmap.h>
+#include <wx/string.h>
+#include <wx/thread.h>
+
+namespace Dravnel::Core
+{
+
+class ILoading;
+
+/// Column name to column index of one result set, for the name-based getters.
+WX_DECLARE_STRING_HASH_MAP(int, wxColumnIndexHash);
+
+/// The program's one connection to the local SQLite file. Opened in serialized mode and
+/// shared by the main thread and the engine's worker threads; owned and called only by
+/// `DataBaseProvider`.
+class DataBase
+{
+public:
+    explicit DataBase(const wxString& fileName);
+    ~DataBase();
+    DataBase(const DataBase&) = delete;
+    DataBase& operator=(const DataBase&) = delete;
+
+    bool Open();
+    void Close();
+    bool IsOpened() const { return m_db != nullptr; }
+    const wxString& GetFileName() const { return m_fileName; }
+
+    /// Runs one or more statements as one transaction; nothing is applied when one fails.
+    bool ExecuteNonQuery(const wxString& sql);
+    /// Prepares the first statement of the text and takes its first step; the caller resets,
+    /// steps through the rows and hands the statement to `CloseRecordSet`.
+    bool SelectQuery(const wxString& sql, sqlite3_stmt** stmt);
+    void CloseRecordSet(sqlite3_stmt* stmt);
+    /// True when the statement yields a row; the statement is always finalized.
+    bool IsExist(const wxString& sql);
+    /// ROWID of the connection's most recent insert, whichever thread made it: hold
+    /// `GetSection` from an insert to the reading of its id.
+    int64_t GetLastInsertId();
+    /// Compacts the file with VACUUM, outside any transaction; nothing is logged.
+    bool OptimizationDataBase();
+    /// Releases the connection's spare memory (caches).
+    void Free();
+    /// Installs fn as the progress handler (every 150 virtual-machine steps, argument loading).
+    void SetProgressCallBack(int (*fn)(void*), ILoading* loading);
+    void ResetProgressCallBack();
+    /// Copies the open database into "testback.db" in the working folder (online backup).
+    bool DoBackUp();
+
+    /// True when every table of the schema exists and can be dropped (in a rolled-back
+    /// transaction), i.e. all its pages can be read.
+    bool CheckDB();
+    /// Rebuilds the file from a dump of the readable schema and rows: every row in a full
+    /// repair, no offer-bound rows in a fast one. The new file replaces the old one only when
+    /// complete and opened; false leaves the old file in place. progress may be null.
+    bool RecoveryDB(bool full, bool (*progress)(int, int));
+
+    /// Held by every operation that inserts rows and then reads the new ROWID.
+    wxCriticalSection& GetSection() { return m_section; }
+
+    /// The text as an SQL literal: between single quotes, quotes doubled, NUL characters
+    /// dropped (a NUL would end the statement text early).
+    static wxString QuoteText(const wxString& text);
+
+    static int GetFieldInt(int index, sqlite3_stmt* stmt);
+    static unsigned long GetFieldUInt(int index, sqlite3_stmt* stmt);
+    static std::unique_ptr<unsigned long> GetFieldUIntOrNull(int index, sqlite3_stmt* stmt);
+    static size_t GetId(int index, sqlite3_stmt* stmt);
+    static int64_t GetFieldLong(int index, sqlite3_stmt* stmt);
+    static int64_t GetFieldInt64(int index, sqlite3_stmt* stmt);
+    static float GetFieldFloat(int index, sqlite3_stmt* stmt);
+    static double GetFieldDouble(int index, sqlite3_stmt* stmt);
+    static std::unique_ptr<double> GetFieldDoubleOrNull(int index, sqlite3_stmt* stmt);
+    static wxString GetFieldString(int index, sqlite3_stmt* stmt);
+    static wxString GetFieldTextByIbdex(int index, sqlite3_stmt* stmt);
+    static std::unique_ptr<wxString> GetFieldStringOrNull(int index, sqlite3_stmt* stmt);
+    static bool GetFieldBool(int index, sqlite3_stmt* stmt);
+    /// Seconds since 1970.
+    static int64_t GetUnixFieldDateTime(int index, sqlite3_stmt* stmt);
+    /// ISO 8601 "YYYY-MM-DDTHH:MM:SS" in local time; the default when the text does not parse.
+    static wxDateTime GetFieldDateTime(int index, sqlite3_stmt* stmt, const wxDateTime& defaultValue);
+    static wxDateTime GetFieldDate(int index, sqlite3_stmt* stmt, const wxDateTime& defaultValue);
+    static wxDateTime GetFieldTime(int index, sqlite3_stmt* stmt, const wxDateTime& defaultValue);
+    static int GetColumnType(int index, sqlite3_stmt* stmt);
+    static bool IsNullValue(int index, sqlite3_stmt* stmt);
+
+    /// Name-based getters: with a map the index is looked up in it, else the first column
+    /// whose name equals name exactly. A name that is no column gives 0 or an empty text.
+    static int GetFieldInt(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map);
+    static unsigned long GetFieldUInt(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map);
+    static long GetFieldLong(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map);
+    static double GetFieldDouble(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map);
+    static wxString GetFieldText(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map);
+    static unsigned long GetFieldVal(const wxString& name, sqlite3_stmt* stmt, unsigned long value,
+                                     wxColumnIndexHash* map);
+    static int GetFieldVal(const wxString& name, sqlite3_stmt* stmt, int value, wxColumnIndexHash* map);
+    static long GetFieldVal(const wxString& name, sqlite3_stmt* stmt, long value, wxColumnIndexHash* map);
+    static float GetFieldVal(const wxString& name, sqlite3_stmt* stmt, float value, wxColumnIndexHash* map);
+    static double GetFieldVal(const wxString& name, sqlite3_stmt* stmt, double value, wxColumnIndexHash* map);
+    static wxString GetFieldVal(const wxString& name, sqlite3_stmt* stmt, const wxString& value,
+                                wxColumnIndexHash* map);
+    /// The column's text as an ISO 8601 combined date-time; value when it does not convert.
+    static wxDateTime GetFieldVal(const wxString& name, sqlite3_stmt* stmt, const wxDateTime& value,
+                                  wxColumnIndexHash* map);
+    static bool GetFieldVal(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map);
+    static void InitColumnIndexHash(sqlite3_stmt* stmt, wxColumnIndexHash& map);
+
+private:
+    /// One exec call on the connection, outside the transactional wrapper; nothing is logged.
+    bool ExecuteDirect(const char* sql);
+    void LogError(const wxString& operation, const wxString& text);
+
+    void WriteDumpPart(const std::string& text);
+    void WriteDumpToBase();
+    void WriteCreateTableDump(const wxString& table);
+    void WriteTableDump(const wxString& table);
+    void WriteIndexesDump();
+    void AdvanceRepairProgress();
+    bool OpenDumpBase(const wxString& fileName);
+    void CloseDumpBase();
+    bool ReplaceWithDump(const wxString& dumpFile);
+
+    wxCriticalSection m_section;
+    sqlite3* m_dumpDb = nullptr;
+    std::unique_ptr<std::string> m_dumpBuffer;
+    bool m_dumpFailed = false;
+    /// Tables whose structure could not be read from the damaged file; their definition
+    /// and indexes come from the built-in schema.
+    wxArrayString m_dumpMissingTables;
+    bool (*m_repairProgress)(int, int) = nullptr;
+    int m_repairPosition = 0;
+    wxString m_fileName;
+    sqlite3* m_db = nullptr;
+};
+
+} // namespace Dravnel::Core

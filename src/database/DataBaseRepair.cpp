@@ -1,0 +1,404 @@
+// Check and dump-and-rebuild repair of the database file: members of DataBase kept apart
+// from the connection's everyday statements.
+#include "database/DataBase.h"
+#include "database/DataBaseLock.h"
+#include "database/DataBaseSchema.h"
+
+#include <cmath>
+#include <unistd.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// Size of one dump chunk; a chunk is flushed before a part would take it past the limit,
+/// which keeps room for the closing "\nCOMMIT;" and its terminator.
+constexpr size_t dumpBufferSize = 1000512;
+constexpr size_t dumpFillLimit = 1000502;
+const char* const dumpRestart = "\nBEGIN TRANSACTION;\n";
+constexpr size_t dumpRestartLength = 20;
+constexpr int repairSteps = 32;
+
+/// Tables whose rows belong to offers: a fast repair writes only their structure.
+bool IsOfferBound(const wxString& table)
+{
+    return table == "CatalogItem" || table == "ShortCatalogIndex" || table == "CatalogIndex" ||
+           table == "Contact_CatalogIndex" || table == "FavoriteCatalogItem";
+}
+
+/// Tables whose ROWID is the id other rows point to, kept through the rebuild.
+bool KeepsRowId(const wxString& table) { return table == "FavoriteFolders" || table == "Contact"; }
+
+/// A stored text as an SQL literal, byte for byte: quotes doubled, NUL bytes dropped (they
+/// would end the chunk's text). Bytes that are not valid UTF-8 are kept as they are.
+void AppendQuotedBytes(std::string& out, const char* bytes, int length)
+{
+    out += '\'';
+    for (int i = 0; i < length; ++i)
+    {
+        if (bytes[i] == '\0')
+            continue;
+        if (bytes[i] == '\'')
+            out += '\'';
+        out += bytes[i];
+    }
+    out += '\'';
+}
+
+void AppendValue(std::string& out, sqlite3_stmt* stmt, int index)
+{
+    switch (sqlite3_column_type(stmt, index))
+    {
+    case SQLITE_NULL:
+        out += "NULL";
+        break;
+    case SQLITE_INTEGER:
+        out += std::to_string(sqlite3_column_int64(stmt, index));
+        break;
+    case SQLITE_FLOAT:
+    {
+        // Seventeen significant digits give back the same double; SQLite's own text form has
+        // fifteen and would round stored prices and rates.
+        const double value = sqlite3_column_double(stmt, index);
+        if (std::isinf(value))
+        {
+            out += value > 0 ? "1e999" : "-1e999";
+            break;
+        }
+        char text[64];
+        sqlite3_snprintf(sizeof(text), text, "%!.17g", value);
+        out += text;
+        break;
+    }
+    case SQLITE_BLOB:
+    {
+        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(stmt, index));
+        const int length = sqlite3_column_bytes(stmt, index);
+        static const char digits[] = "0123456789ABCDEF";
+        out += "X'";
+        for (int i = 0; i < length; ++i)
+        {
+            out += digits[bytes[i] >> 4];
+            out += digits[bytes[i] & 0x0F];
+        }
+        out += '\'';
+        break;
+    }
+    default:
+        AppendQuotedBytes(out, reinterpret_cast<const char*>(sqlite3_column_text(stmt, index)),
+                          sqlite3_column_bytes(stmt, index));
+        break;
+    }
+}
+
+/// The companion files SQLite keeps next to a database file.
+const char* const sideFiles[] = {"-wal", "-journal", "-shm"};
+
+/// Moves the companion files of one database name to another, so that a journal never
+/// meets a file it was not written for.
+void MoveSideFiles(const wxString& from, const wxString& to)
+{
+    for (const char* suffix : sideFiles)
+        if (wxFileExists(from + suffix) && !wxRenameFile(from + suffix, to + suffix, true))
+            wxRemoveFile(from + suffix);
+}
+
+void RemoveWithSideFiles(const wxString& file)
+{
+    wxRemoveFile(file);
+    for (const char* suffix : sideFiles)
+        if (wxFileExists(file + suffix))
+            wxRemoveFile(file + suffix);
+}
+
+} // namespace
+
+bool DataBase::CheckDB()
+{
+    if (!m_db)
+        return false;
+    static const char* const probed[] = {
+        "CatalogIndex",      "OffLineSite",          "OffLinePage",    "CatalogItem",
+        "ShortCatalogIndex", "Contact_CatalogIndex", "SearchCriteria", "SearchCriteriaParameters",
+        "FavoriteFolders",   "FavoriteCatalogItem",  "Contact"};
+    DataBaseLock lock(m_db);
+    for (const char* table : probed)
+    {
+        const std::string probe = std::string("BEGIN TRANSACTION; DROP TABLE ") + table + "; ROLLBACK;";
+        if (sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
+        {
+            if (!sqlite3_get_autocommit(m_db))
+                sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            return false;
+        }
+    }
+    return true;
+}
+
+bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
+{
+    if (!m_db && !Open())
+        return false;
+    m_repairProgress = progress;
+    m_repairPosition = 0;
+    const wxULongLong fileSize = wxFileName::GetSize(m_fileName);
+    int range = repairSteps;
+    if (full && fileSize != wxInvalidSize)
+        range += static_cast<int>(fileSize.GetValue() / dumpBufferSize);
+    if (m_repairProgress)
+        m_repairProgress(0, range);
+
+    m_dumpBuffer = std::make_unique<std::string>();
+    m_dumpBuffer->reserve(dumpBufferSize);
+    m_dumpFailed = false;
+    m_dumpMissingTables.Clear();
+
+    // The new file is built next to the database, so that it can be renamed over it.
+    const wxString dumpFile = wxFileName::CreateTempFileName(wxFileName(m_fileName).GetPathWithSep() + "fix");
+    if (dumpFile.empty() || !OpenDumpBase(dumpFile))
+    {
+        wxLogError("Cannot create dump database");
+        m_dumpBuffer.reset();
+        if (!dumpFile.empty())
+            RemoveWithSideFiles(dumpFile);
+        m_repairProgress = nullptr;
+        return false;
+    }
+
+    WriteDumpPart("PRAGMA foreign_keys=OFF;\n");
+    WriteDumpPart("PRAGMA default_cache_size = 4000000;\n");
+    WriteDumpPart("PRAGMA cache_size = 4000000;\n");
+    WriteDumpPart("PRAGMA count_changes = OFF;\n");
+    WriteDumpPart("PRAGMA page_size = 32768;\n");
+    WriteDumpPart("BEGIN TRANSACTION;\n");
+    AdvanceRepairProgress();
+
+    for (const DataBaseSchema::Table& schemaTable : DataBaseSchema::GetTables())
+    {
+        const wxString table = schemaTable.name;
+        WriteCreateTableDump(table);
+        if (!IsOfferBound(table))
+            AdvanceRepairProgress();
+        if (full || !IsOfferBound(table))
+            WriteTableDump(table);
+        AdvanceRepairProgress();
+        if (m_dumpFailed)
+            break;
+    }
+    if (!m_dumpFailed)
+    {
+        WriteIndexesDump();
+        AdvanceRepairProgress();
+        WriteDumpToBase();
+    }
+    m_dumpBuffer.reset();
+    CloseDumpBase();
+    if (m_repairProgress)
+        m_repairProgress(range - 2, 0);
+
+    bool done = false;
+    if (m_dumpFailed)
+        RemoveWithSideFiles(dumpFile);
+    else
+    {
+        Close();
+        done = ReplaceWithDump(dumpFile);
+        if (done && m_repairProgress)
+            m_repairProgress(range, 0);
+    }
+    if (!m_db)
+        Open();
+    m_repairProgress = nullptr;
+    return done;
+}
+
+bool DataBase::OpenDumpBase(const wxString& fileName)
+{
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_PRIVATECACHE;
+    if (sqlite3_open_v2(fileName.utf8_str(), &m_dumpDb, flags, nullptr) == SQLITE_OK)
+        return true;
+    CloseDumpBase();
+    return false;
+}
+
+void DataBase::CloseDumpBase()
+{
+    if (m_dumpDb)
+        sqlite3_close_v2(m_dumpDb);
+    m_dumpDb = nullptr;
+}
+
+void DataBase::AdvanceRepairProgress()
+{
+    if (m_repairProgress)
+        m_repairProgress(++m_repairPosition, 0);
+}
+
+void DataBase::WriteDumpPart(const std::string& text)
+{
+    if (m_dumpFailed || !m_dumpBuffer)
+        return;
+    // A part that does not fit even a fresh chunk goes into a chunk of its own, which grows.
+    if (m_dumpBuffer->size() + text.size() >= dumpFillLimit && m_dumpBuffer->size() > dumpRestartLength)
+    {
+        WriteDumpToBase();
+        AdvanceRepairProgress();
+        m_dumpBuffer->assign(dumpRestart);
+    }
+    m_dumpBuffer->append(text);
+}
+
+void DataBase::WriteDumpToBase()
+{
+    if (m_dumpFailed || !m_dumpBuffer || !m_dumpDb)
+        return;
+    m_dumpBuffer->append("\nCOMMIT;");
+    if (sqlite3_exec(m_dumpDb, m_dumpBuffer->c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        return;
+    wxLogError("Dump fail code=[%d], descr=[%s]", sqlite3_errcode(m_dumpDb),
+               wxString::FromUTF8(sqlite3_errmsg(m_dumpDb)));
+    wxLogError("Problem here: %s", wxString::FromUTF8(*m_dumpBuffer));
+    if (!sqlite3_get_autocommit(m_dumpDb))
+        sqlite3_exec(m_dumpDb, "ROLLBACK;", nullptr, nullptr, nullptr);
+    m_dumpFailed = true;
+}
+
+void DataBase::WriteCreateTableDump(const wxString& table)
+{
+    sqlite3_stmt* stmt = nullptr;
+    wxString create;
+    if (SelectQuery("SELECT sql FROM sqlite_master WHERE type='table' and name=" + QuoteText(table), &stmt))
+    {
+        sqlite3_reset(stmt);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            create = GetFieldString(0, stmt);
+        CloseRecordSet(stmt);
+    }
+    // A table the damaged file no longer describes is rebuilt from the program's schema, so
+    // that the repaired file passes the check.
+    if (create.empty())
+    {
+        if (const DataBaseSchema::Table* schemaTable = DataBaseSchema::FindTable(table))
+        {
+            create = schemaTable->create;
+            m_dumpMissingTables.Add(table);
+            wxLogWarning("The table %s is missing from the damaged database and is created afresh.", table);
+        }
+    }
+    WriteDumpPart(create.empty() ? std::string() : create.utf8_string() + ";\n");
+}
+
+void DataBase::WriteTableDump(const wxString& table)
+{
+    const bool keepRowId = KeepsRowId(table);
+    bool rootFolderWritten = false;
+    sqlite3_stmt* stmt = nullptr;
+    const wxString select = (keepRowId ? "SELECT ROWID, * FROM " : "SELECT * FROM ") + table + ";";
+    if (SelectQuery(select, &stmt))
+    {
+        sqlite3_reset(stmt);
+        const int columns = sqlite3_column_count(stmt);
+        std::string insert = "INSERT INTO " + table.utf8_string();
+        if (keepRowId)
+        {
+            insert += "(ROWID";
+            for (int i = 1; i < columns; ++i)
+                insert += std::string(",") + sqlite3_column_name(stmt, i);
+            insert += ")";
+        }
+        insert += " VALUES(";
+        size_t rows = 0;
+        int rc = SQLITE_OK;
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && !m_dumpFailed)
+        {
+            std::string part = insert;
+            for (int i = 0; i < columns; ++i)
+            {
+                if (i > 0)
+                    part += ',';
+                AppendValue(part, stmt, i);
+            }
+            part += ");\n";
+            WriteDumpPart(part);
+            if (keepRowId && sqlite3_column_int64(stmt, 0) == 1)
+                rootFolderWritten = true;
+            ++rows;
+        }
+        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
+            wxLogWarning("Rows of the table %s after row %zu cannot be read: %s", table, rows,
+                         wxString::FromUTF8(sqlite3_errmsg(m_db)));
+        CloseRecordSet(stmt);
+    }
+    // The folder tree hangs from the root folder, which is never deleted; a repair that lost it
+    // puts it back.
+    if (table == "FavoriteFolders" && !rootFolderWritten)
+        WriteDumpPart("INSERT INTO FavoriteFolders(ROWID,parentID,name,notes) VALUES(1,NULL,'All','All folders');\n");
+    Free();
+}
+
+void DataBase::WriteIndexesDump()
+{
+    // Only indexes of the program's tables: an index of any other table would fail the chunk.
+    wxString tables;
+    for (const DataBaseSchema::Table& schemaTable : DataBaseSchema::GetTables())
+        tables << (tables.empty() ? "" : ",") << QuoteText(schemaTable.name);
+    sqlite3_stmt* stmt = nullptr;
+    if (SelectQuery("SELECT sql FROM sqlite_master WHERE type='index' AND tbl_name IN (" + tables + ");", &stmt))
+    {
+        sqlite3_reset(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            WriteDumpPart(GetFieldString(0, stmt).utf8_string() + ";\n");
+        CloseRecordSet(stmt);
+    }
+    for (const wxString& table : m_dumpMissingTables)
+        if (const DataBaseSchema::Table* schemaTable = DataBaseSchema::FindTable(table))
+            for (const char* index : schemaTable->indexes)
+                WriteDumpPart(std::string(index) + ";\n");
+}
+
+bool DataBase::ReplaceWithDump(const wxString& dumpFile)
+{
+    // The old file stays, under a second name, until the new one has opened and passed the
+    // check; a hard link keeps the database name present at every moment.
+    wxString oldFile = wxFileName::CreateTempFileName(wxFileName(m_fileName).GetPathWithSep() + "old");
+    if (oldFile.empty() || !wxRemoveFile(oldFile) ||
+        (::link(m_fileName.fn_str(), oldFile.fn_str()) != 0 && !wxCopyFile(m_fileName, oldFile, true)))
+    {
+        wxLogError("Cannot keep the damaged database \"%s\" while it is replaced.", m_fileName);
+        RemoveWithSideFiles(dumpFile);
+        if (!oldFile.empty())
+            wxRemoveFile(oldFile);
+        return false;
+    }
+    MoveSideFiles(m_fileName, oldFile);
+    if (!wxRenameFile(dumpFile, m_fileName, true))
+    {
+        wxLogError("Cannot replace the database \"%s\" with the repaired copy \"%s\".", m_fileName, dumpFile);
+        RemoveWithSideFiles(dumpFile);
+        MoveSideFiles(oldFile, m_fileName);
+        wxRemoveFile(oldFile);
+        return false;
+    }
+    if (Open() && CheckDB())
+    {
+        RemoveWithSideFiles(oldFile);
+        return true;
+    }
+    wxLogError("The repaired database \"%s\" cannot be opened; the old file is put back.", m_fileName);
+    Close();
+    for (const char* suffix : sideFiles)
+        if (wxFileExists(m_fileName + suffix))
+            wxRemoveFile(m_fileName + suffix);
+    if (!wxRenameFile(oldFile, m_fileName, true))
+        wxLogError("Cannot put back the old database; it is kept as \"%s\".", oldFile);
+    else
+        MoveSideFiles(oldFile, m_fileName);
+    return false;
+}
+
+} // namespace Dravnel::Core
