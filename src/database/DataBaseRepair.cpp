@@ -170,6 +170,10 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
         return false;
     }
 
+    // Read what can be read: without this a file shorter than its header says cannot even
+    // load its schema. The dump only reads through the connection.
+    ExecuteDirect("PRAGMA writable_schema = ON;");
+
     WriteDumpPart("PRAGMA foreign_keys=OFF;\n");
     WriteDumpPart("PRAGMA default_cache_size = 4000000;\n");
     WriteDumpPart("PRAGMA cache_size = 4000000;\n");
@@ -196,6 +200,7 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
         AdvanceRepairProgress();
         WriteDumpToBase();
     }
+    ExecuteDirect("PRAGMA writable_schema = OFF;");
     m_dumpBuffer.reset();
     CloseDumpBase();
     if (m_repairProgress)

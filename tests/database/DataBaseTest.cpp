@@ -1,0 +1,252 @@
+#include "database/DataBase.h"
+
+#include "core/ILoading.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <thread>
+#include <vector>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+
+using Dravnel::Core::DataBase;
+using Dravnel::Core::wxColumnIndexHash;
+
+namespace
+{
+
+class DataBaseTest : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_db.Open());
+        ASSERT_TRUE(m_db.ExecuteNonQuery("CREATE TABLE t (id INTEGER PRIMARY KEY, name TEXT, value REAL, n INTEGER)"));
+    }
+
+    std::vector<wxString> Names(const wxString& sql = "SELECT name FROM t ORDER BY id")
+    {
+        std::vector<wxString> names;
+        sqlite3_stmt* stmt = nullptr;
+        if (!m_db.SelectQuery(sql, &stmt))
+            return names;
+        sqlite3_reset(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            names.push_back(DataBase::GetFieldString(0, stmt));
+        m_db.CloseRecordSet(stmt);
+        return names;
+    }
+
+    Dravnel::Test::TempDir m_dir;
+    DataBase m_db{m_dir.File("dravnel.db")};
+};
+
+} // namespace
+
+TEST_F(DataBaseTest, EmptyTextOrClosedConnectionFailsSilently)
+{
+    Dravnel::Test::LogCapture log;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_FALSE(m_db.ExecuteNonQuery(""));
+    EXPECT_FALSE(m_db.SelectQuery("", &stmt));
+    m_db.Close();
+    EXPECT_FALSE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1,'a',1,1)"));
+    EXPECT_FALSE(m_db.SelectQuery("SELECT 1", &stmt));
+    EXPECT_TRUE(log.Lines().empty());
+}
+
+TEST_F(DataBaseTest, FailingStatementInATransactionLeavesNothingAndLogsTheText)
+{
+    Dravnel::Test::LogCapture log;
+    EXPECT_FALSE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1,'a',1,1); INSERT INTO nowhere VALUES(2)"));
+    EXPECT_EQ(log.Texts(),
+              (std::vector<wxString>{
+                  "Failed: CDatabase::ExecuteNonQuery(BEGIN TRANSACTION;\nINSERT INTO t VALUES(1,'a',1,1); "
+                  "INSERT INTO nowhere VALUES(2);\nCOMMIT;\n)",
+                  "code=[1], descr=[no such table: nowhere]"}));
+    EXPECT_TRUE(Names().empty());
+    // No transaction was left open: the next write commits on its own.
+    EXPECT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(2,'b',1,1);"));
+    EXPECT_EQ(Names(), std::vector<wxString>{"b"});
+}
+
+TEST_F(DataBaseTest, SelectQueryOnNoRowsAndOnAMissingTable)
+{
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_TRUE(m_db.SelectQuery("SELECT name FROM t", &stmt));
+    sqlite3_reset(stmt);
+    EXPECT_EQ(sqlite3_step(stmt), SQLITE_DONE);
+    m_db.CloseRecordSet(stmt);
+
+    Dravnel::Test::LogCapture log;
+    stmt = nullptr;
+    EXPECT_FALSE(m_db.SelectQuery("SELECT * FROM missing", &stmt));
+    EXPECT_EQ(stmt, nullptr);
+    EXPECT_EQ(log.Texts(), (std::vector<wxString>{"Failed: CDatabase::SelectQuery(SELECT * FROM missing)",
+                                                  "code=[1], descr=[no such table: missing]"}));
+}
+
+TEST_F(DataBaseTest, IsExistRunsAnyStatementOnce)
+{
+    ASSERT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1,'a',1,1)"));
+    EXPECT_TRUE(m_db.IsExist("SELECT 1 FROM t WHERE id = 1"));
+    EXPECT_FALSE(m_db.IsExist("SELECT 1 FROM t WHERE id = 2"));
+    EXPECT_FALSE(m_db.IsExist("UPDATE t SET name = 'z'"));
+    EXPECT_EQ(Names(), std::vector<wxString>{"z"});
+}
+
+TEST_F(DataBaseTest, GettersByIndexAndByName)
+{
+    ASSERT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(4294967301, NULL, NULL, -1);"
+                                     "INSERT INTO t VALUES(5, '2015-03-01T10:20:30', 2.5, 7)"));
+    sqlite3_stmt* stmt = nullptr;
+    ASSERT_TRUE(m_db.SelectQuery("SELECT id, name, value, n FROM t ORDER BY id", &stmt));
+    sqlite3_reset(stmt);
+    const wxDateTime fallback(1, wxDateTime::Jan, 2000);
+
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(DataBase::GetId(0, stmt), 5u);
+    EXPECT_EQ(DataBase::GetFieldDateTime(1, stmt, fallback), wxDateTime(1, wxDateTime::Mar, 2015, 10, 20, 30));
+    EXPECT_EQ(DataBase::GetFieldDate(1, stmt, fallback), fallback);
+    EXPECT_DOUBLE_EQ(*DataBase::GetFieldDoubleOrNull(2, stmt), 2.5);
+    EXPECT_EQ(*DataBase::GetFieldUIntOrNull(3, stmt), 7u);
+
+    wxColumnIndexHash map;
+    DataBase::InitColumnIndexHash(stmt, map);
+    for (wxColumnIndexHash* used : {static_cast<wxColumnIndexHash*>(nullptr), &map})
+    {
+        EXPECT_EQ(DataBase::GetFieldInt("n", stmt, used), 7);
+        EXPECT_DOUBLE_EQ(DataBase::GetFieldVal("value", stmt, 0.0, used), 2.5);
+        EXPECT_EQ(DataBase::GetFieldVal("name", stmt, fallback, used),
+                  wxDateTime(1, wxDateTime::Mar, 2015, 10, 20, 30));
+        EXPECT_EQ(DataBase::GetFieldInt("N", stmt, used), 0) << "names are case-sensitive";
+        EXPECT_EQ(DataBase::GetFieldText("nothing", stmt, used), "");
+        EXPECT_TRUE(DataBase::GetFieldVal("n", stmt, used));
+    }
+
+    ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+    EXPECT_EQ(DataBase::GetId(0, stmt), 4294967301u);
+    EXPECT_EQ(DataBase::GetFieldString(1, stmt), "");
+    EXPECT_EQ(DataBase::GetFieldStringOrNull(1, stmt), nullptr);
+    EXPECT_EQ(DataBase::GetFieldDoubleOrNull(2, stmt), nullptr);
+    EXPECT_EQ(DataBase::GetFieldDateTime(1, stmt, fallback), fallback);
+    EXPECT_EQ(DataBase::GetFieldInt(3, stmt), -1);
+    EXPECT_EQ(DataBase::GetFieldUInt(3, stmt), 4294967295u);
+    EXPECT_TRUE(DataBase::IsNullValue(1, stmt));
+    m_db.CloseRecordSet(stmt);
+}
+
+TEST_F(DataBaseTest, QuotedOutsideTextCannotChangeAStatement)
+{
+    const std::vector<wxString> texts = {"O'Brien", "'); DROP TABLE t; --", wxString("nul\0inside", 10), "''",
+                                         wxString::FromUTF8("Grüße, Привет")};
+    for (size_t i = 0; i < texts.size(); ++i)
+        ASSERT_TRUE(m_db.ExecuteNonQuery(wxString::Format("INSERT INTO t VALUES(%zu, %s, 0, 0); INSERT INTO t "
+                                                          "VALUES(%zu, 'after', 0, 0)",
+                                                          2 * i, DataBase::QuoteText(texts[i]), 2 * i + 1)));
+    EXPECT_EQ(DataBase::QuoteText("O'Brien"), "'O''Brien'");
+    const std::vector<wxString> names = Names();
+    ASSERT_EQ(names.size(), 2 * texts.size());
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        wxString expected = texts[i];
+        expected.Replace(wxString(1, wxUniChar(0)), "");
+        EXPECT_EQ(names[2 * i], expected);
+        EXPECT_EQ(names[2 * i + 1], "after");
+    }
+}
+
+TEST_F(DataBaseTest, NulInARawStatementNeitherCutsItNorLeavesATransactionOpen)
+{
+    const wxString sql = wxString("INSERT INTO t VALUES(1, 'a", 26) + wxString(1, wxUniChar(0)) + "b', 0, 0)";
+    EXPECT_TRUE(m_db.ExecuteNonQuery(sql));
+    EXPECT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(2, 'c', 0, 0)"));
+    EXPECT_EQ(Names(), (std::vector<wxString>{"ab", "c"}));
+}
+
+TEST_F(DataBaseTest, OpenInAMissingFolderFailsWithBothLines)
+{
+    Dravnel::Test::LogCapture log;
+    const wxString file = m_dir.File("missing/dravnel.db");
+    DataBase db(file);
+    EXPECT_FALSE(db.Open());
+    EXPECT_FALSE(db.IsOpened());
+    const std::vector<wxString> lines = log.Texts();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "Failed: CDatabase::Open(). m_DataBaseName=[" + file + "]");
+    EXPECT_TRUE(lines[1].StartsWith("code=[14], descr=[")) << lines[1];
+}
+
+namespace
+{
+
+class CountingLoading : public Dravnel::Core::ILoading
+{
+public:
+    int GetProgressWeight() override { return 0; }
+    int GetStep() override { return m_steps; }
+    void DoProgress(int n) override { m_steps += n; }
+    void SetStatusText(const wxString&) override {}
+    void Update() override {}
+
+    static int Handler(void* loading)
+    {
+        static_cast<CountingLoading*>(loading)->DoProgress(1);
+        return 0;
+    }
+
+private:
+    int m_steps = 0;
+};
+
+} // namespace
+
+TEST_F(DataBaseTest, ProgressHandlerRunsUntilReset)
+{
+    const wxString longQuery = "WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                               "SELECT count(*) FROM c";
+    CountingLoading loading;
+    m_db.SetProgressCallBack(&CountingLoading::Handler, &loading);
+    EXPECT_TRUE(m_db.IsExist(longQuery));
+    const int steps = loading.GetStep();
+    EXPECT_GT(steps, 100);
+    m_db.ResetProgressCallBack();
+    EXPECT_TRUE(m_db.IsExist(longQuery));
+    EXPECT_EQ(loading.GetStep(), steps);
+}
+
+TEST_F(DataBaseTest, BackUpAndVacuum)
+{
+    ASSERT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1, 'kept', 0, 0)"));
+    EXPECT_TRUE(m_db.OptimizationDataBase());
+    const wxString previous = wxGetCwd();
+    ASSERT_TRUE(wxSetWorkingDirectory(m_dir.Path()));
+    const bool copied = m_db.DoBackUp();
+    wxSetWorkingDirectory(previous);
+    ASSERT_TRUE(copied);
+    DataBase copy(m_dir.File("testback.db"));
+    ASSERT_TRUE(copy.Open());
+    EXPECT_TRUE(copy.IsExist("SELECT 1 FROM t WHERE name = 'kept'"));
+}
+
+TEST_F(DataBaseTest, ConcurrentFailingAndGoodWritesDoNotMix)
+{
+    // A failing batch's rollback must not undo another thread's statements, nor may another
+    // thread's statement slip into the failing batch's open transaction.
+    Dravnel::Test::LogCapture log;
+    constexpr int rounds = 200;
+    std::thread bad(
+        [this]
+        {
+            for (int i = 0; i < rounds; ++i)
+                m_db.ExecuteNonQuery(wxString::Format("INSERT INTO t VALUES(%d, 'bad', 0, 0); INSERT INTO nowhere "
+                                                      "VALUES(1)",
+                                                      100000 + i));
+        });
+    for (int i = 0; i < rounds; ++i)
+        EXPECT_TRUE(m_db.ExecuteNonQuery(wxString::Format("INSERT INTO t VALUES(%d, 'good', 0, 0)", i)));
+    bad.join();
+    EXPECT_EQ(Names("SELECT count(*) FROM t WHERE name = 'good'"), std::vector<wxString>{"200"});
+    EXPECT_EQ(Names("SELECT count(*) FROM t WHERE name = 'bad'"), std::vector<wxString>{"0"});
+}
