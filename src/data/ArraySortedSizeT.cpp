@@ -3,15 +3,9 @@
 namespace Dravnel::Core
 {
 
-int CompareIds(size_t first, size_t second)
-{
-    return first < second ? -1 : (first > second ? 1 : 0);
-}
+int CompareIds(size_t first, size_t second) { return first < second ? -1 : (first > second ? 1 : 0); }
 
-int CompareSizeT(size_t first, size_t second)
-{
-    return CompareIds(first, second);
-}
+int CompareSizeT(size_t first, size_t second) { return CompareIds(first, second); }
 
 size_t ArraySortedSizeT::LowerBound(size_t value) const
 {

@@ -1,8 +1,7 @@
 #include "data/wxVariantDataDate.h"
 
-#include <wx/any.h>
-
 #include <ostream>
+#include <wx/any.h>
 
 namespace
 {
@@ -13,8 +12,8 @@ const char* const kInvalid = "Invalid";
 
 #if wxUSE_ANY
 // Lets wx turn a wxAny holding a wxDateTime into this data type, as for its own types.
-static wxAnyToVariantRegistrationImpl<wxDateTime> gs_wxVariantDataDateAnyToVariantRegistration(
-    &wxVariantDataDate::VariantDataFactory);
+static wxAnyToVariantRegistrationImpl<wxDateTime>
+    gs_wxVariantDataDateAnyToVariantRegistration(&wxVariantDataDate::VariantDataFactory);
 #endif
 
 bool wxVariantDataDate::Eq(wxVariantData& data) const
@@ -40,10 +39,7 @@ bool wxVariantDataDate::Write(wxString& str) const
     return true;
 }
 
-bool wxVariantDataDate::Read(std::istream&)
-{
-    return false;
-}
+bool wxVariantDataDate::Read(std::istream&) { return false; }
 
 bool wxVariantDataDate::Read(wxString& str)
 {

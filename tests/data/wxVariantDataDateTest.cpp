@@ -1,7 +1,6 @@
 #include "data/wxVariantDataDate.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 TEST(wxVariantDataDate, InvalidWritesAndReadsInvalid)

@@ -1,0 +1,508 @@
+#include "data/ItemsInGroupsBase.h"
+
+#include <memory>
+#include <vector>
+#include <wx/intl.h>
+
+namespace Dravnel::Core
+{
+
+ArrayGroupInfo ItemsInGroupsBase::m_datesGroupInfo;
+
+namespace
+{
+
+wxDateTime g_fixedToday; // invalid: use the clock
+
+/// Every date definition ever made. Lists' groups point at them and a list is only
+/// reloaded after the shared definitions were rebuilt, so none is freed before exit.
+std::vector<std::unique_ptr<GroupInfo>>& DateDefinitionStore()
+{
+    static std::vector<std::unique_ptr<GroupInfo>> store;
+    return store;
+}
+
+GroupInfo* NewDateDefinition(const wxString& title)
+{
+    DateDefinitionStore().push_back(std::make_unique<GroupInfo>());
+    GroupInfo* info = DateDefinitionStore().back().get();
+    info->SetTitle(title);
+    return info;
+}
+
+GroupInfo* NewDateInterval(const wxDateTime& left, const wxDateTime& right, const wxString& title)
+{
+    GroupInfo* info = NewDateDefinition(title);
+    info->SetInterval(left, right);
+    return info;
+}
+
+} // namespace
+
+ItemsInGroupsBase::ItemsInGroupsBase() = default;
+
+ItemsInGroupsBase::~ItemsInGroupsBase()
+{
+    {
+        wxCriticalSectionLocker lock(m_listLock);
+        m_groups.Clear();
+        m_itemsById.Clear();
+        DeleteRows();
+        m_stringGroupInfo.Clear();
+    }
+    wxCriticalSectionLocker lock(m_cacheLock);
+    DeleteCache();
+}
+
+bool ItemsInGroupsBase::Compare(const ItemDataBase* item) const
+{
+    return m_currentGroupInfo && m_indexInGroupInfo < m_currentGroupInfo->GetCount() &&
+           CompareGroupAndItem((*m_currentGroupInfo)[m_indexInGroupInfo], item) == 0;
+}
+
+void ItemsInGroupsBase::DeleteRows()
+{
+    for (size_t i = 0; i < GetCount(); ++i)
+        delete Item(i);
+    ArrayItemOrGroupData::Clear();
+}
+
+void ItemsInGroupsBase::DeleteCache()
+{
+    for (size_t i = m_cache.GetCount(); i > 0; --i)
+        delete m_cache[i - 1];
+    m_cache.Clear();
+}
+
+void ItemsInGroupsBase::ClearAll()
+{
+    {
+        wxCriticalSectionLocker lock(m_listLock);
+        m_groups.Clear();
+        DeleteRows();
+        m_stringGroupInfo.Clear();
+    }
+    {
+        wxCriticalSectionLocker lock(m_cacheLock);
+        DeleteCache();
+    }
+    m_currentGroupInfo = GetCurrentGroupInfo();
+    m_stringGroupInfo.SetSorted(m_ascending);
+    SetSortedAscending(m_ascending);
+    m_itemsById.Clear();
+}
+
+void ItemsInGroupsBase::SetSortedAscending(bool ascending)
+{
+    m_ascending = ascending;
+    InitIndexInGroupInfo();
+}
+
+void ItemsInGroupsBase::InitIndexInGroupInfo()
+{
+    if (!m_currentGroupInfo)
+        return;
+    const size_t count = m_currentGroupInfo->GetCount();
+    m_indexInGroupInfo = (m_ascending || count == 0) ? 0 : count - 1;
+}
+
+bool ItemsInGroupsBase::IsGrouped() const
+{
+    return m_currentGroupInfo && (m_currentGroupInfo == &m_stringGroupInfo || !m_currentGroupInfo->IsEmpty());
+}
+
+void ItemsInGroupsBase::AppendGroup(GroupInfo* info)
+{
+    auto* group = new GroupData(info, GetCurrentColumnName());
+    ArrayItemOrGroupData::Add(new ItemOrGroupData(group));
+    m_groups.Add(group);
+}
+
+void ItemsInGroupsBase::Add(ItemDataBase* item)
+{
+    if (IsGrouped())
+    {
+        ArrayGroupInfo& infos = *m_currentGroupInfo;
+        bool newGroup = false;
+        if (&infos == &m_stringGroupInfo)
+        {
+            if (infos.IsEmpty() || !Compare(item))
+            {
+                newGroup = !infos.IsEmpty();
+                infos.Add(CreateStrinGroupInfo(item));
+                m_indexInGroupInfo = infos.GetCount() - 1;
+            }
+        }
+        else
+        {
+            // Out-of-order items stop at the last definition instead of running off the end.
+            if (m_indexInGroupInfo >= infos.GetCount())
+                m_indexInGroupInfo = infos.GetCount() - 1;
+            while (!Compare(item))
+            {
+                if (m_ascending && m_indexInGroupInfo + 1 < infos.GetCount())
+                    ++m_indexInGroupInfo;
+                else if (!m_ascending && m_indexInGroupInfo > 0)
+                    --m_indexInGroupInfo;
+                else
+                    break;
+                newGroup = true;
+            }
+        }
+        if (m_groups.IsEmpty() || newGroup)
+            AppendGroup(infos[m_indexInGroupInfo]);
+        else
+            m_groups.Last()->SetItemsCount(m_groups.Last()->GetItemsCount() + 1);
+    }
+    ArrayItemOrGroupData::Add(new ItemOrGroupData(item));
+    m_itemsById.Add(item);
+}
+
+GroupInfo* ItemsInGroupsBase::GroupInfoForInsert(const ItemDataBase* item)
+{
+    ArrayGroupInfo& infos = *m_currentGroupInfo;
+    const int found = infos.Index(item, *this);
+    if (found >= 0)
+        return infos[found];
+    if (&infos == &m_stringGroupInfo)
+    {
+        GroupInfo* info = CreateStrinGroupInfo(item);
+        infos.Insert(info, infos.IndexForInsert(item, *this));
+        return info;
+    }
+    // Shared definitions cover every value of their column; an item that fits none joins
+    // the nearest definition so that rows and groups stay consistent.
+    const size_t nearest = infos.IndexForInsert(item, *this);
+    return infos[nearest < infos.GetCount() ? nearest : infos.GetCount() - 1];
+}
+
+void ItemsInGroupsBase::Insert(ItemDataBase* item)
+{
+    auto* row = new ItemOrGroupData(item);
+    if (IsGrouped())
+    {
+        bool found = false;
+        const size_t position = m_groups.IndexForInsert(item, m_ascending, *this, found);
+        if (found)
+        {
+            GroupData* group = m_groups[position];
+            group->SetItemsCount(group->GetItemsCount() + 1);
+            ArrayItemOrGroupData::Insert(row, IndexForInsert(item));
+        }
+        else
+        {
+            auto* group = new GroupData(GroupInfoForInsert(item), GetCurrentColumnName());
+            const size_t header = IndexForInsert(group->GetGroupInfo());
+            ArrayItemOrGroupData::Insert(new ItemOrGroupData(group), header);
+            m_groups.Insert(group, position);
+            ArrayItemOrGroupData::Insert(row, header + 1);
+        }
+    }
+    else
+    {
+        ArrayItemOrGroupData::Insert(row, IndexForInsert(item));
+    }
+    m_itemsById.Add(item);
+}
+
+void ItemsInGroupsBase::Insert(ItemDataBase* item, size_t row)
+{
+    ArrayItemOrGroupData::Insert(new ItemOrGroupData(item), row < GetCount() ? row : GetCount());
+    m_itemsById.Add(item);
+}
+
+void ItemsInGroupsBase::AddOnTop(ItemDataBase* item)
+{
+    if (m_groups.IsEmpty())
+    {
+        ArrayItemOrGroupData::Insert(new ItemOrGroupData(item), 0);
+    }
+    else
+    {
+        m_groups[0]->SetItemsCount(m_groups[0]->GetItemsCount() + 1);
+        ArrayItemOrGroupData::Insert(new ItemOrGroupData(item), 1);
+    }
+    m_itemsById.Add(item);
+}
+
+bool ItemsInGroupsBase::RemoveItem(size_t row)
+{
+    if (row >= GetCount() || Item(row)->IsGroup())
+        return false;
+    m_itemsById.Remove(Item(row)->GetItem());
+    delete Item(row);
+    RemoveAt(row);
+
+    // The group whose rows held the item: found by walking the group sizes, which is
+    // exact even for items put on top without comparison.
+    size_t header = 0;
+    for (size_t i = 0; i < m_groups.GetCount(); ++i)
+    {
+        GroupData* group = m_groups[i];
+        const size_t end = header + 1 + group->GetItemsCount();
+        if (row < end)
+        {
+            group->SetItemsCount(group->GetItemsCount() - 1);
+            if (group->GetItemsCount() > 0)
+                return false;
+            m_groups.RemoveAt(i);
+            delete Item(header);
+            RemoveAt(header);
+            return true;
+        }
+        header = end;
+    }
+    return false;
+}
+
+void ItemsInGroupsBase::AddToCache(ItemDataBase* item)
+{
+    wxCriticalSectionLocker lock(m_cacheLock);
+    m_cache.Add(item);
+}
+
+void ItemsInGroupsBase::MoveCache()
+{
+    InitIndexInGroupInfo();
+    {
+        wxCriticalSectionLocker lock(m_cacheLock);
+        for (size_t i = m_cache.GetCount(); i > 0; --i)
+        {
+            Insert(m_cache[i - 1]);
+            m_cache.RemoveAt(i - 1);
+        }
+    }
+    InitIndexInGroupInfo();
+}
+
+void ItemsInGroupsBase::MoveCacheOnTop()
+{
+    wxCriticalSectionLocker lock(m_cacheLock);
+    for (size_t i = m_cache.GetCount(); i > 0; --i)
+    {
+        AddOnTop(m_cache[i - 1]);
+        m_cache.RemoveAt(i - 1);
+    }
+}
+
+bool ItemsInGroupsBase::IsHash()
+{
+    wxCriticalSectionLocker lock(m_cacheLock);
+    return !m_cache.IsEmpty();
+}
+
+void ItemsInGroupsBase::SetSearchRequest(const wxString& request)
+{
+    m_searchRequest = request;
+    m_search = true;
+}
+
+size_t ItemsInGroupsBase::IndexForInsert(const GroupInfo* info) const
+{
+    size_t low = 0, high = GetCount();
+    while (low < high)
+    {
+        const size_t middle = (low + high) / 2;
+        const ItemOrGroupData* row = Item(middle);
+        int result = 0;
+        if (row->IsGroup())
+        {
+            result = CompareGroup(row->GetGroup()->GetGroupInfo(), info);
+            if (!m_ascending)
+                result = -result;
+        }
+        else
+        {
+            result = CompareGroupAndItem(info, row->GetItem());
+            if (m_ascending)
+                result = -result;
+        }
+        if (result < 0)
+            high = middle;
+        else if (result == 0)
+            return middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+size_t ItemsInGroupsBase::IndexForInsert(const ItemDataBase* item) const
+{
+    size_t low = 0, high = GetCount();
+    while (low < high)
+    {
+        const size_t middle = (low + high) / 2;
+        const ItemOrGroupData* row = Item(middle);
+        int result = 0;
+        if (row->IsGroup())
+        {
+            result = CompareGroupAndItem(row->GetGroup()->GetGroupInfo(), item);
+            if (!m_ascending)
+                result = -result;
+            if (result == 0)
+                result = 1; // an item of this group goes below its header
+        }
+        else
+        {
+            result = CompareItems(row->GetItem(), item);
+            if (!m_ascending)
+                result = -result;
+        }
+        if (result < 0)
+            high = middle;
+        else if (result == 0)
+            return middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+size_t ItemsInGroupsBase::GetGroupCount() const
+{
+    size_t count = GetCount();
+    for (size_t i = 0; i < m_groups.GetCount(); ++i)
+        if (!m_groups[i]->IsOpen())
+            count -= m_groups[i]->GetItemsCount();
+    return count;
+}
+
+size_t ItemsInGroupsBase::ConvertIndex(size_t visible) const
+{
+    ArraySizeT one;
+    one.Add(visible);
+    return ConvertIndexs(one)[0];
+}
+
+ArraySizeT ItemsInGroupsBase::ConvertIndexs(const ArraySizeT& visible) const
+{
+    if (m_groups.IsEmpty())
+        return visible;
+    // One walk over the groups serves every entry, as the entries ascend.
+    ArraySizeT rows;
+    size_t group = 0, visibleStart = 0, fullStart = 0;
+    for (size_t wanted : visible)
+    {
+        while (group < m_groups.GetCount())
+        {
+            const GroupData* data = m_groups[group];
+            const size_t visibleLength = 1 + (data->IsOpen() ? data->GetItemsCount() : 0);
+            if (wanted < visibleStart + visibleLength)
+                break;
+            visibleStart += visibleLength;
+            fullStart += 1 + data->GetItemsCount();
+            ++group;
+        }
+        rows.Add(group < m_groups.GetCount() ? fullStart + (wanted - visibleStart) : fullStart);
+    }
+    return rows;
+}
+
+bool ItemsInGroupsBase::FullToVisible(size_t full, size_t& visible) const
+{
+    if (m_groups.IsEmpty())
+    {
+        visible = full;
+        return true;
+    }
+    size_t fullStart = 0, visibleStart = 0;
+    for (size_t i = 0; i < m_groups.GetCount(); ++i)
+    {
+        const GroupData* data = m_groups[i];
+        if (full <= fullStart + data->GetItemsCount())
+        {
+            if (full != fullStart && !data->IsOpen())
+                return false;
+            visible = visibleStart + (full - fullStart);
+            return true;
+        }
+        fullStart += 1 + data->GetItemsCount();
+        visibleStart += 1 + (data->IsOpen() ? data->GetItemsCount() : 0);
+    }
+    visible = visibleStart + (full - fullStart);
+    return true;
+}
+
+size_t ItemsInGroupsBase::GetIndex(const ItemOrGroupData* row) const
+{
+    const int full = Index(row);
+    size_t visible = 0;
+    if (full < 0 || !FullToVisible(static_cast<size_t>(full), visible))
+        return 0;
+    return visible;
+}
+
+ArraySizeT ItemsInGroupsBase::GetIndexs(const ArrayItemOrGroupData& rows) const
+{
+    ArraySizeT result;
+    size_t position = 0;
+    for (size_t i = 0; i < rows.GetCount(); ++i)
+    {
+        while (position < GetCount() && Item(position) != rows[i])
+            ++position;
+        if (position == GetCount())
+            break;
+        size_t visible = 0;
+        if (FullToVisible(position, visible))
+            result.Add(visible);
+    }
+    return result;
+}
+
+wxDateTime ItemsInGroupsBase::GetToday()
+{
+    return g_fixedToday.IsValid() ? g_fixedToday.GetDateOnly() : wxDateTime::Today();
+}
+
+void ItemsInGroupsBase::SetToday(const wxDateTime& today) { g_fixedToday = today; }
+
+void ItemsInGroupsBase::CreateDateTimeGroupInfo()
+{
+    const wxDateTime today = GetToday();
+    const wxDateSpan day = wxDateSpan::Day(), week = wxDateSpan::Week(), month = wxDateSpan::Month();
+    std::vector<GroupInfo*> ascending; // built from the latest group back
+
+    GroupInfo* future = NewDateDefinition(_("Future:)"));
+    future->SetToCheckGreater(today + day);
+    ascending.push_back(future);
+    ascending.push_back(NewDateInterval(today, today + day, _("Today")));
+    ascending.push_back(NewDateInterval(today - day, today, _("Yesterday")));
+
+    // Days of the current week before yesterday: none on Monday and Tuesday.
+    static const char* const dayNames[] = {wxTRANSLATE("Monday"), wxTRANSLATE("Tuesday"), wxTRANSLATE("Wednesday"),
+                                           wxTRANSLATE("Thursday"), wxTRANSLATE("Friday")};
+    const int weekDay = today.GetWeekDay() == wxDateTime::Sun ? 7 : static_cast<int>(today.GetWeekDay());
+    const wxDateTime monday = today - wxDateSpan::Days(weekDay - 1);
+    for (int i = weekDay - 3; i >= 0; --i)
+    {
+        const wxDateTime start = monday + wxDateSpan::Days(i);
+        ascending.push_back(NewDateInterval(start, start + day, wxGetTranslation(dayNames[i])));
+    }
+
+    static const char* const weekNames[] = {wxTRANSLATE("Last week"), wxTRANSLATE("Two weeks ago"),
+                                            wxTRANSLATE("Three weeks ago"), wxTRANSLATE("Earlier this month")};
+    wxDateTime end = weekDay >= 3 ? monday : today - day;
+    wxDateTime start = end - week;
+    const int weeks = today.GetWeekOfMonth(wxDateTime::Monday_First) - 1;
+    for (int i = 1; i <= weeks; ++i)
+    {
+        if (start.GetMonth() != today.GetMonth() || start.GetYear() != today.GetYear())
+            start = wxDateTime(1, today.GetMonth(), today.GetYear());
+        ascending.push_back(NewDateInterval(start, end, i <= 4 ? wxGetTranslation(weekNames[i - 1]) : wxString()));
+        end = start;
+        start = start - week;
+    }
+
+    ascending.push_back(NewDateInterval(end - month, end, _("Last month")));
+    GroupInfo* older = NewDateDefinition(_("Older"));
+    older->SetToCheckLess(end - month);
+    ascending.push_back(older);
+
+    m_datesGroupInfo.Clear();
+    m_datesGroupInfo.SetSorted(true);
+    for (auto info = ascending.rbegin(); info != ascending.rend(); ++info)
+        m_datesGroupInfo.Add(*info);
+}
+
+} // namespace Dravnel::Core
