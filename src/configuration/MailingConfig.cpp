@@ -39,12 +39,13 @@ bool MakeDesAvailable()
             EVP_CIPHER_free(des);
             return true;
         }
-        const bool legacy = OSSL_PROVIDER_load(nullptr, "legacy") != nullptr;
-        const bool standard = OSSL_PROVIDER_load(nullptr, "default") != nullptr;
+        // Held for the life of the process.
+        static OSSL_PROVIDER* const legacy = OSSL_PROVIDER_load(nullptr, "legacy");
+        static OSSL_PROVIDER* const standard = OSSL_PROVIDER_load(nullptr, "default");
         if (!legacy || !standard)
             wxLogError("Cannot load the OpenSSL \"legacy\" and \"default\" providers: the DES cipher of SMTP "
                        "passwords is unavailable.");
-        return legacy && standard;
+        return legacy != nullptr && standard != nullptr;
     }();
     return available;
 }
