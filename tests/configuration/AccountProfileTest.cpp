@@ -125,7 +125,6 @@ TEST_F(AccountProfile, SearchHistoryIsStoredAndRestoredInOrder)
 TEST_F(AccountProfile, SearchHistoryOfTheWrongTypeIsNeitherReadNorOverwritten)
 {
     Value("SearchControl", "AutoComplete") = wxVariant("golf");
-    SearchCtrlConfig::GetInstance()->GetAutoComplete();
     EXPECT_TRUE(SearchCtrlConfig::GetInstance()->GetAutoComplete().empty());
     SearchCtrlConfig::GetInstance()->GetAutoComplete().Add("octavia");
     SearchCtrlConfig::Free();
