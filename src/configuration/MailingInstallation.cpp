@@ -1,0 +1,49 @@
+#include "configuration/MailingInstallation.h"
+
+#include <memory>
+#include <wx/fileconf.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+
+namespace Dravnel::Configuration
+{
+
+MailingInstallation MailingInstallation::Read(const wxString& path)
+{
+    MailingInstallation values;
+    std::unique_ptr<wxFileInputStream> stream;
+    if (!path.empty() && wxFileName::FileExists(path))
+        stream = std::make_unique<wxFileInputStream>(path);
+    if (!stream || !stream->IsOk())
+    {
+        wxLogWarning("The installation file \"%s\" cannot be read: the shared mail account is unavailable and "
+                     "SMTP passwords cannot be enciphered.",
+                     path);
+        return values;
+    }
+
+    // Read from a stream, so nothing is ever written back to the installation's file.
+    wxFileConfig config(*stream, wxConvUTF8);
+    config.SetExpandEnvVars(false);
+    config.SetPath("/Mailing");
+    values.m_passphrase = config.Read("Passphrase", wxString());
+    values.m_sharedHost = config.Read("SharedHost", wxString());
+    values.m_sharedAddress = config.Read("SharedAddress", wxString());
+    values.m_sharedPassword = config.Read("SharedPassword", wxString());
+
+    if (!values.HasPassphrase())
+        wxLogWarning("The installation file \"%s\" gives no passphrase: SMTP passwords cannot be enciphered.", path);
+    if (!values.HasSharedAccount())
+        wxLogWarning("The installation file \"%s\" gives no complete shared mail account: the shared account is "
+                     "unavailable, digests need an own SMTP account.",
+                     path);
+    return values;
+}
+
+bool MailingInstallation::HasSharedAccount() const
+{
+    return !m_sharedHost.empty() && !m_sharedAddress.empty() && !m_sharedPassword.empty();
+}
+
+} // namespace Dravnel::Configuration
