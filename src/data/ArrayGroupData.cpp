@@ -1,5 +1,6 @@
 #include "data/ArrayGroupData.h"
 
+#include "data/Bisect.h"
 #include "data/ItemsInGroupsBase.h"
 
 namespace Dravnel::Core
@@ -8,26 +9,15 @@ namespace Dravnel::Core
 size_t ArrayGroupData::IndexForInsert(const ItemDataBase* item, bool ascending, const ItemsInGroupsBase& list,
                                       bool& found) const
 {
-    size_t low = 0, high = m_items.size();
-    found = false;
-    while (low < high)
-    {
-        const size_t middle = (low + high) / 2;
-        const GroupInfo* info = m_items[middle]->GetGroupInfo();
-        int result = info ? list.CompareGroupAndItem(info, item) : 1;
-        if (!ascending)
-            result = -result;
-        if (result < 0)
-            high = middle;
-        else if (result > 0)
-            low = middle + 1;
-        else
+    return Bisect(
+        m_items.size(),
+        [&](size_t middle)
         {
-            found = true;
-            return middle;
-        }
-    }
-    return low;
+            const GroupInfo* info = m_items[middle]->GetGroupInfo();
+            const int result = info ? list.CompareGroupAndItem(info, item) : 1;
+            return ascending ? result : -result;
+        },
+        found);
 }
 
 int ArrayGroupData::Index(const ItemDataBase* item, bool ascending, const ItemsInGroupsBase& list) const

@@ -1,5 +1,6 @@
 #include "data/ArrayGroupInfo.h"
 
+#include "data/Bisect.h"
 #include "data/ItemsInGroupsBase.h"
 
 namespace Dravnel::Core
@@ -17,25 +18,14 @@ void ArrayGroupInfo::Clear()
 
 size_t ArrayGroupInfo::Bisect(const ItemDataBase* item, const ItemsInGroupsBase& list, bool& found) const
 {
-    size_t low = 0, high = m_items.size();
-    found = false;
-    while (low < high)
-    {
-        const size_t middle = (low + high) / 2;
-        int result = list.CompareGroupAndItem(m_items[middle], item);
-        if (!m_sorted)
-            result = -result;
-        if (result < 0)
-            high = middle;
-        else if (result > 0)
-            low = middle + 1;
-        else
+    return Core::Bisect(
+        m_items.size(),
+        [&](size_t middle)
         {
-            found = true;
-            return middle;
-        }
-    }
-    return low;
+            const int result = list.CompareGroupAndItem(m_items[middle], item);
+            return m_sorted ? result : -result;
+        },
+        found);
 }
 
 size_t ArrayGroupInfo::IndexForInsert(const ItemDataBase* item, const ItemsInGroupsBase& list) const

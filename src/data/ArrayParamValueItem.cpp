@@ -1,5 +1,6 @@
 #include "data/ArrayParamValueItem.h"
 
+#include "data/Bisect.h"
 #include "data/ClassValue.h"
 #include "data/ParameterValue.h"
 #include "data/TextNumbers.h"
@@ -26,23 +27,8 @@ void ArrayParamValueItem::AddItem(const ParameterValue* value)
 
 size_t ArrayParamValueItem::Bisect(const ParamValueItem& probe, bool& found) const
 {
-    size_t low = 0, high = m_keys.size();
-    found = false;
-    while (low < high)
-    {
-        const size_t middle = (low + high) / 2;
-        const int result = CmpParamValueItem(probe, *m_keys[middle]);
-        if (result < 0)
-            high = middle;
-        else if (result > 0)
-            low = middle + 1;
-        else
-        {
-            found = true;
-            return middle;
-        }
-    }
-    return low;
+    return Core::Bisect(
+        m_keys.size(), [&](size_t middle) { return CmpParamValueItem(probe, *m_keys[middle]); }, found);
 }
 
 const ParameterValue* ArrayParamValueItem::Find(const ParamValueItem& probe) const

@@ -1,5 +1,7 @@
 #include "data/ItemsInGroupsBase.h"
 
+#include "data/Bisect.h"
+
 #include <memory>
 #include <vector>
 #include <wx/intl.h>
@@ -299,64 +301,42 @@ void ItemsInGroupsBase::SetSearchRequest(const wxString& request)
 
 size_t ItemsInGroupsBase::IndexForInsert(const GroupInfo* info) const
 {
-    size_t low = 0, high = GetCount();
-    while (low < high)
-    {
-        const size_t middle = (low + high) / 2;
-        const ItemOrGroupData* row = Item(middle);
-        int result = 0;
-        if (row->IsGroup())
+    bool found = false;
+    return Bisect(
+        GetCount(),
+        [&](size_t middle)
         {
-            result = CompareGroup(row->GetGroup()->GetGroupInfo(), info);
-            if (!m_ascending)
-                result = -result;
-        }
-        else
-        {
-            result = CompareGroupAndItem(info, row->GetItem());
-            if (m_ascending)
-                result = -result;
-        }
-        if (result < 0)
-            high = middle;
-        else if (result == 0)
-            return middle;
-        else
-            low = middle + 1;
-    }
-    return low;
+            const ItemOrGroupData* row = Item(middle);
+            if (row->IsGroup())
+            {
+                const int result = CompareGroup(row->GetGroup()->GetGroupInfo(), info);
+                return m_ascending ? result : -result;
+            }
+            const int result = CompareGroupAndItem(info, row->GetItem());
+            return m_ascending ? -result : result;
+        },
+        found);
 }
 
 size_t ItemsInGroupsBase::IndexForInsert(const ItemDataBase* item) const
 {
-    size_t low = 0, high = GetCount();
-    while (low < high)
-    {
-        const size_t middle = (low + high) / 2;
-        const ItemOrGroupData* row = Item(middle);
-        int result = 0;
-        if (row->IsGroup())
+    bool found = false;
+    return Bisect(
+        GetCount(),
+        [&](size_t middle)
         {
-            result = CompareGroupAndItem(row->GetGroup()->GetGroupInfo(), item);
-            if (!m_ascending)
-                result = -result;
-            if (result == 0)
-                result = 1; // an item of this group goes below its header
-        }
-        else
-        {
-            result = CompareItems(row->GetItem(), item);
-            if (!m_ascending)
-                result = -result;
-        }
-        if (result < 0)
-            high = middle;
-        else if (result == 0)
-            return middle;
-        else
-            low = middle + 1;
-    }
-    return low;
+            const ItemOrGroupData* row = Item(middle);
+            if (row->IsGroup())
+            {
+                const int result = CompareGroupAndItem(row->GetGroup()->GetGroupInfo(), item);
+                if (result == 0)
+                    return 1; // an item of this group goes below its header
+                return m_ascending ? result : -result;
+            }
+            const int result = CompareItems(row->GetItem(), item);
+            return m_ascending ? result : -result;
+        },
+        found);
 }
 
 size_t ItemsInGroupsBase::GetGroupCount() const
