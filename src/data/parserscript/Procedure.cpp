@@ -16,7 +16,11 @@ wxArrayString Procedure::Execute(const wxArrayString& items) const
     // Empty items stay between the commands: a later filter counts them by position.
     wxArrayString working = items;
     for (const auto& command : m_commands)
-        working = command->Execute(working);
+    {
+        // wxArrayString cannot move: swap instead of copying a page-sized list again.
+        wxArrayString next = command->Execute(working);
+        working.swap(next);
+    }
     wxArrayString result;
     for (const wxString& item : working)
     {
