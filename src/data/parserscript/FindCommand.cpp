@@ -1,0 +1,34 @@
+#include "data/parserscript/FindCommand.h"
+
+namespace Dravnel::Core
+{
+
+wxArrayString FindCommand::Execute(const wxArrayString& items) const
+{
+    wxArrayString result;
+    for (const wxString& item : items)
+    {
+        if (item.empty())
+        {
+            result.Add(wxString());
+            continue;
+        }
+        bool emptyMatch = false;
+        const wxString rest = WalkMatches(item, &emptyMatch,
+                                          [&result](const wxString& text, size_t start, size_t length)
+                                          { result.Add(Trimmed(text.substr(start, length))); });
+        // A pattern that matches the empty text yields the text it was searched in, as it is.
+        if (emptyMatch)
+            result.Add(rest);
+    }
+    return result;
+}
+
+std::unique_ptr<ParserCommand> FindCommand::Clone() const
+{
+    auto clone = std::make_unique<FindCommand>();
+    CopyPatternTo(*clone);
+    return clone;
+}
+
+} // namespace Dravnel::Core
