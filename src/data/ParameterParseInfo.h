@@ -14,7 +14,7 @@ class ParameterParseInfo
 {
 public:
     /// How extracted text is matched to one of the parameter's values.
-    enum FindMethodType
+    enum FindMethodType : int
     {
         FIND_EXACT = 0,
         FIND_CONTAINED = 1
