@@ -11,8 +11,7 @@ class ProxyData
 {
 public:
     /// `extra` is the rest of the proxy record, kept as read and not used by the proxy choice.
-    ProxyData(const wxString& host, int port, const wxString& login, const wxString& password,
-              const wxString& extra);
+    ProxyData(const wxString& host, int port, const wxString& login, const wxString& password, const wxString& extra);
 
     const wxString& GetHost() const { return m_host; }
     /// The port as stored; network code takes it as 16 bits.

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <wx/string.h>
-
 #include <string>
+#include <wx/string.h>
 
 namespace Dravnel::Core
 {

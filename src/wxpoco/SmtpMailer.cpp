@@ -2,8 +2,6 @@
 
 #include "wxpoco/LocaleText.h"
 
-#include <wx/log.h>
-
 #include <Poco/Exception.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/MailMessage.h>
@@ -12,6 +10,7 @@
 #include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureSMTPClientSession.h>
 #include <Poco/Net/StringPartSource.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -31,15 +30,11 @@ SmtpMailer::SmtpMailer() = default;
 
 SmtpMailer::SmtpMailer(const wxString& sender, const wxString& recipient, const wxString& host, int port,
                        const wxString& login, const wxString& password)
-    : m_sender(sender), m_recipient(recipient), m_smtpHost(host), m_smtpPort(port), m_login(login),
-      m_password(password)
+    : m_sender(sender), m_recipient(recipient), m_smtpHost(host), m_smtpPort(port), m_login(login), m_password(password)
 {
 }
 
-SmtpMailer::~SmtpMailer()
-{
-    DisConnect();
-}
+SmtpMailer::~SmtpMailer() { DisConnect(); }
 
 bool SmtpMailer::Connect()
 {
@@ -53,8 +48,8 @@ bool SmtpMailer::Connect()
                                    VerificationDepth, true, CipherList);
         Poco::Net::SSLManager::instance().initializeClient(nullptr, new Poco::Net::RejectCertificateHandler(false),
                                                            context);
-        m_session = std::make_unique<Poco::Net::SecureSMTPClientSession>(
-            Dravnel::Core::ToLocaleBytes(m_smtpHost), static_cast<Poco::UInt16>(m_smtpPort));
+        m_session = std::make_unique<Poco::Net::SecureSMTPClientSession>(Dravnel::Core::ToLocaleBytes(m_smtpHost),
+                                                                         static_cast<Poco::UInt16>(m_smtpPort));
         m_session->login();
         const bool secure = m_session->startTLS(context);
         if (!m_login.empty())
@@ -116,8 +111,7 @@ bool SmtpMailer::SendMail(const wxString& subject, const wxString& htmlBody)
     {
         Poco::Net::MailMessage message;
         message.setSender(Utf8(m_sender));
-        message.addRecipient(
-            Poco::Net::MailRecipient(Poco::Net::MailRecipient::PRIMARY_RECIPIENT, Utf8(m_recipient)));
+        message.addRecipient(Poco::Net::MailRecipient(Poco::Net::MailRecipient::PRIMARY_RECIPIENT, Utf8(m_recipient)));
         message.setSubject(Utf8(subject));
         message.addPart("", new Poco::Net::StringPartSource(Utf8(htmlBody), "text/html; charset=utf-8"),
                         Poco::Net::MailMessage::CONTENT_INLINE, Poco::Net::MailMessage::ENCODING_QUOTED_PRINTABLE);

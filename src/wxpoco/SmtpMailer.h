@@ -1,8 +1,7 @@
 #pragma once
 
-#include <wx/string.h>
-
 #include <memory>
+#include <wx/string.h>
 
 namespace Poco::Net
 {
@@ -16,8 +15,8 @@ class SmtpMailer
 {
 public:
     SmtpMailer();
-    SmtpMailer(const wxString& sender, const wxString& recipient, const wxString& host, int port,
-               const wxString& login, const wxString& password);
+    SmtpMailer(const wxString& sender, const wxString& recipient, const wxString& host, int port, const wxString& login,
+               const wxString& password);
     /// Ends the SMTP conversation if one is open.
     ~SmtpMailer();
     SmtpMailer(const SmtpMailer&) = delete;

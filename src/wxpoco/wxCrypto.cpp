@@ -2,8 +2,6 @@
 
 #include "wxpoco/LocaleText.h"
 
-#include <wx/log.h>
-
 #include <Poco/Base64Decoder.h>
 #include <Poco/Crypto/Cipher.h>
 #include <Poco/Crypto/CipherFactory.h>
@@ -11,11 +9,11 @@
 #include <Poco/Crypto/CryptoStream.h>
 #include <Poco/Exception.h>
 #include <Poco/StreamCopier.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <wx/log.h>
 
 namespace
 {
@@ -25,18 +23,20 @@ constexpr std::streamsize CipherBlockSize = 8192;
 
 using Bytes = std::vector<unsigned char>;
 
-wxString FromPoco(const Poco::Exception& e)
-{
-    return wxString::FromUTF8(e.displayText());
-}
+wxString FromPoco(const Poco::Exception& e) { return wxString::FromUTF8(e.displayText()); }
 
 /// Decodes Base64 (line breaks ignored); false when the text is not Base64.
-bool DecodeBase64(const std::string& text, std::string& decoded)
+bool DecodeBase64(std::istream& source, std::string& decoded)
 {
-    std::istringstream source(text);
     Poco::Base64Decoder decoder(source);
     Poco::StreamCopier::copyToString(decoder, decoded);
     return !decoder.bad();
+}
+
+bool DecodeBase64(const std::string& text, std::string& decoded)
+{
+    std::istringstream source(text);
+    return DecodeBase64(source, decoded);
 }
 
 /// A check of the caller's key material: OpenSSL reads 16 bytes whatever the vector holds.
@@ -44,8 +44,7 @@ bool CheckSizes(const Bytes& key, const Bytes& iv)
 {
     if (key.size() == KeySize && iv.size() == KeySize)
         return true;
-    wxLogError("AES-128 needs a key and an initialisation vector of 16 bytes, got %zu and %zu", key.size(),
-               iv.size());
+    wxLogError("AES-128 needs a key and an initialisation vector of 16 bytes, got %zu and %zu", key.size(), iv.size());
     return false;
 }
 
@@ -117,10 +116,8 @@ bool wxCrypto::ReadCacheFile(const wxString& path, const std::vector<unsigned ch
         return false;
     try
     {
-        std::ostringstream content;
-        content << file.rdbuf();
         std::string enciphered;
-        if (!DecodeBase64(content.str(), enciphered))
+        if (!DecodeBase64(file, enciphered))
         {
             wxLogError("Cache file '%s' is not Base64 text", path);
             return false;

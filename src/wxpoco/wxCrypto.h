@@ -1,8 +1,7 @@
 #pragma once
 
-#include <wx/string.h>
-
 #include <vector>
+#include <wx/string.h>
 
 /// The cipher routines of the site cache: unwrapping the cache key from the login answer,
 /// and reading and writing cache files (AES-128-CBC with block padding, as Base64 text with

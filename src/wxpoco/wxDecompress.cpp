@@ -2,18 +2,17 @@
 
 #include "wxpoco/wxPocoInputStream.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
 #include <wx/buffer.h>
 #include <wx/file.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
 #include <wx/strconv.h>
 #include <wx/zstream.h>
-
-#include <algorithm>
-#include <atomic>
-#include <functional>
-#include <string>
-#include <vector>
 
 namespace
 {
@@ -94,10 +93,12 @@ wxString wxDecompress::Decompress(std::istream& source, const wxString& contentT
     std::string inflated;
     // Sized once so that ordinary pages need no regrowth.
     inflated.reserve(std::min(compressed.GetDataLen() * ExpectedRatio, GetMaxInflatedSize()));
-    const bool complete = Inflate(compressed, [&inflated](const char* data, size_t count) {
-        inflated.append(data, count);
-        return true;
-    });
+    const bool complete = Inflate(compressed,
+                                  [&inflated](const char* data, size_t count)
+                                  {
+                                      inflated.append(data, count);
+                                      return true;
+                                  });
     if (!complete || inflated.empty())
         return wxString();
     return ToText(inflated, contentType);
@@ -111,10 +112,12 @@ int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
     if (!file.Create(path, true))
         return 0;
     size_t written = 0;
-    const bool complete = read && Inflate(compressed, [&file, &written](const char* data, size_t count) {
-                              written += count;
-                              return file.Write(data, count) == count;
-                          });
+    const bool complete = read && Inflate(compressed,
+                                          [&file, &written](const char* data, size_t count)
+                                          {
+                                              written += count;
+                                              return file.Write(data, count) == count;
+                                          });
     if (!file.Close() || !complete)
     {
         // Leave nothing half-written behind: the caller treats 0 as a failed download.
@@ -124,12 +127,6 @@ int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
     return static_cast<int>(written);
 }
 
-void wxDecompress::SetMaxInflatedSize(size_t bytes)
-{
-    g_maxInflatedSize = bytes;
-}
+void wxDecompress::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize = bytes; }
 
-size_t wxDecompress::GetMaxInflatedSize()
-{
-    return g_maxInflatedSize;
-}
+size_t wxDecompress::GetMaxInflatedSize() { return g_maxInflatedSize; }

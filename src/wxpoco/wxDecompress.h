@@ -1,9 +1,8 @@
 #pragma once
 
-#include <wx/string.h>
-
 #include <cstddef>
 #include <istream>
+#include <wx/string.h>
 
 /// Inflates a whole gzip or zlib HTTP body, into text by the charset of the response's
 /// content type or into a file. Stateless; callable from any thread.

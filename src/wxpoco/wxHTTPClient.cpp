@@ -3,18 +3,16 @@
 #include "data/ProxyData.h"
 #include "wxpoco/LocaleText.h"
 
-#include <wx/file.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/stdpaths.h>
-
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/HTTPSessionFactory.h>
 #include <Poco/URI.h>
-
 #include <exception>
+#include <wx/file.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/stdpaths.h>
 
 namespace
 {
@@ -50,24 +48,16 @@ std::string PercentEncode(const std::string& text, const std::string& reserved)
 
 } // namespace
 
-wxHTTPClient::wxHTTPClient() : m_request(Poco::Net::HTTPRequest::HTTP_GET, "/", Poco::Net::HTTPMessage::HTTP_1_1)
-{
-}
+wxHTTPClient::wxHTTPClient() : m_request(Poco::Net::HTTPRequest::HTTP_GET, "/", Poco::Net::HTTPMessage::HTTP_1_1) {}
 
-wxHTTPClient::~wxHTTPClient()
-{
-    CloseConnection();
-}
+wxHTTPClient::~wxHTTPClient() { CloseConnection(); }
 
 void wxHTTPClient::SetHeader(const wxString& name, const wxString& value)
 {
     m_request.set(Dravnel::Core::ToLocaleBytes(name), Dravnel::Core::ToLocaleBytes(value));
 }
 
-void wxHTTPClient::SetCookies(const Poco::Net::NameValueCollection& cookies)
-{
-    m_request.setCookies(cookies);
-}
+void wxHTTPClient::SetCookies(const Poco::Net::NameValueCollection& cookies) { m_request.setCookies(cookies); }
 
 void wxHTTPClient::SetProxy(const wxString& host, unsigned short port)
 {
@@ -75,10 +65,7 @@ void wxHTTPClient::SetProxy(const wxString& host, unsigned short port)
     m_proxyPort = port;
 }
 
-void wxHTTPClient::NotLogException()
-{
-    m_logFailures = false;
-}
+void wxHTTPClient::NotLogException() { m_logFailures = false; }
 
 bool wxHTTPClient::InitSession(const wxString& url)
 {
@@ -148,10 +135,7 @@ std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, 
     return nullptr;
 }
 
-void wxHTTPClient::CloseConnection()
-{
-    m_session.reset();
-}
+void wxHTTPClient::CloseConnection() { m_session.reset(); }
 
 wxString wxHTTPClient::GetAjax(const wxString& url, const wxString& postData)
 {

@@ -2,14 +2,12 @@
 
 #include "wxpoco/wxPocoInputStream.h"
 
-#include <wx/gdicmn.h>
-#include <wx/string.h>
-
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/NameValueCollection.h>
-
 #include <memory>
 #include <string>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
 
 namespace Poco::Net
 {

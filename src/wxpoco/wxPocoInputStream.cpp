@@ -1,13 +1,8 @@
 #include "wxpoco/wxPocoInputStream.h"
 
-wxPocoInputStream::wxPocoInputStream(std::istream& stream) : m_stream(stream)
-{
-}
+wxPocoInputStream::wxPocoInputStream(std::istream& stream) : m_stream(stream) {}
 
-wxPocoInputStream::~wxPocoInputStream()
-{
-    m_stream.clear();
-}
+wxPocoInputStream::~wxPocoInputStream() { m_stream.clear(); }
 
 char wxPocoInputStream::Peek()
 {
@@ -28,20 +23,11 @@ wxInputStream& wxPocoInputStream::Read(void* buffer, size_t size)
     return *this;
 }
 
-size_t wxPocoInputStream::LastRead() const
-{
-    return m_lastRead;
-}
+size_t wxPocoInputStream::LastRead() const { return m_lastRead; }
 
-bool wxPocoInputStream::CanRead() const
-{
-    return m_stream.good();
-}
+bool wxPocoInputStream::CanRead() const { return m_stream.good(); }
 
-bool wxPocoInputStream::Eof() const
-{
-    return m_stream.eof();
-}
+bool wxPocoInputStream::Eof() const { return m_stream.eof(); }
 
 wxFileOffset wxPocoInputStream::SeekI(wxFileOffset pos, wxSeekMode mode)
 {
@@ -54,22 +40,10 @@ wxFileOffset wxPocoInputStream::SeekI(wxFileOffset pos, wxSeekMode mode)
     return static_cast<wxFileOffset>(m_stream.tellg());
 }
 
-wxFileOffset wxPocoInputStream::TellI() const
-{
-    return static_cast<wxFileOffset>(m_stream.tellg());
-}
+wxFileOffset wxPocoInputStream::TellI() const { return static_cast<wxFileOffset>(m_stream.tellg()); }
 
-wxFileOffset wxPocoInputStream::OnSysSeek(wxFileOffset, wxSeekMode)
-{
-    return 0;
-}
+wxFileOffset wxPocoInputStream::OnSysSeek(wxFileOffset, wxSeekMode) { return 0; }
 
-wxFileOffset wxPocoInputStream::OnSysTell() const
-{
-    return 0;
-}
+wxFileOffset wxPocoInputStream::OnSysTell() const { return 0; }
 
-size_t wxPocoInputStream::OnSysRead(void*, size_t)
-{
-    return 0;
-}
+size_t wxPocoInputStream::OnSysRead(void*, size_t) { return 0; }

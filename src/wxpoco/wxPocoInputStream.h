@@ -1,8 +1,7 @@
 #pragma once
 
-#include <wx/stream.h>
-
 #include <istream>
+#include <wx/stream.h>
 
 /// Makes a standard input stream (an HTTP response body, as a rule) readable as a wx
 /// input stream. Reads go straight to the wrapped stream, without wx's buffering.

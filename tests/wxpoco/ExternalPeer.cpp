@@ -2,7 +2,6 @@
 
 #include <Poco/Net/StreamSocket.h>
 #include <Poco/PipeStream.h>
-
 #include <chrono>
 #include <thread>
 
@@ -11,8 +10,8 @@ namespace Dravnel::Test
 
 ExternalPeer::ExternalPeer(const std::string& program, const std::vector<std::string>& arguments)
 {
-    m_process = std::make_unique<Poco::ProcessHandle>(
-        Poco::Process::launch(program, arguments, nullptr, &m_output, nullptr));
+    m_process =
+        std::make_unique<Poco::ProcessHandle>(Poco::Process::launch(program, arguments, nullptr, &m_output, nullptr));
 }
 
 ExternalPeer::~ExternalPeer()

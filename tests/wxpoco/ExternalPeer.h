@@ -2,7 +2,6 @@
 
 #include <Poco/Pipe.h>
 #include <Poco/Process.h>
-
 #include <memory>
 #include <string>
 #include <vector>

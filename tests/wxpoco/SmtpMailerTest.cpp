@@ -5,19 +5,16 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <wx/filename.h>
-#include <wx/utils.h>
-
 #include <Poco/Net/QuotedPrintableDecoder.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
-
-#include <gtest/gtest.h>
-
 #include <chrono>
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sstream>
 #include <thread>
+#include <wx/filename.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -40,7 +37,7 @@ public:
     explicit SmtpPeer(const std::string& certificate)
     {
         std::vector<std::string> arguments = {DRAVNEL_SMTP_PEER, "--out", Out(), "--user", User,
-                                              "--password", Password};
+                                              "--password",      Password};
         if (!certificate.empty())
             arguments.insert(arguments.end(),
                              {"--cert", TlsFile(certificate + ".pem"), "--key", TlsFile(certificate + ".key")});
@@ -221,22 +218,24 @@ TEST_F(SmtpMailerTest, WrongPasswordFailsWithTheServersAnswerAndNeverLogsThePass
 TEST_F(SmtpMailerTest, GreetingWithAnErrorFailsWithTheServersAnswer)
 {
     Poco::Net::ServerSocket listener(Poco::Net::SocketAddress("127.0.0.1", 0));
-    std::thread refuser([&listener] {
-        Poco::Net::StreamSocket connection = listener.acceptConnection();
-        const std::string greeting = "554 peer.test no service for you\r\n";
-        connection.sendBytes(greeting.data(), static_cast<int>(greeting.size()));
-        char buffer[256];
-        connection.setReceiveTimeout(Poco::Timespan(2, 0));
-        try
+    std::thread refuser(
+        [&listener]
         {
-            while (connection.receiveBytes(buffer, sizeof buffer) > 0)
+            Poco::Net::StreamSocket connection = listener.acceptConnection();
+            const std::string greeting = "554 peer.test no service for you\r\n";
+            connection.sendBytes(greeting.data(), static_cast<int>(greeting.size()));
+            char buffer[256];
+            connection.setReceiveTimeout(Poco::Timespan(2, 0));
+            try
+            {
+                while (connection.receiveBytes(buffer, sizeof buffer) > 0)
+                {
+                }
+            }
+            catch (const Poco::Exception&)
             {
             }
-        }
-        catch (const Poco::Exception&)
-        {
-        }
-    });
+        });
     SmtpMailer mailer("monitor@dravnel.test", "buyer@dravnel.test", "127.0.0.1", listener.address().port(), User,
                       Password);
     LogCapture log;

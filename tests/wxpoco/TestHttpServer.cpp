@@ -23,7 +23,6 @@
 #include <Poco/URI.h>
 #include <Poco/UTF8Encoding.h>
 #include <Poco/Windows1251Encoding.h>
-
 #include <chrono>
 #include <sstream>
 #include <thread>
@@ -110,8 +109,7 @@ public:
     }
 
 private:
-    static void Send(Poco::Net::HTTPServerResponse& response, const std::string& contentType,
-                     const std::string& bytes)
+    static void Send(Poco::Net::HTTPServerResponse& response, const std::string& contentType, const std::string& bytes)
     {
         response.setContentType(contentType);
         response.setContentLength(static_cast<std::streamsize>(bytes.size()));
@@ -159,10 +157,9 @@ TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certi
     const Poco::Net::SocketAddress address("127.0.0.1", 0);
     if (m_secure)
     {
-        Poco::Net::Context::Ptr context =
-            new Poco::Net::Context(Poco::Net::Context::SERVER_USE, TlsFile(certificate + ".key"),
-                                   TlsFile(certificate + ".pem"), "", Poco::Net::Context::VERIFY_NONE, 9, false,
-                                   CipherList);
+        Poco::Net::Context::Ptr context = new Poco::Net::Context(
+            Poco::Net::Context::SERVER_USE, TlsFile(certificate + ".key"), TlsFile(certificate + ".pem"), "",
+            Poco::Net::Context::VERIFY_NONE, 9, false, CipherList);
         Poco::Net::SecureServerSocket socket(address, 64, context);
         m_port = socket.address().port();
         m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), socket, params);
@@ -176,10 +173,7 @@ TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certi
     m_server->start();
 }
 
-TestHttpServer::~TestHttpServer()
-{
-    m_server->stopAll(true);
-}
+TestHttpServer::~TestHttpServer() { m_server->stopAll(true); }
 
 std::string TestHttpServer::Url(const std::string& path) const
 {
@@ -271,22 +265,20 @@ std::string TestHttpServer::PageBytes(const std::string& charset, int lines)
     return bytes;
 }
 
-std::string TlsFile(const std::string& name)
-{
-    return std::string(DRAVNEL_TEST_DATA_DIR) + "/tls/" + name;
-}
+std::string TlsFile(const std::string& name) { return std::string(DRAVNEL_TEST_DATA_DIR) + "/tls/" + name; }
 
 void TrustTestAuthority()
 {
     static std::once_flag registered;
-    std::call_once(registered, [] {
-        Poco::Net::initializeSSL();
-        Poco::Net::HTTPSessionInstantiator::registerInstantiator();
-        Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
-    });
-    Poco::Net::Context::Ptr context =
-        new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", TlsFile("ca.pem"),
-                               Poco::Net::Context::VERIFY_RELAXED, 9, false, CipherList);
+    std::call_once(registered,
+                   []
+                   {
+                       Poco::Net::initializeSSL();
+                       Poco::Net::HTTPSessionInstantiator::registerInstantiator();
+                       Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
+                   });
+    Poco::Net::Context::Ptr context = new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", TlsFile("ca.pem"),
+                                                             Poco::Net::Context::VERIFY_RELAXED, 9, false, CipherList);
     Poco::Net::SSLManager::instance().initializeClient(nullptr, new Poco::Net::RejectCertificateHandler(false),
                                                        context);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <Poco/Net/NameValueCollection.h>
-
 #include <map>
 #include <memory>
 #include <mutex>

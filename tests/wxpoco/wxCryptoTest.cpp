@@ -7,10 +7,8 @@
 #include <Poco/Crypto/Cipher.h>
 #include <Poco/Crypto/CipherFactory.h>
 #include <Poco/Crypto/CipherKey.h>
-
-#include <gtest/gtest.h>
-
 #include <cstdlib>
+#include <gtest/gtest.h>
 #include <sstream>
 
 namespace
@@ -96,8 +94,8 @@ TEST(wxCrypto, CacheFileIsBase64InLinesOf72WithCrLf)
     for (size_t i = 0; i + 1 < all.size(); ++i)
         EXPECT_EQ(73u, all[i].size()) << "line " << i; // 72 characters and the CR
     EXPECT_LE(all.back().size(), 72u);
-    EXPECT_EQ(std::string::npos, content.find_first_not_of(
-                                     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n"));
+    EXPECT_EQ(std::string::npos,
+              content.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/=\r\n"));
 
     // The same Base64 joined into one line still reads.
     std::string joined;

@@ -5,9 +5,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
-#include <zlib.h>
-
 #include <sstream>
+#include <zlib.h>
 
 namespace
 {
@@ -128,6 +127,7 @@ TEST(wxDecompress, DecompressFileOfABadBodyGivesZeroAndAnEmptyFile)
     const wxString path = dir.File("bad.bin");
     ASSERT_TRUE(Dravnel::Test::WriteBytes(path, "old content"));
     std::istringstream source("not compressed at all");
+    LogCapture log;
     EXPECT_EQ(0, wxDecompress::DecompressFile(source, path));
     ASSERT_TRUE(wxFileExists(path));
     EXPECT_EQ("", Dravnel::Test::ReadBytes(path));

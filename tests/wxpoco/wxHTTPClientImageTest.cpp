@@ -1,13 +1,11 @@
-#include "wxpoco/wxHTTPClient.h"
-
 #include "TestHttpServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-
-#include <wx/image.h>
-#include <wx/mstream.h>
+#include "wxpoco/wxHTTPClient.h"
 
 #include <gtest/gtest.h>
+#include <wx/image.h>
+#include <wx/mstream.h>
 
 namespace
 {

@@ -7,13 +7,11 @@
 #include "support/TempDir.h"
 #include "wxpoco/wxDecompress.h"
 
-#include <wx/dir.h>
-#include <wx/utils.h>
-#include <wx/stdstream.h>
-
-#include <gtest/gtest.h>
-
 #include <fstream>
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+#include <wx/stdstream.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -166,6 +164,7 @@ TEST_F(HttpClientTest, RequestTargetIsPercentEncodedOnce)
     ASSERT_TRUE(s_server->FindRequest("/echo?q=", request));
     EXPECT_EQ("/echo?q=%D0%9F%D1%80%D0%B8%D0%B2%D0%B5%D1%82%20%D0%BC%D0%B8%D1%80", request.uri);
 
+    LogCapture log; // the server knows no such page
     wxHTTPClient::GetAjax(Url("/a%20b?x=%41"), wxString());
     ASSERT_TRUE(s_server->FindRequest("/a", request));
     EXPECT_EQ("/a%2520b?x=%2541", request.uri);

@@ -1,7 +1,6 @@
 #include "wxpoco/wxPocoInputStream.h"
 
 #include <gtest/gtest.h>
-
 #include <sstream>
 
 namespace

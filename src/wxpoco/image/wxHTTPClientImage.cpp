@@ -2,11 +2,10 @@
 // code, which lives in wx's GUI libraries, so it is kept out of the headless library.
 #include "wxpoco/wxHTTPClient.h"
 
+#include <string>
 #include <wx/image.h>
 #include <wx/log.h>
 #include <wx/mstream.h>
-
-#include <string>
 
 bool wxHTTPClient::GetLoaction(const wxString& url, const wxString& path, wxBitmapType type)
 {
