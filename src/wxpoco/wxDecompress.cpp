@@ -1,0 +1,132 @@
+#include "wxpoco/wxDecompress.h"
+
+#include "wxpoco/wxPocoInputStream.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <string>
+#include <vector>
+#include <wx/buffer.h>
+#include <wx/file.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+#include <wx/strconv.h>
+#include <wx/zstream.h>
+
+namespace
+{
+
+constexpr size_t ReadBlockSize = 8196;
+constexpr size_t InflateBlockSize = 64 * 1024;
+constexpr size_t ExpectedRatio = 30;
+
+std::atomic<size_t> g_maxInflatedSize{wxDecompress::DefaultMaxInflatedSize};
+
+/// Collects the whole compressed body; false when it is larger than the limit.
+bool ReadSource(std::istream& source, wxMemoryBuffer& collected)
+{
+    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    wxPocoInputStream input(source);
+    for (;;)
+    {
+        void* block = collected.GetAppendBuf(ReadBlockSize);
+        input.Read(block, ReadBlockSize);
+        collected.UngetAppendBuf(input.LastRead());
+        if (collected.GetDataLen() > limit)
+        {
+            wxLogError("Compressed body exceeds the limit of %zu bytes", limit);
+            return false;
+        }
+        if (input.LastRead() < ReadBlockSize)
+            return true;
+    }
+}
+
+/// Inflates `compressed` (a zlib or gzip header is detected; raw deflate does not inflate)
+/// and hands each block to `sink`. False when the inflated bytes pass the limit or the sink
+/// refuses a block.
+bool Inflate(const wxMemoryBuffer& compressed, const std::function<bool(const char*, size_t)>& sink)
+{
+    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    wxMemoryInputStream memory(compressed.GetData(), compressed.GetDataLen());
+    wxZlibInputStream zlib(memory, wxZLIB_AUTO);
+    std::vector<char> block(InflateBlockSize);
+    size_t total = 0;
+    for (;;)
+    {
+        zlib.Read(block.data(), block.size());
+        const size_t count = zlib.LastRead();
+        if (count == 0)
+            return true;
+        total += count;
+        if (total > limit)
+        {
+            wxLogError("Decompressed body exceeds the limit of %zu bytes", limit);
+            return false;
+        }
+        if (!sink(block.data(), count))
+            return false;
+    }
+}
+
+wxString ToText(const std::string& bytes, const wxString& contentType)
+{
+    // Strict conversions: bytes that are not valid in the charset give an empty text.
+    if (contentType.Contains("utf-8"))
+        return wxString(bytes.data(), wxConvUTF8, bytes.size());
+    if (contentType.Contains("windows-1251"))
+        return wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1251), bytes.size());
+    if (contentType.Contains("iso-8859-1"))
+        return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    wxLogMessage("Use default convert('utf-8') for %s", contentType);
+    return wxString(bytes.data(), wxConvUTF8, bytes.size());
+}
+
+} // namespace
+
+wxString wxDecompress::Decompress(std::istream& source, const wxString& contentType)
+{
+    wxMemoryBuffer compressed(1024);
+    if (!ReadSource(source, compressed))
+        return wxString();
+    std::string inflated;
+    // Sized once so that ordinary pages need no regrowth.
+    inflated.reserve(std::min(compressed.GetDataLen() * ExpectedRatio, GetMaxInflatedSize()));
+    const bool complete = Inflate(compressed,
+                                  [&inflated](const char* data, size_t count)
+                                  {
+                                      inflated.append(data, count);
+                                      return true;
+                                  });
+    if (!complete || inflated.empty())
+        return wxString();
+    return ToText(inflated, contentType);
+}
+
+int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
+{
+    wxMemoryBuffer compressed(1024);
+    const bool read = ReadSource(source, compressed);
+    wxFile file;
+    if (!file.Create(path, true))
+        return 0;
+    size_t written = 0;
+    const bool complete = read && Inflate(compressed,
+                                          [&file, &written](const char* data, size_t count)
+                                          {
+                                              written += count;
+                                              return file.Write(data, count) == count;
+                                          });
+    if (!file.Close() || !complete)
+    {
+        // Leave nothing half-written behind: the caller treats 0 as a failed download.
+        wxFile().Create(path, true);
+        return 0;
+    }
+    return static_cast<int>(written);
+}
+
+void wxDecompress::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize = bytes; }
+
+size_t wxDecompress::GetMaxInflatedSize() { return g_maxInflatedSize; }

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <Poco/Net/NameValueCollection.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace Poco::Net
+{
+class HTTPServer;
+}
+
+namespace Dravnel::Test
+{
+
+/// One request as the test server received it.
+struct RecordedRequest
+{
+    std::string method;
+    std::string uri;
+    Poco::Net::NameValueCollection headers;
+    std::string body;
+};
+
+/// A Poco HTTP (or HTTPS) server on 127.0.0.1 with an ephemeral port, for the network
+/// tests. Routes:
+///   /page?charset=C&enc=E&lines=N  the sample page (PageText) in charset C ("utf-8",
+///       "windows-1251", "iso-8859-1"; "none" gives "text/html" without a charset) and
+///       content coding E ("gzip", "deflate", "identity")
+///   /redirect                      302 to /page
+///   /status/NNN                    that status with a short body
+///   /slow?ms=N                     200 after N milliseconds
+///   /sized?n=N                     200 with N bytes "a"
+///   /bomb?mb=N                     gzip of N MiB of zero bytes
+///   /echo                          200 "echo"
+///   any path added with AddStatic  its bytes and content type
+/// Every request is recorded.
+class TestHttpServer
+{
+public:
+    /// `certificate` names a pair under tests/data/tls ("server" or "untrusted"); empty
+    /// starts plain HTTP.
+    explicit TestHttpServer(const std::string& certificate = std::string());
+    ~TestHttpServer();
+    TestHttpServer(const TestHttpServer&) = delete;
+    TestHttpServer& operator=(const TestHttpServer&) = delete;
+
+    unsigned short Port() const { return m_port; }
+    /// "http://127.0.0.1:port" or "https://...", followed by `path`.
+    std::string Url(const std::string& path) const;
+
+    void AddStatic(const std::string& path, const std::string& contentType, const std::string& bytes);
+    std::vector<RecordedRequest> Requests() const;
+    /// The last request whose URI starts with `prefix` (the URI as the server read it).
+    bool FindRequest(const std::string& prefix, RecordedRequest& found) const;
+
+    /// The sample page's text as UTF-8, with `lines` numbered lines of varied letters.
+    static std::string PageText(const std::string& charset, int lines);
+    /// The sample page in the bytes of the charset.
+    static std::string PageBytes(const std::string& charset, int lines);
+
+    // Used by the request handlers on the server's threads.
+    void Record(RecordedRequest request);
+    bool FindStatic(const std::string& path, std::string& contentType, std::string& bytes) const;
+
+private:
+    std::unique_ptr<Poco::Net::HTTPServer> m_server;
+    unsigned short m_port = 0;
+    bool m_secure = false;
+    mutable std::mutex m_lock;
+    std::vector<RecordedRequest> m_requests;
+    std::map<std::string, std::pair<std::string, std::string>> m_static;
+};
+
+/// The path of a file under tests/data/tls.
+std::string TlsFile(const std::string& name);
+
+/// Registers the HTTP and HTTPS session kinds with Poco's session factory and makes the
+/// default TLS client context trust the test authority only (as the application does at
+/// start with the system's authorities).
+void TrustTestAuthority();
+
+/// A loopback port that was free a moment ago, for peers that cannot pick their own.
+unsigned short FreeLoopbackPort();
+
+} // namespace Dravnel::Test

@@ -1,0 +1,155 @@
+#include "wxpoco/wxDecompress.h"
+
+#include "TestHttpServer.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <sstream>
+#include <zlib.h>
+
+namespace
+{
+
+using Dravnel::Test::LogCapture;
+using Dravnel::Test::TempDir;
+using Dravnel::Test::TestHttpServer;
+
+/// zlib's own compressor: windowBits 15 zlib, 31 gzip, -15 raw deflate.
+std::string Compress(const std::string& bytes, int windowBits, int level = Z_DEFAULT_COMPRESSION)
+{
+    z_stream zs{};
+    deflateInit2(&zs, level, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&zs, bytes.size()) + 64, '\0');
+    zs.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+    zs.avail_in = static_cast<uInt>(bytes.size());
+    zs.next_out = reinterpret_cast<Bytef*>(out.data());
+    zs.avail_out = static_cast<uInt>(out.size());
+    deflate(&zs, Z_FINISH);
+    out.resize(zs.total_out);
+    deflateEnd(&zs);
+    return out;
+}
+
+wxString Decompress(const std::string& body, const wxString& contentType)
+{
+    std::istringstream source(body);
+    return wxDecompress::Decompress(source, contentType);
+}
+
+class LimitGuard
+{
+public:
+    explicit LimitGuard(size_t bytes) { wxDecompress::SetMaxInflatedSize(bytes); }
+    ~LimitGuard() { wxDecompress::SetMaxInflatedSize(wxDecompress::DefaultMaxInflatedSize); }
+};
+
+struct CharsetCase
+{
+    const char* charset;
+    const char* contentType;
+};
+
+class DecompressCharset : public testing::TestWithParam<CharsetCase>
+{
+};
+
+TEST_P(DecompressCharset, GzipAndZlibBodiesGiveThePageText)
+{
+    const CharsetCase& param = GetParam();
+    const std::string bytes = TestHttpServer::PageBytes(param.charset, 30);
+    const wxString expected = wxString::FromUTF8(TestHttpServer::PageText(param.charset, 30));
+    LogCapture log;
+    EXPECT_EQ(expected, Decompress(Compress(bytes, 31), param.contentType));
+    EXPECT_EQ(expected, Decompress(Compress(bytes, 15), param.contentType));
+    EXPECT_TRUE(log.Texts().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Charsets, DecompressCharset,
+                         testing::Values(CharsetCase{"utf-8", "text/html; charset=utf-8"},
+                                         CharsetCase{"windows-1251", "text/html; charset=windows-1251"},
+                                         CharsetCase{"iso-8859-1", "text/html; charset=iso-8859-1"},
+                                         CharsetCase{"none", "text/html"}));
+
+TEST(wxDecompress, ContentTypeWithoutCharsetIsUtf8WithAMessage)
+{
+    LogCapture log;
+    EXPECT_EQ(wxString::FromUTF8("Привет"), Decompress(Compress("Привет", 31), "text/html"));
+    EXPECT_TRUE(log.Contains("Use default convert('utf-8') for text/html", wxLOG_Message));
+}
+
+TEST(wxDecompress, InvalidUtf8AndUninflatableBodiesGiveEmptyText)
+{
+    LogCapture log;
+    EXPECT_TRUE(Decompress(Compress("caf\xE9", 31), "text/html; charset=utf-8").empty());
+    EXPECT_TRUE(Decompress("plain text, not compressed", "text/html; charset=utf-8").empty());
+    EXPECT_TRUE(Decompress(Compress("raw deflate has no header", -15), "text/html; charset=utf-8").empty());
+    EXPECT_TRUE(Decompress("", "text/html; charset=utf-8").empty());
+}
+
+TEST(wxDecompress, BodyFarAboveThirtyTimesItsCompressedSizeIsReturnedWhole)
+{
+    const std::string text(3 << 20, 'z');
+    const std::string compressed = Compress(text, 31);
+    ASSERT_GT(text.size(), compressed.size() * 30);
+    EXPECT_EQ(text.size(), Decompress(compressed, "text/plain; charset=iso-8859-1").length());
+}
+
+TEST(wxDecompress, CompressedBodyOfExactlyOneReadBlockIsReadWhole)
+{
+    // Stored (level 0) blocks grow with the input one byte per byte: find the input whose
+    // gzip form is exactly 8196 bytes long, the size of one read.
+    std::string text;
+    std::string compressed;
+    for (size_t length = 8100; length < 8196 && compressed.size() != 8196; ++length)
+    {
+        text = TestHttpServer::PageText("iso-8859-1", 200).substr(0, length);
+        compressed = Compress(text, 31, 0);
+    }
+    ASSERT_EQ(8196u, compressed.size());
+    EXPECT_EQ(wxString(text.data(), wxConvISO8859_1, text.size()),
+              Decompress(compressed, "text/html; charset=iso-8859-1"));
+}
+
+TEST(wxDecompress, DecompressFileWritesTheInflatedBytes)
+{
+    TempDir dir;
+    const std::string bytes = TestHttpServer::PageBytes("windows-1251", 50);
+    std::istringstream source(Compress(bytes, 15));
+    const wxString path = dir.File("page.bin");
+    EXPECT_EQ(static_cast<int>(bytes.size()), wxDecompress::DecompressFile(source, path));
+    EXPECT_EQ(bytes, Dravnel::Test::ReadBytes(path));
+}
+
+TEST(wxDecompress, DecompressFileOfABadBodyGivesZeroAndAnEmptyFile)
+{
+    TempDir dir;
+    const wxString path = dir.File("bad.bin");
+    ASSERT_TRUE(Dravnel::Test::WriteBytes(path, "old content"));
+    std::istringstream source("not compressed at all");
+    LogCapture log;
+    EXPECT_EQ(0, wxDecompress::DecompressFile(source, path));
+    ASSERT_TRUE(wxFileExists(path));
+    EXPECT_EQ("", Dravnel::Test::ReadBytes(path));
+}
+
+TEST(wxDecompress, DecompressionBombFailsWithALogLine)
+{
+    EXPECT_EQ(64u << 20, wxDecompress::GetMaxInflatedSize());
+    LimitGuard limit(1 << 20);
+    const std::string bomb = Compress(std::string(8 << 20, '\0'), 31);
+    LogCapture log;
+    EXPECT_TRUE(Decompress(bomb, "text/html; charset=utf-8").empty());
+    EXPECT_TRUE(log.Contains("exceeds the limit of 1048576 bytes"));
+
+    TempDir dir;
+    const wxString path = dir.File("bomb.bin");
+    std::istringstream source(bomb);
+    EXPECT_EQ(0, wxDecompress::DecompressFile(source, path));
+    EXPECT_EQ("", Dravnel::Test::ReadBytes(path));
+
+    // Just under the limit still inflates.
+    EXPECT_EQ(size_t(1 << 20), Decompress(Compress(std::string(1 << 20, 'x'), 31), "iso-8859-1").length());
+}
+
+} // namespace
