@@ -38,7 +38,7 @@ TEST(Session, NewSessionIsExpiredEmptyAndIdentified)
     EXPECT_EQ(nullptr, session.GetProxy());
     EXPECT_TRUE(session.GetLastUrl().empty());
     EXPECT_TRUE(IsKnownUserAgent(session.GetUserAgent())) << session.GetUserAgent();
-    EXPECT_FALSE(session.GetStartTime().IsEarlierThan(before.GetValue() / 1000 * 1000));
+    EXPECT_FALSE(session.GetStartTime().IsEarlierThan(before));
 }
 
 TEST(Session, UserAgentsComeFromTheTable)

@@ -76,9 +76,6 @@ WebViewHtmlExecutor::~WebViewHtmlExecutor()
     // Woken workers only leave; none of them needs the main thread any more.
     std::unique_lock<std::mutex> lock(m_mutex);
     m_changed.wait(lock, [this] { return m_waiting == 0; });
-    lock.unlock();
-    if (m_frame)
-        m_frame->Destroy();
 }
 
 void WebViewHtmlExecutor::SetTimeLimit(long milliseconds)
@@ -101,8 +98,14 @@ void WebViewHtmlExecutor::Shutdown()
         m_closing = true;
     }
     m_changed.notify_all();
+    // The views go at once, so none reports to a closing executor; the frame, a top-level
+    // window, must go too or the program would not end when its main window closes.
     if (m_frame)
+    {
         m_frame->DestroyChildren();
+        m_frame->Destroy();
+        m_frame = nullptr;
+    }
 }
 
 wxString WebViewHtmlExecutor::ExecuteJavaInWebKit(const wxString& html)

@@ -23,7 +23,8 @@ namespace Dravnel::UI
 /// its event loop while workers wait. A wait ends after the time limit with empty text and a
 /// log line. `Shutdown` (call it when the program closes, before waiting for the worker
 /// pools) wakes every waiting worker with empty text and refuses further calls, so the main
-/// thread never waits for a worker that waits for it.
+/// thread never waits for a worker that waits for it. It also destroys the hidden frame,
+/// which would otherwise keep the program running after its main window closed.
 class WebViewHtmlExecutor : public wxEvtHandler, public Core::IHtmlExecutor
 {
 public:

@@ -38,6 +38,9 @@ public:
         if (mkdtemp(pattern) == nullptr)
             return;
         m_root = pattern;
+        std::error_code ignored;
+        std::filesystem::create_directories(m_root / "data", ignored);
+        std::filesystem::create_directories(m_root / "cache", ignored);
         setenv("XDG_DATA_HOME", (m_root / "data").c_str(), 1);
         setenv("XDG_CACHE_HOME", (m_root / "cache").c_str(), 1);
     }
