@@ -50,3 +50,8 @@ find_package(ZLIB REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)
+
+# The web view's own engine, for the switches wxWebView does not offer (the wx package
+# builds its web view on the 4.0 API).
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.0)

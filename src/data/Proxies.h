@@ -15,6 +15,8 @@ class Proxies
 public:
     Proxies() = default;
     virtual ~Proxies() = default;
+    Proxies(const Proxies&) = delete;
+    Proxies& operator=(const Proxies&) = delete;
 
     /// Appends the proxy `count` times.
     void Add(ProxyData* proxy, size_t count = 1);
