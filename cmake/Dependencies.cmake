@@ -19,6 +19,9 @@ function(dravnel_wx_target name flags_args libs_args)
     foreach(flag IN LISTS cxxflags)
         if(flag MATCHES "^-I(.*)")
             list(APPEND includes "${CMAKE_MATCH_1}")
+        elseif(flag MATCHES "^-DwxUSE_GUI=0$")
+            # Applied privately to headless targets only (dravnel_headless_definitions), so
+            # that window code linking a headless library is not compiled without its GUI.
         elseif(flag MATCHES "^-D(.*)")
             list(APPEND defines "${CMAKE_MATCH_1}")
         else()
