@@ -28,8 +28,8 @@ std::string ToUtf8(const wxString& text)
     return std::string(buffer.data(), buffer.length());
 }
 
-// Everything but the unreserved characters of RFC 3986 is escaped, so a value is one opaque
-// piece of the address whatever it holds ("&", "=", "#", "+", "%", "/", "[", ...).
+// Everything but the unreserved characters of RFC 3986 is escaped, so a value stays one opaque
+// unit of the address whatever it holds ("&", "=", "#", "+", "%", "/", "[", ...).
 wxString EncodeForUrl(const std::string& bytes)
 {
     std::string encoded;
