@@ -2,7 +2,8 @@
 // 11, 13 and 16 pixels, with grey anti-aliasing and in two colours), with masks made by the
 // mask generator from the same font, and with masks captured from a sample picture of the
 // characters drawn the same way. Reference: Debian's tesseract-ocr on the same files in
-// the same run (one process for each set, single-line mode, the same characters allowed).
+// the same run (one single-threaded process for each set, single-line mode, the same
+// characters allowed).
 // Figures: pictures per second, the share of characters read correctly and of pictures read
 // exactly. Run under a display (xvfb-run): fonts are rendered with memory device contexts.
 #include "PhonePictureSet.h"
@@ -108,7 +109,7 @@ void ReadWithTesseract(benchmark::State& state, const PhonePictureSet* set, cons
         for (const PhonePicture& picture : set->pictures)
             out << picture.file.utf8_string() << "\n";
     }
-    const std::string command = "tesseract '" + list.utf8_string() +
+    const std::string command = "OMP_THREAD_LIMIT=1 tesseract '" + list.utf8_string() +
                                 "' stdout --psm 7 -c tessedit_char_whitelist='0123456789+-() ' 2>/dev/null";
     Score score;
     for (auto _ : state)
