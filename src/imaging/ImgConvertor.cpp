@@ -1,0 +1,226 @@
+#include "imaging/ImgConvertor.h"
+
+#include <cstring>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
+
+namespace Dravnel::Core
+{
+
+ImgConvertor* ImgConvertor::m_instance = nullptr;
+
+namespace
+{
+
+wxImage WhiteCanvas(const wxSize& size)
+{
+    wxImage canvas(size.GetWidth(), size.GetHeight(), false);
+    std::memset(canvas.GetData(), 255, static_cast<size_t>(size.GetWidth()) * size.GetHeight() * 3);
+    return canvas;
+}
+
+// The picture as it looks on white: transparent and masked parts become white, so that
+// pasting it leaves the canvas white there.
+wxImage OnWhite(const wxImage& image)
+{
+    if (!image.HasAlpha() && !image.HasMask())
+        return image;
+    wxImage flat = image.Copy();
+    if (!flat.HasAlpha())
+        flat.InitAlpha(); // turns the mask colour into full transparency
+    unsigned char* rgb = flat.GetData();
+    const unsigned char* alpha = flat.GetAlpha();
+    const size_t pixels = static_cast<size_t>(flat.GetWidth()) * flat.GetHeight();
+    for (size_t i = 0; i < pixels; ++i, rgb += 3)
+        for (int channel = 0; channel < 3; ++channel)
+            rgb[channel] = static_cast<unsigned char>((rgb[channel] * alpha[i] + 255 * (255 - alpha[i]) + 127) / 255);
+    flat.ClearAlpha();
+    return flat;
+}
+
+bool IsUsableSize(const wxSize& size) { return size.GetWidth() > 0 && size.GetHeight() > 0; }
+
+} // namespace
+
+ImgConvertor* ImgConvertor::GetInstance()
+{
+    if (!m_instance)
+        m_instance = new ImgConvertor;
+    return m_instance;
+}
+
+ImgConvertor::~ImgConvertor()
+{
+    if (m_instance == this)
+        m_instance = nullptr;
+}
+
+std::unique_ptr<wxImage> ImgConvertor::Convert(const wxImage& image, const wxString& name, const wxSize& size) const
+{
+    if (!image.IsOk())
+    {
+        wxLogError("ImgConvertor::Convert file:'%s' is faild", name);
+        return nullptr;
+    }
+    switch (m_type)
+    {
+    case ScaleToFit:
+        return DoScale(image, size);
+    case CenterUnscaled:
+        return Center(image, size);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<wxImage> ImgConvertor::Convert(const wxString& file, const wxSize& size) const
+{
+    if (m_type != ScaleToFit && m_type != CenterUnscaled)
+        return nullptr;
+    wxImage image;
+    {
+        wxLogNull quiet; // one message of our own instead of the decoder's
+        image.LoadFile(file, wxBITMAP_TYPE_ANY);
+    }
+    return Convert(image, file, size);
+}
+
+std::unique_ptr<wxImage> ImgConvertor::Center(const wxImage& image, const wxSize& size) const
+{
+    if (!image.IsOk() || !IsUsableSize(size))
+        return nullptr;
+    auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
+    // Paste clips the parts that fall outside the canvas, keeping the centre.
+    canvas->Paste(OnWhite(image), (size.GetWidth() - image.GetWidth()) / 2, (size.GetHeight() - image.GetHeight()) / 2);
+    return canvas;
+}
+
+// The geometry of the stored photos: the picture sits one pixel left of (or above) its
+// slot on the axis it fills, so the canvas's last column (row) stays white, and two white
+// lines frame it on the other axis. Stored photos and their layouts rely on this.
+std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSize& size) const
+{
+    if (!image.IsOk() || !IsUsableSize(size))
+        return nullptr;
+    const int pw = image.GetWidth();
+    const int ph = image.GetHeight();
+    const int tw = size.GetWidth();
+    const int th = size.GetHeight();
+    double ratio = static_cast<double>(pw) / tw;
+    int h = static_cast<int>(ph / ratio);
+    int w = tw;
+    const bool fitHeight = h > th;
+    int offset = 0;
+    if (fitHeight)
+    {
+        ratio = static_cast<double>(ph) / th;
+        h = th;
+        w = static_cast<int>(pw / ratio);
+        offset = (tw - w) / 2;
+    }
+    else
+        offset = (th - h) / 2;
+
+    auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
+    if (w < 1 || h < 1)
+        return canvas; // nothing drawable
+    const wxImage scaled = OnWhite(image).Scale(w, h, wxIMAGE_QUALITY_HIGH);
+    if (fitHeight)
+    {
+        canvas->Paste(scaled, offset, -1);
+        for (const int x : {offset, offset + w})
+            if (x >= 0 && x < tw)
+                canvas->SetRGB(wxRect(x, 0, 1, th), 255, 255, 255);
+    }
+    else
+    {
+        canvas->Paste(scaled, -1, offset);
+        for (const int y : {offset, offset + h})
+            if (y >= 0 && y < th)
+                canvas->SetRGB(wxRect(0, y, tw, 1), 255, 255, 255);
+    }
+    return canvas;
+}
+
+std::unique_ptr<wxImage> ImgConvertor::Rotate(const wxString& file, int turn) const
+{
+    wxImage image;
+    {
+        wxLogNull quiet;
+        if (!image.LoadFile(file, wxBITMAP_TYPE_ANY))
+            return nullptr;
+    }
+    const wxSize size = image.GetSize();
+    switch (turn)
+    {
+    case 1:
+        image = image.Rotate90(true);
+        break;
+    case 2:
+        image = image.Rotate180();
+        break;
+    case 3:
+        image = image.Rotate90(false);
+        break;
+    default:
+        break;
+    }
+    return DoScale(image, size);
+}
+
+bool ImgConvertor::ConvertAndSave(const wxImage& image, const wxString& source, const wxString& target,
+                                  const wxSize& size, bool removeSource, wxBitmapType type) const
+{
+    return Save(Convert(image, source, size).get(), source, target, removeSource, type);
+}
+
+bool ImgConvertor::ConvertAndSave(const wxString& source, const wxString& target, const wxSize& size, bool removeSource,
+                                  wxBitmapType type) const
+{
+    return Save(Convert(source, size).get(), source, target, removeSource, type);
+}
+
+bool ImgConvertor::RotateAndSave(const wxString& source, const wxString& target, int turn, bool removeSource,
+                                 wxBitmapType type) const
+{
+    return Save(Rotate(source, turn).get(), source, target, removeSource, type);
+}
+
+// Writing goes to a unique temporary file beside the target that replaces the target only
+// when completely written; the source is deleted last. A full disk or a missing folder
+// thus loses neither the source nor an older target.
+bool ImgConvertor::Save(const wxImage* picture, const wxString& source, const wxString& target, bool removeSource,
+                        wxBitmapType type) const
+{
+    if (!picture)
+        return false;
+    const wxFileName targetName(target);
+    wxString temporary;
+    {
+        wxLogNull quiet;
+        temporary =
+            wxFileName::CreateTempFileName(wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath());
+    }
+    if (temporary.empty())
+    {
+        wxLogError("ImgConvertor: cannot write '%s'", target);
+        return false;
+    }
+    bool written = false;
+    {
+        wxFileOutputStream stream(temporary);
+        written = stream.IsOk() && picture->SaveFile(stream, type) && stream.Close();
+    }
+    if (!written || !wxRenameFile(temporary, target, true))
+    {
+        wxRemoveFile(temporary);
+        wxLogError("ImgConvertor: cannot write '%s'", target);
+        return false;
+    }
+    if (removeSource && !wxFileName(source).SameAs(targetName))
+        wxRemoveFile(source);
+    return true;
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+class wxImage;
+
+namespace Dravnel::Core
+{
+
+/// Makes the pictures stored for offers: fits a photo into a fixed size on a white
+/// canvas (or centres it unscaled), turns stored photos by quarter turns, and saves them.
+///
+/// One process-wide instance, used at once by the photo-download workers and the main
+/// thread. It works on `wxImage` only (no bitmaps, no device contexts), so it needs no
+/// display and takes no lock; its only state is the kind, set once at start.
+class ImgConvertor
+{
+public:
+    enum Type : int32_t
+    {
+        ScaleToFit = 0,
+        CenterUnscaled = 1
+    };
+
+    /// The single instance, made with kind 0 on first use; the application deletes it at exit.
+    static ImgConvertor* GetInstance();
+    ~ImgConvertor();
+    ImgConvertor(const ImgConvertor&) = delete;
+    ImgConvertor& operator=(const ImgConvertor&) = delete;
+
+    void SetType(Type kind) { m_type = kind; }
+    Type GetType() const { return m_type; }
+
+    /// A new picture of the size made by the kind; null when the image is not valid
+    /// (logged with name) or the kind is unknown.
+    std::unique_ptr<wxImage> Convert(const wxImage& image, const wxString& name, const wxSize& size) const;
+    /// The same for a picture file of any registered type; null when it cannot be loaded (logged).
+    std::unique_ptr<wxImage> Convert(const wxString& file, const wxSize& size) const;
+    /// Scales the picture to fit the size on white, whatever the kind; null when not valid.
+    std::unique_ptr<wxImage> DoScale(const wxImage& image, const wxSize& size) const;
+    /// Loads a file, turns it (1 a quarter turn clockwise, 2 a half turn, 3 a quarter turn
+    /// counter-clockwise, others none) and fits it into its former width and height.
+    /// Null, silently, when the file cannot be loaded.
+    std::unique_ptr<wxImage> Rotate(const wxString& file, int turn) const;
+
+    /// Converts and writes target in the given type; true only when the target was
+    /// written. The picture goes to a temporary file in the target's folder that replaces
+    /// target once written; only then is source deleted when removeSource is set (never
+    /// when source and target are the same file). On any failure the source stays.
+    bool ConvertAndSave(const wxImage& image, const wxString& source, const wxString& target, const wxSize& size,
+                        bool removeSource, wxBitmapType type) const;
+    bool ConvertAndSave(const wxString& source, const wxString& target, const wxSize& size, bool removeSource,
+                        wxBitmapType type) const;
+    bool RotateAndSave(const wxString& source, const wxString& target, int turn, bool removeSource,
+                       wxBitmapType type) const;
+
+private:
+    ImgConvertor() = default;
+    std::unique_ptr<wxImage> Center(const wxImage& image, const wxSize& size) const;
+    bool Save(const wxImage* picture, const wxString& source, const wxString& target, bool removeSource,
+              wxBitmapType type) const;
+
+    Type m_type = ScaleToFit;
+    static ImgConvertor* m_instance;
+};
+
+} // namespace Dravnel::Core

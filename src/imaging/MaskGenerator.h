@@ -1,0 +1,25 @@
+#pragma once
+
+#include <wx/string.h>
+
+class wxFont;
+
+namespace Dravnel::Core
+{
+
+class SimpleOCRMaskArray;
+
+/// Renders OCR masks from a font. Draws with a memory device context, so it runs on the
+/// main thread of a program that has a display.
+class MaskGenerator
+{
+public:
+    /// Appends one mask per inked character of the charset, in charset order: the
+    /// character's non-white pixels within the bounding box of its ink. Characters that
+    /// leave no ink (a blank) give no mask. When spaceWidth is given, stores there the
+    /// width of one blank in the font. Returns the number of masks in the list afterwards.
+    /// The list owns the new masks.
+    int Generate(const wxFont& font, const wxString& charset, SimpleOCRMaskArray& masks, int* spaceWidth) const;
+};
+
+} // namespace Dravnel::Core
