@@ -1,9 +1,11 @@
 #include "data/WebSite.h"
 
 #include "data/NetworkSettings.h"
+#include "data/PageScript.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WorkflowData.h"
+#include "data/ocr/SimpleOCRMaskArray.h"
 
 namespace Dravnel::Core
 {
@@ -29,7 +31,17 @@ WebSite::~WebSite()
     m_workflows.Clear();
     m_parametersIndexs.Clear();
     m_modelTypeIndexs.Clear();
+    for (auto& entry : m_masks)
+        delete entry.second;
+    m_masks.clear();
 }
+
+wxString WebSite::ExecuteJavaInWebView(const wxString& body) const
+{
+    return PageScript::ExecuteJavaInWebView(m_ajax, body);
+}
+
+wxString WebSite::ExecuteJavaInWebKit(const wxString& html) { return PageScript::ExecuteJavaInWebKit(html); }
 
 WebPage* WebSite::FindPageByPageId(size_t id) const
 {

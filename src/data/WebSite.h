@@ -7,6 +7,7 @@
 #include "data/Priority.h"
 #include "data/WebPages.h"
 #include "data/WorkflowsData.h"
+#include "data/ocr/MainMasksHash.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,6 +101,16 @@ public:
     int GetMinimumRefreshTime() const { return m_minimumRefreshTime; }
     void SetMinimumRefreshTime(int seconds) { m_minimumRefreshTime = seconds; }
 
+    /// OCR mask sets by name; the site deletes every set when it is destroyed.
+    MainMasksHash& GetMainMasksHash() { return m_masks; }
+    const MainMasksHash& GetMainMasksHash() const { return m_masks; }
+
+    /// The page body's outer HTML after the site's page script ran over it in the
+    /// registered browser engine; blocks the calling worker thread.
+    wxString ExecuteJavaInWebView(const wxString& body) const;
+    /// The body's outer HTML after the engine ran the given document.
+    static wxString ExecuteJavaInWebKit(const wxString& html);
+
     /// The first page of the site with the id, or null.
     WebPage* FindPageByPageId(size_t id) const;
     /// Sum of the priority powers of the enabled top-level search requests of all pages.
@@ -131,6 +142,7 @@ private:
     wxArrayString m_ajaxUrls;
     wxString m_proxyCountryIds;
     int m_minimumRefreshTime = 0;
+    MainMasksHash m_masks;
 };
 
 } // namespace Dravnel::Core

@@ -78,3 +78,13 @@ TEST(WebSite, NamesOfSearchTreeNodes)
     ASSERT_EQ(1u, criteriaNode.GetPageIds().GetCount());
     EXPECT_EQ(200u, criteriaNode.GetPageIds()[0]);
 }
+
+TEST(WebSite, OwnsItsMaskSets)
+{
+    // Deleting the site frees every mask set (the sanitizer build checks nothing leaks).
+    auto site = std::make_unique<Dravnel::Core::WebSite>("masks", Dravnel::Core::WebSite::WEB_SITE_CLASSIFIEDS, 0,
+                                                         false, nullptr, nullptr);
+    site->GetMainMasksHash().Parse("name=>phone\r\n1\n.\n--------\n2\n..\n\x0bname=>other\r\n7\n.\n");
+    EXPECT_EQ(2u, site->GetMainMasksHash().size());
+    EXPECT_NE(nullptr, site->GetMainMasksHash()["phone"]);
+}
