@@ -1,0 +1,87 @@
+#pragma once
+
+#include "data/MeasureNS.h"
+
+#include <atomic>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+/// The user's display units (one process-wide instance) and the display texts of
+/// measured values and phone numbers. The main window sets the units; worker threads read
+/// them while they fill offers' display texts, so each unit is kept as an atomic value.
+/// Until the main window sets them, every unit is the base unit of its group.
+class MeasureUI
+{
+public:
+    /// Forgets the single instance and frees the ratio table.
+    ~MeasureUI();
+    MeasureUI(const MeasureUI&) = delete;
+    MeasureUI& operator=(const MeasureUI&) = delete;
+
+    /// Created on first use, together with the ratio table of Measure.
+    static MeasureUI* GetInstance();
+    /// Deletes the single instance at shut-down.
+    static void Free();
+
+    void SetSizeType(MeasureNS::MeasureType unit) { m_size = unit; }
+    /// Also sets the speed unit: km gives km/h, mi gives mph.
+    void SetDistanceType(MeasureNS::MeasureType unit);
+    void SetWeightType(MeasureNS::MeasureType unit) { m_weight = unit; }
+    void SetCapacityType(MeasureNS::MeasureType unit) { m_capacity = unit; }
+    void SetPowerType(MeasureNS::MeasureType unit) { m_power = unit; }
+    /// The fuel-consumption unit.
+    void SetRateType(MeasureNS::MeasureType unit) { m_rate = unit; }
+    void SetTorqueType(MeasureNS::MeasureType unit) { m_torque = unit; }
+    void SetCurrencyType(MeasureNS::MeasureType unit) { m_currency = unit; }
+
+    MeasureNS::MeasureType GetSizeType() const { return m_size; }
+    MeasureNS::MeasureType GetDistanceType() const { return m_distance; }
+    MeasureNS::MeasureType GetWeightType() const { return m_weight; }
+    MeasureNS::MeasureType GetCapacityType() const { return m_capacity; }
+    MeasureNS::MeasureType GetPowerType() const { return m_power; }
+    MeasureNS::MeasureType GetSpeedType() const { return m_speed; }
+    MeasureNS::MeasureType GetRateType() const { return m_rate; }
+    MeasureNS::MeasureType GetTorqueType() const { return m_torque; }
+    MeasureNS::MeasureType GetCurrencyType() const { return m_currency; }
+    /// The user's unit of a group (speed included); the group itself for other numbers.
+    MeasureNS::MeasureType GetUserType(MeasureNS::MeasureGroup group) const;
+
+    /// The caption of a unit; empty for an unknown id. `html` only changes the euro sign.
+    static wxString GetMeasureString(MeasureNS::MeasureType unit, bool html);
+    /// The display layout of a phone number: groups of 3 and 4 characters from the end.
+    static wxString GetFormatedPhone(const wxString& phone);
+
+    /// A price in the system currency, with the locale's thousands separator and no
+    /// decimals, without the currency sign.
+    static wxString GetPriceValueText(double price, int currency);
+    /// As GetPriceValueText, followed directly by the system currency's caption.
+    static wxString GetPriceText(double price, int currency, bool html);
+    /// A mileage in km shown whole in the user's distance unit; empty when that is 0.
+    wxString GetMileageText(double kilometres) const;
+    /// A power in W shown in the user's power unit and, in brackets, in the other of kW
+    /// and HP; empty when the first figure is 0 unless `evenWhenZero`.
+    wxString GetPowerText(double watts, bool evenWhenZero = false) const;
+    /// The label of a detail line of a measured group, from its stored value text (C
+    /// locale, in the base unit) in the user's unit. False, and `label` untouched, for a
+    /// group that is not converted (none, currency) or a text with no leading number.
+    bool GetDetailValueText(MeasureNS::MeasureGroup group, const wxString& value, wxString& label) const;
+
+private:
+    MeasureUI();
+
+    std::atomic<MeasureNS::MeasureType> m_size;
+    std::atomic<MeasureNS::MeasureType> m_distance;
+    std::atomic<MeasureNS::MeasureType> m_weight;
+    std::atomic<MeasureNS::MeasureType> m_capacity;
+    std::atomic<MeasureNS::MeasureType> m_power;
+    std::atomic<MeasureNS::MeasureType> m_speed;
+    std::atomic<MeasureNS::MeasureType> m_rate;
+    std::atomic<MeasureNS::MeasureType> m_torque;
+    std::atomic<MeasureNS::MeasureType> m_currency;
+
+    static MeasureUI* m_instance;
+};
+
+} // namespace Dravnel::Core
