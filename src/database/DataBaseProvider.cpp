@@ -1,8 +1,14 @@
 #include "database/DataBaseProvider.h"
 
 #include "data/ArraySizeT.h"
+#include "data/Priority.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "data/WebSites.h"
 #include "database/DataBase.h"
 
+#include <memory>
+#include <set>
 #include <wx/intl.h>
 
 namespace Dravnel::Core
@@ -87,6 +93,98 @@ void DataBaseProvider::UpdatePaths(const wxString& oldPath, const wxString& newP
     const wxString to = DataBase::QuoteText(newPath);
     m_database->ExecuteNonQuery("UPDATE CatalogItem SET image = replace(image, " + from + ", " + to +
                                 "), images = replace(images, " + from + ", " + to + ");");
+}
+
+bool DataBaseProvider::FillOfflineData(WebSites& sites, int langId)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(wxString::Format("SELECT name, siteId FROM OffLineSite WHERE langID=%d;", langId),
+                                 &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    if (sqlite3_step(stmt) != SQLITE_ROW)
+    {
+        m_database->CloseRecordSet(stmt);
+        return false;
+    }
+    auto site = std::make_unique<WebSite>(DataBase::GetFieldString(0, stmt), WebSite::WEB_SITE_GLOBAL, 0, false,
+                                          new Priority(Priority::PRIORITY_TYPE_NONE, 1.0), nullptr);
+    site->SetId(DataBase::GetId(1, stmt));
+    site->SetLangId(langId);
+    m_database->CloseRecordSet(stmt);
+    FillOfflinePages(*site, langId);
+    sites.Add(site.release());
+    return true;
+}
+
+void DataBaseProvider::FillOfflinePages(WebSite& site, int langId)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(
+            wxString::Format(
+                "SELECT isHidden, name, pageId, iconsTypeId, groupsTypeId FROM OffLinePage WHERE langID=%d", langId),
+            &stmt))
+        return;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        if (DataBase::GetFieldBool(0, stmt))
+            continue;
+        auto page = std::make_unique<WebPage>(DataBase::GetFieldString(1, stmt), &site);
+        page->SetId(DataBase::GetId(2, stmt));
+        page->SetIconType(DataBase::GetFieldInt(3, stmt));
+        page->SetGroupType(DataBase::GetFieldInt(4, stmt));
+        site.GetWebPageIds().Add(page->GetId());
+        site.GetWebPages().Add(page.release());
+    }
+    m_database->CloseRecordSet(stmt);
+}
+
+void DataBaseProvider::UpdateOfflineData(WebSites& sites)
+{
+    const WebSite* site = nullptr;
+    for (const WebSite* candidate : sites)
+        if (candidate->GetType() == WebSite::WEB_SITE_GLOBAL)
+        {
+            site = candidate;
+            break;
+        }
+    if (!site)
+        return;
+
+    // The whole copy is written as one transaction: pages are first all marked hidden and
+    // then shown again one by one, so a write that failed half way would hide pages the
+    // site still has. Existence is read before the batch; a page id met twice in the site
+    // is an update the second time, as the first occurrence is inserted by then.
+    const size_t siteId = site->GetId();
+    const int langId = site->GetLangId();
+    const wxString siteName = DataBase::QuoteText(site->GetName());
+    wxString sql;
+    if (m_database->IsExist(
+            wxString::Format("SELECT 1 FROM OffLineSite WHERE siteId = %zu AND langID=%d;", siteId, langId)))
+        sql << wxString::Format("UPDATE OffLineSite SET name=%s WHERE siteId = %zu AND langID=%d;\n", siteName, siteId,
+                                langId);
+    else
+        sql << wxString::Format("INSERT INTO OffLineSite VALUES(%zu, %d, %s);\n", siteId, langId, siteName);
+    sql << wxString::Format("UPDATE OffLinePage SET isHidden=1 WHERE langID=%d;\n", langId);
+
+    std::set<size_t> written;
+    for (const WebPage* page : site->GetWebPages())
+    {
+        const size_t pageId = page->GetId();
+        const wxString pageName = DataBase::QuoteText(page->GetName());
+        const bool exists = !written.insert(pageId).second ||
+                            m_database->IsExist(wxString::Format(
+                                "SELECT 1 FROM OffLinePage WHERE pageId = %zu AND langID=%d;", pageId, langId));
+        if (exists)
+            sql << wxString::Format("UPDATE OffLinePage SET iconsTypeId=%d, groupsTypeId=%d, isHidden=0, name=%s "
+                                    "WHERE pageId = %zu AND langID=%d;\n",
+                                    page->GetIconType(), page->GetGroupType(), pageName, pageId, langId);
+        else
+            sql << wxString::Format("INSERT INTO OffLinePage VALUES(%zu, %d, %d, %d, 0, %s);\n", pageId, langId,
+                                    page->GetIconType(), page->GetGroupType(), pageName);
+    }
+    m_database->ExecuteNonQuery(sql);
 }
 
 } // namespace Dravnel::Core

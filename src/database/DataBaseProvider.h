@@ -10,6 +10,8 @@ namespace Dravnel::Core
 class ArraySizeT;
 class DataBase;
 class ILoading;
+class WebSite;
+class WebSites;
 
 /// The only way to the local database: every operation that reads or writes the file is a
 /// member of this class. Owned by the central model; used at the same time from the main
@@ -50,7 +52,19 @@ public:
     /// Replaces oldPath by newPath in the stored picture paths of every offer.
     void UpdatePaths(const wxString& oldPath, const wxString& newPath);
 
+    /// Appends a stand-in for the global site built from its stored names in the language:
+    /// its visible pages in row order, priority of type 0 and power 1.0, no network settings.
+    /// The caller owns the new site. False, with sites unchanged, when no site row exists.
+    bool FillOfflineData(WebSites& sites, int langId);
+    /// Stores the names of the first global site in sites and its pages for the next off-line
+    /// start; stored pages the site no longer has stay, marked hidden. All or nothing: on a
+    /// failure the previous copy stays whole and the connection logs the statement.
+    void UpdateOfflineData(WebSites& sites);
+
 private:
+    /// Appends the site's visible stored pages; a failing query leaves it without pages.
+    void FillOfflinePages(WebSite& site, int langId);
+
     std::unique_ptr<DataBase> m_database;
     wxString m_errorText;
     wxString m_dataFolder;
