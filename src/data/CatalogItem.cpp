@@ -291,7 +291,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         if (value)
             row.indxVAT = static_cast<int64_t>(value->GetId());
         if (hasText)
-            m_VAT = static_cast<VAT>(TextToLong(text));
+            m_VAT = static_cast<VAT>(static_cast<int32_t>(TextToLong(text)));
         break;
     case Parameter::CMT_FUEL_TYPE:
     case Parameter::CMT_GEARBOX:

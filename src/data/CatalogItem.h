@@ -48,7 +48,7 @@ public:
     };
 
     /// Progress bit of an offer whose processing is under way; never stored.
-    static const int PROGRESS_IN_PROCESS = 8;
+    static constexpr int PROGRESS_IN_PROCESS = 8;
 
     /// Texts empty except the image text ";", numbers 0 except currency -1 and price level
     /// 1, loaded, no pictures, detail or index row.
