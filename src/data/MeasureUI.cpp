@@ -1,5 +1,9 @@
 #include "data/MeasureUI.h"
 
+#include "data/CatalogItem.h"
+#include "data/ClassValue.h"
+#include "data/CountryInformation.h"
+#include "data/DetailInfo.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Measure.h"
 #include "data/TextNumbers.h"
@@ -34,6 +38,19 @@ bool HasLeadingNumber(const wxString& text)
     if (it != text.end() && *it == '.')
         ++it;
     return it != text.end() && *it >= '0' && *it <= '9';
+}
+
+/// The translated name of a country line's two- or three-letter ISO code, if known.
+bool CountryName(const wxString& code, wxString& name)
+{
+    if (code.length() != 2 && code.length() != 3)
+        return false;
+    const CountryInformation* countries = CountryInformation::GetInstance();
+    const int row = countries->GetCountryIndexByISOCode(code);
+    if (row < 0)
+        return false;
+    name = countries->GetName(static_cast<size_t>(row));
+    return true;
 }
 
 } // namespace
@@ -261,6 +278,44 @@ bool MeasureUI::GetDetailValueText(MeasureGroup group, const wxString& value, wx
     else
         label = wxString::Format("%.0lf %s", shown, GetMeasureString(unit, false));
     return true;
+}
+
+void MeasureUI::UpdateUICatalogItem(CatalogItem* offer, bool html) const
+{
+    if (!offer)
+        return;
+    offer->SetPriceText(GetPriceText(offer->GetPrice(), offer->GetCurrencyId(), html));
+    offer->SetMileageText(GetMileageText(static_cast<double>(offer->GetMileage())));
+    offer->SetPowerText(GetPowerText(offer->GetPower()));
+    offer->SetManufactureDateText(ClassValue::GetStringByShortDate(offer->GetManufactureDate()));
+}
+
+void MeasureUI::UpdateUIDetailInfo(DetailInfo* detail, const CatalogItem* offer) const
+{
+    if (!detail)
+        return;
+    const DetailInfoItems& items = detail->GetItems();
+    for (size_t i = 0; i < items.GetCount(); ++i)
+    {
+        DetailInfoItem* item = items[i];
+        wxString label;
+        if (item->GetModelType() == Parameter::CMT_COUNTRY)
+        {
+            if (CountryName(item->GetValueText(), label))
+                item->SetValueLabel(label);
+            continue;
+        }
+        if (item->GetMeasureGroup() == GROUP_CURRENCY)
+        {
+            if (item->GetModelType() == Parameter::CMT_PRICE && offer)
+                item->SetValueLabel(GetPriceValueText(offer->GetPrice(), offer->GetCurrencyId()));
+            else if (item->GetModelType() == Parameter::CMT_CURRENCY)
+                item->SetValueLabel(GetMeasureString(ExchangeRateInfo::GetInstance()->GetSystemCurrency(), false));
+            continue;
+        }
+        if (GetDetailValueText(item->GetMeasureGroup(), item->GetValueText(), label))
+            item->SetValueLabel(label);
+    }
 }
 
 } // namespace Dravnel::Core

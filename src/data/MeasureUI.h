@@ -8,6 +8,9 @@
 namespace Dravnel::Core
 {
 
+class CatalogItem;
+class DetailInfo;
+
 /// The user's display units (one process-wide instance) and the display texts of
 /// measured values and phone numbers. The main window sets the units; worker threads read
 /// them while they fill offers' display texts, so each unit is kept as an atomic value.
@@ -67,6 +70,15 @@ public:
     /// locale, in the base unit) in the user's unit. False, and `label` untouched, for a
     /// group that is not converted (none, currency) or a text with no leading number.
     bool GetDetailValueText(MeasureNS::MeasureGroup group, const wxString& value, wxString& label) const;
+
+    /// Fills the offer's display texts: price in the system currency with its sign (`html`
+    /// chooses the sign's form), mileage and power in the user's units, and the month and
+    /// year of the first registration. Any thread.
+    void UpdateUICatalogItem(CatalogItem* offer, bool html) const;
+    /// Rewrites the value labels of the detail lines for display: country names, the
+    /// offer's price and the system currency, and measured values in the user's units.
+    /// Lines no rule covers keep their labels; without an offer the price line does too.
+    void UpdateUIDetailInfo(DetailInfo* detail, const CatalogItem* offer) const;
 
 private:
     MeasureUI();

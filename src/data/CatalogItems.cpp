@@ -1,0 +1,302 @@
+#include "data/CatalogItems.h"
+
+#include "data/CatalogItem.h"
+#include "data/ExchangeRateInfo.h"
+
+#include <wx/intl.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+wxArrayString CatalogItems::m_columnName;
+ArrayGroupInfo CatalogItems::m_pricesGroupInfo{true};
+ArrayGroupInfo CatalogItems::m_kmsGroupInfo{true};
+ArrayGroupInfo CatalogItems::m_yearGroupInfo{true};
+
+namespace
+{
+
+const CatalogItem* Offer(const ItemDataBase* item) { return static_cast<const CatalogItem*>(item); }
+
+/// The value of a text column; empty for other columns.
+const wxString& TextOf(const CatalogItem* offer, CatalogItems::SORT_BY column)
+{
+    static const wxString none;
+    switch (column)
+    {
+    case CatalogItems::SORT_CATEGORY:
+        return offer->GetCategory();
+    case CatalogItems::SORT_MARK:
+        return offer->GetMark();
+    case CatalogItems::SORT_MODEL:
+        return offer->GetModel();
+    case CatalogItems::SORT_ZIP_CODE:
+        return offer->GetZipCode();
+    default:
+        return none;
+    }
+}
+
+template <typename T> void AddBounded(ArrayGroupInfo& infos, T left, T right, const wxString& title)
+{
+    auto* info = new GroupInfo();
+    info->SetInterval(left, right);
+    info->SetTitle(title);
+    infos.Add(info);
+}
+
+template <typename T> void AddLess(ArrayGroupInfo& infos, T left, const wxString& title)
+{
+    auto* info = new GroupInfo();
+    info->SetToCheckLess(left);
+    info->SetTitle(title);
+    infos.Add(info);
+}
+
+template <typename T> void AddGreater(ArrayGroupInfo& infos, T right, const wxString& title)
+{
+    auto* info = new GroupInfo();
+    info->SetToCheckGreater(right);
+    info->SetTitle(title);
+    infos.Add(info);
+}
+
+void CreatePricesGroupInfo(ArrayGroupInfo& infos)
+{
+    AddLess(infos, 1500.0, _("Popular (Less 1500)"));
+    AddBounded(infos, 1500.0, 5000.0, _("Middle (1500 - 5000)"));
+    AddBounded(infos, 5000.0, 15000.0, "(5000 - 15000)");
+    AddBounded(infos, 15000.0, 25000.0, "(15000 - 25000)");
+    AddBounded(infos, 25000.0, 50000.0, "(25000 - 50000)");
+    AddGreater(infos, 50000.0, _("Expensive ( > 50000)"));
+}
+
+void CreateKmsGroupInfo(ArrayGroupInfo& infos)
+{
+    AddLess<size_t>(infos, 1000, "( <= 1000)");
+    AddBounded<size_t>(infos, 1000, 30000, "(1000 - 30000)");
+    AddBounded<size_t>(infos, 30000, 70000, "(30000 - 70000)");
+    AddBounded<size_t>(infos, 70000, 100000, "(70000 - 100000)");
+    AddBounded<size_t>(infos, 100000, 200000, "(100000 - 200000)");
+    AddGreater<size_t>(infos, 200000, "( > 200000)");
+}
+
+/// December of the year, as a first-registration short date.
+int December(int year) { return year * 16 + 12; }
+
+} // namespace
+
+CatalogItems::CatalogItems() : m_rates(ExchangeRateInfo::GetInstance()) { CreateGroupsInfo(); }
+
+double CatalogItems::SystemPrice(const CatalogItem* offer) const
+{
+    const int system = m_rates->GetSystemCurrency();
+    const int currency = offer->GetCurrencyId();
+    return currency == system ? offer->GetPrice() : offer->GetPrice() * m_rates->GetRate(currency, system);
+}
+
+int CatalogItems::CompareGroupAndItem(const GroupInfo* info, const ItemDataBase* item) const
+{
+    const CatalogItem* offer = Offer(item);
+    switch (m_sortBy)
+    {
+    case SORT_DATE:
+        return info->Compare(offer->GetDateCreated());
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+        return info->Compare(TextOf(offer, m_sortBy));
+    case SORT_PRICE:
+        return info->Compare(SystemPrice(offer));
+    case SORT_YEAR:
+        return info->Compare(offer->GetManufactureDate());
+    case SORT_MILEAGE:
+        return info->Compare(static_cast<size_t>(offer->GetMileage()));
+    default:
+        return 1;
+    }
+}
+
+int CatalogItems::CompareItems(const ItemDataBase* first, const ItemDataBase* second) const
+{
+    const CatalogItem* a = Offer(first);
+    const CatalogItem* b = Offer(second);
+    switch (m_sortBy)
+    {
+    case SORT_DATE:
+        return GroupInfo::Compare(a->GetDateCreated(), b->GetDateCreated());
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+        return GroupInfo::Compare(TextOf(a, m_sortBy), TextOf(b, m_sortBy));
+    case SORT_PRICE:
+        return GroupInfo::Compare(SystemPrice(a), SystemPrice(b));
+    case SORT_YEAR:
+        return GroupInfo::Compare(a->GetManufactureDate(), b->GetManufactureDate());
+    case SORT_MILEAGE:
+        return GroupInfo::Compare(static_cast<size_t>(a->GetMileage()), static_cast<size_t>(b->GetMileage()));
+    default:
+        // Unsorted: an inserted offer goes to the end of an ascending list.
+        return 1;
+    }
+}
+
+int CatalogItems::CompareGroup(const GroupInfo* first, const GroupInfo* second) const
+{
+    switch (m_sortBy)
+    {
+    case SORT_DATE:
+        return first->Compare(second, GroupInfo::VALUE_DATETIME);
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+        return first->Compare(second, GroupInfo::VALUE_STRING);
+    case SORT_PRICE:
+        return first->Compare(second, GroupInfo::VALUE_DOUBLE);
+    case SORT_YEAR:
+        return first->Compare(second, GroupInfo::VALUE_INT32);
+    case SORT_MILEAGE:
+        return first->Compare(second, GroupInfo::VALUE_UINT64);
+    default:
+        return 1;
+    }
+}
+
+void CatalogItems::CreateGroupsInfo()
+{
+    if (m_columnName.IsEmpty())
+    {
+        m_columnName.Add(_("Date"));
+        m_columnName.Add(_("Category"));
+        m_columnName.Add(_("Mark"));
+        m_columnName.Add(_("Model"));
+        m_columnName.Add(_("Price"));
+        m_columnName.Add(_("Year"));
+        m_columnName.Add(_("Mileage"));
+        m_columnName.Add(_("Zip code"));
+    }
+    if (GetDatesGroupInfo().IsEmpty())
+        CreateDateTimeGroupInfo();
+    if (m_pricesGroupInfo.IsEmpty())
+        CreatePricesGroupInfo(m_pricesGroupInfo);
+    if (m_kmsGroupInfo.IsEmpty())
+        CreateKmsGroupInfo(m_kmsGroupInfo);
+    if (m_yearGroupInfo.IsEmpty())
+        CreateYearGroupInfo(m_yearGroupInfo, GetToday().GetYear());
+}
+
+void CatalogItems::CreateYearGroupInfo(ArrayGroupInfo& infos, int year)
+{
+    AddLess(infos, December(year - 51), wxString::Format("( <= %d)", year - 51));
+    AddBounded(infos, December(year - 51), December(year - 21), wxString::Format("(%d - %d)", year - 50, year - 21));
+    AddBounded(infos, December(year - 21), December(year - 11), wxString::Format("(%d - %d)", year - 20, year - 11));
+    AddBounded(infos, December(year - 11), December(year - 6), wxString::Format("(%d - %d)", year - 10, year - 6));
+    AddBounded(infos, December(year - 6), December(year - 1), wxString::Format("(%d - %d)", year - 5, year - 1));
+    AddGreater(infos, December(year - 1), wxString::Format("%d", year));
+}
+
+ArrayGroupInfo* CatalogItems::GetCurrentGroupInfo()
+{
+    switch (m_sortBy)
+    {
+    case SORT_NONE:
+        return nullptr;
+    case SORT_DATE:
+    {
+        // The "Today" definition is second to last; a list reloaded on a new day takes
+        // definitions rebuilt for it, while the old ones stay alive for other lists.
+        ArrayGroupInfo& dates = GetDatesGroupInfo();
+        if (dates.GetCount() < 2 || dates[dates.GetCount() - 2]->GetLeftSideDateTime() != GetToday())
+            CreateDateTimeGroupInfo();
+        return &dates;
+    }
+    case SORT_PRICE:
+        return &m_pricesGroupInfo;
+    case SORT_YEAR:
+        return &m_yearGroupInfo;
+    case SORT_MILEAGE:
+        return &m_kmsGroupInfo;
+    default:
+        // A column outside the table compares as 1 everywhere: the list stays flat.
+        return IsKnownColumn() ? &m_stringGroupInfo : nullptr;
+    }
+}
+
+GroupInfo* CatalogItems::CreateStrinGroupInfo(const ItemDataBase* item)
+{
+    auto* info = new GroupInfo();
+    switch (m_sortBy)
+    {
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+    {
+        const wxString& text = TextOf(Offer(item), m_sortBy);
+        info->SetInterval(text);
+        info->SetTitle(text);
+        break;
+    }
+    default:
+        break;
+    }
+    return info;
+}
+
+wxString CatalogItems::GetCurrentColumnName() const
+{
+    return GetColumnName(m_sortBy == SORT_NONE ? 0 : static_cast<size_t>(m_sortBy));
+}
+
+void CatalogItems::SetSortedBy(SORT_BY sortBy)
+{
+    m_sortBy = sortBy;
+    m_currentGroupInfo = GetCurrentGroupInfo();
+    InitIndexInGroupInfo();
+}
+
+CatalogItem* CatalogItems::Find(size_t id) const
+{
+    ItemDataBase* item = m_itemsById.FindById(id);
+    return item ? item->GetCatalogItem() : nullptr;
+}
+
+CatalogItem* CatalogItems::FindInCache(size_t id)
+{
+    wxCriticalSectionLocker lock(m_cacheLock);
+    for (size_t i = 0; i < m_cache.GetCount(); ++i)
+        if (m_cache[i]->GetId() == id)
+            return m_cache[i]->GetCatalogItem();
+    return nullptr;
+}
+
+size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
+{
+    size_t visible = 0;
+    for (size_t row = 0; offer && row < GetCount(); ++visible)
+    {
+        const ItemOrGroupData* data = Item(row);
+        if (data->IsGroup())
+        {
+            const GroupData* group = data->GetGroup();
+            row += group->IsOpen() ? 1 : 1 + group->GetItemsCount();
+            continue;
+        }
+        if (data->GetItem() && data->GetItem()->GetId() == offer->GetId())
+            return visible;
+        ++row;
+    }
+    wxLogWarning("Cannot find catalog item on the List.");
+    return 0;
+}
+
+wxString CatalogItems::GetColumnName(size_t index)
+{
+    return index < m_columnName.GetCount() ? m_columnName[index] : wxString();
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "data/CatalogFilter.h"
+#include "data/ItemsInGroupsBase.h"
+
+#include <wx/arrstr.h>
+
+namespace Dravnel::Core
+{
+
+class CatalogItem;
+class ExchangeRateInfo;
+
+/// The grouped offer list behind the offer lists of the main window, the favourites and
+/// the bin. The owner sets the sort column and direction, clears the list and lets the
+/// database layer append the rows of a query in the order of CompareItems. Prices compare
+/// and group in the system currency. Changed on the user-interface thread; worker threads
+/// only add to the cache.
+class CatalogItems : public ItemsInGroupsBase
+{
+public:
+    /// The sort column, numbered like the list view's columns.
+    enum SORT_BY
+    {
+        SORT_NONE = -1,
+        SORT_DATE = 0,
+        SORT_CATEGORY = 1,
+        SORT_MARK = 2,
+        SORT_MODEL = 3,
+        SORT_PRICE = 4,
+        SORT_YEAR = 5,
+        SORT_MILEAGE = 6,
+        SORT_ZIP_CODE = 7
+    };
+
+    /// Unsorted and unfiltered; takes the exchange-rate table, which must outlive the list.
+    CatalogItems();
+
+    int CompareGroupAndItem(const GroupInfo* info, const ItemDataBase* item) const override;
+    int CompareItems(const ItemDataBase* first, const ItemDataBase* second) const override;
+    int CompareGroup(const GroupInfo* first, const GroupInfo* second) const override;
+    /// Fills the shared captions and definitions that are still empty.
+    void CreateGroupsInfo() override;
+    /// The definitions of the sort column: the shared date groups (rebuilt first when they
+    /// were made on another day), price, year or mileage bands, the list's own text
+    /// definitions, or null for a flat list.
+    ArrayGroupInfo* GetCurrentGroupInfo() override;
+    /// A text definition from the offer's value of a text column; an empty one otherwise.
+    GroupInfo* CreateStrinGroupInfo(const ItemDataBase* item) override;
+    /// The caption of the sort column; that of the date column when unsorted.
+    wxString GetCurrentColumnName() const override;
+
+    /// Makes `sortBy` the sort column and takes its definitions; the rows are not
+    /// re-sorted, the owner reloads the list.
+    void SetSortedBy(SORT_BY sortBy);
+    SORT_BY GetSortedBy() const { return m_sortBy; }
+    CatalogFilter* GetFilter() { return &m_filter; }
+    const CatalogFilter* GetFilter() const { return &m_filter; }
+
+    /// The listed offer with the id, or null.
+    CatalogItem* Find(size_t id) const;
+    /// The first cached offer with the id, or null. Any thread.
+    CatalogItem* FindInCache(size_t id);
+    /// The visible row of the listed offer with the offer's id; 0, with a warning, when it
+    /// is not listed or lies in a closed group.
+    size_t GetItemPosition(const CatalogItem* offer) const;
+
+    /// 8 once an offer list exists.
+    static size_t GetCountColumnName() { return m_columnName.GetCount(); }
+    /// The caption of a column; empty past the table.
+    static wxString GetColumnName(size_t index);
+    static ArrayGroupInfo& GetPricesGroupInfo() { return m_pricesGroupInfo; }
+    static ArrayGroupInfo& GetKmsGroupInfo() { return m_kmsGroupInfo; }
+    static ArrayGroupInfo& GetYearGroupInfo() { return m_yearGroupInfo; }
+    /// Appends to `infos` the six year bands (first registration, year * 16 + month) of a
+    /// list made in `year`; the shared bands are made with the year of the first list.
+    static void CreateYearGroupInfo(ArrayGroupInfo& infos, int year);
+
+private:
+    /// The offer's price in the system currency.
+    double SystemPrice(const CatalogItem* offer) const;
+    /// Whether the sort column is one of the table's columns.
+    bool IsKnownColumn() const { return m_sortBy >= SORT_NONE && m_sortBy <= SORT_ZIP_CODE; }
+
+    CatalogFilter m_filter;
+    SORT_BY m_sortBy = SORT_NONE;
+    const ExchangeRateInfo* m_rates; // not owned
+
+    static wxArrayString m_columnName;
+    static ArrayGroupInfo m_pricesGroupInfo;
+    static ArrayGroupInfo m_kmsGroupInfo;
+    static ArrayGroupInfo m_yearGroupInfo;
+};
+
+} // namespace Dravnel::Core
