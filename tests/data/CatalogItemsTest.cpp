@@ -1,0 +1,284 @@
+#include "data/CatalogItems.h"
+
+#include "data/CatalogItem.h"
+#include "data/ExchangeRateInfo.h"
+#include "support/LogCapture.h"
+
+#include <algorithm>
+#include <gtest/gtest.h>
+#include <vector>
+
+using namespace Dravnel::Core;
+
+namespace
+{
+
+/// A stored offer with the values the list sorts and groups by.
+struct OfferValues
+{
+    size_t id;
+    double price = 0;
+    int currency = 800;
+    uint64_t mileage = 0;
+    int manufactureDate = 0;
+    const char* mark = "";
+    wxDateTime created = wxDateTime();
+};
+
+CatalogItem* MakeOffer(const OfferValues& values)
+{
+    auto* offer = new CatalogItem();
+    offer->SetId(values.id);
+    offer->SetPrice(values.price);
+    offer->SetCurrencyId(values.currency);
+    offer->SetMileage(values.mileage);
+    offer->SetManufactureDate(values.manufactureDate);
+    offer->SetMark(values.mark);
+    offer->SetDateCreated(values.created);
+    return offer;
+}
+
+/// Every test starts with rates of 1 in US dollars and the clock's "today".
+class OfferList : public testing::Test
+{
+protected:
+    void SetUp() override { ExchangeRateInfo::GetInstance()->SetSystemCurrency(800); }
+    void TearDown() override
+    {
+        ItemsInGroupsBase::SetToday(wxDateTime());
+        ExchangeRateInfo::Free();
+    }
+
+    /// Loads the offers as the database layer does: sorted by the column in the chosen
+    /// direction, then appended one by one.
+    static void Load(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
+                     const std::vector<OfferValues>& offers)
+    {
+        list.SetSortedBy(column);
+        list.SetSortedAscending(ascending);
+        list.ClearAll();
+        std::vector<CatalogItem*> rows;
+        for (const OfferValues& values : offers)
+            rows.push_back(MakeOffer(values));
+        std::stable_sort(rows.begin(), rows.end(),
+                         [&](const CatalogItem* a, const CatalogItem* b)
+                         { return (ascending ? 1 : -1) * list.CompareItems(a, b) > 0; });
+        for (CatalogItem* row : rows)
+            list.Add(row);
+    }
+
+    /// The groups as "title:count", in row order.
+    static std::vector<wxString> Groups(const CatalogItems& list)
+    {
+        std::vector<wxString> groups;
+        for (size_t i = 0; i < list.GetGroups().GetCount(); ++i)
+        {
+            const GroupData* group = list.GetGroups()[i];
+            groups.push_back(wxString::Format("%s:%zu", group->GetGroupInfo()->GetTitle(), group->GetItemsCount()));
+        }
+        return groups;
+    }
+
+    /// The title of the group a single offer falls in.
+    static wxString GroupOf(CatalogItems::SORT_BY column, const OfferValues& offer)
+    {
+        CatalogItems list;
+        Load(list, column, true, {offer});
+        return list.GetGroups().GetCount() == 1 ? list.GetGroups()[0]->GetGroupInfo()->GetTitle() : "no group";
+    }
+};
+
+TEST_F(OfferList, PriceBandsInTheSystemCurrency)
+{
+    ExchangeRateInfo::GetInstance()->SetRate(801, 800, 2.0);
+    const struct
+    {
+        double price;
+        int currency;
+        const char* band;
+    } cases[] = {
+        {0, 800, "Popular (Less 1500)"},        {1500, 800, "Popular (Less 1500)"},
+        {1500.01, 800, "Middle (1500 - 5000)"}, {5000, 800, "Middle (1500 - 5000)"},
+        {15000, 800, "(5000 - 15000)"},         {15000.5, 800, "(15000 - 25000)"},
+        {50000, 800, "(25000 - 50000)"},        {50000.01, 800, "Expensive ( > 50000)"},
+        {1000, 801, "Middle (1500 - 5000)"},    {750, 801, "Popular (Less 1500)"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.band, GroupOf(CatalogItems::SORT_PRICE, {1, c.price, c.currency})) << c.price << " " << c.currency;
+}
+
+TEST_F(OfferList, MileageBands)
+{
+    const struct
+    {
+        uint64_t mileage;
+        const char* band;
+    } cases[] = {
+        {0, "( <= 1000)"},           {1000, "( <= 1000)"},          {1001, "(1000 - 30000)"},
+        {70000, "(30000 - 70000)"},  {200000, "(100000 - 200000)"}, {200001, "( > 200000)"},
+        {UINT64_MAX, "( > 200000)"},
+    };
+    for (const auto& c : cases)
+    {
+        OfferValues offer{1};
+        offer.mileage = c.mileage;
+        EXPECT_EQ(c.band, GroupOf(CatalogItems::SORT_MILEAGE, offer)) << c.mileage;
+    }
+}
+
+TEST(OfferListYears, BandsOfAYear)
+{
+    ArrayGroupInfo bands(true);
+    CatalogItems::CreateYearGroupInfo(bands, 2014);
+    const struct
+    {
+        int year;
+        int month;
+        const char* band;
+    } cases[] = {
+        {0, 0, "( <= 1963)"},        {1963, 12, "( <= 1963)"},   {1964, 1, "(1964 - 1993)"},
+        {1993, 12, "(1964 - 1993)"}, {1994, 0, "(1994 - 2003)"}, {2008, 12, "(2004 - 2008)"},
+        {2013, 12, "(2009 - 2013)"}, {2014, 1, "2014"},          {2016, 3, "2014"},
+    };
+    for (const auto& c : cases)
+    {
+        wxString found = "none";
+        for (size_t i = 0; i < bands.GetCount(); ++i)
+            if (bands[i]->Compare(c.year * 16 + c.month) == 0)
+                found = bands[i]->GetTitle();
+        EXPECT_EQ(c.band, found) << c.year << "/" << c.month;
+    }
+}
+
+TEST_F(OfferList, YearBandsOfTheFirstListsYear)
+{
+    CatalogItems list;
+    // The shared bands keep the year of the first list made in the program.
+    const ArrayGroupInfo& bands = CatalogItems::GetYearGroupInfo();
+    ASSERT_EQ(6u, bands.GetCount());
+    long year = 0;
+    ASSERT_TRUE(bands.Last()->GetTitle().ToLong(&year));
+    Load(list, CatalogItems::SORT_YEAR, false,
+         {{1, 0, 800, 0, 0}, {2, 0, 800, 0, int(year) * 16 + 1}, {3, 0, 800, 0, int(year - 51) * 16 + 12}});
+    EXPECT_EQ((std::vector<wxString>{wxString::Format("%ld:1", year), wxString::Format("( <= %ld):2", year - 51)}),
+              Groups(list));
+}
+
+TEST_F(OfferList, TextColumnGroupsPerValue)
+{
+    CatalogItems list;
+    Load(list, CatalogItems::SORT_MARK, true,
+         {{1, 0, 800, 0, 0, "B"},
+          {2, 0, 800, 0, 0, "A"},
+          {3, 0, 800, 0, 0, "A"},
+          {4, 0, 800, 0, 0, ""},
+          {5, 0, 800, 0, 0, "a"}});
+    EXPECT_EQ((std::vector<wxString>{":1", "A:2", "B:1", "a:1"}), Groups(list)) << "case-sensitive, by character codes";
+    EXPECT_EQ("Mark", list.GetCurrentColumnName());
+
+    Load(list, CatalogItems::SORT_MARK, false,
+         {{1, 0, 800, 0, 0, "A"}, {2, 0, 800, 0, 0, "B"}, {3, 0, 800, 0, 0, "A"}});
+    EXPECT_EQ((std::vector<wxString>{"B:1", "A:2"}), Groups(list));
+}
+
+TEST_F(OfferList, PriceOrderUsesConvertedPrices)
+{
+    ExchangeRateInfo::GetInstance()->SetRate(801, 800, 2.0);
+    CatalogItems list;
+    Load(list, CatalogItems::SORT_PRICE, true, {{1, 1000, 801}, {2, 1600, 800}, {3, 900, 800}});
+    ASSERT_EQ(5u, list.GetCount());
+    EXPECT_EQ((std::vector<wxString>{"Popular (Less 1500):1", "Middle (1500 - 5000):2"}), Groups(list));
+    EXPECT_EQ(3u, list[1]->GetItem()->GetId());
+    EXPECT_EQ(2u, list[3]->GetItem()->GetId());
+    EXPECT_EQ(1u, list[4]->GetItem()->GetId()) << "1000 euro at 2 dollars each come after 1600 dollars";
+
+    // A found offer waiting in the cache joins its band when the cache is moved in.
+    list.AddToCache(MakeOffer({4, 60000, 800}));
+    EXPECT_NE(nullptr, list.FindInCache(4));
+    EXPECT_EQ(nullptr, list.Find(4));
+    list.MoveCache();
+    EXPECT_EQ(nullptr, list.FindInCache(4));
+    ASSERT_NE(nullptr, list.Find(4));
+    EXPECT_EQ((std::vector<wxString>{"Popular (Less 1500):1", "Middle (1500 - 5000):2", "Expensive ( > 50000):1"}),
+              Groups(list));
+}
+
+TEST_F(OfferList, UnsortedAndUnknownColumnsAreFlat)
+{
+    CatalogItems list;
+    EXPECT_EQ(CatalogItems::SORT_NONE, list.GetSortedBy());
+    EXPECT_EQ("Date", list.GetCurrentColumnName());
+    EXPECT_EQ(8u, CatalogItems::GetCountColumnName());
+    EXPECT_EQ("Zip code", CatalogItems::GetColumnName(7));
+    for (auto column : {CatalogItems::SORT_NONE, static_cast<CatalogItems::SORT_BY>(8)})
+    {
+        Load(list, column, true, {{1, 10}, {2, 5}, {3, 20}});
+        EXPECT_EQ(3u, list.GetCount()) << column;
+        EXPECT_TRUE(list.GetGroups().IsEmpty()) << column;
+        EXPECT_EQ(1, list.CompareItems(list[0]->GetItem(), list[1]->GetItem()));
+    }
+}
+
+TEST_F(OfferList, DateGroupsFollowTheDayOfLoading)
+{
+    const wxDateTime monday(13, wxDateTime::May, 2024), tuesday(14, wxDateTime::May, 2024);
+    ItemsInGroupsBase::SetToday(monday);
+    CatalogItems before;
+    Load(before, CatalogItems::SORT_DATE, false, {{1, 0, 800, 0, 0, "", monday + wxTimeSpan::Hours(9)}});
+    EXPECT_EQ((std::vector<wxString>{"Today:1"}), Groups(before));
+
+    ItemsInGroupsBase::SetToday(tuesday);
+    CatalogItems after;
+    Load(after, CatalogItems::SORT_DATE, false,
+         {{1, 0, 800, 0, 0, "", monday + wxTimeSpan::Hours(9)}, {2, 0, 800, 0, 0, "", tuesday + wxTimeSpan::Hours(1)}});
+    EXPECT_EQ((std::vector<wxString>{"Today:1", "Yesterday:1"}), Groups(after));
+    EXPECT_EQ((std::vector<wxString>{"Today:1"}), Groups(before)) << "a list loaded before midnight keeps its groups";
+    EXPECT_EQ(monday, before.GetGroups()[0]->GetGroupInfo()->GetLeftSideDateTime());
+
+    Load(before, CatalogItems::SORT_DATE, false, {{1, 0, 800, 0, 0, "", monday + wxTimeSpan::Hours(9)}});
+    EXPECT_EQ((std::vector<wxString>{"Yesterday:1"}), Groups(before)) << "reloading takes the new day";
+}
+
+TEST_F(OfferList, ItemPositionCountsVisibleRows)
+{
+    CatalogItems list;
+    Load(list, CatalogItems::SORT_MARK, true, {{1, 0, 800, 0, 0, "A"}, {2, 0, 800, 0, 0, "A"}, {3, 0, 800, 0, 0, "B"}});
+    std::unique_ptr<CatalogItem> probe(MakeOffer({3}));
+    EXPECT_EQ(4u, list.GetItemPosition(probe.get()));
+    probe->SetId(2);
+    EXPECT_EQ(2u, list.GetItemPosition(probe.get()));
+
+    list.GetGroups()[0]->Close();
+    probe->SetId(3);
+    EXPECT_EQ(2u, list.GetItemPosition(probe.get()));
+    for (size_t hidden : {1, 9})
+    {
+        Dravnel::Test::LogCapture log;
+        probe->SetId(hidden);
+        EXPECT_EQ(0u, list.GetItemPosition(probe.get())) << hidden;
+        EXPECT_EQ(std::vector<wxString>{"Cannot find catalog item on the List."}, log.Texts(wxLOG_Warning)) << hidden;
+    }
+}
+
+TEST(CatalogFilter, DefaultsAndCaptions)
+{
+    CatalogFilter filter;
+    EXPECT_EQ(CatalogFilter::EGE_ALL, filter.GetAgeValue());
+    EXPECT_EQ(CatalogFilter::STATUS_ALL, filter.GetStatusValue());
+    EXPECT_EQ(-1, filter.GetVendorId());
+    filter.SetValue(CatalogFilter::EGE_4_HOURS);
+    filter.SetValue(CatalogFilter::STATUS_READ);
+    filter.SetVendorId(-3);
+    EXPECT_EQ(3, filter.GetAgeValue());
+    EXPECT_EQ(2, filter.GetStatusValue());
+    EXPECT_EQ(-3, filter.GetVendorId());
+
+    ASSERT_NE(nullptr, CatalogFilter::GetTextValues(CatalogFilter::TYPE_AGE));
+    EXPECT_EQ((wxArrayString{5, std::vector<wxString>{"All", "10 minutes", "1 hour", "4 hours", "24 hours"}.data()}),
+              *CatalogFilter::GetTextValues(CatalogFilter::TYPE_AGE));
+    ASSERT_NE(nullptr, CatalogFilter::GetTextValues(CatalogFilter::TYPE_STATUS));
+    EXPECT_EQ("Read", (*CatalogFilter::GetTextValues(CatalogFilter::TYPE_STATUS))[CatalogFilter::STATUS_READ]);
+    EXPECT_EQ(nullptr, CatalogFilter::GetTextValues(static_cast<CatalogFilter::TYPE>(2)));
+}
+
+} // namespace
