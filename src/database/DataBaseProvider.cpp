@@ -1,6 +1,8 @@
 #include "database/DataBaseProvider.h"
 
 #include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
 #include "data/Priority.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -84,6 +86,34 @@ bool DataBaseProvider::FillArrayCatalogIds(const wxString& sql, ArraySizeT& ids)
     while (sqlite3_step(stmt) == SQLITE_ROW)
         ids.Add(DataBase::GetId(0, stmt));
     m_database->CloseRecordSet(stmt);
+    return true;
+}
+
+bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* items)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(sql, &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        auto item = std::make_unique<CatalogItem>();
+        item->SetId(DataBase::GetId(0, stmt));
+        item->SetDateCreated(wxDateTime(static_cast<time_t>(DataBase::GetUnixFieldDateTime(1, stmt))));
+        item->SetPrice(DataBase::GetFieldDouble(2, stmt));
+        item->SetManufactureDate(DataBase::GetFieldInt(3, stmt));
+        item->SetMileage(DataBase::GetFieldUInt(4, stmt));
+        item->SetMark(DataBase::GetFieldString(5, stmt));
+        item->SetModel(DataBase::GetFieldString(6, stmt));
+        item->SetZipCode(DataBase::GetFieldString(7, stmt));
+        item->SetCategory(DataBase::GetFieldString(8, stmt));
+        item->SetCurrencyId(DataBase::GetFieldInt(9, stmt));
+        // The rest of the row is read when the offer is shown.
+        item->SetLoaded(false);
+        items->Add(item.release());
+    }
+    m_database->CloseRecordSet(stmt);
+    m_database->Free();
     return true;
 }
 

@@ -8,6 +8,7 @@ namespace Dravnel::Core
 {
 
 class ArraySizeT;
+class CatalogItems;
 class DataBase;
 class ILoading;
 class WebSite;
@@ -49,6 +50,11 @@ public:
     size_t GetCriteriaCount();
     /// Appends the first column of every row as an id.
     bool FillArrayCatalogIds(const wxString& sql, ArraySizeT& ids);
+    /// Reads offer list rows (catalogId, dateCreated, price, manufactureDate, mileage, mark,
+    /// model, zipCode, category, currencyId; a further column is ignored) into the list, in
+    /// the statement's order, which must be the list's sort order. The offers are not loaded
+    /// in full; the list owns them. False when the query fails.
+    bool GetCatalogItemsShort(const wxString& sql, CatalogItems* items);
     /// Replaces oldPath by newPath in the stored picture paths of every offer.
     void UpdatePaths(const wxString& oldPath, const wxString& newPath);
 

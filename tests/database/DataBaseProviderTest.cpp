@@ -1,6 +1,9 @@
 #include "database/DataBaseProvider.h"
 
 #include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
+#include "data/ExchangeRateInfo.h"
 #include "database/DataBaseSchema.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -96,4 +99,41 @@ TEST(DataBaseProviderOpenTest, FailedCreateKeepsTheReasonUntilRead)
     EXPECT_EQ(provider.GetExceptionInfo(), "");
     EXPECT_EQ(provider.GetCriteriaCount(), 0u);
     EXPECT_FALSE(provider.CheckDB());
+}
+
+TEST_F(DataBaseProviderTest, ListRowsBecomeShortOffersInTheList)
+{
+    ASSERT_TRUE(m_provider.CreateDB("UPDATE CatalogItem SET dateCreated = 1700000000 + catalogId, price = 1000.5 * "
+                                    "catalogId, manufactureDate = 2000 + catalogId, mileage = 10 * catalogId, zipCode "
+                                    "= 'Z''' || catalogId, category = 'cat';"));
+    {
+        Dravnel::Core::CatalogItems items;
+        ASSERT_TRUE(m_provider.GetCatalogItemsShort(
+            "SELECT catalogId, dateCreated, price, manufactureDate, mileage, mark, model, zipCode, category, "
+            "currencyId, price AS sortValue FROM CatalogItem ORDER BY catalogId",
+            &items));
+        ASSERT_EQ(items.GetCount(), 3u);
+        const Dravnel::Core::CatalogItem* offer = items.Find(2);
+        ASSERT_NE(offer, nullptr);
+        EXPECT_EQ(offer->GetDateCreated().GetTicks(), 1700000002);
+        EXPECT_DOUBLE_EQ(offer->GetPrice(), 2001.0);
+        EXPECT_EQ(offer->GetManufactureDate(), 2002);
+        EXPECT_EQ(offer->GetMileage(), 20u);
+        EXPECT_EQ(offer->GetMark(), "M");
+        EXPECT_EQ(offer->GetModel(), "X");
+        EXPECT_EQ(offer->GetZipCode(), "Z'2");
+        EXPECT_EQ(offer->GetCategory(), "cat");
+        EXPECT_EQ(offer->GetCurrencyId(), 801);
+        EXPECT_FALSE(offer->IsLoaded());
+
+        Dravnel::Core::CatalogItems empty;
+        EXPECT_TRUE(m_provider.GetCatalogItemsShort("SELECT catalogId, dateCreated, price, manufactureDate, mileage, "
+                                                    "mark, model, zipCode, category, currencyId FROM CatalogItem "
+                                                    "WHERE 0",
+                                                    &empty));
+        EXPECT_EQ(empty.GetCount(), 0u);
+        Dravnel::Test::LogCapture log;
+        EXPECT_FALSE(m_provider.GetCatalogItemsShort("SELECT nothing FROM nowhere", &empty));
+    }
+    Dravnel::Core::ExchangeRateInfo::Free();
 }
