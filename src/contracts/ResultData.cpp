@@ -1,8 +1,16 @@
 #include "contracts/ResultData.h"
 
+#include "data/CatalogItem.h"
+
 namespace Dravnel::Core
 {
 
-ResultData::~ResultData() { m_outputValues.DeleteContents(); }
+ResultData::~ResultData()
+{
+    for (CatalogItem* item : m_outputData)
+        delete item;
+    m_outputData.Clear();
+    m_outputValues.DeleteContents();
+}
 
 } // namespace Dravnel::Core

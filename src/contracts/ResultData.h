@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ArrayCatalogs.h"
 #include "data/ValueDataStringHashMap.h"
 
 #include <wx/string.h>
@@ -7,7 +8,7 @@
 namespace Dravnel::Core
 {
 
-/// The outcome of a command or workflow run. Owns the output values it holds.
+/// The outcome of a command or workflow run. Owns the offers and the output values it holds.
 class ResultData
 {
 public:
@@ -18,7 +19,7 @@ public:
     };
 
     explicit ResultData(ResultType result = RESULT_OK) : m_result(result) {}
-    /// Deletes every output value still held.
+    /// Deletes every offer and output value still held.
     virtual ~ResultData();
     ResultData(const ResultData&) = delete;
     ResultData& operator=(const ResultData&) = delete;
@@ -27,6 +28,9 @@ public:
     void SetResult(ResultType result) { m_result = result; }
     const wxString& GetCommandError() const { return m_commandError; }
     void SetCommandError(const wxString& text) { m_commandError = text; }
+    /// Offers found by the run, owned by the result: a receiver that keeps one takes it out
+    /// of the list.
+    ArrayCatalogs& GetOutputData() { return m_outputData; }
     /// Named output values, owned by the result.
     ValueDataStringHashMap& GetOutputValues() { return m_outputValues; }
     int GetUserMessageType() const { return m_userMessageType; }
@@ -36,6 +40,7 @@ public:
 
 private:
     wxString m_commandError;
+    ArrayCatalogs m_outputData;
     ValueDataStringHashMap m_outputValues;
     int m_userMessageType = 0;
     wxString m_userMessage;

@@ -28,16 +28,6 @@ bool IsSeparator(wxUniChar c)
            c == DetailInfoHendler::PART_SEPARATOR;
 }
 
-/// Page text may hold the separators themselves; a space keeps the fields in place.
-wxString WithoutSeparators(const wxString& text)
-{
-    wxString clean(text);
-    for (wxString::iterator it = clean.begin(); it != clean.end(); ++it)
-        if (IsSeparator(*it))
-            *it = ' ';
-    return clean;
-}
-
 /// XML 1.0 cannot carry control characters other than tab and line breaks, not even as
 /// references: a document holding one could not be read back.
 wxString XmlSafe(const wxString& text)
@@ -266,6 +256,16 @@ const wxXmlNode* FindItemsNode(const wxXmlDocument& document)
 
 } // namespace
 
+wxString DetailInfoHendler::RemoveSeparators(const wxString& text)
+{
+    // Page text may hold the separators themselves; a space keeps the fields in place.
+    wxString clean(text);
+    for (wxString::iterator it = clean.begin(); it != clean.end(); ++it)
+        if (IsSeparator(*it))
+            *it = ' ';
+    return clean;
+}
+
 wxString DetailInfoHendler::CreateString(const DetailInfo* detail)
 {
     wxString text;
@@ -278,13 +278,13 @@ wxString DetailInfoHendler::CreateString(const DetailInfo* detail)
         text << Unsigned(item.GetParameterId()) << FIELD_SEPARATOR << Unsigned(item.GetValueId()) << FIELD_SEPARATOR
              << Signed(item.GetMapType()) << FIELD_SEPARATOR << Signed(item.GetUIType()) << FIELD_SEPARATOR
              << Signed(item.GetModelType()) << FIELD_SEPARATOR << Signed(item.GetArea()) << FIELD_SEPARATOR
-             << Signed(item.GetMeasureGroup()) << FIELD_SEPARATOR << WithoutSeparators(item.GetName())
-             << FIELD_SEPARATOR << WithoutSeparators(item.GetValueLabel()) << FIELD_SEPARATOR
-             << WithoutSeparators(item.GetValueText()) << RECORD_END;
+             << Signed(item.GetMeasureGroup()) << FIELD_SEPARATOR << RemoveSeparators(item.GetName()) << FIELD_SEPARATOR
+             << RemoveSeparators(item.GetValueLabel()) << FIELD_SEPARATOR << RemoveSeparators(item.GetValueText())
+             << RECORD_END;
     }
     text << PART_SEPARATOR << (detail->ShowOriginalDescription() ? "1" : "0") << RECORD_END;
     for (const auto& [name, data] : detail->GetExtendedItems())
-        text << WithoutSeparators(name) << FIELD_SEPARATOR << WithoutSeparators(data->GetText()) << FIELD_SEPARATOR
+        text << RemoveSeparators(name) << FIELD_SEPARATOR << RemoveSeparators(data->GetText()) << FIELD_SEPARATOR
              << Signed(data->GetLanguage()) << RECORD_END;
     return text;
 }

@@ -31,6 +31,10 @@ public:
     /// the document does not have its shape; null without a message for a null document.
     static DetailInfo* CreateDetailInfo(const wxXmlDocument* document);
 
+    /// The text with each of the three separators replaced by a space; for every page text
+    /// that is joined into a stored field.
+    static wxString RemoveSeparators(const wxString& text);
+
     /// Field separator of the text form.
     static const wxUniChar FIELD_SEPARATOR;
     /// End of a record.

@@ -1,0 +1,249 @@
+#pragma once
+
+#include "data/ItemDataBase.h"
+#include "data/Parameter.h"
+#include "data/SearchCriteriaParameters.h"
+
+#include <cstdint>
+#include <memory>
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+class CatalogItemImages;
+class DetailInfo;
+class SearchCriteriaParameter;
+struct ShortIndexStruct;
+
+/// One classified offer: a row of the CatalogItem table (its id is the item id), what the
+/// views derive from it, and its owned parts: pictures, detail, short index row and the
+/// extracted parameter values. No lock: one workflow thread builds and fills a record, the
+/// user interface works on clones.
+class CatalogItem : public ItemDataBase
+{
+public:
+    /// The values that the database layer's state change takes. The stored stateTypeId is
+    /// a bit set of read (1) and in the bin (2).
+    enum CatalogItemState
+    {
+        STATE_UNREAD = 0,
+        STATE_READ = 1,
+        STATE_BIN = 2
+    };
+
+    /// The commerce state found on the offer's page.
+    enum CatalogCommerceState : int32_t
+    {
+        COMMERCE_STATE_NORMAL = 0,
+        COMMERCE_STATE_SOLD = 1
+    };
+
+    /// The VAT indication: the number parsed from the extracted text.
+    enum VAT : int32_t
+    {
+        VAT_NONE = 0
+    };
+
+    /// Progress bit of an offer whose processing is under way; never stored.
+    static constexpr int PROGRESS_IN_PROCESS = 8;
+
+    /// Texts empty except the image text ";", numbers 0 except currency -1 and price level
+    /// 1, loaded, no pictures, detail or index row.
+    CatalogItem();
+    ~CatalogItem() override;
+    CatalogItem(const CatalogItem&) = delete;
+    CatalogItem& operator=(const CatalogItem&) = delete;
+
+    CatalogItem* GetCatalogItem() override { return this; }
+
+    /// The data fields in a new record owned by the caller, with no pictures, detail, index
+    /// row or parameter values and no manufacture-date display text.
+    CatalogItem* Clone() const;
+    /// Overwrites the data fields with those of `from`, keeping this record's id, pages,
+    /// language and display texts; `dropDetail` also deletes the detail.
+    void CopyData(const CatalogItem* from, bool dropDetail);
+
+    /// Takes ownership of `entry` (appended to the parameter values whatever follows) and
+    /// stores the extracted `text` in the record and its index row by the parameter's model
+    /// type or, without one, its map field. Creates the index row when there is none.
+    void AddIndex(SearchCriteriaParameter* entry, const wxString& text);
+    /// Deletes the parameter values and forgets the search that found the offer.
+    void ClearIndexs();
+
+    /// Removes "(", ")", "-", "/" and " ".
+    static void ClearPhone(wxString& number);
+    /// Appends the tokens of `text` separated by any of `delimiters` (an empty token
+    /// between two delimiters counts, a trailing one does not).
+    static void Split(const wxString& text, const wxString& delimiters, wxArrayString& out);
+    /// The option-word mask of a check-box model type: 1 shifted by the type's bit position
+    /// modulo 32 as a 32-bit signed number, widened with its sign. The duplicate key must
+    /// use the same mask.
+    static int64_t GetOptionMask(Parameter::CarsModelType type);
+
+    size_t GetPageID() const { return m_pageID; }
+    void SetPageID(size_t id) { m_pageID = id; }
+    size_t GetGlobalPageId() const { return m_globalPageId; }
+    void SetGlobalPageId(size_t id) { m_globalPageId = id; }
+    int GetLangID() const { return m_langID; }
+    void SetLangID(int id) { m_langID = id; }
+    size_t GetContactId() const { return m_contactId; }
+    void SetContactId(size_t id) { m_contactId = id; }
+    /// Bit set: 1 read, 2 in the bin.
+    int GetStateTypeId() const { return m_stateTypeId; }
+    void SetStateTypeId(int state) { m_stateTypeId = state; }
+    int GetProgressStateId() const { return m_progressStateId; }
+    void SetProgressStateId(int progress) { m_progressStateId = progress; }
+    const wxDateTime& GetDateCreated() const { return m_dateCreated; }
+    void SetDateCreated(const wxDateTime& date) { m_dateCreated = date; }
+    /// Invalid until processing first starts.
+    const wxDateTime& GetRefreshStarted() const { return m_refreshStarted; }
+    void SetRefreshStarted(const wxDateTime& date) { m_refreshStarted = date; }
+    /// Year * 16 + month (month 0 when not given).
+    int GetManufactureDate() const { return m_manufactureDate; }
+    void SetManufactureDate(int date) { m_manufactureDate = date; }
+    int GetLastInspectionDate() const { return m_lastInspectionDate; }
+    void SetLastInspectionDate(int date) { m_lastInspectionDate = date; }
+    /// In the offer's own currency.
+    double GetPrice() const { return m_price; }
+    void SetPrice(double price) { m_price = price; }
+    /// In watts.
+    double GetPower() const { return m_power; }
+    void SetPower(double power) { m_power = power; }
+    /// In kilometres.
+    uint64_t GetMileage() const { return m_mileage; }
+    void SetMileage(uint64_t mileage) { m_mileage = mileage; }
+    /// 800, 801 or 802; -1 until set.
+    int GetCurrencyId() const { return m_currencyId; }
+    void SetCurrencyId(int id) { m_currencyId = id; }
+    const wxString& GetMark() const { return m_mark; }
+    void SetMark(const wxString& text) { m_mark = text; }
+    const wxString& GetModel() const { return m_model; }
+    void SetModel(const wxString& text) { m_model = text; }
+    const wxString& GetModelVariant() const { return m_modelVariant; }
+    void SetModelVariant(const wxString& text) { m_modelVariant = text; }
+    const wxString& GetFuelTypeOrGearbox() const { return m_fuelTypeOrGearbox; }
+    void SetFuelTypeOrGearbox(const wxString& text) { m_fuelTypeOrGearbox = text; }
+    VAT GetVAT() const { return m_VAT; }
+    void SetVAT(VAT vat) { m_VAT = vat; }
+    const wxString& GetColor() const { return m_color; }
+    void SetColor(const wxString& text) { m_color = text; }
+    bool IsMetallic() const { return m_isMetallic; }
+    void SetMetallic(bool metallic) { m_isMetallic = metallic; }
+    const wxString& GetZipCode() const { return m_zipCode; }
+    void SetZipCode(const wxString& text) { m_zipCode = text; }
+    /// Every cleaned telephone and mobile number, joined by ",".
+    const wxString& GetPhone() const { return m_phone; }
+    void SetPhone(const wxString& text) { m_phone = text; }
+    const wxString& GetCategory() const { return m_category; }
+    void SetCategory(const wxString& text) { m_category = text; }
+    const wxString& GetShortAddress() const { return m_shortAddress; }
+    void SetShortAddress(const wxString& text) { m_shortAddress = text; }
+    CatalogCommerceState GetStateId() const { return m_stateId; }
+    void SetStateId(CatalogCommerceState state) { m_stateId = state; }
+    const wxString& GetVinCode() const { return m_vinCode; }
+    void SetVinCode(const wxString& text) { m_vinCode = text; }
+    /// Full file name of the list picture.
+    const wxString& GetImage() const { return m_image; }
+    void SetImage(const wxString& file) { m_image = file; }
+    /// The picture list's stored text.
+    const wxString& GetImages() const { return m_images; }
+    void SetImages(const wxString& text) { m_images = text; }
+    /// The detail's stored text.
+    const wxString& GetFullInfo() const { return m_fullInfo; }
+    void SetFullInfo(const wxString& text) { m_fullInfo = text; }
+    const wxString& GetDetailUrls() const { return m_detailUrls; }
+    void SetDetailUrls(const wxString& text) { m_detailUrls = text; }
+    /// Addresses of the large pictures, separated by ";".
+    const wxString& GetBigImagesUrls() const { return m_bigImagesUrls; }
+    void SetBigImagesUrls(const wxString& text) { m_bigImagesUrls = text; }
+    /// False when only the list columns were read.
+    bool IsLoaded() const { return m_isLoaded; }
+    void SetLoaded(bool loaded) { m_isLoaded = loaded; }
+    /// 0 below the list's lower price bound, 1 between, 2 above the upper one.
+    int GetPriceLevel() const { return m_priceLevel; }
+    void SetPriceLevel(int level) { m_priceLevel = level; }
+    /// The search that found the offer (its parent search when it has one); 0 when none.
+    size_t GetSearchCriteriaId() const { return m_searchCriteriaId; }
+    void SetSearchCriteriaId(size_t id) { m_searchCriteriaId = id; }
+
+    /// Display texts, filled by the unit formatting.
+    const wxString& GetManufactureDateText() const { return m_manufactureDateText; }
+    void SetManufactureDateText(const wxString& text) { m_manufactureDateText = text; }
+    const wxString& GetPriceText() const { return m_priceText; }
+    void SetPriceText(const wxString& text) { m_priceText = text; }
+    const wxString& GetPowerText() const { return m_powerText; }
+    void SetPowerText(const wxString& text) { m_powerText = text; }
+    const wxString& GetMileageText() const { return m_mileageText; }
+    void SetMileageText(const wxString& text) { m_mileageText = text; }
+
+    /// The extracted parameter values; the record owns the entries.
+    SearchCriteriaParameters* GetIndexs() { return &m_indexs; }
+    const SearchCriteriaParameters* GetIndexs() const { return &m_indexs; }
+    /// The owned parts, null when absent; the setters take ownership and delete the part
+    /// held before.
+    CatalogItemImages* GetImageList() const { return m_imageList.get(); }
+    void SetImageList(CatalogItemImages* images);
+    ShortIndexStruct* GetShortIndex() const { return m_shortIndex.get(); }
+    void SetShortIndex(ShortIndexStruct* index);
+    DetailInfo* GetDetailInfo() const { return m_detailInfo.get(); }
+    void SetDetailInfo(DetailInfo* detail);
+
+private:
+    /// Copies the fields that Clone and CopyData share.
+    void CopyCommonData(const CatalogItem& from);
+    void AddModelTypeIndex(SearchCriteriaParameter& entry, const wxString& text);
+    void AddMapFieldIndex(SearchCriteriaParameter& entry, const wxString& text);
+    void AddVariant(SearchCriteriaParameter& entry, const wxString& text);
+    void AddOptionBit(const SearchCriteriaParameter& entry);
+    /// The telephone-like map fields: the number's tokens go to the two index members.
+    wxString AddNumbers(const wxString& text, wxString& first, wxString& second, bool secondField);
+
+    size_t m_pageID = 0;
+    size_t m_globalPageId = 0;
+    int m_langID = 0;
+    size_t m_contactId = 0;
+    int m_stateTypeId = 0;
+    int m_progressStateId = 0;
+    wxDateTime m_dateCreated;
+    wxDateTime m_refreshStarted;
+    int m_manufactureDate = 0;
+    wxString m_manufactureDateText;
+    int m_lastInspectionDate = 0;
+    double m_price = 0.0;
+    wxString m_priceText;
+    double m_power = 0.0;
+    wxString m_powerText;
+    uint64_t m_mileage = 0;
+    wxString m_mileageText;
+    int m_currencyId = -1;
+    wxString m_mark;
+    wxString m_model;
+    wxString m_modelVariant;
+    wxString m_fuelTypeOrGearbox;
+    VAT m_VAT = VAT_NONE;
+    wxString m_color;
+    bool m_isMetallic = false;
+    wxString m_zipCode;
+    wxString m_phone;
+    wxString m_category;
+    wxString m_shortAddress;
+    CatalogCommerceState m_stateId = COMMERCE_STATE_NORMAL;
+    wxString m_vinCode;
+    wxString m_image;
+    wxString m_images;
+    std::unique_ptr<CatalogItemImages> m_imageList;
+    wxString m_fullInfo;
+    wxString m_detailUrls;
+    wxString m_bigImagesUrls;
+    SearchCriteriaParameters m_indexs;
+    std::unique_ptr<ShortIndexStruct> m_shortIndex;
+    std::unique_ptr<DetailInfo> m_detailInfo;
+    bool m_isLoaded = true;
+    int m_priceLevel = 1;
+    size_t m_searchCriteriaId = 0;
+};
+
+} // namespace Dravnel::Core
