@@ -9,6 +9,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include <wx/arrstr.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
 
