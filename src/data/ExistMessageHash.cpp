@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <mutex>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 namespace Dravnel::Core
 {
@@ -232,7 +233,14 @@ wxString ExistMessageHash::BuildKeyValue(const wxArrayLong& integers, const wxAr
     return key;
 }
 
-std::string ExistMessageHash::ToKey(const wxString& key) { return key.utf8_string(); }
+std::string ExistMessageHash::ToKey(const wxString& key)
+{
+    // wxString's own UTF-8 conversion caches its result inside the string, which races when
+    // several workers convert one shared key; convert from the wide characters instead.
+    size_t length = 0;
+    const wxCharBuffer utf8 = wxConvUTF8.cWC2MB(key.wc_str(), key.length(), &length);
+    return std::string(utf8.data(), length);
+}
 
 wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item) const
 {
