@@ -1,0 +1,437 @@
+#include "data/ExistMessageHash.h"
+
+#include "data/CatalogItem.h"
+#include "data/ClassValue.h"
+#include "data/Parameter.h"
+#include "data/ParameterUI.h"
+#include "data/ParameterValue.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/ShortIndexStruct.h"
+#include "data/WebPage.h"
+#include "stringencoders/modp_numtoa.h"
+
+#include <algorithm>
+#include <mutex>
+#include <wx/log.h>
+#include <wx/strconv.h>
+
+namespace Dravnel::Core
+{
+
+static_assert(sizeof(long) >= sizeof(int64_t), "integer key parts keep their full width");
+
+ExistMessageHash* ExistMessageHash::m_instance = nullptr;
+
+namespace
+{
+using ReadLock = std::shared_lock<std::shared_mutex>;
+using WriteLock = std::unique_lock<std::shared_mutex>;
+
+const wxChar PART_END = '|';
+const wxChar LIST_END = ';';
+const wxChar ESCAPE = '\\';
+
+/// The three ordered value lists of one offer's key.
+struct KeyParts
+{
+    wxArrayLong integers;
+    wxArrayDouble doubles;
+    wxArrayString texts;
+};
+
+/// The index-row member that a model type's value is read from, with its kind; false for
+/// the option-bit types.
+bool AddIndexMember(Parameter::CarsModelType type, const ShortIndexStruct& index, const CatalogItem& item,
+                    KeyParts& parts)
+{
+    switch (type)
+    {
+    case Parameter::CMT_VARIANT:
+        parts.texts.Add(index.indxMODELVARIANT);
+        return true;
+    case Parameter::CMT_VIN_CODE:
+        parts.texts.Add(index.indxVIN);
+        return true;
+    case Parameter::CMT_COUNTRY:
+        parts.texts.Add(index.indxCOUNTRY);
+        return true;
+    case Parameter::CMT_ZIP_CODE:
+        parts.texts.Add(index.indxZIP);
+        return true;
+    case Parameter::CMT_PRICE:
+        parts.doubles.Add(index.indxPRICE);
+        return true;
+    default:
+        break;
+    }
+    int64_t value = 0;
+    switch (type)
+    {
+    case Parameter::CMT_MARK:
+        value = index.indxMARK;
+        break;
+    case Parameter::CMT_MODEL:
+        value = index.indxMODEL;
+        break;
+    case Parameter::CMT_CATEGORY:
+        value = index.indxCATEGORY;
+        break;
+    case Parameter::CMT_FIRST_REGISTRATION:
+        value = index.indxMANUFACTUREDATE;
+        break;
+    case Parameter::CMT_MILEAGE:
+        value = index.indxMILEAGE;
+        break;
+    case Parameter::CMT_POWER:
+        value = index.indxPOWER;
+        break;
+    case Parameter::CMT_LIFTING_CAPACITY:
+        value = index.indxLIFTINGCAPACITY;
+        break;
+    case Parameter::CMT_LIFTING_HEIGHT:
+        value = index.indxLIFTINGHEIGHT;
+        break;
+    case Parameter::CMT_INSTALLATION_HEIGHT:
+        value = index.indxINSTALLATIONHEIGHT;
+        break;
+    case Parameter::CMT_CURRENCY:
+        value = index.indxCURRENCY;
+        break;
+    case Parameter::CMT_VAT:
+        value = index.indxVAT;
+        break;
+    case Parameter::CMT_FUEL_TYPE:
+        value = index.indxFUELTYPE;
+        break;
+    case Parameter::CMT_GEARBOX:
+        value = index.indxGEARBOX;
+        break;
+    case Parameter::CMT_CUBIC_CAPACITY:
+        value = index.indxCUBICCAPACITY;
+        break;
+    case Parameter::CMT_HU_AU:
+        value = item.GetLastInspectionDate();
+        break;
+    case Parameter::CMT_SELLER:
+        value = index.indxSELLERTYPE;
+        break;
+    case Parameter::CMT_CLIMATE_CONTROL:
+        value = index.indxCLIMATCONTROL;
+        break;
+    case Parameter::CMT_DOOR_COUNT:
+        value = index.indxDOORCOUNT;
+        break;
+    case Parameter::CMT_SEAT_COUNT:
+        value = index.indxSEATCOUNT;
+        break;
+    case Parameter::CMT_COLOR:
+        value = index.indxBODYCOLOR;
+        break;
+    case Parameter::CMT_EMISSION_CLASS:
+        value = index.indxEUROCLASS;
+        break;
+    case Parameter::CMT_EMISSIONS_STICKER:
+        value = index.indxEMISSIONSSTICKER;
+        break;
+    case Parameter::CMT_AIRBAGS:
+        value = index.indxAIRBAGS;
+        break;
+    default:
+        return false;
+    }
+    parts.integers.Add(static_cast<long>(value));
+    return true;
+}
+
+/// A parameter without a model type: the chosen value ids of a list or choice, else the
+/// entry's own value typed by its default value.
+void AddPlainEntry(const SearchCriteriaParameter& entry, KeyParts& parts)
+{
+    const ParameterUI* ui = entry.GetParameter()->GetParameterUI();
+    switch (ui ? ui->GetElementUI() : ParameterUI::UI_NONE)
+    {
+    case ParameterUI::UI_VALUE_LIST:
+    case ParameterUI::UI_COMBOBOX:
+    case ParameterUI::UI_RADIOBOX:
+    case ParameterUI::UI_CHECKLISTBOX:
+        for (const ParameterValue* value : entry.GetValues())
+            if (value)
+                parts.integers.Add(static_cast<long>(value->GetId()));
+        return;
+    default:
+        break;
+    }
+    const ParameterValue* defaultValue = entry.GetDefaultValue();
+    const ClassValue* typed = defaultValue ? defaultValue->GetValue() : nullptr;
+    switch (typed ? typed->GetType() : ClassValue::TYPE_STRING)
+    {
+    case ClassValue::TYPE_INT:
+    case ClassValue::TYPE_LONG:
+    case ClassValue::TYPE_BOOL:
+    case ClassValue::TYPE_SHORTDATE:
+    {
+        long value = 0;
+        if (!entry.IsNull() && !entry.Convert(&value))
+            value = 0;
+        parts.integers.Add(value);
+        return;
+    }
+    case ClassValue::TYPE_DOUBLE:
+    {
+        double value = 0.0;
+        if (!entry.IsNull() && !entry.Convert(&value))
+            value = 0.0;
+        parts.doubles.Add(value);
+        return;
+    }
+    default:
+        parts.texts.Add(entry.IsNull() ? wxString() : entry.GetString());
+        return;
+    }
+}
+} // namespace
+
+ExistMessageHash::~ExistMessageHash()
+{
+    if (m_instance == this)
+        m_instance = nullptr;
+}
+
+ExistMessageHash* ExistMessageHash::GetInstance()
+{
+    if (!m_instance)
+        m_instance = new ExistMessageHash();
+    return m_instance;
+}
+
+void ExistMessageHash::Free() { delete m_instance; }
+
+wxString ExistMessageHash::BuildKeyValue(const wxArrayLong& integers, const wxArrayDouble& doubles,
+                                         const wxArrayString& texts)
+{
+    wxString key;
+    for (long value : integers)
+        key << value << PART_END;
+    key << LIST_END;
+    char number[64];
+    for (double value : doubles)
+    {
+        modp_dtoa2(value, number, 2);
+        key << wxString::FromAscii(number) << PART_END;
+    }
+    key << LIST_END;
+    for (const wxString& text : texts)
+    {
+        for (wxUniChar c : text)
+        {
+            if (c == PART_END || c == LIST_END || c == ESCAPE)
+                key << ESCAPE;
+            key << c;
+        }
+        key << PART_END;
+    }
+    return key;
+}
+
+std::string ExistMessageHash::ToKey(const wxString& key)
+{
+    // wxString's own UTF-8 conversion caches its result inside the string, which races when
+    // several workers convert one shared key; convert from the wide characters instead.
+    size_t length = 0;
+    const wxCharBuffer utf8 = wxConvUTF8.cWC2MB(key.wc_str(), key.length(), &length);
+    return std::string(utf8.data(), length);
+}
+
+wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item) const
+{
+    const auto found = m_uniqueParameters.find(page->GetId());
+    const std::vector<size_t>* filter = found == m_uniqueParameters.end() ? nullptr : &found->second;
+    const ShortIndexStruct empty;
+    const ShortIndexStruct& index = item->GetShortIndex() ? *item->GetShortIndex() : empty;
+    KeyParts parts;
+    for (const SearchCriteriaParameter* entry : *item->GetIndexs())
+    {
+        const Parameter* parameter = entry->GetParameter();
+        if (!parameter)
+            continue;
+        if (filter && std::find(filter->begin(), filter->end(), parameter->GetId()) == filter->end())
+            continue;
+        const Parameter::CarsModelType type = parameter->GetModelType();
+        if (type == Parameter::CMT_NONE)
+            AddPlainEntry(*entry, parts);
+        else if (!AddIndexMember(type, index, *item, parts))
+            parts.integers.Add(static_cast<long>(index.indxChecks & CatalogItem::GetOptionMask(type)));
+    }
+    return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
+}
+
+const ExistMessageHash::PageKeys* ExistMessageHash::FindPage(size_t pageId) const
+{
+    const auto found = m_pages.find(pageId);
+    return found == m_pages.end() ? nullptr : found->second.get();
+}
+
+ExistMessageHash::PageKeys& ExistMessageHash::PageRecord(size_t pageId)
+{
+    std::unique_ptr<PageKeys>& keys = m_pages[pageId];
+    if (!keys)
+        keys = std::make_unique<PageKeys>();
+    return *keys;
+}
+
+void ExistMessageHash::InitUniqueParameterHash(size_t pageId, const ArraySortedSizeT* parameterIds)
+{
+    if (parameterIds)
+        m_uniqueParameters.emplace(pageId, std::vector<size_t>(parameterIds->begin(), parameterIds->end()));
+}
+
+void ExistMessageHash::InitHash(size_t pageId) { PageRecord(pageId); }
+
+void ExistMessageHash::AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId)
+{
+    PageRecord(pageId).emplace(ToKey(key), offerId);
+}
+
+void ExistMessageHash::AddToHash(size_t pageId, const wxString& key, uint64_t offerId)
+{
+    WriteLock lock(m_lock);
+    AddToHashNoCriticalSection(pageId, key, offerId);
+}
+
+bool ExistMessageHash::IsExist(size_t pageId, const wxString& key) const
+{
+    ReadLock lock(m_lock);
+    const PageKeys* keys = FindPage(pageId);
+    return keys && keys->count(ToKey(key)) > 0;
+}
+
+bool ExistMessageHash::InNecessaryFillHash(size_t pageId) const
+{
+    ReadLock lock(m_lock);
+    return FindPage(pageId) == nullptr;
+}
+
+wxString ExistMessageHash::FillKeyValue(const WebPage* page, const CatalogItem* item) const
+{
+    ReadLock lock(m_lock);
+    return BuildKey(page, item);
+}
+
+bool ExistMessageHash::IsExistInHash(const WebPage* page, const CatalogItem* item) const
+{
+    ReadLock lock(m_lock);
+    const wxString key = BuildKey(page, item);
+    const PageKeys* keys = FindPage(page->GetId());
+    if (!keys || keys->count(ToKey(key)) == 0)
+        return false;
+    wxLogMessage("We found identical catalog for key:'%s'", key);
+    return true;
+}
+
+bool ExistMessageHash::ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key)
+{
+    {
+        ReadLock lock(m_lock);
+        key = BuildKey(page, item);
+    }
+    if (ReserveKey(page->GetId(), key))
+        return true;
+    wxLogMessage("We found identical catalog for key:'%s'", key);
+    return false;
+}
+
+bool ExistMessageHash::ReserveKey(size_t pageId, const wxString& key)
+{
+    std::string text = ToKey(key);
+    WriteLock lock(m_lock);
+    PageKeys& keys = PageRecord(pageId);
+    if (keys.count(text) > 0)
+        return false;
+    keys.emplace(std::move(text), 0);
+    return true;
+}
+
+ExistMessageHash::PageKeys::iterator ExistMessageHash::FindEntry(PageKeys& keys, const std::string& key,
+                                                                 uint64_t offerId)
+{
+    const auto range = keys.equal_range(key);
+    for (auto entry = range.first; entry != range.second; ++entry)
+        if (entry->second == offerId)
+            return entry;
+    return keys.end();
+}
+
+void ExistMessageHash::ConfirmKey(size_t pageId, const wxString& key, uint64_t offerId)
+{
+    std::string text = ToKey(key);
+    WriteLock lock(m_lock);
+    PageKeys& keys = PageRecord(pageId);
+    const auto entry = FindEntry(keys, text, 0);
+    if (entry != keys.end())
+        entry->second = offerId;
+    else
+        keys.emplace(std::move(text), offerId);
+}
+
+void ExistMessageHash::ReleaseKey(size_t pageId, const wxString& key)
+{
+    const std::string text = ToKey(key);
+    WriteLock lock(m_lock);
+    const auto found = m_pages.find(pageId);
+    if (found == m_pages.end())
+        return;
+    const auto entry = FindEntry(*found->second, text, 0);
+    if (entry != found->second->end())
+        found->second->erase(entry);
+}
+
+void ExistMessageHash::RemoveIds(PageKeys& keys, const ArraySizeT& offerIds)
+{
+    // One pass over the page, removing at most one entry per given id (an id given twice
+    // removes two). Removal happens when offers leave the database, rarely and in batches,
+    // so the page's table is keyed for the frequent check by key, not by id.
+    std::unordered_map<uint64_t, size_t> pending;
+    for (size_t id : offerIds)
+        if (id != 0)
+            ++pending[id];
+    for (auto entry = keys.begin(); entry != keys.end() && !pending.empty();)
+    {
+        const auto wanted = pending.find(entry->second);
+        if (wanted == pending.end())
+        {
+            ++entry;
+            continue;
+        }
+        if (--wanted->second == 0)
+            pending.erase(wanted);
+        entry = keys.erase(entry);
+    }
+}
+
+void ExistMessageHash::RemoveFromHash(const ArraySizeT& offerIds)
+{
+    if (offerIds.IsEmpty())
+        return;
+    WriteLock lock(m_lock);
+    for (auto& page : m_pages)
+        RemoveIds(*page.second, offerIds);
+}
+
+void ExistMessageHash::RemoveFromHash(size_t pageId, const ArraySizeT& offerIds)
+{
+    if (offerIds.IsEmpty())
+        return;
+    WriteLock lock(m_lock);
+    const auto found = m_pages.find(pageId);
+    if (found != m_pages.end())
+        RemoveIds(*found->second, offerIds);
+}
+
+size_t ExistMessageHash::GetCount(size_t pageId) const
+{
+    ReadLock lock(m_lock);
+    const PageKeys* keys = FindPage(pageId);
+    return keys ? keys->size() : 0;
+}
+
+} // namespace Dravnel::Core

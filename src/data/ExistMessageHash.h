@@ -1,0 +1,111 @@
+#pragma once
+
+#include "data/ArraySizeT.h"
+#include "data/ArraySortedSizeT.h"
+
+#include <cstdint>
+#include <memory>
+#include <shared_mutex>
+#include <string>
+#include <unordered_map>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+class CatalogItem;
+class WebPage;
+
+/// The process-wide duplicate index: per page, the duplicate key of every stored offer with
+/// the offer's id. Two offers of one page with equal keys are the same offer.
+///
+/// Keys are built by one builder (BuildKeyValue) whether they are stored, filled from the
+/// database or looked up, so a stored key and the key checked against it always match.
+/// They live only in memory.
+///
+/// Threads: workflow threads check and reserve keys, several at once; the main thread
+/// removes them. Every operation but the fill operations (InitUniqueParameterHash, InitHash,
+/// AddToHashNoCriticalSection), which run while no worker runs, takes the index's lock.
+class ExistMessageHash
+{
+public:
+    ExistMessageHash() = default;
+    /// Forgets the single instance if this is it.
+    ~ExistMessageHash();
+    ExistMessageHash(const ExistMessageHash&) = delete;
+    ExistMessageHash& operator=(const ExistMessageHash&) = delete;
+
+    /// Created empty on first use, during start-up before any worker runs.
+    static ExistMessageHash* GetInstance();
+    /// Deletes the single instance at shut-down.
+    static void Free();
+
+    /// The key text of the three value lists: every integer (full width), then every double
+    /// (at most two fraction digits), then every text, each followed by "|"; ";" closes the
+    /// integers and the doubles. In texts "\", "|" and ";" are written as "\\", "\|" and
+    /// "\;", so different values never give one key. The database fill of the index builds
+    /// stored offers' keys with it.
+    static wxString BuildKeyValue(const wxArrayLong& integers, const wxArrayDouble& doubles,
+                                  const wxArrayString& texts);
+
+    /// Keeps a copy of the page's identifying parameter ids; a page that has a list keeps it.
+    void InitUniqueParameterHash(size_t pageId, const ArraySortedSizeT* parameterIds);
+    /// Makes the page's key table when it has none.
+    void InitHash(size_t pageId);
+    /// Records a stored offer's key. Only while no worker runs (the database fill).
+    void AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId);
+    /// InitHash and AddToHashNoCriticalSection under the lock.
+    void AddToHash(size_t pageId, const wxString& key, uint64_t offerId);
+
+    /// True when the page holds an entry with exactly that key.
+    bool IsExist(size_t pageId, const wxString& key) const;
+    /// True when the page has no key table yet.
+    bool InNecessaryFillHash(size_t pageId) const;
+    /// The offer's duplicate key on that page: the values of the page's identifying
+    /// parameters (of every parameter when the page has no list).
+    wxString FillKeyValue(const WebPage* page, const CatalogItem* item) const;
+    /// True (and logged) when the offer's key is on the page already.
+    bool IsExistInHash(const WebPage* page, const CatalogItem* item) const;
+
+    /// Checks and records in one locked step, so that of two workers handling the same
+    /// offer only one finds it new. True when the key was new: it is then reserved (counts
+    /// as present) until ConfirmKey gives it the stored offer's id or ReleaseKey drops it.
+    /// False, logged, for a duplicate. `key` receives the key either way.
+    bool ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key);
+    bool ReserveKey(size_t pageId, const wxString& key);
+    /// Gives one reservation of the key the stored offer's id (adds the key if none).
+    void ConfirmKey(size_t pageId, const wxString& key, uint64_t offerId);
+    /// Drops one reservation of the key, when storing the offer failed.
+    void ReleaseKey(size_t pageId, const wxString& key);
+
+    /// Removes one entry per id and page; unknown ids are ignored.
+    void RemoveFromHash(const ArraySizeT& offerIds);
+    void RemoveFromHash(size_t pageId, const ArraySizeT& offerIds);
+
+    /// Entries held for the page.
+    size_t GetCount(size_t pageId) const;
+
+private:
+    /// One page's keys (UTF-8) with the ids of their offers; 0 marks a reservation.
+    using PageKeys = std::unordered_multimap<std::string, uint64_t>;
+
+    static std::string ToKey(const wxString& key);
+    wxString BuildKey(const WebPage* page, const CatalogItem* item) const;
+    const PageKeys* FindPage(size_t pageId) const;
+    PageKeys& PageRecord(size_t pageId);
+    static void RemoveIds(PageKeys& keys, const ArraySizeT& offerIds);
+    /// Finds one entry of the key with the id; end() when none.
+    static PageKeys::iterator FindEntry(PageKeys& keys, const std::string& key, uint64_t offerId);
+
+    std::unordered_map<size_t, std::unique_ptr<PageKeys>> m_pages;
+    std::unordered_map<size_t, std::vector<size_t>> m_uniqueParameters;
+    /// Shared for look-ups, exclusive for changes.
+    mutable std::shared_mutex m_lock;
+
+    static ExistMessageHash* m_instance;
+};
+
+} // namespace Dravnel::Core
