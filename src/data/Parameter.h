@@ -20,7 +20,7 @@ class Parameter
 {
 public:
     /// How a criteria value goes into a search request.
-    enum SendMethodType
+    enum SendMethodType : int
     {
         SEND_NONE = -1,
         SEND_PARAMETER = 0,
@@ -29,7 +29,7 @@ public:
         SEND_PARAMETER3 = 3
     };
     /// Comparison of a ranged criterion's two bounds.
-    enum RangeSign
+    enum RangeSign : int
     {
         RANGE_SIGN_NONE = 0,
         GT_LE = 1,
@@ -38,7 +38,7 @@ public:
     };
     /// The vehicle attribute a parameter stands for; the numbers travel in site
     /// definitions and stored offers.
-    enum CarsModelType
+    enum CarsModelType : int
     {
         CMT_NONE = 0,
         CMT_MARK = 1,

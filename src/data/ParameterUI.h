@@ -14,7 +14,7 @@ class ParameterUI
 {
 public:
     /// Kind of editing control.
-    enum HtmlUIType
+    enum HtmlUIType : int
     {
         UI_NONE = 0,
         UI_TEXT = 5,
@@ -28,14 +28,14 @@ public:
     };
     /// Area of the criteria editor or detail view; the detail page is parsed differently
     /// for area 6.
-    enum AreaUIType
+    enum AreaUIType : int
     {
         AREA_NONE = 0,
         AREA_DETAIL_EXTRA = 6
     };
     /// Offer or seller column that extracted text fills, for a parameter without a model
     /// type (0 to 21).
-    enum MapTableFieldType
+    enum MapTableFieldType : int
     {
         MAP_NONE = 0,
         MAP_COUNTRY = 3,
@@ -56,7 +56,7 @@ public:
         MAP_LAST = 21
     };
     /// Scoring on the comparison screen.
-    enum CompareType
+    enum CompareType : int
     {
         COMPARE_NONE = 0,
         COMPARE_NOT_SCORED = 1,

@@ -1,5 +1,6 @@
 #include "factory/WorkFlowFactory.h"
 
+#include "data/ValueData.h"
 #include "data/ValueDataStringHashMap.h"
 
 namespace Dravnel::Core
@@ -29,6 +30,16 @@ ValueDataStringHashMap* WorkFlowFactory::GetCommandDefaultValues(CommandType typ
 {
     const auto found = m_defaultValues.find(type);
     return found == m_defaultValues.end() ? nullptr : found->second.get();
+}
+
+void WorkFlowFactory::AddCommandDefaultValue(CommandType type, const wxString& name, ValueData* value)
+{
+    std::unique_ptr<ValueDataStringHashMap>& defaults = m_defaultValues[type];
+    if (!defaults)
+        defaults = std::make_unique<ValueDataStringHashMap>();
+    ValueData*& slot = (*defaults)[name];
+    delete slot;
+    slot = value;
 }
 
 } // namespace Dravnel::Core

@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <unordered_map>
+#include <wx/string.h>
 
 namespace Dravnel::Core
 {
 
+class ValueData;
 class ValueDataStringHashMap;
 
 /// The process-wide command factory: default named values per command type.
@@ -25,6 +27,9 @@ public:
     /// The factory's own map of defaults for the type (values not stable; clone before
     /// keeping or changing one), or null for type 0 and types without defaults.
     ValueDataStringHashMap* GetCommandDefaultValues(CommandType type) const;
+    /// Registers the default named value `name` of a command type, taking ownership; a
+    /// default of that name registered before is deleted.
+    void AddCommandDefaultValue(CommandType type, const wxString& name, ValueData* value);
 
 private:
     WorkFlowFactory();

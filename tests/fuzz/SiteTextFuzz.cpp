@@ -6,11 +6,17 @@
 #include "core/handlers/ValidateExpressionHandler.h"
 #include "data/ArraySizeT.h"
 #include "data/DependentChanges.h"
+#include "data/Proxies.h"
+#include "data/ProxyData.h"
 #include "data/ValidateExpression.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
 
 #include <cstdint>
 #include <cstring>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <wx/log.h>
 
@@ -114,6 +120,37 @@ void ReadDependentChanges(const uint8_t* data, size_t size)
         DependentChangesHandler::GetDependentChanges(bytes.get(), static_cast<int>(size)));
 }
 
+/// The demo global site, read before each input by the same reader, so that the
+/// classifieds readers find shared values and pages.
+const std::string& GlobalText()
+{
+    static const std::string text = []
+    {
+        std::ifstream in(DRAVNEL_SITEDEF_DIR "/global.site", std::ios::binary);
+        std::ostringstream bytes;
+        bytes << in.rdbuf();
+        return bytes.str();
+    }();
+    return text;
+}
+
+/// The input as a site definition, as additional data of the site it gave, and as a
+/// proxy list.
+void ReadSite(const std::string& text)
+{
+    Handlers reader;
+    const std::unique_ptr<WebSite> global(reader.GetWebSite(GlobalText().c_str(), 0));
+    std::unique_ptr<WebSite> site(reader.GetWebSite(text.c_str(), 1));
+    if (site)
+        reader.FillWorkflowsForWebSite(site.get(), text.c_str(), 1);
+    Proxies proxies;
+    reader.FillProxies(text.c_str(), &proxies);
+    for (size_t i = 0; i < proxies.GetCount(); ++i)
+        delete proxies[i];
+    // The input's site goes before the global site whose pages list its pages.
+    site.reset();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -128,7 +165,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     const uint8_t selector = data[0];
     const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (selector % 4)
+    switch (selector % 5)
     {
     case 0:
         ReadTypedValues(text, selector & 4);
@@ -139,8 +176,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     case 2:
         ReadValidateExpression(text);
         break;
-    default:
+    case 3:
         ReadDependentChanges(data + 1, size - 1);
+        break;
+    default:
+        ReadSite(text);
         break;
     }
     return 0;

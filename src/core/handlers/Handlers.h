@@ -1,9 +1,11 @@
 #pragma once
 
 #include "data/ClassValue.h"
+#include "data/ValueDataStringHashMap.h"
 
 #include <cstdint>
 #include <string_view>
+#include <wx/arrstr.h>
 #include <wx/strconv.h>
 #include <wx/string.h>
 
@@ -11,7 +13,21 @@ namespace Dravnel::Core
 {
 
 class ArraySizeT;
+class CommandData;
+class CommandSettings;
+class NetworkSettings;
+class Parameter;
+class ParameterParseInfo;
+class ParameterUI;
+class ParameterValue;
+class Proxies;
+class ProxyData;
+class Range;
+class ValueData;
+class WebPage;
 class WebSite;
+class WorkflowData;
+class WorkflowsData;
 
 /// Reader of the site-definition text that the content service sends.
 ///
@@ -93,7 +109,57 @@ public:
     /// nothing for length 0.
     static void StrToArraySize_t(const char* text, unsigned long length, ArraySizeT& ids);
 
+    /// Site readers. GetWebSite reads a whole site definition ("<site>" and its fields,
+    /// parameters, pages, workflows) into a new site owned by the caller, or gives null
+    /// (logged) and keeps nothing of it: its pages are taken out of the global pages'
+    /// children again. The site becomes the current site, and the global site when its
+    /// type is 0. siteIndex is stamped on every command.
+    WebSite* GetWebSite(const char* text, unsigned long siteIndex);
+    /// Appends the workflows of a site's additional data to the site and its pages and
+    /// stamps every command; false (logged) when the data does not fit or is malformed.
+    /// What was appended before a failure stays.
+    bool FillWorkflowsForWebSite(WebSite* site, const char* text, unsigned long siteIndex);
+    /// Reads the content of one "pg" of the additional data into the page.
+    bool FillWorkflowsForWebPage(WebPage* page, const char* text);
+    /// The non-empty fields of length bytes of "ers" content.
+    wxArrayString GetResourcesUrls(const char* text, int length) const;
+
+    /// Parameter readers: each takes the start of its content and sets length to the bytes
+    /// it used. Results are owned by the caller; null when malformed (logged).
+    Parameter* GetParameter(const char* text, int& length, WebSite* site);
+    Range* GetRange(const char* text, int& length) const;
+    ParameterUI* GetParameterUI(int modelType, const char* text, int& length) const;
+    ParameterParseInfo* GetParameterParseInfo(const char* text, int& length) const;
+    ParameterValue* GetParameterValue(const char* text, int& length) const;
+    ParameterValue* GetParameterValueException(const char* text, int& length) const;
+
+    /// The page of the content of "pg", on the current site; null when malformed (logged).
+    WebPage* GetWebPage(const char* text);
+
+    /// Workflow readers; each takes the start of its element's content.
+    NetworkSettings* GetNetworkSettings(const char* text) const;
+    WorkflowData* GetWorkflow(const char* text);
+    CommandData* GetCommand(const char* text);
+    CommandSettings* GetCommandSettings(const char* text) const;
+    /// The named-value record at *position, its name in `name`; *position moves to the
+    /// next record. Null at an empty name (position unchanged) and, logged, when the typed
+    /// value is rejected.
+    ValueData* GetValueData(const char** position, wxString& name) const;
+    /// Appends the proxies of a proxy-list answer; the caller's list (or its owner) owns them.
+    void FillProxies(const char* answer, Proxies* proxies) const;
+    ProxyData* GetProxyData(const char* text) const;
+
 private:
+    /// Reads the "wf" elements of the "wfs" content [text, text + length) into workflows;
+    /// false at the first workflow that fails (the ones read stay).
+    bool ReadWorkflows(const char* text, int length, WorkflowsData& workflows);
+    /// Reads a "vs" list's records into a named-value map (owning them); for commands,
+    /// checks each record against the factory's defaults of the command's type.
+    void ReadValues(const char* text, int length, ValueDataStringHashMap& values, const CommandData* command) const;
+    /// Takes a failed site out of the global pages' children, forgets and deletes it.
+    void DiscardSite(WebSite* site);
+    /// The global site's parameter of a model type, or null.
+    const Parameter* FindGlobalParameter(int modelType) const;
     ClassValue* CreateDateTime(std::string_view bytes) const;
     static ClassValue* CreateIds(std::string_view bytes, ClassValue::ValueType type);
     static ClassValue* CreateParserScript(std::string_view bytes);
