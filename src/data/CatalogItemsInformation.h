@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+
+namespace Dravnel::Core
+{
+
+class ArrayCatalogs;
+class SearchCriteria;
+
+/// A batch of offers just found for a search request. A plain record copied by value: it
+/// frees nothing itself. Whoever holds it owns the offer list and its offers (see
+/// `DeleteOffers`); the criteria belong to the raising command while the batch travels
+/// through `Statistic`, and to the sink once a clone is queued in `Inform`.
+struct CatalogItemsInformation
+{
+    CatalogItemsInformation() = default;
+    CatalogItemsInformation(SearchCriteria* criteria_, ArrayCatalogs* items_) : criteria(criteria_), items(items_) {}
+
+    /// A new record owned by the caller with a clone of the criteria, a new list of clones
+    /// of the offers in order, and both flags false.
+    CatalogItemsInformation* Clone() const;
+    /// Deletes every offer of the list and the list itself; the list pointer becomes null.
+    /// The criteria are left alone.
+    void DeleteOffers();
+    /// The number of offers; 0 without a list.
+    size_t GetCount() const;
+
+    SearchCriteria* criteria = nullptr;
+    ArrayCatalogs* items = nullptr;
+    /// The batch has been shown to the user.
+    bool shown = false;
+    /// The batch has been mailed, or needs no mail.
+    bool mailed = false;
+};
+
+} // namespace Dravnel::Core

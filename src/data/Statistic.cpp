@@ -1,0 +1,28 @@
+#include "data/Statistic.h"
+
+namespace Dravnel::Core
+{
+
+void Statistic::Raise(SpeedStatistic figure) const
+{
+    if (m_speedHandler)
+        m_speedHandler(figure);
+}
+
+void Statistic::Raise(CatalogItemsInformation batch) const
+{
+    // The command made fresh copies of the offers for this report; with nobody to hand them
+    // to they would be lost.
+    if (m_itemsHandler)
+        m_itemsHandler(batch);
+    else
+        batch.DeleteOffers();
+}
+
+void Statistic::Raise(CatalogItemInformation update) const
+{
+    if (m_itemHandler)
+        m_itemHandler(update);
+}
+
+} // namespace Dravnel::Core

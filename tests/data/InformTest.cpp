@@ -1,0 +1,226 @@
+#include "InformFixture.h"
+#include "data/ArraySizeT.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace Dravnel::Test
+{
+namespace
+{
+
+/// The sink with a notifier that only counts, and three queued batches A {1, 2}, B {3}
+/// and C {4, 5}, oldest first.
+using InformTest = InformFixture;
+
+class InformQueueTest : public InformFixture
+{
+protected:
+    InformQueueTest()
+    {
+        inform->SetInformer(new CountingInformer(&shows));
+        a = Batch({1, 2});
+        b = Batch({3});
+        c = Batch({4, 5});
+        for (CatalogItemsInformation* batch : {a, b, c})
+            inform->AddCatalogInformation(batch);
+    }
+
+    /// The queue's flags oldest first: "s" shown, "m" mailed, "-" not.
+    wxString Flags()
+    {
+        wxCriticalSectionLocker locker(inform->GetLock());
+        wxString flags;
+        for (const CatalogItemsInformation* batch : inform->GetCatalogInformation())
+            flags << (flags.empty() ? "" : " ") << (batch->shown ? "s" : "-") << (batch->mailed ? "m" : "-");
+        return flags;
+    }
+
+    static const CatalogItem* First(const CatalogItemsInformation* batch) { return (*batch->items)[0]; }
+
+    int shows = 0;
+    CatalogItemsInformation* a;
+    CatalogItemsInformation* b;
+    CatalogItemsInformation* c;
+};
+
+TEST_F(InformQueueTest, AdditionsAreQueuedAndCounted)
+{
+    EXPECT_EQ(3u, inform->GetCount());
+    EXPECT_EQ(a, (*inform)[0]);
+    EXPECT_EQ(c, (*inform)[2]);
+    EXPECT_EQ(3, shows);
+    EXPECT_EQ(Inform::ACTIVE_CATALOG, inform->GetLastActive());
+    EXPECT_EQ("5 cars were found", toolTip.Last());
+    for (const wxString& title : toolTip.Titles())
+        EXPECT_TRUE(title.empty());
+}
+
+TEST_F(InformQueueTest, MailedWithTheNewestFirstOfferMarksAll)
+{
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, First(c)));
+    EXPECT_EQ("-m -m -m", Flags());
+}
+
+TEST_F(InformQueueTest, MailedWithAnOlderOfferLeavesLaterBatchesWaiting)
+{
+    EXPECT_TRUE(inform->ClearCatalogInformation(Inform::MARK_MAILED, First(b)));
+    EXPECT_EQ("-m -m --", Flags());
+
+    // Shown walks back over all three; A and B, now shown and mailed, leave the queue.
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_SHOWN, nullptr));
+    ASSERT_EQ(1u, inform->GetCount());
+    EXPECT_EQ(c, (*inform)[0]);
+    EXPECT_EQ("s-", Flags());
+}
+
+TEST_F(InformQueueTest, MarkingStopsAtTheFirstBatchAlreadyMarked)
+{
+    c->shown = true;
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_SHOWN, nullptr));
+    EXPECT_EQ("-- -- s-", Flags());
+
+    c->mailed = true;
+    b->mailed = true;
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, nullptr));
+    EXPECT_EQ("-- -m", Flags()) << "C, shown and mailed, is purged; nothing else changes";
+}
+
+TEST_F(InformQueueTest, MailedWithAnOfferThatStartsNoBatchMarksNothing)
+{
+    CatalogItem stranger;
+    EXPECT_TRUE(inform->ClearCatalogInformation(Inform::MARK_MAILED, &stranger));
+    // The second offer of C does not start a batch either.
+    EXPECT_TRUE(inform->ClearCatalogInformation(Inform::MARK_MAILED, (*c->items)[1]));
+    EXPECT_EQ("-- -- --", Flags());
+}
+
+TEST_F(InformQueueTest, ClearingNeverRecountsTheToolTip)
+{
+    const size_t texts = toolTip.Texts().size();
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_SHOWN, nullptr));
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, nullptr));
+    EXPECT_EQ(0u, inform->GetCount());
+    inform->AddCatalogInformation(Batch({6}));
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::CLEAR_ALL, nullptr));
+    EXPECT_EQ(0u, inform->GetCount());
+    EXPECT_EQ(texts + 1, toolTip.Texts().size());
+    EXPECT_EQ("1 cars were found", toolTip.Last());
+}
+
+TEST_F(InformQueueTest, RemovingOffersDropsEmptiedBatchesAndRecounts)
+{
+    ArraySizeT ids;
+    for (size_t id : {3, 4, 99})
+        ids.Add(id);
+    inform->RemoveDataFromCatalogInformation(ids);
+
+    ASSERT_EQ(2u, inform->GetCount());
+    EXPECT_EQ(a, (*inform)[0]);
+    EXPECT_EQ(c, (*inform)[1]);
+    ASSERT_EQ(1u, c->items->GetCount());
+    EXPECT_EQ(5u, (*c->items)[0]->GetId());
+    EXPECT_EQ("3 cars were found", toolTip.Last());
+}
+
+TEST_F(InformTest, EmptyQueueMarksNothing)
+{
+    int calls = 0;
+    inform->SetInformer(new CountingInformer(&calls));
+    CatalogItem offer;
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_SHOWN, nullptr));
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, nullptr));
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, &offer));
+}
+
+TEST_F(InformTest, MessagesReplaceThePendingTextAndWakeTheInformer)
+{
+    int calls = 0;
+    inform->SetInformer(new CountingInformer(&calls));
+
+    inform->AddErrorMessage("first failure");
+    inform->AddErrorMessage("second failure");
+    EXPECT_EQ("second failure", inform->GetErrorMessage());
+    EXPECT_EQ(Inform::ACTIVE_ERROR, inform->GetLastActive());
+    EXPECT_EQ("second failure", toolTip.Last());
+
+    inform->AddInformationMessage("rates updated");
+    EXPECT_EQ("rates updated", inform->GetInformationMessage());
+    EXPECT_EQ("second failure", inform->GetErrorMessage());
+    EXPECT_EQ(Inform::ACTIVE_INFORMATION, inform->GetLastActive());
+    EXPECT_EQ("rates updated", toolTip.Last());
+    EXPECT_EQ(3, calls);
+
+    inform->ClearErrorMessage();
+    inform->ClearInformationMessage();
+    EXPECT_TRUE(inform->GetErrorMessage().empty());
+    EXPECT_TRUE(inform->GetInformationMessage().empty());
+}
+
+// Regression: a batch added after the notifier went away (during shut-down) was neither
+// queued nor freed.
+TEST_F(InformTest, WithoutInformerBatchesAreFreedAndTextsIgnored)
+{
+    inform->RemoveInformer();
+    inform->AddCatalogInformation(Batch({1, 2}));
+    inform->AddErrorMessage("lost");
+    inform->AddInformationMessage("lost too");
+
+    EXPECT_EQ(0u, inform->GetCount());
+    EXPECT_TRUE(inform->GetErrorMessage().empty());
+    EXPECT_TRUE(inform->GetInformationMessage().empty());
+    EXPECT_EQ(Inform::ACTIVE_NONE, inform->GetLastActive());
+    EXPECT_TRUE(toolTip.Texts().empty());
+}
+
+TEST_F(InformTest, BaseInformerLogsTextsAndMarksBatchesShown)
+{
+    LogCapture log;
+    inform->AddErrorMessage("100% %s failed");
+    inform->AddInformationMessage("rates %d updated");
+    inform->AddCatalogInformation(Batch({1}));
+
+    EXPECT_EQ(std::vector<wxString>{"100% %s failed"}, log.Texts(wxLOG_Error));
+    EXPECT_EQ(std::vector<wxString>{"rates %d updated"}, log.Texts(wxLOG_Message));
+    EXPECT_TRUE(inform->GetErrorMessage().empty());
+    EXPECT_TRUE(inform->GetInformationMessage().empty());
+
+    // Shown at once, but kept until it is mailed too.
+    ASSERT_EQ(1u, inform->GetCount());
+    EXPECT_TRUE(inform->GetCatalogInformation()[0]->shown);
+    EXPECT_FALSE(inform->GetCatalogInformation()[0]->mailed);
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, nullptr));
+    EXPECT_EQ(0u, inform->GetCount());
+}
+
+TEST_F(InformTest, CloneCopiesCriteriaAndOffersWithClearFlags)
+{
+    std::unique_ptr<CatalogItemsInformation> batch(Batch({1, 2}));
+    batch->shown = batch->mailed = true;
+    std::unique_ptr<CatalogItemsInformation> copy(batch->Clone());
+
+    ASSERT_NE(nullptr, copy->criteria);
+    EXPECT_NE(batch->criteria, copy->criteria);
+    EXPECT_EQ(7u, copy->criteria->GetId());
+    EXPECT_EQ(batch->criteria->GetParameters().GetCount(), copy->criteria->GetParameters().GetCount());
+    ASSERT_EQ(2u, copy->GetCount());
+    for (size_t i = 0; i < 2; ++i)
+    {
+        EXPECT_NE((*batch->items)[i], (*copy->items)[i]);
+        EXPECT_EQ((*batch->items)[i]->GetId(), (*copy->items)[i]->GetId());
+        EXPECT_EQ("AUDI", (*copy->items)[i]->GetMark());
+    }
+    EXPECT_FALSE(copy->shown);
+    EXPECT_FALSE(copy->mailed);
+
+    for (CatalogItemsInformation* owned : {batch.get(), copy.get()})
+    {
+        owned->DeleteOffers();
+        delete owned->criteria;
+    }
+}
+
+} // namespace
+} // namespace Dravnel::Test
