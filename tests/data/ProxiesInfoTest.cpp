@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <atomic>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -93,24 +94,31 @@ TEST(ProxiesInfo, WorkersAppendWhileOthersChoose)
     for (int i = 0; i < 2 * perThread; ++i)
         proxies.Add(new ProxyData(wxString::Format("h%d", i), 80, "", "", ""));
     BannedProxy banned;
+    std::atomic<int> appendersDone{0};
     std::vector<std::thread> threads;
     for (int t = 0; t < 2; ++t)
         threads.emplace_back(
-            [&proxies, t]
+            [&proxies, &appendersDone, t]
             {
                 for (int i = 0; i < perThread; ++i)
                     proxies.AddToWhiteList(proxies[size_t(t * perThread + i)]);
+                ++appendersDone;
             });
     int chosen = 0;
     threads.emplace_back(
         [&]
         {
-            for (int i = 0; i < 300; ++i)
+            // Choose while the list grows, however the threads are scheduled, and once
+            // more after it is complete.
+            for (int attempts = 0; attempts < 300 || appendersDone.load() < 2; ++attempts)
             {
                 int index = -1;
                 if (proxies.GetNextProxy(&banned, &index) != nullptr)
                     ++chosen;
             }
+            int index = -1;
+            if (proxies.GetNextProxy(&banned, &index) != nullptr)
+                ++chosen;
         });
     for (std::thread& thread : threads)
         thread.join();
