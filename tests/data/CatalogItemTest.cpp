@@ -63,7 +63,7 @@ struct AddIndexCase
 class ParameterStore
 {
 public:
-    const Parameter* Make(int modelType, int mapField, const ValueSpec& spec, const ParameterValue** value)
+    const Parameter* Make(int modelType, int mapField, const ValueSpec& given, const ParameterValue** value)
     {
         auto* ui = new ParameterUI(ParameterUI::UI_COMBOBOX, static_cast<ParameterUI::MapTableFieldType>(mapField),
                                    ParameterUI::AREA_NONE, ParameterUI::COMPARE_NONE, "Caption", nullptr, nullptr);
@@ -72,13 +72,13 @@ public:
         parameter->SetId(7);
         parameter->SetModelType(static_cast<Parameter::CarsModelType>(modelType));
         *value = nullptr;
-        if (spec.kind != ValueSpec::NONE)
+        if (given.kind != ValueSpec::NONE)
         {
-            ClassValue* typed = spec.kind == ValueSpec::INT    ? new ClassValue(spec.number)
-                                : spec.kind == ValueSpec::BOOL ? new ClassValue(spec.number != 0)
-                                                               : new ClassValue(wxString(spec.text));
+            ClassValue* typed = given.kind == ValueSpec::INT    ? new ClassValue(given.number)
+                                : given.kind == ValueSpec::BOOL ? new ClassValue(given.number != 0)
+                                                               : new ClassValue(wxString(given.text));
             auto* parameterValue =
-                new ParameterValue(spec.id, 0, 0.0, 0, nullptr, spec.text, spec.text, typed, false, spec.any);
+                new ParameterValue(given.id, 0, 0.0, 0, nullptr, given.text, given.text, typed, false, given.any);
             parameter->GetValues().Add(parameterValue);
             *value = parameterValue;
         }
@@ -87,10 +87,10 @@ public:
     }
 
     /// A new entry (for the offer to own) for a parameter and value, holding `own`.
-    SearchCriteriaParameter* Entry(int modelType, int mapField, const ValueSpec& spec, const wxVariant& own)
+    SearchCriteriaParameter* Entry(int modelType, int mapField, const ValueSpec& given, const wxVariant& own)
     {
         const ParameterValue* value = nullptr;
-        const Parameter* parameter = Make(modelType, mapField, spec, &value);
+        const Parameter* parameter = Make(modelType, mapField, given, &value);
         auto* entry = new SearchCriteriaParameter(parameter, value, nullptr, 0, true);
         if (!own.IsNull())
             entry->wxVariant::operator=(own);
