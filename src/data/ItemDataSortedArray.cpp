@@ -7,24 +7,43 @@
 namespace Dravnel::Core
 {
 
+namespace
+{
+
+bool Before(const ItemDataBase* first, const ItemDataBase* second)
+{
+    return CompareItemDataBase(first, second) < 0;
+}
+
+} // namespace
+
+void ItemDataSortedArray::Sort() const
+{
+    if (m_sorted)
+        return;
+    // Stable, so equal ids keep the order in which they were added.
+    std::stable_sort(m_items.begin(), m_items.end(), Before);
+    m_sorted = true;
+}
+
 std::vector<ItemDataBase*>::const_iterator ItemDataSortedArray::LowerBound(size_t id) const
 {
-    return std::lower_bound(m_items.begin(), m_items.end(), id,
+    Sort();
+    return std::lower_bound(m_items.cbegin(), m_items.cend(), id,
                             [](const ItemDataBase* item, size_t value)
                             { return CompareIds(item->GetId(), value) < 0; });
 }
 
 void ItemDataSortedArray::Add(ItemDataBase* item)
 {
-    auto position =
-        std::upper_bound(m_items.cbegin(), m_items.cend(), item,
-                         [](const ItemDataBase* a, const ItemDataBase* b) { return CompareItemDataBase(a, b) < 0; });
-    m_items.insert(position, item);
+    if (m_sorted && !m_items.empty() && Before(item, m_items.back()))
+        m_sorted = false;
+    m_items.push_back(item);
 }
 
 void ItemDataSortedArray::Remove(const ItemDataBase* item)
 {
-    for (auto position = LowerBound(item->GetId()); position != m_items.end() && (*position)->GetId() == item->GetId();
+    for (auto position = LowerBound(item->GetId()); position != m_items.cend() && (*position)->GetId() == item->GetId();
          ++position)
     {
         if (*position == item)
@@ -38,7 +57,7 @@ void ItemDataSortedArray::Remove(const ItemDataBase* item)
 ItemDataBase* ItemDataSortedArray::FindById(size_t id) const
 {
     auto position = LowerBound(id);
-    return position != m_items.end() && (*position)->GetId() == id ? *position : nullptr;
+    return position != m_items.cend() && (*position)->GetId() == id ? *position : nullptr;
 }
 
 } // namespace Dravnel::Core

@@ -1,5 +1,6 @@
 #include "NumberGroupedList.h"
 #include "data/ArrayIdsIndexs.h"
+#include "data/ItemDataSortedArray.h"
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -255,4 +256,23 @@ TEST(ArrayIdsIndexs, PositionsByIdFarApart)
     EXPECT_EQ(1u, table.GetIndexByID(far + 1, found));
     EXPECT_EQ(0u, table.GetIndexByID(7, found));
     EXPECT_TRUE(found);
+}
+
+TEST(ItemDataSortedArray, ItemsAddedOutOfIdOrderAreFoundAndRemoved)
+{
+    using Dravnel::Core::ItemDataBase;
+    ItemDataBase five(5), first3(3), nine(9), second3(3), one(1);
+    Dravnel::Core::ItemDataSortedArray index;
+    for (ItemDataBase* item : {&five, &first3, &nine, &second3})
+        index.Add(item);
+    EXPECT_EQ(&first3, index.FindById(3)) << "equal ids keep the order they were added in";
+    EXPECT_EQ(&nine, index.FindById(9));
+    EXPECT_EQ(nullptr, index.FindById(4));
+    index.Remove(&first3);
+    EXPECT_EQ(&second3, index.FindById(3));
+    index.Add(&one);
+    EXPECT_EQ(&one, index.FindById(1));
+    index.Remove(&one);
+    index.Remove(&one);
+    EXPECT_EQ(3u, index.GetCount());
 }
