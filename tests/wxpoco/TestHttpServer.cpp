@@ -155,6 +155,7 @@ TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certi
     params->setKeepAlive(false);
     params->setTimeout(Poco::Timespan(5, 0));
     const Poco::Net::SocketAddress address("127.0.0.1", 0);
+    m_pool = std::make_unique<Poco::ThreadPool>(2, 16);
     if (m_secure)
     {
         Poco::Net::Context::Ptr context = new Poco::Net::Context(
@@ -162,18 +163,23 @@ TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certi
             Poco::Net::Context::VERIFY_NONE, 9, false, CipherList);
         Poco::Net::SecureServerSocket socket(address, 64, context);
         m_port = socket.address().port();
-        m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), socket, params);
+        m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), *m_pool, socket, params);
     }
     else
     {
         Poco::Net::ServerSocket socket(address, 64);
         m_port = socket.address().port();
-        m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), socket, params);
+        m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), *m_pool, socket, params);
     }
     m_server->start();
 }
 
-TestHttpServer::~TestHttpServer() { m_server->stopAll(true); }
+TestHttpServer::~TestHttpServer()
+{
+    m_server->stopAll(true);
+    m_server.reset();
+    m_pool->joinAll();
+}
 
 std::string TestHttpServer::Url(const std::string& path) const
 {

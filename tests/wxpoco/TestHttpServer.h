@@ -1,6 +1,7 @@
 #pragma once
 
 #include <Poco/Net/NameValueCollection.h>
+#include <Poco/ThreadPool.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -66,6 +67,9 @@ public:
     bool FindStatic(const std::string& path, std::string& contentType, std::string& bytes) const;
 
 private:
+    // Its own pool, joined on destruction: a connection still being served must not
+    // outlive the server (and run into the process exit).
+    std::unique_ptr<Poco::ThreadPool> m_pool;
     std::unique_ptr<Poco::Net::HTTPServer> m_server;
     unsigned short m_port = 0;
     bool m_secure = false;
