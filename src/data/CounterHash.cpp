@@ -201,34 +201,30 @@ void CounterHash::DeleteMessage(const WebSite* site, const ArraySizeT& ids)
         DeleteMessage(page, ids);
 }
 
-void CounterHash::RestoreMessage(const ArraySizeT& ids)
+void CounterHash::ChangeEveryRecord(const ArraySizeT& ids, void (MsgCounts::*change)(size_t))
 {
-    Lock lock(m_lock);
     ForEachPage(
-        [&ids](PageCounter& page)
+        [&ids, change](PageCounter& page)
         {
             for (size_t id : ids)
             {
-                page.own.Restore(id);
+                (page.own.*change)(id);
                 for (auto& criteria : page.criterias)
-                    criteria.second->Restore(id);
+                    (*criteria.second.*change)(id);
             }
         });
+}
+
+void CounterHash::RestoreMessage(const ArraySizeT& ids)
+{
+    Lock lock(m_lock);
+    ChangeEveryRecord(ids, &MsgCounts::Restore);
 }
 
 void CounterHash::DeleteDeletedMessage(const ArraySizeT& ids)
 {
     Lock lock(m_lock);
-    ForEachPage(
-        [&ids](PageCounter& page)
-        {
-            for (size_t id : ids)
-            {
-                page.own.ForgetDeleted(id);
-                for (auto& criteria : page.criterias)
-                    criteria.second->ForgetDeleted(id);
-            }
-        });
+    ChangeEveryRecord(ids, &MsgCounts::ForgetDeleted);
 }
 
 void CounterHash::ReadMessage(size_t id)

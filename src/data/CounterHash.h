@@ -103,6 +103,8 @@ private:
     void DeleteInPage(const WebPage* page, const ArraySizeT& ids);
     /// Calls `visit` with every page counter of every site.
     template <class Visit> void ForEachPage(Visit visit);
+    /// Applies `change` to every id in every page's own and request records.
+    void ChangeEveryRecord(const ArraySizeT& ids, void (MsgCounts::*change)(size_t));
 
     std::unordered_map<size_t, std::unique_ptr<SiteCounter>> m_sites;
     mutable std::recursive_mutex m_lock;
