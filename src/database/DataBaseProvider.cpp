@@ -8,6 +8,7 @@
 #include "data/WebSite.h"
 #include "data/WebSites.h"
 #include "database/DataBase.h"
+#include "database/SqlQueryBuilder.h"
 
 #include <memory>
 #include <set>
@@ -16,7 +17,10 @@
 namespace Dravnel::Core
 {
 
-DataBaseProvider::DataBaseProvider(const wxString& dbFile) : m_database(std::make_unique<DataBase>(dbFile)) {}
+DataBaseProvider::DataBaseProvider(const wxString& dbFile)
+    : m_database(std::make_unique<DataBase>(dbFile)), m_queryBuilder(std::make_unique<SqlQueryBuilder>())
+{
+}
 
 DataBaseProvider::~DataBaseProvider() { m_database->Close(); }
 

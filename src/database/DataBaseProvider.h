@@ -11,6 +11,7 @@ class ArraySizeT;
 class CatalogItems;
 class DataBase;
 class ILoading;
+class SqlQueryBuilder;
 class WebSite;
 class WebSites;
 
@@ -72,6 +73,7 @@ private:
     void FillOfflinePages(WebSite& site, int langId);
 
     std::unique_ptr<DataBase> m_database;
+    std::unique_ptr<SqlQueryBuilder> m_queryBuilder;
     wxString m_errorText;
     wxString m_dataFolder;
 };
