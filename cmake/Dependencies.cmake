@@ -55,3 +55,5 @@ find_package(benchmark QUIET)
 # builds its web view on the 4.0 API).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
+# The desktop keyring (Secret Service) that keeps the account between runs.
+pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
