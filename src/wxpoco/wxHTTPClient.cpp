@@ -67,6 +67,8 @@ void wxHTTPClient::SetProxy(const wxString& host, unsigned short port)
 
 void wxHTTPClient::NotLogException() { m_logFailures = false; }
 
+void wxHTTPClient::KeepQueryEncoding() { m_queryEncoded = true; }
+
 bool wxHTTPClient::InitSession(const wxString& url)
 {
     m_session.reset();
@@ -95,7 +97,7 @@ std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, 
     std::string target;
     try
     {
-        target = RequestTarget(url);
+        target = RequestTarget(url, m_queryEncoded);
     }
     catch (const Poco::Exception& e)
     {
@@ -237,14 +239,14 @@ bool wxHTTPClient::ReadBody(wxInputStream& stream, std::string& body)
     }
 }
 
-std::string wxHTTPClient::RequestTarget(const wxString& url)
+std::string wxHTTPClient::RequestTarget(const wxString& url, bool queryEncoded)
 {
     const Poco::URI uri(std::string(url.utf8_str()));
-    // The path escaped as a URI writer renders it, the query as written; then the whole
-    // target once more, so a "%" already in the URL goes out as "%25".
-    std::string pathAndQuery = PercentEncode(uri.getPath(), "?#");
+    // The path escaped as a URI writer renders it, the query as written; then both once
+    // more, so a "%" already in the URL goes out as "%25". A form-encoded query is sent as
+    // it is: its escapes are the form's own.
+    std::string target = PercentEncode(PercentEncode(uri.getPath(), "?#"), std::string());
     if (!uri.getRawQuery().empty())
-        pathAndQuery += "?" + uri.getRawQuery();
-    const std::string target = PercentEncode(pathAndQuery, std::string());
+        target += "?" + (queryEncoded ? uri.getRawQuery() : PercentEncode(uri.getRawQuery(), std::string()));
     return target.empty() ? std::string("/") : target;
 }

@@ -42,6 +42,9 @@ public:
     void SetProxy(const wxString& host, unsigned short port);
     /// Turns the logging of bad statuses and network failures off for this client.
     void NotLogException();
+    /// The queries of the URLs given to `GetStream` are form-encoded already: they go out
+    /// as they are, instead of having their "%" encoded once more.
+    void KeepQueryEncoding();
 
     /// Replaces the session with a new one for the URL's scheme, host and port, through the
     /// proxy when one is set. False, with an error log line, for a malformed URL or a scheme
@@ -70,12 +73,14 @@ public:
 private:
     /// Reads the whole stream in blocks of 1024 bytes; false when reading failed before the end.
     static bool ReadBody(wxInputStream& stream, std::string& body);
-    /// The request target: the URL's path and query, percent-encoded once more.
-    static std::string RequestTarget(const wxString& url);
+    /// The request target: the URL's path and query, percent-encoded once more (the query
+    /// left as it is when `queryEncoded`).
+    static std::string RequestTarget(const wxString& url, bool queryEncoded);
 
     std::unique_ptr<Poco::Net::HTTPClientSession> m_session;
     Poco::Net::HTTPRequest m_request;
     wxString m_proxyHost;
     unsigned short m_proxyPort = 80;
     bool m_logFailures = true;
+    bool m_queryEncoded = false;
 };

@@ -1,0 +1,65 @@
+#include "core/authentication/PageFromInetThread.h"
+
+#include "core/authentication/Authentication.h"
+#include "core/authentication/PageRequestParam.h"
+#include "wxpoco/wxHTTPClient.h"
+
+#include <memory>
+#include <wx/buffer.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+constexpr size_t BlockSize = 1024;
+constexpr int Tries = 2;
+
+} // namespace
+
+PageFromInetThread::PageFromInetThread(Authentication* owner, const InputParams& params)
+    : wxThread(wxTHREAD_DETACHED), m_owner(owner), m_params(params)
+{
+}
+
+PageFromInetThread::~PageFromInetThread()
+{
+    if (m_params.done)
+        m_params.done->store(true, std::memory_order_release);
+}
+
+wxThread::ExitCode PageFromInetThread::Entry()
+{
+    m_owner->InitHeader(m_params.client);
+    const PageRequestParam& request = *m_params.request;
+    for (int attempt = 0; attempt < Tries; ++attempt)
+    {
+        std::unique_ptr<wxPocoInputStream> stream =
+            m_params.client->GetStream(request.GetURL(), request.GetPostedData());
+        if (!stream)
+        {
+            wxLogError("Can't get data from server - %s\n", request.GetPage());
+            *m_params.result = false;
+            continue;
+        }
+        char block[BlockSize];
+        for (;;)
+        {
+            stream->Read(block, BlockSize);
+            const size_t count = stream->LastRead();
+            m_params.answer->AppendData(block, count);
+            if (count < BlockSize)
+                break;
+        }
+        // A connection lost in the middle of the body must not pass for a whole answer.
+        *m_params.result = stream->GetLastError() != wxSTREAM_READ_ERROR;
+        if (!*m_params.result)
+            wxLogError("Reading the answer of '%s' failed", request.GetPage());
+        break;
+    }
+    return nullptr;
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,76 @@
+#include "ServiceFixture.h"
+
+#include "TestHttpServer.h"
+#include "configuration/Settings.h"
+#include "configuration/SettingsFile.h"
+#include "configuration/UserConfig.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/StandardPaths.h"
+#include "data/metrics/Metrics.h"
+#include "support/TestPaths.h"
+
+#include <fstream>
+
+namespace Dravnel::Test
+{
+
+bool RecordingHost::GetLocationPicture(const wxString& url, const wxString& path)
+{
+    pictureUrls.push_back(url);
+    return WriteBytes(path, "\x89PNG");
+}
+
+void ServiceFixture::SetUp()
+{
+    TrustTestAuthority();
+    Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
+    ContentService::ContentService::Options options;
+    options.accountsFile = DRAVNEL_TEST_DATA_DIR "/contentservice/accounts";
+    options.certificateFile = TlsFile("server.pem");
+    options.keyFile = TlsFile("server.key");
+    options.requestLog = std::string(m_home.File("requests.log").utf8_str());
+    std::string error;
+    ASSERT_TRUE(m_service.Start(options, error)) << error;
+}
+
+void ServiceFixture::TearDown()
+{
+    m_service.Stop();
+    Configuration::UserConfig::Free();
+    delete Configuration::Settings::GetInstance();
+    Core::ExchangeRateInfo::Free();
+    delete Core::StandardPaths::GetInstance();
+    delete Metrics::GetInstance();
+}
+
+std::unique_ptr<TestClient> ServiceFixture::Client(const wxString& email, const wxString& first, const wxString& second)
+{
+    auto client = std::make_unique<TestClient>(first, second, wxString::FromUTF8(m_service.Url()), email);
+    client->SetHost(&m_host);
+    return client;
+}
+
+std::unique_ptr<TestClient> ServiceFixture::Dealer()
+{
+    return Client("dealer@dravnel.test", "key&two=2+#%", "key one");
+}
+
+std::vector<std::string> ServiceFixture::RequestLog() const
+{
+    std::ifstream file(std::string(m_home.File("requests.log").utf8_str()));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(file, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+Poco::Net::NameValueCollection ServiceFixture::LastParameters(const std::string& command) const
+{
+    Poco::Net::NameValueCollection found;
+    for (const auto& request : m_service.Received())
+        if (request.command == command)
+            found = request.parameters;
+    return found;
+}
+
+} // namespace Dravnel::Test

@@ -1,0 +1,205 @@
+#include "ContentService.h"
+
+#include "ServiceText.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Net/Context.h>
+#include <Poco/Net/HTMLForm.h>
+#include <Poco/Net/HTTPRequestHandler.h>
+#include <Poco/Net/HTTPRequestHandlerFactory.h>
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerParams.h>
+#include <Poco/Net/HTTPServerRequest.h>
+#include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/SSLManager.h>
+#include <Poco/Net/SecureServerSocket.h>
+#include <Poco/URI.h>
+
+namespace Dravnel::ContentService
+{
+
+namespace
+{
+
+const char* const ServicePath = "/api.aspx";
+const char* const CipherList = "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
+constexpr int PoolThreads = 8;
+
+std::string FaultText(Fault fault)
+{
+    switch (fault)
+    {
+    case Fault::Busy:
+        return ResponseBusy;
+    case Fault::Denied:
+        return ResponseDenied;
+    case Fault::ErrorData:
+        return ResponseInvalidData;
+    default:
+        return std::string();
+    }
+}
+
+/// The outcome written to the request log: the answer's first line (its result token).
+std::string Outcome(const std::string& answer) { return answer.substr(0, answer.find('\n')); }
+
+class CommandHandler : public Poco::Net::HTTPRequestHandler
+{
+public:
+    explicit CommandHandler(ContentService& service) : m_service(service) {}
+
+    void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override
+    {
+        if (Poco::URI(request.getURI()).getPath() != ServicePath)
+        {
+            Send(response, Poco::Net::HTTPResponse::HTTP_NOT_FOUND, "not found");
+            return;
+        }
+        ReceivedRequest received;
+        received.uri = request.getURI();
+        std::string answer;
+        bool compressed = false;
+        try
+        {
+            // Decodes the query and, for a POST, the URL-encoded body: standard form encoding.
+            const Poco::Net::HTMLForm form(request, request.stream());
+            received.command = form.get("command", "");
+            received.parameters = form;
+            const CommandTable::Entry* entry = m_service.FindCommand(received.command);
+            const Fault fault = m_service.FaultOf(received.command);
+            if (fault == Fault::Failed)
+            {
+                m_service.Record(received, "HTTP 500");
+                Send(response, Poco::Net::HTTPResponse::HTTP_INTERNAL_SERVER_ERROR, "failed on purpose");
+                return;
+            }
+            compressed = entry && entry->compressed;
+            if (fault != Fault::None)
+                answer = FaultText(fault);
+            else if (!entry)
+                answer = ResponseInvalidData;
+            else
+                answer = entry->handler(form, m_service.Data()).text;
+        }
+        catch (const Poco::Exception&)
+        {
+            answer = ResponseInvalidData;
+        }
+        m_service.Record(received, Outcome(answer));
+        Send(response, Poco::Net::HTTPResponse::HTTP_OK, compressed ? Compress(answer) : answer);
+    }
+
+private:
+    static void Send(Poco::Net::HTTPServerResponse& response, Poco::Net::HTTPResponse::HTTPStatus status,
+                     const std::string& body)
+    {
+        response.setStatusAndReason(status);
+        response.setContentType("text/plain; charset=utf-8");
+        response.setContentLength(static_cast<std::streamsize>(body.size()));
+        response.send().write(body.data(), static_cast<std::streamsize>(body.size()));
+    }
+
+    ContentService& m_service;
+};
+
+class HandlerFactory : public Poco::Net::HTTPRequestHandlerFactory
+{
+public:
+    explicit HandlerFactory(ContentService& service) : m_service(service) {}
+    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
+    {
+        return new CommandHandler(m_service);
+    }
+
+private:
+    ContentService& m_service;
+};
+
+} // namespace
+
+ContentService::ContentService()
+{
+    RegisterSessionCommands(m_commands);
+    RegisterVersionCommand(m_commands);
+}
+
+ContentService::~ContentService() { Stop(); }
+
+bool ContentService::Start(const Options& options, std::string& error)
+{
+    if (!m_data.Load(options.accountsFile, error))
+        return false;
+    if (!options.requestLog.empty())
+    {
+        m_log.open(options.requestLog, std::ios::app);
+        if (!m_log)
+        {
+            error = "can't write the request log '" + options.requestLog + "'";
+            return false;
+        }
+    }
+    try
+    {
+        Poco::Net::initializeSSL();
+        Poco::Net::Context::Ptr context =
+            new Poco::Net::Context(Poco::Net::Context::SERVER_USE, options.keyFile, options.certificateFile, "",
+                                   Poco::Net::Context::VERIFY_NONE, 9, false, CipherList);
+        Poco::Net::SecureServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64, context);
+        m_port = socket.address().port();
+        m_pool = std::make_unique<Poco::ThreadPool>(2, PoolThreads);
+        m_server = std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), *m_pool, socket,
+                                                           new Poco::Net::HTTPServerParams());
+        m_server->start();
+        return true;
+    }
+    catch (const Poco::Exception& e)
+    {
+        error = e.displayText();
+    }
+    return false;
+}
+
+void ContentService::Stop()
+{
+    if (m_server)
+    {
+        m_server->stopAll(true);
+        m_server.reset();
+    }
+    if (m_pool)
+    {
+        m_pool->joinAll();
+        m_pool.reset();
+    }
+}
+
+std::string ContentService::Url() const { return "https://127.0.0.1:" + std::to_string(m_port) + ServicePath; }
+
+void ContentService::SetFault(const std::string& command, Fault fault)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_faults[command] = fault;
+}
+
+Fault ContentService::FaultOf(const std::string& command) const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto found = m_faults.find(command);
+    return found == m_faults.end() ? Fault::None : found->second;
+}
+
+std::vector<ReceivedRequest> ContentService::Received() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_received;
+}
+
+void ContentService::Record(ReceivedRequest request, const std::string& outcome)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_log.is_open())
+        m_log << (request.command.empty() ? std::string("-") : request.command) << ' ' << outcome << std::endl;
+    m_received.push_back(std::move(request));
+}
+
+} // namespace Dravnel::ContentService
