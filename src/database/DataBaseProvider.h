@@ -7,9 +7,13 @@
 namespace Dravnel::Core
 {
 
+class ArrayFavoriteFolders;
 class ArraySizeT;
+class ArraySortedSizeT;
 class CatalogItems;
 class DataBase;
+class ExchangeRateInfo;
+class FavoriteFolder;
 class ILoading;
 class SqlQueryBuilder;
 class WebSite;
@@ -67,6 +71,45 @@ public:
     /// start; stored pages the site no longer has stay, marked hidden. All or nothing: on a
     /// failure the previous copy stays whole and the connection logs the statement.
     void UpdateOfflineData(WebSites& sites);
+
+    // Favourite folders and the offers kept in them. A folder list passed in is a folder
+    // together with all its descendants; main thread only.
+    /// Appends every folder, parents before their children: the top folder first, then
+    /// the folders of each parent together, parents in id order, each group by id. The
+    /// caller owns the new folders. A folder whose parent row is missing is put under the
+    /// top folder. False, with nothing appended, when the query fails.
+    bool LoadFavoriteFolders(ArrayFavoriteFolders* folders);
+    /// Inserts the folder under its parent and sets its id to the new row's; a folder
+    /// without a parent is refused.
+    bool AddNewFavoriteFolder(FavoriteFolder* folder);
+    /// Saves name and notes; false when the folder is not stored.
+    bool UpdateFavoriteFolder(FavoriteFolder* folder);
+    /// The stored folder's id, name and notes, without a parent; null when there is none.
+    std::unique_ptr<FavoriteFolder> GetFavoriteFolder(size_t folderId);
+    /// Removes every offer link of the folders; false for an empty list.
+    bool ClearFavoriteFolder(const ArrayFavoriteFolders& folders);
+    /// Removes the offer links of the folders and the folders themselves, in one
+    /// transaction; the top folder is never removed. A list without any other folder
+    /// changes nothing and answers false. The offers stay.
+    bool DeleteFavoriteFolder(const ArrayFavoriteFolders& folders);
+    /// Links the offer to the folder; false when it is there already.
+    bool MarkCatalogItemAsFavorite(size_t catalogId, FavoriteFolder* folder);
+    /// Removes the offers from every folder; false for a missing or empty list.
+    bool DeleteFavoriteCatalogItems(const ArraySizeT* catalogIds);
+    /// Number of distinct offers kept in the folders; an empty list leaves count unchanged.
+    bool ShowCountFavorite(const ArrayFavoriteFolders& folders, size_t& count);
+    /// Adds the offer id of every link, one entry per link.
+    void FillFavoriteIds(ArraySortedSizeT& ids);
+
+    // Exchange rates and their sources; main thread only.
+    /// Sets the stored rates in the object; rows of unknown currencies are passed over.
+    bool FillRates(ExchangeRateInfo* rates);
+    /// Replaces the stored rates with the object's, five decimals each, all or nothing.
+    bool SaveRates(ExchangeRateInfo* rates);
+    /// Adds the stored sources to the object, in front of the manual one.
+    bool FillRatesSource(ExchangeRateInfo* rates);
+    /// Replaces the stored sources with the object's, the manual one left out; all or nothing.
+    bool SaveRatesSource(ExchangeRateInfo* rates);
 
 private:
     /// Appends the site's visible stored pages; a failing query leaves it without pages.
