@@ -199,4 +199,39 @@ TEST_F(CriteriaStorageTest, FailedInsertOrUpdateLeavesTheStoredRowsAsTheyWere)
     EXPECT_EQ(stored->GetChildren()[1]->GetId(), 0u);
 }
 
+TEST_F(CriteriaStorageTest, RequestFailingItsRuleLoadsDisabledAndFlagged)
+{
+    // A free-text zip code that must be digits, on the page with the other parameters.
+    auto* rule = new ValidateExpression();
+    rule->SetCondition(ValidateExpression::CONDITION_INSIDE);
+    rule->SetText("^[0-9]+$");
+    rule->SetLower(new ClassValue(wxString("0")));
+    auto* ui = new ParameterUI(ParameterUI::UI_TEXT, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE,
+                               ParameterUI::COMPARE_NONE, "zip", rule, new DependentChanges());
+    auto* zip = new Parameter(Parameter::SEND_PARAMETER, 5, "zip", nullptr, Parameter::RANGE_SIGN_NONE, ui, nullptr);
+    zip->SetId(50);
+    zip->GetValues().Add(new ParameterValue(501, 0, 0.0, 0, nullptr, "", "", new ClassValue(wxString()), false, false));
+    zip->GetValuesIndexs().Add(501, 0);
+    WebSite* site = m_sites.site.Site();
+    site->GetParametersIndexs().Add(50, site->GetParameters().GetCount());
+    site->GetParameters().Add(zip);
+    m_sites.site.AllowAll(m_sites.page, 4);
+
+    for (const wxString text : {"80331", "80'3%1"})
+    {
+        std::unique_ptr<SearchCriteria> criteria(SiteBuilder::MakeCriteria(m_sites.page, 0, text));
+        static_cast<wxVariant&>(*criteria->GetParameters()[3]) = text;
+        ASSERT_TRUE(m_provider.InsertCriteria(criteria.get()));
+    }
+    m_provider.LoadCriterias(m_sites.page);
+    const SearchCriterias& loaded = m_sites.page->GetCriterias();
+    ASSERT_EQ(loaded.GetCount(), 2u);
+    EXPECT_EQ(loaded[0]->GetParameters()[3]->GetString(), "80331");
+    EXPECT_TRUE(loaded[0]->IsEnabled());
+    EXPECT_FALSE(loaded[0]->HasErrors());
+    EXPECT_EQ(loaded[1]->GetParameters()[3]->GetString(), "80'3%1") << "the typed text comes back exactly";
+    EXPECT_FALSE(loaded[1]->IsEnabled());
+    EXPECT_TRUE(loaded[1]->HasErrors());
+}
+
 } // namespace
