@@ -76,6 +76,8 @@ bool DataBaseProvider::InsertCriteriaRows(SearchCriteria* criteria, size_t paren
         wxCriticalSectionLocker lock(m_database->GetSection());
         if (!m_database->ExecuteNonQuery(sql))
             return false;
+        // A stale id (a copy of a stored request) must not keep its value rows from this row.
+        criteria->SetNewId();
         criteria->SetId(static_cast<size_t>(m_database->GetLastInsertId()));
     }
     criteria->SetParentId(parentId);
