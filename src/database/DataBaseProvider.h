@@ -1,8 +1,13 @@
 #pragma once
 
+#include "data/Contact.h"
+
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <wx/string.h>
+
+struct sqlite3_stmt;
 
 namespace Dravnel::Core
 {
@@ -11,11 +16,17 @@ class ArrayFavoriteFolders;
 class ArraySizeT;
 class ArraySortedSizeT;
 class CatalogItems;
+class ContactItems;
 class DataBase;
 class ExchangeRateInfo;
 class FavoriteFolder;
 class ILoading;
+class Parameter;
+class SearchCriteria;
+class SearchCriteriaParameter;
+class SearchCriterias;
 class SqlQueryBuilder;
+class WebPage;
 class WebSite;
 class WebSites;
 
@@ -111,9 +122,74 @@ public:
     /// Replaces the stored sources with the object's, the manual one left out; all or nothing.
     bool SaveRatesSource(ExchangeRateInfo* rates);
 
+    // Contacts
+    /// Appends the contacts of one type (CONTACT_NOT_SET: every type) that pass the list's
+    /// quick search and filter, in the list's sort order; the list owns them. True when the
+    /// query ran.
+    bool LoadContacts(Contact::Type type, ContactItems* items);
+    /// Number of contacts of one type (CONTACT_NOT_SET: every type).
+    bool ShowContactsCount(Contact::Type type, size_t& count);
+    /// A new contact owned by the caller, or null when there is no such row.
+    Contact* GetContactById(size_t contactId);
+    /// A new contact owned by the caller from the current row of "SELECT ROWID,* FROM Contact".
+    Contact* GetContact(sqlite3_stmt* stmt);
+    /// Stores the contact, gives it the new id and links the stored offers without a contact
+    /// that match it. True when the contact was stored.
+    bool AddNewContact(Contact* contact);
+    /// Saves every field but the insertion date.
+    bool UpdateContact(const Contact* contact);
+    /// Deletes the contacts and unlinks their offers in one transaction, so that no offer
+    /// is left pointing at a missing contact.
+    bool DeleteContact(const Contact* contact);
+    bool DeleteContacts(const ArraySizeT& contactIds);
+    /// Links the stored offers without a contact whose indexed contact fields match the
+    /// contact; false when none matched or the query failed.
+    bool UpdateContactIdInCatalogItems(Contact* contact) const;
+    /// Appends the list's quick-search and filter conditions, each beginning with " AND".
+    void InitSearchFilterQueryPart(ContactItems* items, wxString& sql) const;
+
+    // Search requests
+    /// Stores a new request, its values and, for a global request, its children, giving
+    /// each its id. On false nothing of it stays stored and the ids are 0 again.
+    bool InsertCriteria(SearchCriteria* criteria);
+    /// Saves a stored request and its children (new children are inserted); each stored
+    /// value keeps the date it was first saved with. On false the stored rows are unchanged.
+    bool UpdateCriteria(SearchCriteria* criteria, bool withParameters);
+    /// Deletes a request, its children and their values in one transaction.
+    bool DeleteCriteria(SearchCriteria* criteria);
+    /// Adds the page's top-level requests to the page, checked against the page's
+    /// parameters; stored values the site no longer knows are repaired in the file.
+    void LoadCriterias(WebPage* page);
+    /// Adds the page's child requests to the list; the caller owns them.
+    void LoadChildCriterias(WebPage* page, SearchCriterias& criterias);
+    /// True when another stored request has rows for all of this request's chosen values;
+    /// name receives that request's name.
+    bool IsExistCriteria(SearchCriteria* criteria, wxString& name);
+
 private:
     /// Appends the site's visible stored pages; a failing query leaves it without pages.
     void FillOfflinePages(WebSite& site, int langId);
+
+    // Search requests
+    SearchCriteria* GetCriteria(sqlite3_stmt* stmt, WebPage* page);
+    bool CheckCriteria(const SearchCriteria* criteria) const;
+    void FillCriteriaParameters(SearchCriteria* criteria);
+    void AddParameter(SearchCriteria* criteria, size_t paramId, size_t valueId, const wxString& textValue,
+                      int64_t dateInsert, ArraySortedSizeT& siteIndexes);
+    void MergeParametersSearchCriteria(SearchCriteria* criteria, const ArraySortedSizeT& siteIndexes);
+    void DeleteCriteriaParameter(const SearchCriteria* criteria, size_t paramId, size_t valueId);
+    void UpdateCriteriaParameter(const SearchCriteria* criteria, const Parameter* parameter, size_t valueId,
+                                 const wxString& textValue);
+    bool InsertCriteriaValue(const SearchCriteria* criteria, const SearchCriteriaParameter* parameter, size_t valueId,
+                             int64_t dateInsert);
+    /// Inserts the row and values of the request (and of its children) with the parent id;
+    /// the ids of the rows stored are appended to stored.
+    bool InsertCriteriaRows(SearchCriteria* criteria, size_t parentId, ArraySizeT& stored);
+    /// Deletes the rows of a failed insert and gives their requests id 0 again.
+    void UndoInsertedCriterias(SearchCriteria* criteria, const ArraySizeT& stored);
+    /// The inserts of every chosen value; with keepDates each row takes its date index.
+    wxString GetCriteriaValuesQuery(SearchCriteria* criteria, bool keepDates) const;
+    wxString GetUpdateCriteriaQuery(SearchCriteria* criteria, bool withParameters) const;
 
     std::unique_ptr<DataBase> m_database;
     std::unique_ptr<SqlQueryBuilder> m_queryBuilder;
