@@ -71,8 +71,17 @@ public:
         const std::string& path = uri.getPath();
         std::string contentType;
         std::string bytes;
-        if (m_server.FindStatic(path, contentType, bytes))
-            Send(response, contentType, bytes);
+        bool withLength = true;
+        if (m_server.FindStatic(path, contentType, bytes, withLength))
+        {
+            if (withLength)
+                Send(response, contentType, bytes);
+            else
+            {
+                response.setContentType(contentType);
+                response.send().write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            }
+        }
         else if (path == "/page")
             SendPage(uri, response);
         else if (path == "/redirect")
@@ -186,10 +195,11 @@ std::string TestHttpServer::Url(const std::string& path) const
     return std::string(m_secure ? "https" : "http") + "://127.0.0.1:" + std::to_string(m_port) + path;
 }
 
-void TestHttpServer::AddStatic(const std::string& path, const std::string& contentType, const std::string& bytes)
+void TestHttpServer::AddStatic(const std::string& path, const std::string& contentType, const std::string& bytes,
+                               bool withLength)
 {
     std::lock_guard<std::mutex> lock(m_lock);
-    m_static[path] = {contentType, bytes};
+    m_static[path] = {contentType, bytes, withLength};
 }
 
 std::vector<RecordedRequest> TestHttpServer::Requests() const
@@ -216,14 +226,16 @@ void TestHttpServer::Record(RecordedRequest request)
     m_requests.push_back(std::move(request));
 }
 
-bool TestHttpServer::FindStatic(const std::string& path, std::string& contentType, std::string& bytes) const
+bool TestHttpServer::FindStatic(const std::string& path, std::string& contentType, std::string& bytes,
+                                bool& withLength) const
 {
     std::lock_guard<std::mutex> lock(m_lock);
     const auto found = m_static.find(path);
     if (found == m_static.end())
         return false;
-    contentType = found->second.first;
-    bytes = found->second.second;
+    contentType = found->second.contentType;
+    bytes = found->second.bytes;
+    withLength = found->second.withLength;
     return true;
 }
 

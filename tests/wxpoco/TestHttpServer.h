@@ -36,7 +36,8 @@ struct RecordedRequest
 ///   /sized?n=N                     200 with N bytes "a"
 ///   /bomb?mb=N                     gzip of N MiB of zero bytes
 ///   /echo                          200 "echo"
-///   any path added with AddStatic  its bytes and content type
+///   any path added with AddStatic  its bytes and content type (without a content length
+///       when so added: the body then ends with the connection)
 /// Every request is recorded.
 class TestHttpServer
 {
@@ -52,7 +53,8 @@ public:
     /// "http://127.0.0.1:port" or "https://...", followed by `path`.
     std::string Url(const std::string& path) const;
 
-    void AddStatic(const std::string& path, const std::string& contentType, const std::string& bytes);
+    void AddStatic(const std::string& path, const std::string& contentType, const std::string& bytes,
+                   bool withLength = true);
     std::vector<RecordedRequest> Requests() const;
     /// The last request whose URI starts with `prefix` (the URI as the server read it).
     bool FindRequest(const std::string& prefix, RecordedRequest& found) const;
@@ -64,7 +66,7 @@ public:
 
     // Used by the request handlers on the server's threads.
     void Record(RecordedRequest request);
-    bool FindStatic(const std::string& path, std::string& contentType, std::string& bytes) const;
+    bool FindStatic(const std::string& path, std::string& contentType, std::string& bytes, bool& withLength) const;
 
 private:
     // Its own pool, joined on destruction: a connection still being served must not
@@ -75,7 +77,13 @@ private:
     bool m_secure = false;
     mutable std::mutex m_lock;
     std::vector<RecordedRequest> m_requests;
-    std::map<std::string, std::pair<std::string, std::string>> m_static;
+    struct StaticAnswer
+    {
+        std::string contentType;
+        std::string bytes;
+        bool withLength = true;
+    };
+    std::map<std::string, StaticAnswer> m_static;
 };
 
 /// The path of a file under tests/data/tls.
