@@ -5,12 +5,18 @@ namespace Dravnel::Test
 
 LogCapture::LogCapture() : m_previousLevel(wxLog::GetLogLevel())
 {
+    // Lines that worker threads logged before this capture belong to the previous target.
+    if (wxThread::IsMain())
+        wxLog::FlushActive();
     wxLog::SetLogLevel(wxLOG_Max);
     m_previous = wxLog::SetActiveTarget(this);
 }
 
 LogCapture::~LogCapture()
 {
+    // Worker-thread lines logged while this capture lived must not reach the next one.
+    if (wxThread::IsMain())
+        wxLog::FlushActive();
     wxLog::SetActiveTarget(m_previous);
     wxLog::SetLogLevel(m_previousLevel);
 }
