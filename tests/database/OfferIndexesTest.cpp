@@ -93,45 +93,47 @@ protected:
     std::unique_ptr<ParameterValue> textDefault;
 };
 
+// Every member of the short row, for filling and comparing them all.
+#define SHORT_INDEX_MEMBERS(X)                                                                                         \
+    X(indxMARK)                                                                                                        \
+    X(indxMODEL)                                                                                                       \
+    X(indxMODELVARIANT) X(indxCATEGORY) X(indxMANUFACTUREDATE) X(indxMILEAGE) X(indxPOWER) X(indxPRICE)                \
+        X(indxLIFTINGCAPACITY) X(indxCUBICCAPACITY) X(indxLIFTINGHEIGHT) X(indxINSTALLATIONHEIGHT) X(indxCURRENCY)     \
+            X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY)      \
+                X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR)          \
+                    X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE)        \
+                        X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2)     \
+                            X(indxFAX1) X(indxFAX2) X(indxChecks) X(indxFullText)
+
+void Distinct(int64_t& member, int i) { member = (int64_t{1} << 33) + i; }
+void Distinct(int32_t& member, int i) { member = 2011 * 16 + i; }
+void Distinct(double& member, int i) { member = i + 0.25; }
+void Distinct(wxString& member, int i)
+{
+    member = wxString::Format("it's %d%% $fullText$ ", i) + wxString::FromUTF8("\xC3\xA9");
+}
+
 TEST_F(OfferIndexesTest, ShortRowReadsBackUnchanged)
 {
     auto item = Offer(41);
     ShortIndexStruct& row = *item->GetShortIndex();
+    int i = 0;
+#define FILL(member) Distinct(row.member, ++i);
+    SHORT_INDEX_MEMBERS(FILL)
+#undef FILL
     row.indxMODEL = -1;
-    row.indxMODELVARIANT = "o'neil 100%";
-    row.indxMANUFACTUREDATE = 2011 * 16 + 4;
-    row.indxMILEAGE = 4294967297LL;
-    row.indxLIFTINGCAPACITY = 9;
-    row.indxCUBICCAPACITY = 16;
-    row.indxLIFTINGHEIGHT = 10;
-    row.indxINSTALLATIONHEIGHT = 11;
-    row.indxFILTER_SELLERE_TYPE = 1;
-    row.indxCOUNTRY = "DE";
-    row.indxMOBILE2 = "+49 170";
-    row.indxFAX2 = "fax";
+    row.indxPRICE = 999.99;
     row.indxChecks = static_cast<int64_t>((UINT64_C(1) << 63) | (UINT64_C(1) << 40) | 1);
+    // The full text used to be put in by replacing a marker after the statement was built,
+    // which also replaced a marker inside the page's own text.
     row.indxFullText = "50% off $fullText$ it's ";
     ASSERT_TRUE(provider.InsertIndexes(item.get()));
 
     const std::unique_ptr<ShortIndexStruct> read = provider.GetShortIndex(41);
-    EXPECT_EQ(-1, read->indxMODEL);
-    EXPECT_EQ(5, read->indxMARK);
-    EXPECT_EQ(999.99, read->indxPRICE);
-    EXPECT_EQ("o'neil 100%", read->indxMODELVARIANT);
-    EXPECT_EQ(row.indxMANUFACTUREDATE, read->indxMANUFACTUREDATE);
-    EXPECT_EQ(4294967297LL, read->indxMILEAGE);
-    EXPECT_EQ(9, read->indxLIFTINGCAPACITY);
-    EXPECT_EQ(16, read->indxCUBICCAPACITY);
-    EXPECT_EQ(10, read->indxLIFTINGHEIGHT);
-    EXPECT_EQ(11, read->indxINSTALLATIONHEIGHT);
-    EXPECT_EQ(1, read->indxFILTER_SELLERE_TYPE);
-    EXPECT_EQ("+49 170", read->indxMOBILE2);
-    EXPECT_EQ("fax", read->indxFAX2);
-    EXPECT_EQ(row.indxChecks, read->indxChecks);
-    // The full text used to be put in by replacing a marker after the statement was built,
-    // which also replaced a marker inside the page's own text.
-    EXPECT_EQ("50% off $fullText$ it's ", read->indxFullText);
-    EXPECT_EQ("DE", provider.GetShortIndexCountryCode(41));
+#define COMPARE(member) EXPECT_EQ(row.member, read->member) << #member;
+    SHORT_INDEX_MEMBERS(COMPARE)
+#undef COMPARE
+    EXPECT_EQ(row.indxCOUNTRY, provider.GetShortIndexCountryCode(41));
 
     const std::unique_ptr<ShortIndexStruct> missing = provider.GetShortIndex(42);
     EXPECT_EQ(-1, missing->indxMARK);
