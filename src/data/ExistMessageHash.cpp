@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <wx/log.h>
 #include <wx/strconv.h>
@@ -248,7 +249,9 @@ wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item
     const ShortIndexStruct empty;
     const ShortIndexStruct& index = item->GetShortIndex() ? *item->GetShortIndex() : empty;
     KeyParts parts;
-    KeyParts rows;
+    // Full-index rows by parameter id: with several such parameters the load reads them in
+    // id order (with one, the order makes no difference).
+    std::map<size_t, KeyParts> rows;
     const WebSite* site = page->GetWebSite();
     if (!site)
         return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
@@ -269,9 +272,10 @@ wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item
         }
         for (const SearchCriteriaParameter* entry : *item->GetIndexs())
             if (entry->GetParameter() && entry->GetParameter()->GetId() == parameter->GetId())
-                AddIndexRows(*entry, rows);
+                AddIndexRows(*entry, rows[parameter->GetId()]);
     }
-    Append(rows, parts);
+    for (const auto& parameterRows : rows)
+        Append(parameterRows.second, parts);
     return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
 }
 

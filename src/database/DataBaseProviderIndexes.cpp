@@ -18,6 +18,7 @@
 #include "database/SqlQueryBuilder.h"
 
 #include <variant>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
 
@@ -327,7 +328,7 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     wxString sql = "SELECT ShortCatalogIndex.catalogItemID ";
     wxString conditions;
     int columns = 1;
-    bool withRows = false;
+    std::vector<size_t> rowParameters;
     const Parameters& parameters = page->GetWebSite()->GetParameters();
     for (size_t position = 0; position < parameters.GetCount(); ++position)
     {
@@ -346,10 +347,20 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
             ++columns;
         }
         else
-        {
-            conditions << wxString::Format("CatalogIndex.paramID=%zu AND ", parameter->GetId());
-            withRows = true;
-        }
+            rowParameters.push_back(parameter->GetId());
+    }
+    const bool withRows = !rowParameters.empty();
+    // Two or more identifying parameters in the full index: each row holds one of them, so
+    // they are selected together and ordered by parameter id, then by the order they were
+    // written (the duplicate key takes them in that order too).
+    if (rowParameters.size() == 1)
+        conditions << wxString::Format("CatalogIndex.paramID=%zu AND ", rowParameters[0]);
+    else if (withRows)
+    {
+        conditions << "CatalogIndex.paramID IN (";
+        for (size_t i = 0; i < rowParameters.size(); ++i)
+            conditions << (i ? "," : "") << wxString::Format("%zu", rowParameters[i]);
+        conditions << ") AND ";
     }
     conditions << wxString::Format("ShortCatalogIndex.pageID=%zu", pageId);
     // The walk below needs all rows of one offer together. CROSS JOIN (an inner join whose
@@ -363,6 +374,8 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
             << conditions;
     else
         sql << " FROM ShortCatalogIndex WHERE " << conditions;
+    if (rowParameters.size() > 1)
+        sql << " ORDER BY ShortCatalogIndex.catalogItemID, CatalogIndex.paramID, CatalogIndex.ROWID";
 
     sqlite3_stmt* stmt = nullptr;
     if (!m_database->SelectQuery(sql, &stmt))

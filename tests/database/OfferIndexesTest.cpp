@@ -43,6 +43,7 @@ protected:
         realDefault = std::make_unique<ParameterValue>(1, 0, 0.0, 0, nullptr, "", "", new ClassValue(0.0), true, false);
         textDefault =
             std::make_unique<ParameterValue>(2, 0, 0.0, 0, nullptr, "", "", new ClassValue(wxString()), true, false);
+        longDefault = std::make_unique<ParameterValue>(3, 0, 0.0, 0, nullptr, "", "", new ClassValue(0L), true, false);
     }
     void TearDown() override { ExistMessageHash::Free(); }
 
@@ -91,19 +92,21 @@ protected:
     Parameter* phone;
     std::unique_ptr<ParameterValue> realDefault;
     std::unique_ptr<ParameterValue> textDefault;
+    std::unique_ptr<ParameterValue> longDefault;
 };
 
 // Every member of the short row, for filling and comparing them all.
 #define SHORT_INDEX_MEMBERS(X)                                                                                         \
     X(indxMARK)                                                                                                        \
     X(indxMODEL)                                                                                                       \
-    X(indxMODELVARIANT) X(indxCATEGORY) X(indxMANUFACTUREDATE) X(indxMILEAGE) X(indxPOWER) X(indxPRICE)                \
-        X(indxLIFTINGCAPACITY) X(indxCUBICCAPACITY) X(indxLIFTINGHEIGHT) X(indxINSTALLATIONHEIGHT) X(indxCURRENCY)     \
-            X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY)      \
-                X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR)          \
-                    X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE)        \
-                        X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2)     \
-                            X(indxFAX1) X(indxFAX2) X(indxChecks) X(indxFullText)
+    X(indxMODELVARIANT)                                                                                                \
+    X(indxCATEGORY) X(indxMANUFACTUREDATE) X(indxMILEAGE) X(indxPOWER) X(indxPRICE) X(indxLIFTINGCAPACITY)             \
+        X(indxCUBICCAPACITY) X(indxLIFTINGHEIGHT) X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) \
+            X(indxGEARBOX) X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN)           \
+                X(indxCLIMATCONTROL) X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS)               \
+                    X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN)   \
+                        X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2) X(indxFAX1) X(indxFAX2)   \
+                            X(indxChecks) X(indxFullText)
 
 void Distinct(int64_t& member, int i) { member = (int64_t{1} << 33) + i; }
 void Distinct(int32_t& member, int i) { member = 2011 * 16 + i; }
@@ -270,7 +273,7 @@ TEST_F(OfferIndexesTest, LoadedKeyOfMarkAndLongRow)
 TEST_F(OfferIndexesTest, StoredKeyEqualsInMemoryKey)
 {
     const std::vector<std::vector<size_t>> identifying = {
-        {10, 20, 30}, {10, 40}, {20, 50}, {30, 60}, {10, 20, 30, 50}, {60},
+        {10, 20, 30}, {10, 40}, {20, 50}, {30, 60}, {10, 20, 30, 50}, {60}, {10, 35, 40, 50, 60},
     };
     const double weights[] = {12.5, 12.0, 12.345, -1.0};
     ExistMessageHash* index = ExistMessageHash::GetInstance();
@@ -284,6 +287,8 @@ TEST_F(OfferIndexesTest, StoredKeyEqualsInMemoryKey)
         Parameter* localExtras = local.Add(40, 0, ParameterUI::UI_CHECKLISTBOX, {{77, Text("a")}, {78, Text("b")}});
         Parameter* localWeight = local.Add(50, 0, ParameterUI::UI_TEXT);
         Parameter* localNote = local.Add(60, 0, ParameterUI::UI_TEXT);
+        // Last in the site's order, first by id.
+        Parameter* localDoors = local.Add(35, 0, ParameterUI::UI_TEXT);
         local.Identify(ids);
         std::vector<std::unique_ptr<CatalogItem>> offers;
         for (double stored : weights)
@@ -295,6 +300,7 @@ TEST_F(OfferIndexesTest, StoredKeyEqualsInMemoryKey)
             *static_cast<wxVariant*>(Attach(*item, localWeight, -1, realDefault.get())) = stored;
             *static_cast<wxVariant*>(Attach(*item, localNote, -1, textDefault.get())) =
                 wxString::Format("n|o;t\\e %zu", offers.size());
+            *static_cast<wxVariant*>(Attach(*item, localDoors, -1, longDefault.get())) = long(offers.size() + 2);
             ASSERT_TRUE(provider.InsertIndexes(item.get()));
             offers.push_back(std::move(item));
         }
