@@ -201,10 +201,12 @@ void CatalogItem::Split(const wxString& text, const wxString& delimiters, wxArra
 
 int64_t CatalogItem::GetOptionMask(Parameter::CarsModelType type)
 {
-    const int bit = Parameter::GetBitPositionByModelType(type) % 32;
-    // Shifted as an unsigned number: shifting into the sign bit of a signed one is undefined.
-    const auto mask32 = static_cast<int32_t>(UINT32_C(1) << bit);
-    return static_cast<int64_t>(mask32);
+    // One bit of the 64-bit option word. A type without a bit (position 63) has no mask:
+    // ticking it must not touch the stored word, and searching for it adds nothing.
+    const int bit = Parameter::GetBitPositionByModelType(type);
+    if (bit < 0 || bit >= 63)
+        return 0;
+    return static_cast<int64_t>(UINT64_C(1) << bit);
 }
 
 void CatalogItem::AddIndex(SearchCriteriaParameter* entry, const wxString& text)

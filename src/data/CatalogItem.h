@@ -78,9 +78,9 @@ public:
     /// Appends the tokens of `text` separated by any of `delimiters` (an empty token
     /// between two delimiters counts, a trailing one does not).
     static void Split(const wxString& text, const wxString& delimiters, wxArrayString& out);
-    /// The option-word mask of a check-box model type: 1 shifted by the type's bit position
-    /// modulo 32 as a 32-bit signed number, widened with its sign. The duplicate key must
-    /// use the same mask.
+    /// The option-word mask of a check-box model type: the single bit of the type's bit
+    /// position in the 64-bit word; 0 for a type without a bit (position 63). The search
+    /// conditions, the duplicate key and its database load all use this mask.
     static int64_t GetOptionMask(Parameter::CarsModelType type);
 
     size_t GetPageID() const { return m_pageID; }

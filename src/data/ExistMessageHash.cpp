@@ -1,16 +1,21 @@
 #include "data/ExistMessageHash.h"
 
+#include "data/CatalogIndexValue.h"
 #include "data/CatalogItem.h"
 #include "data/ClassValue.h"
 #include "data/Parameter.h"
 #include "data/ParameterUI.h"
 #include "data/ParameterValue.h"
+#include "data/Parameters.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/ShortIndexStruct.h"
 #include "data/WebPage.h"
+#include "data/WebSite.h"
 #include "stringencoders/modp_numtoa.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <mutex>
 #include <wx/log.h>
 #include <wx/strconv.h>
@@ -39,32 +44,31 @@ struct KeyParts
     wxArrayString texts;
 };
 
-/// The index-row member that a model type's value is read from, with its kind; false for
-/// the option-bit types.
-bool AddIndexMember(Parameter::CarsModelType type, const ShortIndexStruct& index, const CatalogItem& item,
-                    KeyParts& parts)
+/// Adds the short-row column of a model type that has one, as the database load reads it
+/// back: whole numbers except -1 (no value), the price as a real, texts even when empty.
+void AddIndexMember(int type, const ShortIndexStruct& index, KeyParts& parts)
 {
     switch (type)
     {
     case Parameter::CMT_VARIANT:
         parts.texts.Add(index.indxMODELVARIANT);
-        return true;
+        return;
     case Parameter::CMT_VIN_CODE:
         parts.texts.Add(index.indxVIN);
-        return true;
+        return;
     case Parameter::CMT_COUNTRY:
         parts.texts.Add(index.indxCOUNTRY);
-        return true;
+        return;
     case Parameter::CMT_ZIP_CODE:
         parts.texts.Add(index.indxZIP);
-        return true;
+        return;
     case Parameter::CMT_PRICE:
         parts.doubles.Add(index.indxPRICE);
-        return true;
+        return;
     default:
         break;
     }
-    int64_t value = 0;
+    int64_t value = -1;
     switch (type)
     {
     case Parameter::CMT_MARK:
@@ -109,9 +113,6 @@ bool AddIndexMember(Parameter::CarsModelType type, const ShortIndexStruct& index
     case Parameter::CMT_CUBIC_CAPACITY:
         value = index.indxCUBICCAPACITY;
         break;
-    case Parameter::CMT_HU_AU:
-        value = item.GetLastInspectionDate();
-        break;
     case Parameter::CMT_SELLER:
         value = index.indxSELLERTYPE;
         break;
@@ -124,9 +125,6 @@ bool AddIndexMember(Parameter::CarsModelType type, const ShortIndexStruct& index
     case Parameter::CMT_SEAT_COUNT:
         value = index.indxSEATCOUNT;
         break;
-    case Parameter::CMT_COLOR:
-        value = index.indxBODYCOLOR;
-        break;
     case Parameter::CMT_EMISSION_CLASS:
         value = index.indxEUROCLASS;
         break;
@@ -137,57 +135,56 @@ bool AddIndexMember(Parameter::CarsModelType type, const ShortIndexStruct& index
         value = index.indxAIRBAGS;
         break;
     default:
-        return false;
-    }
-    parts.integers.Add(static_cast<long>(value));
-    return true;
-}
-
-/// A parameter without a model type: the chosen value ids of a list or choice, else the
-/// entry's own value typed by its default value.
-void AddPlainEntry(const SearchCriteriaParameter& entry, KeyParts& parts)
-{
-    const ParameterUI* ui = entry.GetParameter()->GetParameterUI();
-    switch (ui ? ui->GetElementUI() : ParameterUI::UI_NONE)
-    {
-    case ParameterUI::UI_VALUE_LIST:
-    case ParameterUI::UI_COMBOBOX:
-    case ParameterUI::UI_RADIOBOX:
-    case ParameterUI::UI_CHECKLISTBOX:
-        for (const ParameterValue* value : entry.GetValues())
-            if (value)
-                parts.integers.Add(static_cast<long>(value->GetId()));
-        return;
-    default:
         break;
     }
-    const ParameterValue* defaultValue = entry.GetDefaultValue();
-    const ClassValue* typed = defaultValue ? defaultValue->GetValue() : nullptr;
-    switch (typed ? typed->GetType() : ClassValue::TYPE_STRING)
+    if (value != -1)
+        parts.integers.Add(static_cast<long>(value));
+}
+
+/// Adds the full-index rows of one parameter value as the database load reads them back:
+/// a real number without fraction is stored (and read) as a whole number, and -1 is left
+/// out like every whole number -1.
+void AddIndexRows(const SearchCriteriaParameter& entry, KeyParts& parts)
+{
+    for (const CatalogIndexValue& row : CatalogIndexValue::FromEntry(entry))
     {
-    case ClassValue::TYPE_INT:
-    case ClassValue::TYPE_LONG:
-    case ClassValue::TYPE_BOOL:
-    case ClassValue::TYPE_SHORTDATE:
-    {
-        long value = 0;
-        if (!entry.IsNull() && !entry.Convert(&value))
-            value = 0;
-        parts.integers.Add(value);
-        return;
+        switch (row.kind)
+        {
+        case CatalogIndexValue::VALUE_ID:
+            parts.integers.Add(static_cast<long>(row.valueId));
+            break;
+        case CatalogIndexValue::WHOLE:
+            if (row.whole != -1)
+                parts.integers.Add(row.whole);
+            break;
+        case CatalogIndexValue::REAL:
+        {
+            double stored = 0.0;
+            CatalogIndexValue::RealText(row.real).ToCDouble(&stored);
+            if (stored == std::floor(stored) && std::fabs(stored) < 9.2e18)
+            {
+                if (static_cast<long>(stored) != -1)
+                    parts.integers.Add(static_cast<long>(stored));
+            }
+            else
+                parts.doubles.Add(stored);
+            break;
+        }
+        case CatalogIndexValue::TEXT:
+            parts.texts.Add(row.text);
+            break;
+        }
     }
-    case ClassValue::TYPE_DOUBLE:
-    {
-        double value = 0.0;
-        if (!entry.IsNull() && !entry.Convert(&value))
-            value = 0.0;
-        parts.doubles.Add(value);
-        return;
-    }
-    default:
-        parts.texts.Add(entry.IsNull() ? wxString() : entry.GetString());
-        return;
-    }
+}
+
+void Append(const KeyParts& from, KeyParts& to)
+{
+    for (long value : from.integers)
+        to.integers.Add(value);
+    for (double value : from.doubles)
+        to.doubles.Add(value);
+    for (const wxString& text : from.texts)
+        to.texts.Add(text);
 }
 } // namespace
 
@@ -244,24 +241,41 @@ std::string ExistMessageHash::ToKey(const wxString& key)
 
 wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item) const
 {
+    // The values come in the order the database load reads a stored offer's rows: the
+    // short-row values of the identifying parameters in the site's order, then their
+    // full-index rows; every whole number before every real before every text.
     const auto found = m_uniqueParameters.find(page->GetId());
     const std::vector<size_t>* filter = found == m_uniqueParameters.end() ? nullptr : &found->second;
     const ShortIndexStruct empty;
     const ShortIndexStruct& index = item->GetShortIndex() ? *item->GetShortIndex() : empty;
     KeyParts parts;
-    for (const SearchCriteriaParameter* entry : *item->GetIndexs())
+    // Full-index rows by parameter id: with several such parameters the load reads them in
+    // id order (with one, the order makes no difference).
+    std::map<size_t, KeyParts> rows;
+    const WebSite* site = page->GetWebSite();
+    if (!site)
+        return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
+    const Parameters& parameters = site->GetParameters();
+    for (size_t position = 0; position < parameters.GetCount(); ++position)
     {
-        const Parameter* parameter = entry->GetParameter();
-        if (!parameter)
-            continue;
+        const Parameter* parameter = parameters[position];
         if (filter && std::find(filter->begin(), filter->end(), parameter->GetId()) == filter->end())
             continue;
         const Parameter::CarsModelType type = parameter->GetModelType();
-        if (type == Parameter::CMT_NONE)
-            AddPlainEntry(*entry, parts);
-        else if (!AddIndexMember(type, index, *item, parts))
-            parts.integers.Add(static_cast<long>(index.indxChecks & CatalogItem::GetOptionMask(type)));
+        if (ShortIndexStruct::IsShortIndexType(type))
+        {
+            if (ShortIndexStruct::GetColumnName(type))
+                AddIndexMember(type, index, parts);
+            else
+                parts.integers.Add(static_cast<long>(index.indxChecks & CatalogItem::GetOptionMask(type)));
+            continue;
+        }
+        for (const SearchCriteriaParameter* entry : *item->GetIndexs())
+            if (entry->GetParameter() && entry->GetParameter()->GetId() == parameter->GetId())
+                AddIndexRows(*entry, rows[parameter->GetId()]);
     }
+    for (const auto& parameterRows : rows)
+        Append(parameterRows.second, parts);
     return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
 }
 

@@ -61,6 +61,14 @@ struct ShortIndexStruct
     int64_t indxChecks = 0;
     /// Lower-cased words of the offer's values and description, built when it is stored.
     wxString indxFullText;
+
+    /// The one decision which parameter model types are kept and searched in the short row
+    /// (all others go to the full index, one row per value): 1-16, 24, 100-104, 200-223,
+    /// 225 and 400-421.
+    static bool IsShortIndexType(int modelType);
+    /// The short-row column that holds a model type's value ("indxMARK" ...); null for a
+    /// short-index type kept as an option bit of indxChecks, and for every other type.
+    static const char* GetColumnName(int modelType);
 };
 
 } // namespace Dravnel::Core

@@ -197,14 +197,24 @@ void DataBase::Free()
 
 void DataBase::SetProgressCallBack(int (*fn)(void*), ILoading* loading)
 {
+    m_progressFn = fn;
+    m_progressArg = loading;
     if (m_db)
         sqlite3_progress_handler(m_db, 150, fn, loading);
 }
 
 void DataBase::ResetProgressCallBack()
 {
+    m_progressFn = nullptr;
+    m_progressArg = nullptr;
     if (m_db)
         sqlite3_progress_handler(m_db, 0, nullptr, nullptr);
+}
+
+void DataBase::CallProgressCallBack()
+{
+    if (m_progressFn)
+        m_progressFn(m_progressArg);
 }
 
 bool DataBase::DoBackUp()

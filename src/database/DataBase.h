@@ -52,6 +52,9 @@ public:
     /// Installs fn as the progress handler (every 150 virtual-machine steps, argument loading).
     void SetProgressCallBack(int (*fn)(void*), ILoading* loading);
     void ResetProgressCallBack();
+    /// Calls the installed progress function once with its argument (for long loops outside
+    /// SQLite's own steps); nothing when none is installed.
+    void CallProgressCallBack();
     /// Copies the open database into "testback.db" in the working folder (online backup).
     bool DoBackUp();
 
@@ -139,6 +142,8 @@ private:
     int m_repairPosition = 0;
     wxString m_fileName;
     sqlite3* m_db = nullptr;
+    int (*m_progressFn)(void*) = nullptr;
+    ILoading* m_progressArg = nullptr; // not owned
 };
 
 } // namespace Dravnel::Core

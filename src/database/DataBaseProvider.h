@@ -15,6 +15,7 @@ namespace Dravnel::Core
 class ArrayFavoriteFolders;
 class ArraySizeT;
 class ArraySortedSizeT;
+class CatalogItem;
 class CatalogItems;
 class ContactItems;
 class DataBase;
@@ -29,6 +30,7 @@ class SqlQueryBuilder;
 class WebPage;
 class WebSite;
 class WebSites;
+struct ShortIndexStruct;
 
 /// The only way to the local database: every operation that reads or writes the file is a
 /// member of this class. Owned by the central model; used at the same time from the main
@@ -165,6 +167,27 @@ public:
     /// True when another stored request has rows for all of this request's chosen values;
     /// name receives that request's name.
     bool IsExistCriteria(SearchCriteria* criteria, wxString& name);
+
+    // Offer index rows, duplicate-index load and favourite offer lists.
+    /// The statements that write the offer's index rows (full-index rows of its new values,
+    /// then an INSERT of its short row, or an UPDATE once some values were written before or
+    /// with update); marks the values written. Nothing is run.
+    wxString GetQueryIndexes(CatalogItem* item, bool update) const;
+    /// Runs the index statements of a first storage as one transaction.
+    bool InsertIndexes(CatalogItem* item) const;
+    /// The stored short row of an offer; the values of a new row when there is none.
+    std::unique_ptr<ShortIndexStruct> GetShortIndex(size_t catalogId) const;
+    /// The stored country code of an offer; empty when none.
+    wxString GetShortIndexCountryCode(size_t catalogId) const;
+    /// True when the short row belongs to the contact (web address, e-mail or a number).
+    static bool Compare(const Contact* contact, const ShortIndexStruct* index);
+    /// Fills the duplicate index with the key of every stored offer of the page. False when
+    /// the page has no identifying parameters or the select failed. Only while no worker
+    /// uses the duplicate index.
+    bool InitRecorsetMessageHash(WebPage* page);
+    /// Loads the list rows of the offers kept in the folders; true, loading nothing, for no
+    /// folders.
+    bool ShowFavoriteCatalogItem(const ArrayFavoriteFolders& folders, CatalogItems* items);
 
 private:
     /// Appends the site's visible stored pages; a failing query leaves it without pages.

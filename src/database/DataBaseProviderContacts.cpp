@@ -5,7 +5,6 @@
 #include "data/ShortIndexStruct.h"
 #include "database/DataBase.h"
 #include "database/DataBaseProvider.h"
-#include "database/PendingFromIndexes.h"
 #include "database/SqlQueryBuilder.h"
 
 #include <array>
@@ -245,7 +244,7 @@ bool DataBaseProvider::UpdateContactIdInCatalogItems(Contact* contact) const
         for (size_t i = 0; i < WXSIZEOF(fields); ++i)
             *fields[i] = DataBase::GetFieldString(static_cast<int>(i), stmt);
         // Stand-in until the provider's own contact match lands.
-        if (Pending::Compare(contact, &row))
+        if (Compare(contact, &row))
             matched.Add(DataBase::GetId(12, stmt));
     }
     m_database->CloseRecordSet(stmt);

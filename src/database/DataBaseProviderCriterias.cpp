@@ -10,7 +10,6 @@
 #include "data/WorkflowData.h"
 #include "database/DataBase.h"
 #include "database/DataBaseProvider.h"
-#include "database/PendingFromIndexes.h"
 #include "database/SqlQueryBuilder.h"
 #include "stringencoders/modp_numtoa.h"
 
@@ -131,7 +130,7 @@ wxString DataBaseProvider::GetCriteriaValuesQuery(SearchCriteria* criteria, bool
             date = dates[next++]->time;
         const SearchCriteriaParameter* parameter = parameters[position];
         for (const ParameterValue* value : parameter->GetValues())
-            sql << Pending::GetInsertCriteriaValue(parameter, value ? value->GetId() : 0, criteria->GetId(),
+            sql << m_queryBuilder->GetInsertCriteriaValue(parameter, value ? value->GetId() : 0, criteria->GetId(),
                                                    static_cast<long>(date));
     }
     return sql;
@@ -433,7 +432,7 @@ bool DataBaseProvider::InsertCriteriaValue(const SearchCriteria* criteria, const
                                            size_t valueId, int64_t dateInsert)
 {
     return m_database->ExecuteNonQuery(
-        Pending::GetInsertCriteriaValue(parameter, valueId, criteria->GetId(), static_cast<long>(dateInsert)));
+        m_queryBuilder->GetInsertCriteriaValue(parameter, valueId, criteria->GetId(), static_cast<long>(dateInsert)));
 }
 
 bool DataBaseProvider::IsExistCriteria(SearchCriteria* criteria, wxString& name)

@@ -76,7 +76,7 @@ public:
         {
             ClassValue* typed = given.kind == ValueSpec::INT    ? new ClassValue(given.number)
                                 : given.kind == ValueSpec::BOOL ? new ClassValue(given.number != 0)
-                                                               : new ClassValue(wxString(given.text));
+                                                                : new ClassValue(wxString(given.text));
             auto* parameterValue =
                 new ParameterValue(given.id, 0, 0.0, 0, nullptr, given.text, given.text, typed, false, given.any);
             parameter->GetValues().Add(parameterValue);
@@ -403,8 +403,8 @@ TEST(CatalogItemTest, AddIndexOptionBits)
          [](auto&, auto& row, auto&) { EXPECT_EQ(2, row.indxChecks); }},
         {"types from 301 share bit 26", 405, 0, Bool(1, true), g_none, "", nullptr,
          [](auto&, auto& row, auto&) { EXPECT_EQ(int64_t(1) << 26, row.indxChecks); }},
-        {"a type without a bit lands on bit 31, sign-widened", 17, 0, Bool(1, true), g_none, "", nullptr,
-         [](auto&, auto& row, auto&) { EXPECT_EQ(static_cast<int64_t>(INT32_MIN), row.indxChecks); }},
+        {"a type without a bit leaves the word alone", 17, 0, Bool(1, true), g_none, "", withChecks(6),
+         [](auto&, auto& row, auto&) { EXPECT_EQ(6, row.indxChecks); }},
         {"no chosen value changes nothing", 210, 0, NoValue(), g_none, "1", withChecks(5),
          [](auto&, auto& row, auto&) { EXPECT_EQ(5, row.indxChecks); },
          "AddIndex we do not have variable for paramater 'Caption' in search criteria"},
@@ -413,7 +413,8 @@ TEST(CatalogItemTest, AddIndexOptionBits)
 
     EXPECT_EQ(1, CatalogItem::GetOptionMask(Parameter::CMT_FIRST_COMFORT_OPTION));
     EXPECT_EQ(int64_t(1) << 25, CatalogItem::GetOptionMask(Parameter::CMT_ROAD_LICENCE));
-    EXPECT_EQ(int64_t(-2147483648LL), CatalogItem::GetOptionMask(Parameter::CMT_NONE));
+    EXPECT_EQ(0, CatalogItem::GetOptionMask(Parameter::CMT_NONE));
+    EXPECT_EQ(int64_t(1) << 26, CatalogItem::GetOptionMask(Parameter::CMT_LAST_SECURITY_OPTION));
 }
 
 TEST(CatalogItemTest, AddIndexVariantTakesOffMarkAndModel)

@@ -150,7 +150,8 @@ TEST_F(ExistMessageHashOffer, PageWithoutListUsesEveryEntry)
 {
     const wxString gpsBit =
         wxString::Format("%lld", static_cast<long long>(CatalogItem::GetOptionMask(Parameter::CMT_GPS)));
-    EXPECT_EQ("12|345|302|" + gpsBit + "|5|;12500.5|;DE|", index.FillKeyValue(sites.page, MakeOffer().get()));
+    // Short-row values (the option bit among them) come before the full-index rows.
+    EXPECT_EQ("12|345|" + gpsBit + "|302|5|;12500.5|;DE|", index.FillKeyValue(sites.page, MakeOffer().get()));
 }
 
 TEST_F(ExistMessageHashOffer, EmptyListMakesEveryOfferADuplicateOfTheFirst)

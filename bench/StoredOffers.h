@@ -1,0 +1,176 @@
+#pragma once
+
+// A database file in a temporary folder filled with many stored offers of one page, and the
+// site that describes them, shared by the database benchmarks.
+
+#include "data/ArraySortedSizeT.h"
+#include "data/ClassValue.h"
+#include "data/CommandData.h"
+#include "data/Parameter.h"
+#include "data/ParameterValue.h"
+#include "data/Priority.h"
+#include "data/ValueData.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "data/WorkflowData.h"
+#include "database/DataBase.h"
+#include "database/DataBaseSchema.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <sqlite3.h>
+#include <string>
+#include <unistd.h>
+
+namespace Dravnel::Bench
+{
+
+using namespace Dravnel::Core;
+
+constexpr size_t PAGE = 200;
+constexpr size_t GLOBAL_PAGE = 100;
+/// Identifying parameters: mark (short row), model (short row), price (short row) and an
+/// equipment list kept in the full index.
+constexpr size_t MARK = 10, MODEL = 20, PRICE = 30, EXTRAS = 40;
+
+class StoredOffers
+{
+public:
+    explicit StoredOffers(size_t count)
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("dravnel_bench_" + std::to_string(getpid()) + "_" + std::to_string(count))),
+          m_site(std::make_unique<WebSite>("bench", WebSite::WEB_SITE_CLASSIFIEDS, 0, false,
+                                           new Priority(Priority::PRIORITY_TYPE_NONE, 1.0), nullptr))
+    {
+        std::filesystem::create_directories(m_folder);
+        m_file = (m_folder / "dravnel.db").string();
+        BuildSite();
+        Fill(count);
+    }
+    ~StoredOffers()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    StoredOffers(const StoredOffers&) = delete;
+    StoredOffers& operator=(const StoredOffers&) = delete;
+
+    const std::string& File() const { return m_file; }
+    std::string Folder() const { return m_folder.string(); }
+    WebPage* Page() const { return m_page; }
+    WebSite* Site() const { return m_site.get(); }
+
+private:
+    Parameter* AddParameter(size_t id, int modelType, ParameterUI::HtmlUIType kind)
+    {
+        auto* ui = new ParameterUI(kind, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE, ParameterUI::COMPARE_NONE, "p",
+                                   nullptr, nullptr);
+        auto* parameter =
+            new Parameter(Parameter::SEND_PARAMETER, static_cast<int>(id), "p", nullptr, Parameter::GE_LE, ui, nullptr);
+        parameter->SetId(id);
+        parameter->SetModelType(static_cast<Parameter::CarsModelType>(modelType));
+        m_site->GetParameters().Add(parameter);
+        return parameter;
+    }
+
+    void BuildSite()
+    {
+        m_site->SetId(2);
+        m_page = new WebPage("page", m_site.get());
+        m_page->SetId(PAGE);
+        m_site->GetWebPages().Add(m_page);
+        m_site->GetWebPageIds().Add(PAGE);
+        AddParameter(MARK, Parameter::CMT_MARK, ParameterUI::UI_COMBOBOX);
+        AddParameter(MODEL, Parameter::CMT_MODEL, ParameterUI::UI_COMBOBOX);
+        AddParameter(PRICE, Parameter::CMT_PRICE, ParameterUI::UI_TEXT);
+        Parameter* extras = AddParameter(EXTRAS, Parameter::CMT_NONE, ParameterUI::UI_CHECKLISTBOX);
+        for (size_t value = 0; value < 8; ++value)
+            extras->GetValues().Add(new ParameterValue(400 + value, 0, 0.0, static_cast<int>(value), nullptr, "v", "v",
+                                                       new ClassValue(wxString("v")), false, false));
+
+        auto* workflow = new WorkflowData(WorkflowData::WORKFLOW_TYPE_SEARCH, WorkflowData::WORKFLOW_ACTION_SEARCH,
+                                          Priority::PRIORITY_TYPE_NORMAL, nullptr);
+        workflow->GetCommands().Add(new CommandData(COMMAND_TYPE_EXTRACT_CATALOG_DATA, 1, "catalog", nullptr));
+        auto* ids = new ArraySortedSizeT();
+        for (size_t id : {MARK, MODEL, PRICE, EXTRAS})
+            ids->Add(id);
+        auto* value = new ClassValue(ClassValue::TYPE_IDS);
+        value->SetIds(ids);
+        auto* constant = new ValueData(nullptr, ValueData::VALUE_CONSTANT);
+        constant->SetValue(value);
+        workflow->GetCommands()[0]->GetValuesHashMap()["ContentParamsUIDs"] = constant;
+        m_page->GetWorkflows().Add(workflow);
+    }
+
+    /// Offers with one equipment row each, written through prepared statements in one
+    /// transaction (the program's own inserts are not what is measured here).
+    void Fill(size_t count)
+    {
+        {
+            DataBase schema{wxString::FromUTF8(m_file)};
+            if (!schema.Open() || !schema.ExecuteNonQuery(DataBaseSchema::GetScript()))
+                std::fprintf(stderr, "cannot create %s\n", m_file.c_str());
+        }
+        sqlite3* db = nullptr;
+        sqlite3_open(m_file.c_str(), &db);
+        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+        sqlite3_stmt* offer = nullptr;
+        sqlite3_stmt* shortRow = nullptr;
+        sqlite3_stmt* longRow = nullptr;
+        sqlite3_prepare_v2(
+            db,
+            "INSERT INTO CatalogItem(catalogId, pageID, globalPageId, stateTypeId, progressStateId, "
+            "dateCreated, price, currencyId, mark, model, modelVariant) VALUES(?, ?, ?, ?, 0, ?, ?, ?, 'mark', "
+            "'model', 'variant')",
+            -1, &offer, nullptr);
+        sqlite3_prepare_v2(db,
+                           "INSERT INTO ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, "
+                           "indxChecks, indxFullText, catalogItemID) VALUES(?, ?, ?, ?, ?, 0, '', ?)",
+                           -1, &shortRow, nullptr);
+        sqlite3_prepare_v2(db, "INSERT INTO CatalogIndex VALUES(?, ?, ?, ?, NULL, NULL, ?)", -1, &longRow, nullptr);
+        for (size_t i = 1; i <= count; ++i)
+        {
+            const auto id = static_cast<sqlite3_int64>(i);
+            const double price = 500.0 + static_cast<double>(i * 7919 % 50000) + 0.5 * static_cast<double>(i % 2);
+            sqlite3_bind_int64(offer, 1, id);
+            sqlite3_bind_int64(offer, 2, PAGE);
+            sqlite3_bind_int64(offer, 3, GLOBAL_PAGE);
+            sqlite3_bind_int(offer, 4, static_cast<int>(i % 4 == 0 ? 2 : i % 2));
+            sqlite3_bind_int64(offer, 5, 1700000000 + id);
+            sqlite3_bind_double(offer, 6, price);
+            sqlite3_bind_int(offer, 7, 800 + static_cast<int>(i % 3));
+            sqlite3_step(offer);
+            sqlite3_reset(offer);
+
+            sqlite3_bind_int64(shortRow, 1, PAGE);
+            sqlite3_bind_int64(shortRow, 2, GLOBAL_PAGE);
+            sqlite3_bind_int64(shortRow, 3, static_cast<sqlite3_int64>(i % 50));
+            sqlite3_bind_int64(shortRow, 4, static_cast<sqlite3_int64>(1000 + i % 700));
+            sqlite3_bind_double(shortRow, 5, price);
+            sqlite3_bind_int64(shortRow, 6, id);
+            sqlite3_step(shortRow);
+            sqlite3_reset(shortRow);
+
+            sqlite3_bind_int64(longRow, 1, PAGE);
+            sqlite3_bind_int64(longRow, 2, GLOBAL_PAGE);
+            sqlite3_bind_int64(longRow, 3, EXTRAS);
+            sqlite3_bind_int64(longRow, 4, static_cast<sqlite3_int64>(400 + i % 8));
+            sqlite3_bind_int64(longRow, 5, id);
+            sqlite3_step(longRow);
+            sqlite3_reset(longRow);
+        }
+        sqlite3_finalize(offer);
+        sqlite3_finalize(shortRow);
+        sqlite3_finalize(longRow);
+        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+        sqlite3_close(db);
+    }
+
+    std::filesystem::path m_folder;
+    std::string m_file;
+    std::unique_ptr<WebSite> m_site;
+    WebPage* m_page = nullptr;
+};
+
+} // namespace Dravnel::Bench

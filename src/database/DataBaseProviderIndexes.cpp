@@ -1,0 +1,424 @@
+#include "data/ArraySortedSizeT.h"
+#include "data/CatalogIndexValue.h"
+#include "data/CatalogItem.h"
+#include "data/ClassValue.h"
+#include "data/CommandData.h"
+#include "data/Contact.h"
+#include "data/ExistMessageHash.h"
+#include "data/Parameter.h"
+#include "data/Parameters.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/ShortIndexStruct.h"
+#include "data/ValueData.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "data/WorkflowData.h"
+#include "database/DataBase.h"
+#include "database/DataBaseProvider.h"
+#include "database/SqlQueryBuilder.h"
+
+#include <variant>
+#include <vector>
+#include <wx/arrstr.h>
+#include <wx/dynarray.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+using Member = std::variant<int64_t ShortIndexStruct::*, int32_t ShortIndexStruct::*, double ShortIndexStruct::*,
+                            wxString ShortIndexStruct::*>;
+
+/// A short-row column between pageID, globalPageId and catalogItemID, with its member.
+struct Column
+{
+    const char* name;
+    Member member;
+};
+
+/// The columns in table order (columns 2 to 43); statements and the reader go by it.
+const Column SHORT_COLUMNS[] = {
+    {"indxMARK", &ShortIndexStruct::indxMARK},
+    {"indxMODEL", &ShortIndexStruct::indxMODEL},
+    {"indxMODELVARIANT", &ShortIndexStruct::indxMODELVARIANT},
+    {"indxCATEGORY", &ShortIndexStruct::indxCATEGORY},
+    {"indxMANUFACTUREDATE", &ShortIndexStruct::indxMANUFACTUREDATE},
+    {"indxMILEAGE", &ShortIndexStruct::indxMILEAGE},
+    {"indxPOWER", &ShortIndexStruct::indxPOWER},
+    {"indxPRICE", &ShortIndexStruct::indxPRICE},
+    {"indxLIFTINGCAPACITY", &ShortIndexStruct::indxLIFTINGCAPACITY},
+    {"indxLIFTINGHEIGHT", &ShortIndexStruct::indxLIFTINGHEIGHT},
+    {"indxINSTALLATIONHEIGHT", &ShortIndexStruct::indxINSTALLATIONHEIGHT},
+    {"indxCUBICCAPACITY", &ShortIndexStruct::indxCUBICCAPACITY},
+    {"indxCURRENCY", &ShortIndexStruct::indxCURRENCY},
+    {"indxVAT", &ShortIndexStruct::indxVAT},
+    {"indxFUELTYPE", &ShortIndexStruct::indxFUELTYPE},
+    {"indxGEARBOX", &ShortIndexStruct::indxGEARBOX},
+    {"indxSELLERTYPE", &ShortIndexStruct::indxSELLERTYPE},
+    {"indxFILTER_SELLERE_TYPE", &ShortIndexStruct::indxFILTER_SELLERE_TYPE},
+    {"indxCOUNTRY", &ShortIndexStruct::indxCOUNTRY},
+    {"indxZIP", &ShortIndexStruct::indxZIP},
+    {"indxVIN", &ShortIndexStruct::indxVIN},
+    {"indxCLIMATCONTROL", &ShortIndexStruct::indxCLIMATCONTROL},
+    {"indxDOORCOUNT", &ShortIndexStruct::indxDOORCOUNT},
+    {"indxSEATCOUNT", &ShortIndexStruct::indxSEATCOUNT},
+    {"indxBODYCOLOR", &ShortIndexStruct::indxBODYCOLOR},
+    {"indxEUROCLASS", &ShortIndexStruct::indxEUROCLASS},
+    {"indxEMISSIONSSTICKER", &ShortIndexStruct::indxEMISSIONSSTICKER},
+    {"indxAIRBAGS", &ShortIndexStruct::indxAIRBAGS},
+    {"indxURL", &ShortIndexStruct::indxURL},
+    {"indxMAIL", &ShortIndexStruct::indxMAIL},
+    {"indxSKYPE", &ShortIndexStruct::indxSKYPE},
+    {"indxAOL", &ShortIndexStruct::indxAOL},
+    {"indxMSN", &ShortIndexStruct::indxMSN},
+    {"indxICQ", &ShortIndexStruct::indxICQ},
+    {"indxMOBILE1", &ShortIndexStruct::indxMOBILE1},
+    {"indxMOBILE2", &ShortIndexStruct::indxMOBILE2},
+    {"indxPHONE1", &ShortIndexStruct::indxPHONE1},
+    {"indxPHONE2", &ShortIndexStruct::indxPHONE2},
+    {"indxFAX1", &ShortIndexStruct::indxFAX1},
+    {"indxFAX2", &ShortIndexStruct::indxFAX2},
+    {"indxChecks", &ShortIndexStruct::indxChecks},
+    {"indxFullText", &ShortIndexStruct::indxFullText},
+};
+const int FIRST_SHORT_COLUMN = 2;
+
+/// The member's value as written into a statement: numbers in decimal, the price with at
+/// most two decimals, texts as quoted literals. The full text goes in like any other text,
+/// so no marker is ever looked for in page data.
+wxString ValueText(const ShortIndexStruct& row, const Member& member)
+{
+    struct Writer
+    {
+        const ShortIndexStruct& row;
+        wxString operator()(int64_t ShortIndexStruct::*m) const
+        {
+            return wxString::Format("%lld", static_cast<long long>(row.*m));
+        }
+        wxString operator()(int32_t ShortIndexStruct::*m) const { return wxString::Format("%d", row.*m); }
+        wxString operator()(double ShortIndexStruct::*m) const { return CatalogIndexValue::RealText(row.*m); }
+        wxString operator()(wxString ShortIndexStruct::*m) const { return DataBase::QuoteText(row.*m); }
+    };
+    return std::visit(Writer{row}, member);
+}
+
+void ReadValue(ShortIndexStruct& row, const Member& member, int column, sqlite3_stmt* stmt)
+{
+    struct Reader
+    {
+        ShortIndexStruct& row;
+        int column;
+        sqlite3_stmt* stmt;
+        void operator()(int64_t ShortIndexStruct::*m) const { row.*m = DataBase::GetFieldInt64(column, stmt); }
+        void operator()(int32_t ShortIndexStruct::*m) const { row.*m = DataBase::GetFieldInt(column, stmt); }
+        void operator()(double ShortIndexStruct::*m) const { row.*m = DataBase::GetFieldDouble(column, stmt); }
+        void operator()(wxString ShortIndexStruct::*m) const { row.*m = DataBase::GetFieldString(column, stmt); }
+    };
+    std::visit(Reader{row, column, stmt}, member);
+}
+
+wxString LongRowStatement(const CatalogItem& item, size_t parameterId, const CatalogIndexValue& value)
+{
+    const wxString head = wxString::Format("INSERT INTO CatalogIndex VALUES (%zu,%zu,%zu,", item.GetPageID(),
+                                           item.GetGlobalPageId(), parameterId);
+    const wxString tail = wxString::Format(",%zu);\n", item.GetId());
+    switch (value.kind)
+    {
+    case CatalogIndexValue::VALUE_ID:
+        return head + wxString::Format("%zu,NULL,NULL", value.valueId) + tail;
+    case CatalogIndexValue::WHOLE:
+        return head + wxString::Format("NULL,%ld,NULL", value.whole) + tail;
+    case CatalogIndexValue::REAL:
+        return head + "NULL," + CatalogIndexValue::RealText(value.real) + ",NULL" + tail;
+    case CatalogIndexValue::TEXT:
+        return head + "NULL,NULL," + DataBase::QuoteText(value.text) + tail;
+    }
+    return wxString();
+}
+
+wxString ShortRowStatement(const CatalogItem& item, const ShortIndexStruct& row, bool insert)
+{
+    wxString sql;
+    sql.reserve(1024 + row.indxFullText.length());
+    if (insert)
+    {
+        sql << wxString::Format("INSERT INTO ShortCatalogIndex VALUES (%zu,%zu", item.GetPageID(),
+                                item.GetGlobalPageId());
+        for (const Column& column : SHORT_COLUMNS)
+            sql << "," << ValueText(row, column.member);
+        sql << wxString::Format(",%zu);\n", item.GetId());
+        return sql;
+    }
+    sql << "UPDATE ShortCatalogIndex SET ";
+    bool first = true;
+    for (const Column& column : SHORT_COLUMNS)
+    {
+        if (!first)
+            sql << ",";
+        first = false;
+        sql << column.name << "=" << ValueText(row, column.member);
+    }
+    sql << wxString::Format(" WHERE catalogItemID=%zu;\n", item.GetId());
+    return sql;
+}
+
+bool EndsWithAny(const wxString& number, std::initializer_list<const wxString*> fields)
+{
+    if (number.empty())
+        return false;
+    for (const wxString* field : fields)
+        if (!field->empty() && number.EndsWith(*field))
+            return true;
+    return false;
+}
+
+/// The ids of the page's identifying parameters: the "ContentParamsUIDs" constant of the
+/// first extract-catalog command of the first workflow that has one; null when none.
+const ArraySortedSizeT* FindIdentifyingParameters(const WebPage& page)
+{
+    for (const WorkflowData* workflow : page.GetWorkflows())
+    {
+        for (const CommandData* command : workflow->GetCommands())
+        {
+            if (command->GetType() != COMMAND_TYPE_EXTRACT_CATALOG_DATA)
+                continue;
+            const auto found = command->GetValuesHashMap().find("ContentParamsUIDs");
+            if (found != command->GetValuesHashMap().end() && found->second && found->second->GetValue() &&
+                found->second->GetValue()->GetIds())
+                return found->second->GetValue()->GetIds();
+            break;
+        }
+    }
+    return nullptr;
+}
+
+/// The three value lists of one stored offer's key.
+struct StoredKey
+{
+    wxArrayLong integers;
+    wxArrayDouble doubles;
+    wxArrayString texts;
+
+    void Clear()
+    {
+        integers.clear();
+        doubles.clear();
+        texts.clear();
+    }
+
+    /// Adds a column by the type of its stored value; -1 and NULL add nothing.
+    void Add(int column, sqlite3_stmt* stmt)
+    {
+        switch (sqlite3_column_type(stmt, column))
+        {
+        case SQLITE_INTEGER:
+        {
+            const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
+            if (value != -1)
+                integers.Add(static_cast<long>(value));
+            break;
+        }
+        case SQLITE_FLOAT:
+            doubles.Add(sqlite3_column_double(stmt, column));
+            break;
+        case SQLITE_TEXT:
+            texts.Add(DataBase::GetFieldString(column, stmt));
+            break;
+        default:
+            break;
+        }
+    }
+};
+
+} // namespace
+
+wxString DataBaseProvider::GetQueryIndexes(CatalogItem* item, bool update) const
+{
+    wxString sql;
+    bool allNew = true;
+    for (SearchCriteriaParameter* entry : *item->GetIndexs())
+    {
+        if (!entry->IsNew())
+        {
+            allNew = false;
+            continue;
+        }
+        entry->MarkAsUsed();
+        const Parameter* parameter = entry->GetParameter();
+        if (!parameter)
+            continue;
+        for (const CatalogIndexValue& value : CatalogIndexValue::FromEntry(*entry))
+            sql << LongRowStatement(*item, parameter->GetId(), value);
+    }
+    const ShortIndexStruct empty;
+    sql << ShortRowStatement(*item, item->GetShortIndex() ? *item->GetShortIndex() : empty, allNew && !update);
+    return sql;
+}
+
+bool DataBaseProvider::InsertIndexes(CatalogItem* item) const
+{
+    return m_database->ExecuteNonQuery(GetQueryIndexes(item, false));
+}
+
+std::unique_ptr<ShortIndexStruct> DataBaseProvider::GetShortIndex(size_t catalogId) const
+{
+    auto row = std::make_unique<ShortIndexStruct>();
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(
+            wxString::Format("SELECT * FROM ShortCatalogIndex WHERE catalogItemID =%zu;", catalogId), &stmt))
+        return row;
+    sqlite3_reset(stmt);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        int column = FIRST_SHORT_COLUMN;
+        for (const Column& entry : SHORT_COLUMNS)
+            ReadValue(*row, entry.member, column++, stmt);
+    }
+    m_database->CloseRecordSet(stmt);
+    return row;
+}
+
+wxString DataBaseProvider::GetShortIndexCountryCode(size_t catalogId) const
+{
+    wxString code;
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(
+            wxString::Format("SELECT indxCOUNTRY FROM ShortCatalogIndex WHERE catalogItemID =%zu;", catalogId), &stmt))
+        return code;
+    sqlite3_reset(stmt);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        code = DataBase::GetFieldString(0, stmt);
+    m_database->CloseRecordSet(stmt);
+    return code;
+}
+
+bool DataBaseProvider::Compare(const Contact* contact, const ShortIndexStruct* index)
+{
+    if (!contact || !index)
+        return false;
+    if (!contact->GetUrl().empty() && contact->GetUrl().IsSameAs(index->indxURL, false))
+        return true;
+    if (!contact->GetMail().empty() && contact->GetMail().IsSameAs(index->indxMAIL, false))
+        return true;
+    const auto anyNumber = {&index->indxMOBILE1, &index->indxMOBILE2, &index->indxPHONE1, &index->indxPHONE2};
+    if (EndsWithAny(contact->GetMobile1(), anyNumber) ||
+        (!contact->GetMobile1().empty() && EndsWithAny(contact->GetMobile2(), anyNumber)))
+        return true;
+    if (EndsWithAny(contact->GetFax1(), anyNumber) ||
+        (!contact->GetFax1().empty() && EndsWithAny(contact->GetFax2(), anyNumber)))
+        return true;
+    const auto phones = {&index->indxPHONE1, &index->indxPHONE2};
+    return EndsWithAny(contact->GetPhone1(), phones) ||
+           (!contact->GetPhone1().empty() && EndsWithAny(contact->GetPhone2(), phones));
+}
+
+bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
+{
+    const ArraySortedSizeT* identifying = page ? FindIdentifyingParameters(*page) : nullptr;
+    if (!identifying || !page->GetWebSite())
+        return false;
+    ExistMessageHash* index = ExistMessageHash::GetInstance();
+    const size_t pageId = page->GetId();
+    index->InitUniqueParameterHash(pageId, identifying);
+
+    // The short-row columns of the identifying parameters in the site's order; the others
+    // are read from their full-index rows, joined in.
+    wxString sql = "SELECT ShortCatalogIndex.catalogItemID ";
+    wxString conditions;
+    int columns = 1;
+    std::vector<size_t> rowParameters;
+    const Parameters& parameters = page->GetWebSite()->GetParameters();
+    for (size_t position = 0; position < parameters.GetCount(); ++position)
+    {
+        const Parameter* parameter = parameters[position];
+        if (identifying->Index(parameter->GetId()) < 0)
+            continue;
+        if (SqlQueryBuilder::IsShortIndex(parameter))
+        {
+            if (const char* column = ShortIndexStruct::GetColumnName(parameter->GetModelType()))
+                sql << ", " << column;
+            else
+                sql << ", indxChecks&"
+                    << wxString::Format("%lld AS P%zu",
+                                        static_cast<long long>(CatalogItem::GetOptionMask(parameter->GetModelType())),
+                                        parameter->GetId());
+            ++columns;
+        }
+        else
+            rowParameters.push_back(parameter->GetId());
+    }
+    const bool withRows = !rowParameters.empty();
+    // Two or more identifying parameters in the full index: each row holds one of them, so
+    // they are selected together and ordered by parameter id, then by the order they were
+    // written (the duplicate key takes them in that order too).
+    if (rowParameters.size() == 1)
+        conditions << wxString::Format("CatalogIndex.paramID=%zu AND ", rowParameters[0]);
+    else if (withRows)
+    {
+        conditions << "CatalogIndex.paramID IN (";
+        for (size_t i = 0; i < rowParameters.size(); ++i)
+            conditions << (i ? "," : "") << wxString::Format("%zu", rowParameters[i]);
+        conditions << ") AND ";
+    }
+    conditions << wxString::Format("ShortCatalogIndex.pageID=%zu", pageId);
+    // The walk below needs all rows of one offer together. CROSS JOIN (an inner join whose
+    // order SQLite keeps) walks the short rows outside and looks up each offer's long rows
+    // inside, in the order they were written; with a free join order the planner may walk
+    // the long rows by value, which splits an offer with several values into several keys.
+    if (withRows)
+        sql << ", CatalogIndex.valueID, CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex "
+               "CROSS JOIN CatalogIndex ON ShortCatalogIndex.pageID = CatalogIndex.pageID AND "
+               "ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID WHERE "
+            << conditions;
+    else
+        sql << " FROM ShortCatalogIndex WHERE " << conditions;
+    if (rowParameters.size() > 1)
+        sql << " ORDER BY ShortCatalogIndex.catalogItemID, CatalogIndex.paramID, CatalogIndex.ROWID";
+
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(sql, &stmt))
+        return false;
+    index->InitHash(pageId);
+    sqlite3_reset(stmt);
+    StoredKey key;
+    bool haveOffer = false;
+    sqlite3_int64 offerId = 0;
+    int rows = 0;
+    const auto record = [&]()
+    {
+        index->AddToHashNoCriticalSection(pageId, ExistMessageHash::BuildKeyValue(key.integers, key.doubles, key.texts),
+                                          offerId);
+    };
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        if (rows > 500)
+        {
+            m_database->CallProgressCallBack();
+            rows = 0;
+        }
+        else
+            ++rows;
+        const sqlite3_int64 rowOffer = sqlite3_column_int64(stmt, 0);
+        if (!haveOffer || rowOffer != offerId)
+        {
+            if (haveOffer)
+                record();
+            haveOffer = true;
+            offerId = rowOffer;
+            key.Clear();
+            for (int column = 1; column < columns; ++column)
+                key.Add(column, stmt);
+        }
+        if (withRows)
+            for (int column = columns; column < columns + 3; ++column)
+                key.Add(column, stmt);
+    }
+    if (haveOffer)
+        record();
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,386 @@
+#include "data/ArraySizeT.h"
+#include "data/CatalogFilter.h"
+#include "data/CatalogItem.h"
+#include "data/CombinationCriteria.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/Parameter.h"
+#include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "database/DataBase.h"
+#include "database/SqlQueryBuilder.h"
+#include "stringencoders/modp_numtoa.h"
+
+#include <cstdint>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+wxString IdText(size_t id)
+{
+    char buffer[16];
+    modp_uitoa10(static_cast<uint32_t>(id), buffer);
+    return wxString::FromAscii(buffer);
+}
+
+wxString TwoDecimals(double value)
+{
+    char buffer[64];
+    modp_dtoa2(value, buffer, 2);
+    return wxString::FromAscii(buffer);
+}
+
+const char LIST_COLUMNS[] =
+    "SELECT CatalogItem.catalogId, CatalogItem.dateCreated, CatalogItem.price, CatalogItem.manufactureDate, "
+    "CatalogItem.mileage, CatalogItem.mark, CatalogItem.model, CatalogItem.zipCode, CatalogItem.category, "
+    "CatalogItem.currencyId";
+const char PRICE_SORT_MARKER[] = "/*PriceSort*/";
+const char JOIN_END[] = ") as shIndex ON shIndex.catalogItemID == CatalogItem.catalogId ";
+
+/// The quick-search condition template with its "%s" replaced by the column and its
+/// doubled percent signs made single; any other "%" stays as it is. Done by hand rather
+/// than by a format call, so that no text of the user's is ever read as a format.
+wxString FillSearchTemplate(const wxString& pattern, const wxString& column)
+{
+    wxString text;
+    for (auto it = pattern.begin(); it != pattern.end(); ++it)
+    {
+        const auto next = it + 1;
+        if (*it == '%' && next != pattern.end() && (*next == '%' || *next == 's'))
+        {
+            text << (*next == 's' ? column : wxString("%"));
+            it = next;
+        }
+        else
+            text << *it;
+    }
+    return text;
+}
+
+wxString SecondsText(const wxDateTime& value)
+{
+    return wxString::Format("%lld", static_cast<long long>(value.IsValid() ? value.GetTicks() : 0));
+}
+
+wxString TimeWindow(const wxDateTime& from, const wxDateTime& to)
+{
+    wxString text;
+    if (from.IsValid())
+        text << "AND (dateCreated>=" << SecondsText(from) << ") ";
+    if (to.IsValid())
+        text << "AND (dateCreated<=" << SecondsText(to) << ") ";
+    return text;
+}
+
+bool IsGlobalSite(const WebSite* site) { return site && site->GetType() == WebSite::WEB_SITE_GLOBAL; }
+
+} // namespace
+
+void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart) const
+{
+    if (!node)
+        return;
+    switch (node->GetType())
+    {
+    case CombinationCriteria::COMBINATION_SITE:
+    {
+        const WebSite* site = node->GetSite();
+        if (site)
+            shortPart << (IsGlobalSite(site) ? "AND globalPageId IN (" : "AND pageID IN (")
+                      << GenarateINListIds(site->GetWebPageIds()) << ") ";
+        break;
+    }
+    case CombinationCriteria::COMBINATION_PAGE:
+    {
+        const WebPage* page = node->GetPage();
+        if (page)
+            shortPart << (IsGlobalSite(page->GetWebSite()) ? "AND globalPageId=" : "AND pageID=")
+                      << IdText(page->GetId()) << " ";
+        break;
+    }
+    case CombinationCriteria::COMBINATION_CRITERIA:
+    {
+        SearchCriteria* criteria = node->GetCriteria();
+        if (!criteria || !criteria->GetPage())
+            break;
+        const bool global = criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL;
+        shortPart << (global ? "AND globalPageId=" : "AND pageID=") << IdText(criteria->GetPage()->GetId()) << " AND "
+                  << GetWhereAppendixForShortIndexs(node);
+        const wxString full = GetWhereAppendixForIndexs(node);
+        if (!full.empty())
+            statement << "AND catalogId IN (SELECT CatalogIndex.catalogItemID FROM CatalogIndex " << full << ") ";
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void SqlQueryBuilder::InitSearchFilterQueryPart(CatalogItems* list, wxString& statement, wxString& shortPart) const
+{
+    if (!list)
+        return;
+    if (list->IsSearch())
+        shortPart << "AND " << FillSearchTemplate(list->GetSearchRequest(), "indxFullText");
+    const CatalogFilter* filter = list->GetFilter();
+    switch (filter->GetStatusValue())
+    {
+    case CatalogFilter::STATUS_READ:
+        statement << "AND stateTypeId&1 = 1 ";
+        break;
+    case CatalogFilter::STATUS_NEW:
+        statement << "AND (stateTypeId = 0 OR stateTypeId = 2)";
+        break;
+    default:
+        break;
+    }
+    int minutes = 0;
+    switch (filter->GetAgeValue())
+    {
+    case CatalogFilter::EGE_10_MINUTES:
+        minutes = 10;
+        break;
+    case CatalogFilter::EGE_60_MINUTES:
+        minutes = 60;
+        break;
+    case CatalogFilter::EGE_4_HOURS:
+        minutes = 4 * 60;
+        break;
+    case CatalogFilter::EGE_24_HOURS:
+        minutes = 24 * 60;
+        break;
+    default:
+        break;
+    }
+    if (minutes > 0)
+        statement << "AND dateCreated >= "
+                  << wxString::Format("%lld", static_cast<long long>(wxDateTime::Now().GetTicks()) - minutes * 60LL)
+                  << " ";
+    const long seller = filter->GetVendorId();
+    if (seller >= 0)
+        statement << wxString::Format("AND contactId = %zu ", static_cast<size_t>(seller));
+    else if (seller == CatalogFilter::VENDOR_DEALERS)
+        statement << "AND indxFILTER_SELLERE_TYPE=0 ";
+    else if (seller == CatalogFilter::VENDOR_PRIVATE)
+        statement << "AND indxFILTER_SELLERE_TYPE=1 ";
+}
+
+wxString SqlQueryBuilder::GetSortAppendix(CatalogItems::SORT_BY sortBy, bool ascending) const
+{
+    const char* column = nullptr;
+    switch (sortBy)
+    {
+    case CatalogItems::SORT_DATE:
+        column = "dateCreated ";
+        break;
+    case CatalogItems::SORT_CATEGORY:
+        column = "category ";
+        break;
+    case CatalogItems::SORT_MARK:
+        column = "mark ";
+        break;
+    case CatalogItems::SORT_MODEL:
+        column = "model ";
+        break;
+    case CatalogItems::SORT_PRICE:
+        column = "PriceSort ";
+        break;
+    case CatalogItems::SORT_YEAR:
+        column = "manufactureDate ";
+        break;
+    case CatalogItems::SORT_MILEAGE:
+        column = "mileage ";
+        break;
+    case CatalogItems::SORT_ZIP_CODE:
+        column = "zipCode ";
+        break;
+    default:
+        // No sort key, and keys the lists never use: newest first.
+        return "ORDER BY catalogId DESC ";
+    }
+    return wxString("ORDER BY ") + column + (ascending ? "" : "DESC ");
+}
+
+void SqlQueryBuilder::InitPriceSort(CatalogItems* list, wxString& statement) const
+{
+    if (!list || list->GetSortedBy() != CatalogItems::SORT_PRICE)
+        return;
+    const size_t position = statement.find(PRICE_SORT_MARKER);
+    if (position == wxString::npos)
+        return;
+    const int currency = ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    const wxString column = wxString::Format(
+        ", (CASE CatalogItem.currencyId WHEN %d THEN Price ELSE COALESCE((SELECT ExRate.rate FROM ExRate WHERE "
+        "ExRate.fromCurrency=CatalogItem.currencyId and ExRate.toCurrency=%d), 1) * Price END) as PriceSort",
+        currency, currency);
+    statement.replace(position, wxStrlen(PRICE_SORT_MARKER), column);
+}
+
+wxString SqlQueryBuilder::ShowCatalogItems(CombinationCriteria* node, CatalogItems* list) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitSearchFilterQueryPart(list, statement, shortPart);
+    InitQueryPart(node, statement, shortPart);
+    const bool joined = list->IsSearch() || (node && node->IsCriteria()) || list->GetFilter()->GetVendorId() < -1;
+    wxString sql = wxString(LIST_COLUMNS) + PRICE_SORT_MARKER;
+    if (joined)
+        sql << " FROM CatalogItem                    INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE 1 " << shortPart
+            << JOIN_END << "WHERE stateTypeId&2=0 " << statement;
+    else
+        sql << " FROM CatalogItem WHERE stateTypeId&2=0 " << shortPart << " " << statement;
+    sql << GetSortAppendix(list->GetSortedBy(), list->GetSortedAscending());
+    InitPriceSort(list, sql);
+    return sql;
+}
+
+wxString SqlQueryBuilder::ShowCatalogItemsCount(CombinationCriteria* node, bool onlyNew) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitQueryPart(node, statement, shortPart);
+    return "SELECT COUNT(*) AS messagesCount FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE "
+           "1 " +
+           shortPart + JOIN_END + (onlyNew ? "WHERE stateTypeId = 0 " : "WHERE stateTypeId&2 != 2 ") + statement;
+}
+
+wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitQueryPart(node, statement, shortPart);
+    return "SELECT catalogId, stateTypeId FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE "
+           "1 " +
+           shortPart + JOIN_END + statement;
+}
+
+wxString SqlQueryBuilder::GetSelectCatalogIds(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to,
+                                              bool withFavorites) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitQueryPart(node, statement, shortPart);
+    const wxString favorites =
+        withFavorites ? wxString() : wxString("AND catalogId NOT IN (SELECT catalogItemID FROM FavoriteCatalogItem) ");
+    if (node && node->IsCriteria())
+        return "SELECT CatalogItem.catalogId FROM CatalogItem                INNER JOIN (SELECT * FROM "
+               "ShortCatalogIndex WHERE 1 " +
+               shortPart + JOIN_END + "WHERE stateTypeId&2=0 " + favorites + TimeWindow(from, to) + statement;
+    return "SELECT catalogId FROM CatalogItem WHERE stateTypeId&2=0 " + favorites + TimeWindow(from, to) + shortPart +
+           " " + statement;
+}
+
+wxString SqlQueryBuilder::ShowFavoriteCatalogItem(const wxString& folderIds, CatalogItems* list) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitSearchFilterQueryPart(list, statement, shortPart);
+    wxString sql = wxString(LIST_COLUMNS) + PRICE_SORT_MARKER +
+                   " FROM CatalogItem        INNER JOIN             (SELECT * FROM ShortCatalogIndex             WHERE "
+                   "catalogItemID IN (SELECT FavoriteCatalogItem.catalogItemID FROM FavoriteCatalogItem WHERE "
+                   "FavoriteCatalogItem.folderID IN (" +
+                   folderIds + "))                " + shortPart +
+                   "            )            as shIndex ON shIndex.catalogItemID == CatalogItem.catalogId " + statement;
+    sql << GetSortAppendix(list->GetSortedBy(), list->GetSortedAscending());
+    InitPriceSort(list, sql);
+    return sql;
+}
+
+wxString SqlQueryBuilder::ShowAllBinCatalogItem(CatalogItems* list) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitSearchFilterQueryPart(list, statement, shortPart);
+    wxString sql = wxString(LIST_COLUMNS) + PRICE_SORT_MARKER +
+                   " FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE 1 " + shortPart +
+                   JOIN_END + "WHERE stateTypeId&2 = 2 " + statement;
+    sql << GetSortAppendix(list->GetSortedBy(), list->GetSortedAscending());
+    InitPriceSort(list, sql);
+    return sql;
+}
+
+wxString SqlQueryBuilder::ShowBinCatalogItem(const ArraySizeT* pageIds, CatalogItems* list) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitSearchFilterQueryPart(list, statement, shortPart);
+    wxString sql = wxString(LIST_COLUMNS) + PRICE_SORT_MARKER +
+                   " FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE pageID IN (" +
+                   GenarateINListIds(pageIds) + ") " + shortPart +
+                   ") as shIndex ON shIndex.catalogItemID == CatalogItem.catalogId         WHERE stateTypeId&2 = 2 " +
+                   statement;
+    sql << GetSortAppendix(list->GetSortedBy(), list->GetSortedAscending());
+    InitPriceSort(list, sql);
+    return sql;
+}
+
+wxString SqlQueryBuilder::ShowBinFavoriteItemsByPages(const ArraySizeT* pageIds, bool globalPages) const
+{
+    wxString inner;
+    if (!pageIds || pageIds->GetCount() == 0)
+        inner =
+            "SELECT * FROM ShortCatalogIndex WHERE catalogItemID IN (SELECT catalogItemID FROM FavoriteCatalogItem)";
+    else
+        inner = wxString(globalPages ? "SELECT * FROM ShortCatalogIndex WHERE globalPageId IN ("
+                                     : "SELECT * FROM ShortCatalogIndex WHERE pageID IN (") +
+                GenarateINListIds(pageIds) + ") AND catalogItemID IN (SELECT catalogItemID FROM FavoriteCatalogItem)";
+    return wxString(LIST_COLUMNS) + " FROM CatalogItem             INNER JOIN (" + inner +
+           ") as shIndex                 ON shIndex.catalogItemID == CatalogItem.catalogId             WHERE "
+           "stateTypeId&2=2 ORDER BY CatalogItem.dateCreated DESC;";
+}
+
+wxString SqlQueryBuilder::ShowBinFavoriteItemsByIds(const ArraySizeT* ids) const
+{
+    const wxString list = GenarateINListIds(ids);
+    if (list.empty())
+        return wxString();
+    return wxString(LIST_COLUMNS) +
+           " FROM CatalogItem             INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE catalogItemID IN          "
+           "                   (SELECT FavoriteCatalogItem.catalogItemID FROM FavoriteCatalogItem WHERE "
+           "FavoriteCatalogItem.catalogItemID IN (" +
+           list +
+           "))                         ) as shIndex             ON shIndex.catalogItemID == CatalogItem.catalogId    "
+           "         WHERE stateTypeId&2=2 ORDER BY CatalogItem.dateCreated DESC;";
+}
+
+wxString SqlQueryBuilder::GetInsertCatalogItem(CatalogItem* item) const
+{
+    wxString sql;
+    sql.reserve(512 + item->GetFullInfo().length() + item->GetImages().length());
+    const auto number = [](long long value) { return wxString::Format("%lld", value); };
+    sql << "INSERT INTO CatalogItem VALUES (NULL, " << IdText(item->GetPageID()) << ", "
+        << IdText(item->GetGlobalPageId()) << ", " << number(item->GetLangID()) << ", " << IdText(item->GetContactId())
+        << ", " << number(item->GetStateTypeId()) << ", "
+        << number(item->GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS) << ", "
+        << SecondsText(item->GetDateCreated()) << ", " << number(item->GetManufactureDate()) << ", "
+        << number(item->GetLastInspectionDate()) << ", " << TwoDecimals(item->GetPrice()) << ", "
+        << TwoDecimals(item->GetPower()) << ", "
+        << wxString::Format("%llu", static_cast<unsigned long long>(item->GetMileage())) << ", "
+        << number(item->GetCurrencyId()) << ", " << DataBase::QuoteText(item->GetMark()) << ", "
+        << DataBase::QuoteText(item->GetModel()) << ", " << DataBase::QuoteText(item->GetModelVariant()) << ", "
+        << DataBase::QuoteText(item->GetFuelTypeOrGearbox()) << ", " << number(item->GetVAT()) << ", "
+        << DataBase::QuoteText(item->GetColor()) << ", " << (item->IsMetallic() ? "1" : "0") << ", "
+        << DataBase::QuoteText(item->GetZipCode()) << ", " << DataBase::QuoteText(item->GetPhone()) << ", "
+        << DataBase::QuoteText(item->GetCategory()) << ", " << DataBase::QuoteText(item->GetShortAddress()) << ", "
+        << DataBase::QuoteText(item->GetVinCode()) << ", " << number(item->GetStateId()) << ", "
+        << DataBase::QuoteText(item->GetImage()) << ", " << DataBase::QuoteText(item->GetImages()) << ", "
+        << DataBase::QuoteText(item->GetFullInfo()) << ", " << DataBase::QuoteText(item->GetDetailUrls()) << ", "
+        << DataBase::QuoteText(item->GetBigImagesUrls()) << ");\n";
+    return sql;
+}
+
+wxString SqlQueryBuilder::GetInsertCriteriaValue(const SearchCriteriaParameter* parameter, unsigned long valueId,
+                                                 unsigned long criteriaId, long dateInsert) const
+{
+    const Parameter* site = parameter->GetParameter();
+    return "INSERT INTO SearchCriteriaParameters VALUES (" + IdText(site ? site->GetId() : 0) + ", " + IdText(valueId) +
+           ", " + wxString::Format("%d", site ? site->GetNumber() : 0) + ", " +
+           DataBase::QuoteText(parameter->IsNull() ? wxString() : parameter->MakeString()) + ", " +
+           wxString::Format("%ld", dateInsert) + ", " + IdText(criteriaId) + ");";
+}
+
+} // namespace Dravnel::Core
