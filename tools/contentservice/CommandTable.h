@@ -47,7 +47,11 @@ private:
 
 /// "login", "isDedozizirReceived", "logout".
 void RegisterSessionCommands(CommandTable& table);
-/// "getVersion": the site-cache vector and the usage-report switch.
+/// "getVersion": the site-cache vector, the usage-report switch and a newer version.
 void RegisterVersionCommand(CommandTable& table);
+/// "getAllSites", "getSite", "getSiteAdditionalData".
+void RegisterSiteCommands(CommandTable& table);
+/// "getWebProxies", "getCurrencyRates", "getMailTemplate", "sendMail".
+void RegisterInfoCommands(CommandTable& table);
 
 } // namespace Dravnel::ContentService

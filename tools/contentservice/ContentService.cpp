@@ -22,6 +22,7 @@ namespace
 {
 
 const char* const ServicePath = "/api.aspx";
+const char* const PackagePath = "/mac_update.zip";
 const char* const CipherList = "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
 constexpr int PoolThreads = 8;
 
@@ -50,7 +51,13 @@ public:
 
     void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override
     {
-        if (Poco::URI(request.getURI()).getPath() != ServicePath)
+        const std::string path = Poco::URI(request.getURI()).getPath();
+        if (path == PackagePath)
+        {
+            SendPackage(response);
+            return;
+        }
+        if (path != ServicePath)
         {
             Send(response, Poco::Net::HTTPResponse::HTTP_NOT_FOUND, "not found");
             return;
@@ -90,11 +97,28 @@ public:
     }
 
 private:
+    void SendPackage(Poco::Net::HTTPServerResponse& response)
+    {
+        std::string package;
+        {
+            std::lock_guard<std::mutex> guard(m_service.Data().lock);
+            package = m_service.Data().package;
+        }
+        ReceivedRequest received;
+        received.command = "package";
+        received.uri = PackagePath;
+        m_service.Record(received, package.empty() ? "HTTP 404" : "HTTP 200");
+        if (package.empty())
+            Send(response, Poco::Net::HTTPResponse::HTTP_NOT_FOUND, "no package");
+        else
+            Send(response, Poco::Net::HTTPResponse::HTTP_OK, package, "application/zip");
+    }
+
     static void Send(Poco::Net::HTTPServerResponse& response, Poco::Net::HTTPResponse::HTTPStatus status,
-                     const std::string& body)
+                     const std::string& body, const std::string& contentType = "text/plain; charset=utf-8")
     {
         response.setStatusAndReason(status);
-        response.setContentType("text/plain; charset=utf-8");
+        response.setContentType(contentType);
         response.setContentLength(static_cast<std::streamsize>(body.size()));
         response.send().write(body.data(), static_cast<std::streamsize>(body.size()));
     }
@@ -121,6 +145,8 @@ ContentService::ContentService()
 {
     RegisterSessionCommands(m_commands);
     RegisterVersionCommand(m_commands);
+    RegisterSiteCommands(m_commands);
+    RegisterInfoCommands(m_commands);
 }
 
 ContentService::~ContentService() { Stop(); }
@@ -129,6 +155,7 @@ bool ContentService::Start(const Options& options, std::string& error)
 {
     if (!m_data.Load(options.accountsFile, error))
         return false;
+    m_data.mailFolder = options.mailFolder;
     if (!options.requestLog.empty())
     {
         m_log.open(options.requestLog, std::ios::app);

@@ -39,7 +39,8 @@ struct ReceivedRequest
     Poco::Net::NameValueCollection parameters;
 };
 
-/// The local stand-in of the maker's content service: HTTPS on 127.0.0.1 at "/api.aspx",
+/// The local stand-in of the maker's content service: HTTPS on 127.0.0.1 at "/api.aspx"
+/// (and the update package at "/mac_update.zip"),
 /// accounts from a file, commands from a CommandTable. Every answered request adds a line
 /// "<command> <outcome>" to the request log, in the order the requests were answered.
 class ContentService
@@ -52,6 +53,8 @@ public:
         std::string keyFile;
         /// Request log; none when empty.
         std::string requestLog;
+        /// Folder of the relayed mails; none kept when empty.
+        std::string mailFolder;
         /// 0 picks a free port.
         unsigned short port = 0;
     };

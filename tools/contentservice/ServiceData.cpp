@@ -1,9 +1,12 @@
 #include "ServiceData.h"
 
 #include <Poco/HexBinaryDecoder.h>
+#include <Poco/Path.h>
 #include <Poco/String.h>
 #include <Poco/StringTokenizer.h>
+#include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 
 namespace Dravnel::ContentService
@@ -26,8 +29,66 @@ bool DecodeHex(const std::string& text, std::vector<unsigned char>& bytes)
     return true;
 }
 
-bool SetServiceValue(ServiceData& data, const std::string& key, const std::string& value, std::string& error)
+std::vector<std::string> Split(const std::string& text, const char* separators)
 {
+    std::vector<std::string> parts;
+    for (const std::string& part : Poco::StringTokenizer(text, separators, Poco::StringTokenizer::TOK_TRIM))
+        parts.push_back(part);
+    return parts;
+}
+
+bool ReadFile(const std::string& folder, const std::string& name, std::string& bytes, std::string& error)
+{
+    const std::string path = Poco::Path(folder).makeDirectory().resolve(Poco::Path(name)).toString();
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+    {
+        error = "can't read '" + path + "'";
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    return true;
+}
+
+/// "group;siteId;langId;caption;listed;definitionFile[;additionalFile]".
+bool AddSite(ServiceData& data, const std::string& value, const std::string& folder, std::string& error)
+{
+    const std::vector<std::string> fields = Split(value, ";");
+    if (fields.size() < 6)
+    {
+        error = "a site needs group;siteId;langId;caption;listed;definitionFile[;additionalFile]";
+        return false;
+    }
+    SiteEntry site;
+    site.groupCaption = fields[0];
+    site.siteId = std::atoi(fields[1].c_str());
+    site.langId = std::atoi(fields[2].c_str());
+    site.siteCaption = fields[3];
+    site.listed = std::atoi(fields[4].c_str());
+    if (!ReadFile(folder, fields[5], site.definition, error) ||
+        (fields.size() > 6 && !ReadFile(folder, fields[6], site.additionalData, error)))
+        return false;
+    data.sites.push_back(std::move(site));
+    return true;
+}
+
+bool SetServiceValue(ServiceData& data, const std::string& key, const std::string& value, const std::string& folder,
+                     std::string& error)
+{
+    if (key == "site")
+        return AddSite(data, value, folder, error);
+    if (key == "proxies" || key == "rates")
+    {
+        (key == "proxies" ? data.proxies : data.rates) = Split(value, "|");
+        return true;
+    }
+    if (key == "mailSubject" || key == "mailTemplate" || key == "version")
+    {
+        (key == "mailSubject" ? data.mailSubject : key == "version" ? data.version : data.mailTemplate) = value;
+        return true;
+    }
+    if (key == "package")
+        return ReadFile(folder, value, data.package, error);
     if (key == "vector" || key == "cacheKey")
     {
         if (DecodeHex(value, key == "vector" ? data.vector : data.cacheKey))
@@ -113,7 +174,7 @@ bool ServiceData::Load(const std::string& path, std::string& error)
             const std::string value = Poco::trim(line.substr(equals + 1));
             if (section == Section::Account)
                 SetAccountValue(accounts.back(), key, value);
-            else if (!SetServiceValue(*this, key, value, error))
+            else if (!SetServiceValue(*this, key, value, Poco::Path(path).parent().toString(), error))
             {
                 error = path + ":" + std::to_string(number) + ": " + error;
                 return false;
@@ -140,6 +201,14 @@ Account* ServiceData::FindAccount(const std::string& email)
         if (account.email == email)
             return &account;
     return nullptr;
+}
+
+Session* ServiceData::FindSession(const std::string& sessionId, const std::string& clientId, const std::string& token)
+{
+    const auto found = sessions.find(sessionId);
+    if (found == sessions.end() || found->second.clientId != clientId || found->second.token != token)
+        return nullptr;
+    return &found->second;
 }
 
 } // namespace Dravnel::ContentService

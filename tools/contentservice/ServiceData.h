@@ -38,6 +38,20 @@ struct Session
     std::string token;
 };
 
+/// One site definition the service offers, in one language.
+struct SiteEntry
+{
+    std::string groupCaption;
+    int siteId = 0;
+    int langId = 0;
+    std::string siteCaption;
+    int listed = 1;
+    /// The definition and its additional data, as the reader takes them after the answer's
+    /// first 20 bytes. Without additional data the service sends an empty set.
+    std::string definition;
+    std::string additionalData;
+};
+
 /// Everything the commands share: the service settings, the accounts and the open
 /// sessions. Handlers run on the server's threads and take `lock` while they use it.
 struct ServiceData
@@ -48,6 +62,8 @@ struct ServiceData
     bool Load(const std::string& path, std::string& error);
 
     Account* FindAccount(const std::string& email);
+    /// The open session of that id when client id and token match; else null.
+    Session* FindSession(const std::string& sessionId, const std::string& clientId, const std::string& token);
 
     std::mutex lock;
     /// The site-cache vector handed out by the version check, and the site-cache key handed
@@ -60,6 +76,24 @@ struct ServiceData
     bool wantsUsageReport = true;
     std::vector<Account> accounts;
     std::map<std::string, Session> sessions;
+
+    /// The site list, sent in this order (the global site first).
+    std::vector<SiteEntry> sites;
+    /// Proxy records "address;extra;login;password".
+    std::vector<std::string> proxies;
+    /// Exchange-rate records "currency;rate" (one US dollar in units of the currency).
+    std::vector<std::string> rates;
+    std::string mailSubject;
+    /// The body template of the e-mail digest, UTF-8.
+    std::string mailTemplate;
+    /// Where relayed mails are kept, one file each ("mail-N.txt"); none kept when empty.
+    std::string mailFolder;
+    size_t mailsKept = 0;
+    /// The current program version; a version check with another one is told that a newer
+    /// version exists, with the update package's SHA-256 digest.
+    std::string version;
+    /// The update package, served at "/mac_update.zip"; none when empty.
+    std::string package;
 };
 
 } // namespace Dravnel::ContentService

@@ -95,11 +95,7 @@ CommandAnswer Login(const Poco::Net::HTMLForm& form, ServiceData& data)
 /// The session named by the request, when its client id and token match; else null.
 Session* FindSession(const Poco::Net::HTMLForm& form, ServiceData& data)
 {
-    const auto found = data.sessions.find(form.get("session", ""));
-    if (found == data.sessions.end() || found->second.clientId != form.get("clientID", "") ||
-        found->second.token != form.get("dedozizir", ""))
-        return nullptr;
-    return &found->second;
+    return data.FindSession(form.get("session", ""), form.get("clientID", ""), form.get("dedozizir", ""));
 }
 
 CommandAnswer ConfirmToken(const Poco::Net::HTMLForm& form, ServiceData& data)

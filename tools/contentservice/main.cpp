@@ -1,5 +1,5 @@
 // The local stand-in content service as a program, for the local demo:
-//   contentservice [--port N] [--accounts FILE] [--log FILE] [--cert FILE --key FILE]
+//   contentservice [--port N] [--accounts FILE] [--log FILE] [--mail FOLDER] [--cert FILE --key FILE]
 // Serves until it receives SIGINT or SIGTERM.
 #include "ContentService.h"
 
@@ -14,7 +14,8 @@ namespace
 
 void Usage()
 {
-    std::cerr << "usage: contentservice [--port N] [--accounts FILE] [--log FILE] [--cert FILE --key FILE]\n";
+    std::cerr
+        << "usage: contentservice [--port N] [--accounts FILE] [--log FILE] [--mail FOLDER] [--cert FILE --key FILE]\n";
 }
 
 } // namespace
@@ -40,6 +41,8 @@ int main(int argc, char** argv)
             options.accountsFile = value;
         else if (name == "--log")
             options.requestLog = value;
+        else if (name == "--mail")
+            options.mailFolder = value;
         else if (name == "--cert")
             options.certificateFile = value;
         else if (name == "--key")

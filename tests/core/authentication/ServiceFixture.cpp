@@ -4,7 +4,9 @@
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "configuration/UserConfig.h"
+#include "core/authentication/UserMessage.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/ProxiesInfo.h"
 #include "data/StandardPaths.h"
 #include "data/metrics/Metrics.h"
 #include "support/TestPaths.h"
@@ -29,6 +31,7 @@ void ServiceFixture::SetUp()
     options.certificateFile = TlsFile("server.pem");
     options.keyFile = TlsFile("server.key");
     options.requestLog = std::string(m_home.File("requests.log").utf8_str());
+    options.mailFolder = std::string(m_home.File("mails").utf8_str());
     std::string error;
     ASSERT_TRUE(m_service.Start(options, error)) << error;
 }
@@ -41,6 +44,7 @@ void ServiceFixture::TearDown()
     Core::ExchangeRateInfo::Free();
     delete Core::StandardPaths::GetInstance();
     delete Metrics::GetInstance();
+    delete Core::ProxiesInfo::GetInstance();
 }
 
 std::unique_ptr<TestClient> ServiceFixture::Client(const wxString& email, const wxString& first, const wxString& second)
@@ -53,6 +57,24 @@ std::unique_ptr<TestClient> ServiceFixture::Client(const wxString& email, const 
 std::unique_ptr<TestClient> ServiceFixture::Dealer()
 {
     return Client("dealer@dravnel.test", "key&two=2+#%", "key one");
+}
+
+std::unique_ptr<TestClient> ServiceFixture::SignedInDealer()
+{
+    auto client = Dealer();
+    client->SetBusyWait(10);
+    client->SetUpdateCommand(Core::DravnelAuthentication::tblSite, "command=getSite");
+    client->SetUpdateCommand(Core::DravnelAuthentication::tblSiteAdditionalData, "command=getSiteAdditionalData");
+    Core::UserMessage* message = nullptr;
+    int adv = 0;
+    EXPECT_TRUE(client->GetLastProgVersion(&message));
+    EXPECT_EQ(nullptr, message);
+    EXPECT_TRUE(client->AuthenticateAdvert(&adv, false));
+    EXPECT_TRUE(client->ConfirmBeyondSessionKey());
+    for (Core::UserMessage* kept : client->GetUserMessages())
+        delete kept;
+    client->GetUserMessages().clear();
+    return client;
 }
 
 std::vector<std::string> ServiceFixture::RequestLog() const

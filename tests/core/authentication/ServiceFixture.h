@@ -38,6 +38,8 @@ class TestClient : public Core::DravnelAuthentication
 {
 public:
     using DravnelAuthentication::DravnelAuthentication;
+    using DravnelAuthentication::GetVector;
+    using DravnelAuthentication::SetBusyWait;
     using DravnelAuthentication::SetVector;
 };
 
@@ -53,6 +55,9 @@ protected:
     /// A client for an account of tests/data/contentservice/accounts.
     std::unique_ptr<TestClient> Client(const wxString& email, const wxString& first, const wxString& second);
     std::unique_ptr<TestClient> Dealer();
+    /// The dealer after the start-up's version check, login and confirmed token, with the
+    /// two site update commands set and a short busy wait.
+    std::unique_ptr<TestClient> SignedInDealer();
     /// The request log, one "<command> <outcome>" per line.
     std::vector<std::string> RequestLog() const;
     /// The decoded parameters of the last request of a command.
