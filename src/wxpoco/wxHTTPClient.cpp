@@ -22,6 +22,14 @@ const char* const BrowserAccept = "text/html,application/xhtml+xml,application/x
 const char* const BrowserAgent = "Mozilla/5.0 (Windows NT 5.1; rv:29.0) Gecko/20100101 Firefox/29.0";
 const Poco::Timespan ProxyCheckTimeout(1, 0);
 
+/// The address as log lines show it: without its query, which can carry session tokens
+/// and user codes.
+wxString UrlForLog(const wxString& url)
+{
+    const int query = url.Find('?');
+    return query == wxNOT_FOUND ? url : url.Left(query) + "?...";
+}
+
 /// Percent-encodes every control byte, space, byte of 0x7F and above, each of
 /// % < > { } | \ " ^ ` and each byte of `reserved`; everything else passes.
 std::string PercentEncode(const std::string& text, const std::string& reserved)
@@ -82,7 +90,7 @@ bool wxHTTPClient::InitSession(const wxString& url)
     }
     catch (const Poco::Exception& e)
     {
-        wxLogError("Can't open a session for '%s': %s", url, wxString::FromUTF8(e.displayText()));
+        wxLogError("Can't open a session for '%s': %s", UrlForLog(url), wxString::FromUTF8(e.displayText()));
     }
     return false;
 }
@@ -91,7 +99,7 @@ std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, 
 {
     if (!m_session)
     {
-        wxLogError("No session for '%s'", url);
+        wxLogError("No session for '%s'", UrlForLog(url));
         return nullptr;
     }
     std::string target;
@@ -101,7 +109,7 @@ std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, 
     }
     catch (const Poco::Exception& e)
     {
-        wxLogError("Bad URL '%s': %s", url, wxString::FromUTF8(e.displayText()));
+        wxLogError("Bad URL '%s': %s", UrlForLog(url), wxString::FromUTF8(e.displayText()));
         return nullptr;
     }
     try
@@ -152,7 +160,7 @@ wxString wxHTTPClient::GetAjax(const wxString& url, const wxString& postData)
     std::string body;
     if (!ReadBody(*stream, body))
     {
-        wxLogError("Reading the answer of '%s' failed", url);
+        wxLogError("Reading the answer of '%s' failed", UrlForLog(url));
         return wxString();
     }
     return Dravnel::Core::FromLocaleBytes(body.data(), body.size());
@@ -198,7 +206,7 @@ wxString wxHTTPClient::GetFile(const wxString& url, wxHTTPClient& client, Poco::
     const wxString path = wxFileName::CreateTempFileName(prefix, &file);
     if (path.empty())
     {
-        wxLogError("Can't create a temporary file for '%s'", url);
+        wxLogError("Can't create a temporary file for '%s'", UrlForLog(url));
         return wxString();
     }
     char block[BodyBlockSize];
@@ -220,7 +228,7 @@ wxString wxHTTPClient::GetFile(const wxString& url, wxHTTPClient& client, Poco::
     }
     if (!file.Close() || !copied)
     {
-        wxLogError("Download of '%s' into '%s' failed", url, path);
+        wxLogError("Download of '%s' into '%s' failed", UrlForLog(url), path);
         wxRemoveFile(path);
         return wxString();
     }

@@ -190,12 +190,14 @@ TEST_F(HttpClientTest, SetHeaderReplacesAndCookiesJoin)
 TEST_F(HttpClientTest, BadUrlsAndDeadPeersGiveEmptyResultsWithALogLine)
 {
     const std::string closed = "http://127.0.0.1:" + std::to_string(Dravnel::Test::FreeLoopbackPort()) + "/";
+    const wxString secretQuery = "?clientID=42&dedozizir=SECRET-TOKEN";
     for (const wxString& url : {wxString("http://[broken"), wxString("gopher://127.0.0.1/"), wxString(closed)})
     {
         SCOPED_TRACE(url);
         LogCapture log;
-        EXPECT_TRUE(wxHTTPClient::GetAjax(url, wxString()).empty());
-        EXPECT_EQ(1u, log.Texts().size());
+        EXPECT_TRUE(wxHTTPClient::GetAjax(url + secretQuery, wxString()).empty());
+        ASSERT_EQ(1u, log.Texts().size());
+        EXPECT_FALSE(log.Texts()[0].Contains("SECRET")) << "queries can carry session tokens: " << log.Texts()[0];
     }
     LogCapture log;
     wxHTTPClient client;
