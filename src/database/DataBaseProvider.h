@@ -17,6 +17,7 @@ class ArraySizeT;
 class ArraySortedSizeT;
 class CatalogItem;
 class CatalogItems;
+class CombinationCriteria;
 class ContactItems;
 class DataBase;
 class ExchangeRateInfo;
@@ -188,6 +189,28 @@ public:
     /// Loads the list rows of the offers kept in the folders; true, loading nothing, for no
     /// folders.
     bool ShowFavoriteCatalogItem(const ArrayFavoriteFolders& folders, CatalogItems* items);
+
+    // Offer list queries of a site, page or search-request node; main thread, no lock.
+    /// Adds the ids of the node's offers by state: unread to unreadVisible and visible, read
+    /// to visible, unread binned to unreadBinned and binned, read binned to binned; other
+    /// states to none. False, adding nothing, when the select fails.
+    bool FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible, ArraySortedSizeT& unreadVisible,
+                        ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned);
+    /// Counts the node's offers outside the bin, all of them and the unread ones; the unread
+    /// count is read only after the first succeeded. A count whose select failed is unchanged.
+    bool ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount);
+    /// Adds the list rows of the node's visible offers with the list's filter and sort order.
+    bool ShowCatalogItems(CombinationCriteria* node, CatalogItems* items);
+    /// The offer read in full, with its display texts; null when there is no such row.
+    std::unique_ptr<CatalogItem> GetCatalogItemById(size_t catalogId);
+    /// Adds one offer read in full for each row of a select of every CatalogItem column
+    /// (table order); the list owns them.
+    bool GetCatalogItems(const wxString& sql, CatalogItems* items);
+    /// Reads the columns a list row lacks into the offer and marks it loaded in full; an id
+    /// without a row leaves it as it was and still answers true.
+    bool UploadCatalogItem(CatalogItem* item);
+    /// Adds the first column of every row, read as a 64-bit id, to the sorted array.
+    bool FillArrayCatalogIds(const wxString& sql, ArraySortedSizeT& ids);
 
 private:
     /// Appends the site's visible stored pages; a failing query leaves it without pages.

@@ -1,0 +1,236 @@
+#include "data/ArraySortedSizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
+#include "data/MeasureUI.h"
+#include "database/DataBase.h"
+#include "database/DataBaseProvider.h"
+#include "database/SqlQueryBuilder.h"
+
+#include <ctime>
+#include <memory>
+
+namespace Dravnel::Core
+{
+namespace
+{
+
+/// One column of a CatalogItem row and how it is set in the offer.
+struct OfferColumn
+{
+    const char* name;
+    /// Read with the ten list columns by the list-row reader.
+    bool listColumn;
+    void (*read)(CatalogItem& item, int index, sqlite3_stmt* stmt);
+};
+
+// Every column in table order, so that a "SELECT CatalogItem.*" row is read by position and
+// a list row is completed from the same table without the list columns.
+const OfferColumn OFFER_COLUMNS[] = {
+    {"catalogId", true, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetId(DataBase::GetId(i, s)); }},
+    {"pageID", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetPageID(DataBase::GetId(i, s)); }},
+    {"globalPageId", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetGlobalPageId(DataBase::GetId(i, s)); }},
+    {"langID", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetLangID(DataBase::GetFieldInt(i, s)); }},
+    {"contactId", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetContactId(DataBase::GetId(i, s)); }},
+    {"stateTypeId", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetStateTypeId(DataBase::GetFieldInt(i, s)); }},
+    {"progressStateId", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetProgressStateId(DataBase::GetFieldInt(i, s)); }},
+    {"dateCreated", true,
+     [](CatalogItem& item, int i, sqlite3_stmt* s)
+     { item.SetDateCreated(wxDateTime(static_cast<time_t>(DataBase::GetUnixFieldDateTime(i, s)))); }},
+    {"manufactureDate", true,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetManufactureDate(DataBase::GetFieldInt(i, s)); }},
+    {"lastInspectionDate", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetLastInspectionDate(DataBase::GetFieldInt(i, s)); }},
+    {"price", true, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetPrice(DataBase::GetFieldDouble(i, s)); }},
+    {"power", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetPower(DataBase::GetFieldDouble(i, s)); }},
+    {"mileage", true,
+     [](CatalogItem& item, int i, sqlite3_stmt* s)
+     { item.SetMileage(static_cast<uint64_t>(DataBase::GetFieldInt64(i, s))); }},
+    {"currencyId", true,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetCurrencyId(DataBase::GetFieldInt(i, s)); }},
+    {"mark", true, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetMark(DataBase::GetFieldString(i, s)); }},
+    {"model", true, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetModel(DataBase::GetFieldString(i, s)); }},
+    {"modelVariant", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetModelVariant(DataBase::GetFieldString(i, s)); }},
+    {"fuelTypeOrGearbox", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetFuelTypeOrGearbox(DataBase::GetFieldString(i, s)); }},
+    {"VAT", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s)
+     { item.SetVAT(static_cast<CatalogItem::VAT>(DataBase::GetFieldInt(i, s))); }},
+    {"color", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetColor(DataBase::GetFieldString(i, s)); }},
+    {"isMetallic", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetMetallic(DataBase::GetFieldBool(i, s)); }},
+    {"zipCode", true,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetZipCode(DataBase::GetFieldString(i, s)); }},
+    {"phone", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetPhone(DataBase::GetFieldString(i, s)); }},
+    {"category", true,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetCategory(DataBase::GetFieldString(i, s)); }},
+    {"shortAddress", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetShortAddress(DataBase::GetFieldString(i, s)); }},
+    {"vinCode", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetVinCode(DataBase::GetFieldString(i, s)); }},
+    {"stateId", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s)
+     { item.SetStateId(static_cast<CatalogItem::CatalogCommerceState>(DataBase::GetFieldInt(i, s))); }},
+    {"image", false, [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetImage(DataBase::GetFieldString(i, s)); }},
+    {"images", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetImages(DataBase::GetFieldString(i, s)); }},
+    {"fullInfo", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetFullInfo(DataBase::GetFieldString(i, s)); }},
+    {"detailUrls", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetDetailUrls(DataBase::GetFieldString(i, s)); }},
+    {"bigImagesUrls", false,
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetBigImagesUrls(DataBase::GetFieldString(i, s)); }},
+};
+
+/// Sets the offer's fields from the current row: every column, or only those a list row
+/// lacks, in table order from column 0.
+void ReadOfferColumns(CatalogItem& item, sqlite3_stmt* stmt, bool withListColumns)
+{
+    int index = 0;
+    for (const OfferColumn& column : OFFER_COLUMNS)
+        if (withListColumns || !column.listColumn)
+            column.read(item, index++, stmt);
+}
+
+/// "SELECT <the columns a list row lacks, in table order> FROM CatalogItem WHERE catalogId=".
+wxString UploadSelect()
+{
+    wxString sql = "SELECT ";
+    bool first = true;
+    for (const OfferColumn& column : OFFER_COLUMNS)
+    {
+        if (column.listColumn)
+            continue;
+        if (!first)
+            sql << ", ";
+        sql << column.name;
+        first = false;
+    }
+    return sql << " FROM CatalogItem WHERE catalogId=";
+}
+
+} // namespace
+
+bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible,
+                                      ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned,
+                                      ArraySortedSizeT& unreadBinned)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(m_queryBuilder->GetMessageIdsAndStateQuery(node), &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        const size_t id = DataBase::GetId(0, stmt);
+        switch (DataBase::GetFieldInt(1, stmt))
+        {
+        case 0:
+            unreadVisible.Add(id);
+            visible.Add(id);
+            break;
+        case 1:
+            visible.Add(id);
+            break;
+        case 2:
+            unreadBinned.Add(id);
+            binned.Add(id);
+            break;
+        case 3:
+            binned.Add(id);
+            break;
+        default:
+            break;
+        }
+    }
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
+bool DataBaseProvider::ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount)
+{
+    // Read into locals, so that a count whose select failed keeps the caller's value.
+    size_t all = 0;
+    if (!GetCount(m_queryBuilder->ShowCatalogItemsCount(node, false), all))
+        return false;
+    allCount = all;
+    size_t unread = 0;
+    if (!GetCount(m_queryBuilder->ShowCatalogItemsCount(node, true), unread))
+        return false;
+    unreadCount = unread;
+    return true;
+}
+
+bool DataBaseProvider::ShowCatalogItems(CombinationCriteria* node, CatalogItems* items)
+{
+    return GetCatalogItemsShort(m_queryBuilder->ShowCatalogItems(node, items), items);
+}
+
+std::unique_ptr<CatalogItem> DataBaseProvider::GetCatalogItemById(size_t catalogId)
+{
+    CatalogItems found;
+    if (!GetCatalogItems(wxString::Format("SELECT CatalogItem.* FROM CatalogItem WHERE catalogId=%zu;", catalogId),
+                         &found))
+        return nullptr;
+    for (size_t row = 0; row < found.GetCount(); ++row)
+    {
+        ItemOrGroupData* data = found[row];
+        if (data->IsGroup() || !data->GetItem())
+            continue;
+        // Detached from its row, so that the list deletes the row but not the offer.
+        std::unique_ptr<CatalogItem> item(data->GetItem()->GetCatalogItem());
+        data->SetItem(nullptr);
+        return item;
+    }
+    return nullptr;
+}
+
+bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(sql, &stmt))
+        return false;
+    const MeasureUI* units = MeasureUI::GetInstance();
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        auto item = std::make_unique<CatalogItem>();
+        ReadOfferColumns(*item, stmt, true);
+        units->UpdateUICatalogItem(item.get(), false);
+        items->Add(item.release());
+    }
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
+bool DataBaseProvider::UploadCatalogItem(CatalogItem* item)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(UploadSelect() + wxString::Format("%zu", item->GetId()), &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        ReadOfferColumns(*item, stmt, false);
+        item->SetLoaded(true);
+        MeasureUI::GetInstance()->UpdateUICatalogItem(item, false);
+    }
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
+bool DataBaseProvider::FillArrayCatalogIds(const wxString& sql, ArraySortedSizeT& ids)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(sql, &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        ids.Add(DataBase::GetId(0, stmt));
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
+} // namespace Dravnel::Core

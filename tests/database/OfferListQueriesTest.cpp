@@ -1,0 +1,285 @@
+#include "QueryTestSite.h"
+#include "StorageFixture.h"
+#include "data/ArraySortedSizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
+#include "data/CombinationCriteria.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/MeasureUI.h"
+#include "data/ShortIndexStruct.h"
+#include "database/DataBase.h"
+#include "database/SqlQueryBuilder.h"
+#include "support/LogCapture.h"
+
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace Dravnel::Core
+{
+namespace
+{
+
+using Dravnel::Test::QueryTestSite;
+
+// Quotes, percent signs, printf directives, the builders' markers and letters beyond Latin-1.
+const wxString HOSTILE = wxString::FromUTF8("it's 100% %s %d $fullText$ $fullInfo$ \"q\" \xD0\x96\xD0\xB8\xD0\xB3"
+                                            "\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x9A\x97");
+
+class OfferListQueriesTest : public Dravnel::Test::StorageFixture
+{
+protected:
+    void SetUp() override
+    {
+        StorageFixture::SetUp();
+        mark = site.Add(10, 1, ParameterUI::UI_COMBOBOX,
+                        {{5, new ClassValue(wxString("AUDI"))}, {6, new ClassValue(wxString("BMW"))}});
+    }
+    void TearDown() override
+    {
+        MeasureUI::Free();
+        ExchangeRateInfo::Free();
+    }
+
+    /// An offer of the test page (global page 100) with a short row of the mark id.
+    static std::unique_ptr<CatalogItem> Offer(int state, int64_t markId = 5, size_t pageId = 200)
+    {
+        auto item = std::make_unique<CatalogItem>();
+        item->SetPageID(pageId);
+        item->SetGlobalPageId(100);
+        item->SetStateTypeId(state);
+        item->SetDateCreated(wxDateTime(static_cast<time_t>(1700000000)));
+        item->SetCurrencyId(801);
+        item->SetMark("AUDI");
+        auto* row = new ShortIndexStruct();
+        row->indxMARK = markId;
+        item->SetShortIndex(row);
+        return item;
+    }
+
+    /// Stores the offer row and its index rows the way the catalog insert does; returns its id.
+    size_t Store(CatalogItem& item)
+    {
+        Exec(builder.GetInsertCatalogItem(&item));
+        unsigned long long id = 0;
+        EXPECT_TRUE(Value("SELECT MAX(catalogId) FROM CatalogItem").ToULongLong(&id));
+        item.SetId(id);
+        EXPECT_TRUE(m_provider.InsertIndexes(&item));
+        return id;
+    }
+
+    static std::vector<size_t> Ids(const ArraySortedSizeT& ids) { return {ids.begin(), ids.end()}; }
+
+    QueryTestSite site;
+    Parameter* mark = nullptr;
+    SqlQueryBuilder builder;
+};
+
+TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
+{
+    std::vector<size_t> ids;
+    for (int state : {0, 1, 2, 3, 7})
+        ids.push_back(Store(*Offer(state)));
+    const size_t otherMark = Store(*Offer(2, 6));
+    Store(*Offer(0, 5, 201)); // another page
+
+    struct Case
+    {
+        const char* node;
+        std::unique_ptr<CombinationCriteria> criteria;
+        std::vector<size_t> visible, unreadVisible, binned, unreadBinned;
+    };
+    auto request = site.Request();
+    QueryTestSite::Choose(*request, mark, 0);
+    std::vector<Case> cases;
+    cases.push_back({"page",
+                     std::make_unique<CombinationCriteria>(site.page),
+                     {ids[0], ids[1]},
+                     {ids[0]},
+                     {ids[2], ids[3], otherMark},
+                     {ids[2], otherMark}});
+    cases.push_back({"site",
+                     std::make_unique<CombinationCriteria>(site.Site()),
+                     {ids[0], ids[1]},
+                     {ids[0]},
+                     {ids[2], ids[3], otherMark},
+                     {ids[2], otherMark}});
+    // A request keeps its own offers, binned ones included.
+    cases.push_back({"request",
+                     std::make_unique<CombinationCriteria>(request.get()),
+                     {ids[0], ids[1]},
+                     {ids[0]},
+                     {ids[2], ids[3]},
+                     {ids[2]}});
+    for (const Case& test : cases)
+    {
+        ArraySortedSizeT visible(CompareIds), unreadVisible(CompareIds), binned(CompareIds), unreadBinned(CompareIds);
+        ASSERT_TRUE(m_provider.FillCatalogIds(test.criteria.get(), visible, unreadVisible, binned, unreadBinned))
+            << test.node;
+        EXPECT_EQ(test.visible, Ids(visible)) << test.node;
+        EXPECT_EQ(test.unreadVisible, Ids(unreadVisible)) << test.node;
+        EXPECT_EQ(test.binned, Ids(binned)) << test.node;
+        EXPECT_EQ(test.unreadBinned, Ids(unreadBinned)) << test.node;
+    }
+}
+
+TEST_F(OfferListQueriesTest, CountsLeaveTheBinOutAndStopAtTheFirstFailure)
+{
+    for (int state : {0, 0, 1, 2, 3})
+        Store(*Offer(state));
+    CombinationCriteria page(site.page);
+    size_t unread = 99;
+    size_t all = 99;
+    ASSERT_TRUE(m_provider.ShowCatalogItemsCount(&page, unread, all));
+    EXPECT_EQ(3u, all);
+    EXPECT_EQ(2u, unread);
+
+    Exec("DROP TABLE ShortCatalogIndex;");
+    Dravnel::Test::LogCapture log;
+    unread = 99;
+    all = 99;
+    EXPECT_FALSE(m_provider.ShowCatalogItemsCount(&page, unread, all));
+    EXPECT_EQ(99u, all);
+    EXPECT_EQ(99u, unread);
+    EXPECT_EQ(2u, log.Texts().size()) << "one failed select (statement and error lines), not two";
+
+    ArraySortedSizeT visible, unreadVisible, binned, unreadBinned;
+    EXPECT_FALSE(m_provider.FillCatalogIds(&page, visible, unreadVisible, binned, unreadBinned));
+    EXPECT_TRUE(visible.IsEmpty() && unreadVisible.IsEmpty() && binned.IsEmpty() && unreadBinned.IsEmpty());
+}
+
+TEST_F(OfferListQueriesTest, ListRowsAreCompletedWithoutChangingTheirListColumns)
+{
+    for (double price : {300.0, 100.5, 200.0})
+    {
+        auto item = Offer(0);
+        item->SetPrice(price);
+        item->SetModelVariant("variant");
+        Store(*item);
+    }
+    Store(*Offer(2)); // in the bin
+
+    CombinationCriteria page(site.page);
+    CatalogItems list;
+    list.SetSortedBy(CatalogItems::SORT_PRICE);
+    list.SetSortedAscending(true);
+    list.ClearAll();
+    ASSERT_TRUE(m_provider.ShowCatalogItems(&page, &list));
+    std::vector<CatalogItem*> rows;
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        if (!list[i]->IsGroup())
+            rows.push_back(list[i]->GetItem()->GetCatalogItem());
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(100.5, rows[0]->GetPrice());
+    EXPECT_EQ(300.0, rows[2]->GetPrice());
+    EXPECT_FALSE(rows[0]->IsLoaded());
+    EXPECT_EQ("", rows[0]->GetModelVariant());
+
+    // Rewritten behind the list's back: completing the row takes the new detail columns
+    // and keeps the list columns it has.
+    Exec(wxString::Format("UPDATE CatalogItem SET mark='changed', price=1, modelVariant=%s, phone='0301234', "
+                          "stateId=1 WHERE catalogId=%zu;",
+                          DataBase::QuoteText(HOSTILE), rows[0]->GetId()));
+    ASSERT_TRUE(m_provider.UploadCatalogItem(rows[0]));
+    EXPECT_TRUE(rows[0]->IsLoaded());
+    EXPECT_EQ("AUDI", rows[0]->GetMark());
+    EXPECT_EQ(100.5, rows[0]->GetPrice());
+    EXPECT_EQ(HOSTILE, rows[0]->GetModelVariant());
+    EXPECT_EQ("0301234", rows[0]->GetPhone());
+    EXPECT_EQ(200u, rows[0]->GetPageID());
+    EXPECT_EQ(100u, rows[0]->GetGlobalPageId());
+    EXPECT_EQ(CatalogItem::COMMERCE_STATE_SOLD, rows[0]->GetStateId());
+
+    CatalogItem missing;
+    missing.SetId(12345);
+    missing.SetLoaded(false);
+    missing.SetMark("kept");
+    EXPECT_TRUE(m_provider.UploadCatalogItem(&missing));
+    EXPECT_FALSE(missing.IsLoaded());
+    EXPECT_EQ("kept", missing.GetMark());
+
+    Exec("DROP TABLE CatalogItem;");
+    Dravnel::Test::LogCapture log;
+    EXPECT_FALSE(m_provider.UploadCatalogItem(rows[1]));
+    EXPECT_FALSE(rows[1]->IsLoaded());
+    CatalogItems empty;
+    EXPECT_FALSE(m_provider.ShowCatalogItems(&page, &empty));
+    EXPECT_EQ(nullptr, m_provider.GetCatalogItemById(rows[1]->GetId()));
+}
+
+TEST_F(OfferListQueriesTest, AnOfferReadInFullHasEveryColumnUnchanged)
+{
+    auto stored = Offer(3);
+    stored->SetLangID(2);
+    stored->SetContactId(77);
+    stored->SetProgressStateId(5);
+    stored->SetManufactureDate(2011 * 16 + 4);
+    stored->SetLastInspectionDate(2024 * 16 + 9);
+    stored->SetPrice(12500.5);
+    stored->SetPower(110000);
+    stored->SetMileage(123456);
+    stored->SetVAT(static_cast<CatalogItem::VAT>(2));
+    stored->SetMetallic(true);
+    stored->SetStateId(CatalogItem::COMMERCE_STATE_SOLD);
+    int i = 0;
+    for (auto setter : {&CatalogItem::SetMark, &CatalogItem::SetModel, &CatalogItem::SetModelVariant,
+                        &CatalogItem::SetFuelTypeOrGearbox, &CatalogItem::SetColor, &CatalogItem::SetZipCode,
+                        &CatalogItem::SetPhone, &CatalogItem::SetCategory, &CatalogItem::SetShortAddress,
+                        &CatalogItem::SetVinCode, &CatalogItem::SetImage, &CatalogItem::SetImages,
+                        &CatalogItem::SetFullInfo, &CatalogItem::SetDetailUrls, &CatalogItem::SetBigImagesUrls})
+        (stored.get()->*setter)(wxString::Format("%d ", ++i) + HOSTILE);
+    const size_t id = Store(*stored);
+    Store(*Offer(0));
+
+    const std::unique_ptr<CatalogItem> read = m_provider.GetCatalogItemById(id);
+    ASSERT_NE(nullptr, read);
+    EXPECT_EQ(id, read->GetId());
+    EXPECT_EQ(200u, read->GetPageID());
+    EXPECT_EQ(100u, read->GetGlobalPageId());
+    EXPECT_EQ(2, read->GetLangID());
+    EXPECT_EQ(77u, read->GetContactId());
+    EXPECT_EQ(3, read->GetStateTypeId());
+    EXPECT_EQ(5, read->GetProgressStateId());
+    EXPECT_EQ(stored->GetDateCreated(), read->GetDateCreated());
+    EXPECT_EQ(2011 * 16 + 4, read->GetManufactureDate());
+    EXPECT_EQ(2024 * 16 + 9, read->GetLastInspectionDate());
+    EXPECT_EQ(12500.5, read->GetPrice());
+    EXPECT_EQ(110000.0, read->GetPower());
+    EXPECT_EQ(123456u, read->GetMileage());
+    EXPECT_EQ(801, read->GetCurrencyId());
+    EXPECT_EQ(2, read->GetVAT());
+    EXPECT_TRUE(read->IsMetallic());
+    EXPECT_EQ(CatalogItem::COMMERCE_STATE_SOLD, read->GetStateId());
+    for (auto getter : {&CatalogItem::GetMark, &CatalogItem::GetModel, &CatalogItem::GetModelVariant,
+                        &CatalogItem::GetFuelTypeOrGearbox, &CatalogItem::GetColor, &CatalogItem::GetZipCode,
+                        &CatalogItem::GetPhone, &CatalogItem::GetCategory, &CatalogItem::GetShortAddress,
+                        &CatalogItem::GetVinCode, &CatalogItem::GetImage, &CatalogItem::GetImages,
+                        &CatalogItem::GetFullInfo, &CatalogItem::GetDetailUrls, &CatalogItem::GetBigImagesUrls})
+        EXPECT_EQ((stored.get()->*getter)(), (read.get()->*getter)());
+    EXPECT_TRUE(read->IsLoaded());
+    EXPECT_FALSE(read->GetPriceText().empty()) << "display texts are filled";
+
+    EXPECT_EQ(nullptr, m_provider.GetCatalogItemById(id + 100));
+
+    CatalogItems all;
+    ASSERT_TRUE(m_provider.GetCatalogItems("SELECT CatalogItem.* FROM CatalogItem ORDER BY catalogId;", &all));
+    ASSERT_EQ(2u, all.GetCount());
+    EXPECT_EQ(HOSTILE, all[0]->GetItem()->GetCatalogItem()->GetFullInfo().Mid(3));
+}
+
+TEST_F(OfferListQueriesTest, SortedIdsAreReadWhole)
+{
+    Exec("INSERT INTO CatalogItem(catalogId, pageID, globalPageId, stateTypeId, progressStateId, dateCreated, "
+         "currencyId, mark, model, modelVariant) VALUES (5000000000, 200, 100, 0, 0, 0, 801, '', '', ''), "
+         "(7, 200, 100, 0, 0, 0, 801, '', '', ''), (4294967297, 200, 100, 0, 0, 0, 801, '', '', '');");
+    ArraySortedSizeT ids(CompareIds);
+    ASSERT_TRUE(m_provider.FillArrayCatalogIds("SELECT catalogId FROM CatalogItem ORDER BY catalogId DESC;", ids));
+    EXPECT_EQ((std::vector<size_t>{7, 4294967297u, 5000000000u}), Ids(ids));
+
+    Dravnel::Test::LogCapture log;
+    EXPECT_FALSE(m_provider.FillArrayCatalogIds("SELECT catalogId FROM nowhere;", ids));
+    EXPECT_EQ(3u, ids.GetCount());
+}
+
+} // namespace
+} // namespace Dravnel::Core
