@@ -112,6 +112,12 @@ void DataBase::LogError(const wxString& operation, const wxString& text)
 
 bool DataBase::ExecuteNonQuery(const wxString& sql)
 {
+    int64_t lastInsertId = 0;
+    return ExecuteNonQuery(sql, lastInsertId);
+}
+
+bool DataBase::ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId)
+{
     if (sql.empty() || !m_db)
         return false;
     const wxString text = "BEGIN TRANSACTION;\n" + sql + ";\nCOMMIT;\n";
@@ -121,7 +127,10 @@ bool DataBase::ExecuteNonQuery(const wxString& sql)
     {
         DataBaseLock lock(m_db);
         if (sqlite3_exec(m_db, bytes.c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+        {
+            lastInsertId = sqlite3_last_insert_rowid(m_db);
             return true;
+        }
         code = sqlite3_errcode(m_db);
         descr = wxString::FromUTF8(sqlite3_errmsg(m_db));
         if (!sqlite3_get_autocommit(m_db))

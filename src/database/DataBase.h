@@ -36,6 +36,10 @@ public:
 
     /// Runs one or more statements as one transaction; nothing is applied when one fails.
     bool ExecuteNonQuery(const wxString& sql);
+    /// As `ExecuteNonQuery`; on success lastInsertId receives the ROWID of the text's last
+    /// insert, read while the connection is still held, so no other thread's statement can
+    /// change it in between.
+    bool ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId);
     /// Prepares the first statement of the text and takes its first step; the caller resets,
     /// steps through the rows and hands the statement to `CloseRecordSet`.
     bool SelectQuery(const wxString& sql, sqlite3_stmt** stmt);

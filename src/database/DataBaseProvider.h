@@ -1,10 +1,13 @@
 #pragma once
 
+#include "data/CatalogItem.h"
 #include "data/Contact.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <wx/arrstr.h>
+#include <wx/datetime.h>
 #include <wx/string.h>
 
 struct sqlite3_stmt;
@@ -12,10 +15,12 @@ struct sqlite3_stmt;
 namespace Dravnel::Core
 {
 
+class ArrayCatalogs;
 class ArrayFavoriteFolders;
 class ArraySizeT;
 class ArraySortedSizeT;
 class CatalogItem;
+class CatalogItemImages;
 class CatalogItems;
 class CombinationCriteria;
 class ContactItems;
@@ -211,6 +216,66 @@ public:
     bool UploadCatalogItem(CatalogItem* item);
     /// Adds the first column of every row, read as a 64-bit id, to the sorted array.
     bool FillArrayCatalogIds(const wxString& sql, ArraySortedSizeT& ids);
+
+    // Offer storage and the bin. The progress functions get (0, range) to open a display
+    // and (position, range) to move it; an answer false stops the removal of files.
+    /// Stores every offer of the array whose id is 0 in one transaction and its index rows
+    /// in a second one; each stored offer gets the id of its own row. True when both
+    /// transactions succeeded; when the first fails every id stays 0. Any thread.
+    bool AddCatalogItems(ArrayCatalogs& items) const;
+    /// Stores one offer without id with its index rows and gives it its id; true at once
+    /// for an offer that has an id. Any thread.
+    bool AddCatalogItem(CatalogItem* item) const;
+    /// Turns the offer's new parameter values into detail lines and full-text words and
+    /// renews its detail text. Only changes the offer.
+    void FillFullInfo(CatalogItem* item) const;
+    /// The statements that rewrite the offer row and its index rows after its detail page
+    /// was read; nothing is run.
+    wxString GetSqlQuerysToUpdateCatalogItem(CatalogItem* item) const;
+    /// The statement that stores the offer's pictures; nothing is run.
+    wxString GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item) const;
+    /// Runs a text of statements as one transaction.
+    bool RunQuery(const wxString& sql) const;
+    bool SaveFullInfo(CatalogItem* item) const;
+    /// Read (1), unread (0, the bin kept) or into the bin (2); false for any other state.
+    bool SetCatalogItemState(size_t catalogId, CatalogItem::CatalogItemState state);
+    bool DeleteCatalogItem(size_t catalogId);
+    /// Moves the node's offers created in the period (an invalid date leaves its side open)
+    /// into the bin, favourites only withFavorites; ids receives the offers moved.
+    bool DeleteCatalogItems(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to, ArraySizeT& ids,
+                            bool withFavorites);
+    /// Moves the offers into the bin; false for an empty list.
+    bool DeleteCatalogItems(const ArraySizeT* catalogIds);
+    /// Sets the whole state to read or unread (which also takes an offer out of the bin).
+    bool MarkCatalogItems(const ArraySizeT& catalogIds, bool read);
+    /// Removes index rows without offer, and offers without short index row together with
+    /// their photo files.
+    bool DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int));
+    /// List rows of every binned offer, with the list's filter and sort.
+    bool ShowAllBinItems(CatalogItems* items);
+    /// List rows of the binned offers of the pages.
+    bool ShowBinItems(const ArraySizeT* pageIds, CatalogItems* items);
+    /// Binned offers kept in a favourite folder, of the pages (global page ids with global)
+    /// or of all pages for no ids; newest first.
+    bool ShowBinFavoriteItemsByPages(const ArraySizeT* ids, CatalogItems* items, bool global);
+    /// Those of the offers that are binned favourites; false for no ids.
+    bool ShowBinFavoriteItemsByIds(const ArraySizeT* catalogIds, CatalogItems* items);
+    /// Deletes for good the binned offers of the pages (all pages for no ids) that are in
+    /// no favourite folder, with their index rows and photo files; deletedIds receives them.
+    bool CleanBin(const ArraySizeT* pageIds, ArraySizeT& deletedIds, bool (*progress)(int, int));
+    /// Takes the binned offers of the pages (or all) out of the bin, keeping the read bit.
+    bool RestoreBin(const ArraySizeT* pageIds, ArraySizeT& restoredIds);
+    /// Deletes the offers for good with their index rows and photo files; false for none.
+    /// Their favourite links are left to the caller.
+    bool DeleteBinItems(const ArraySizeT* catalogIds, bool (*progress)(int, int));
+    /// Takes the offers out of the bin; true for none.
+    bool RestoreBinItems(const ArraySizeT* catalogIds);
+    /// Deletes the photo files of many offers from their stored image texts; above 500
+    /// offers with progress in at most 251 steps.
+    void DeleteCatalogsImages(const wxArrayString& imageTexts, bool (*progress)(int, int)) const;
+    /// Deletes the photo files of one offer, every rotated variant included; missing files
+    /// are skipped. Any thread.
+    void DeleteCatalogImages(CatalogItemImages* images, bool temporary) const;
 
 private:
     /// Appends the site's visible stored pages; a failing query leaves it without pages.

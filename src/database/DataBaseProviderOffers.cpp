@@ -1,0 +1,307 @@
+#include "data/ArrayCatalogs.h"
+#include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImagesHandler.h"
+#include "data/ClassValue.h"
+#include "data/CombinationCriteria.h"
+#include "data/ContactHash.h"
+#include "data/DetailInfo.h"
+#include "data/DetailInfoHendler.h"
+#include "data/DetailInfoItem.h"
+#include "data/Parameter.h"
+#include "data/ParameterUI.h"
+#include "data/ParameterValue.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/ShortIndexStruct.h"
+#include "database/DataBase.h"
+#include "database/DataBaseProvider.h"
+#include "database/SqlQueryBuilder.h"
+#include "stringencoders/modp_numtoa.h"
+
+#include <cstdint>
+#include <wx/thread.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+wxString Whole(long long value) { return wxString::Format("%lld", value); }
+
+wxString Unsigned(size_t value) { return wxString::Format("%zu", value); }
+
+/// At most two decimals, no trailing zeros.
+wxString Real(double value)
+{
+    char buffer[64];
+    modp_dtoa2(value, buffer, 2);
+    return wxString::FromAscii(buffer);
+}
+
+int StoredProgress(const CatalogItem& item) { return item.GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS; }
+
+/// The detail line and the full-text words of one new parameter value of an offer; false
+/// when the value adds nothing.
+bool MakeDetailItem(const SearchCriteriaParameter& entry, wxString& fullText, std::unique_ptr<DetailInfoItem>& item)
+{
+    const Parameter* parameter = entry.GetParameter();
+    const ParameterUI* ui = parameter ? parameter->GetParameterUI() : nullptr;
+    if (!ui)
+        return false;
+    const int kind = ui->GetElementUI();
+    if (parameter->GetModelType() == 0 && ui->GetMapName() == 0 && kind == 0)
+        return false;
+
+    wxString valueText;
+    wxString label;
+    size_t valueId = 0;
+    bool ranged = parameter->GetRange() != nullptr;
+    if (const ParameterValue* value = entry.GetValue())
+    {
+        if (value->IsAnyValue())
+            return false;
+        valueText = value->GetValue() ? value->GetValue()->GetString() : wxString();
+        valueId = value->GetId();
+        label = value->GetText();
+        ranged = ranged || value->GetRange() != nullptr;
+    }
+    else
+    {
+        valueText = entry.IsNull() ? wxString() : entry.MakeString();
+        const ParameterValue* defaultValue = entry.GetDefaultValue();
+        const bool shortDate = defaultValue && defaultValue->GetValue() &&
+                               defaultValue->GetValue()->GetType() == ClassValue::TYPE_SHORTDATE;
+        long packed = 0;
+        if (shortDate && valueText.ToCLong(&packed))
+            label = ClassValue::GetStringByShortDate(static_cast<int>(packed));
+        else
+            label = valueText;
+    }
+
+    if (kind == ParameterUI::UI_CHECKBOX)
+        fullText << ui->GetText().Lower() << ' ';
+    else if (kind == ParameterUI::UI_COMBOBOX && !ranged)
+        fullText << label.Lower() << ' ';
+    else
+        fullText << valueText.Lower() << ' ';
+
+    item = std::make_unique<DetailInfoItem>(parameter->GetId(), valueId, valueText);
+    item->SetMapType(ui->GetMapName());
+    item->SetUIType(ranged ? 0 : kind);
+    item->SetModelType(parameter->GetModelType());
+    item->SetArea(ui->GetArea());
+    item->SetMeasureGroup(parameter->GetMeasureGroup());
+    if (parameter->GetModelType() == 0)
+        item->SetName(ui->GetText());
+    item->SetValueLabel(label);
+    return true;
+}
+
+} // namespace
+
+bool DataBaseProvider::AddCatalogItems(ArrayCatalogs& items) const
+{
+    // The connection's last row id is shared by every thread; the lock keeps the other
+    // id-reading inserts out, and the id is read inside the connection's own mutex, so
+    // that index or detail inserts of other threads cannot move it either.
+    wxCriticalSectionLocker lock(m_database->GetSection());
+    wxString sql;
+    for (size_t i = 0; i < items.GetCount(); ++i)
+    {
+        CatalogItem* item = items[i];
+        if (item->GetId() != 0)
+            continue;
+        item->SetDetailInfo(new DetailInfo());
+        FillFullInfo(item);
+        sql << m_queryBuilder->GetInsertCatalogItem(item);
+    }
+    int64_t lastId = 0;
+    if (!m_database->ExecuteNonQuery(sql, lastId))
+        return false;
+
+    // One transaction gives its rows consecutive ids in insert order.
+    wxString indexes;
+    for (size_t i = items.GetCount(); i > 0; --i)
+    {
+        CatalogItem* item = items[i - 1];
+        if (item->GetId() != 0)
+            continue;
+        item->SetId(static_cast<size_t>(lastId--));
+        indexes << GetQueryIndexes(item, false);
+    }
+    return m_database->ExecuteNonQuery(indexes);
+}
+
+bool DataBaseProvider::AddCatalogItem(CatalogItem* item) const
+{
+    if (item->GetId() != 0)
+        return true;
+    wxCriticalSectionLocker lock(m_database->GetSection());
+    // The values parsed so far are kept in the short row: a fresh row would store the offer
+    // without them, and no search would find it.
+    if (!item->GetShortIndex())
+        item->SetShortIndex(new ShortIndexStruct());
+    item->SetDetailInfo(new DetailInfo());
+    FillFullInfo(item);
+    int64_t lastId = 0;
+    if (!m_database->ExecuteNonQuery(m_queryBuilder->GetInsertCatalogItem(item), lastId))
+        return false;
+    item->SetId(static_cast<size_t>(lastId));
+    return InsertIndexes(item);
+}
+
+void DataBaseProvider::FillFullInfo(CatalogItem* item) const
+{
+    if (!item->GetShortIndex())
+        item->SetShortIndex(new ShortIndexStruct());
+    if (!item->GetDetailInfo())
+        item->SetDetailInfo(new DetailInfo());
+    wxString& fullText = item->GetShortIndex()->indxFullText;
+    DetailInfo* detail = item->GetDetailInfo();
+    for (const SearchCriteriaParameter* entry : *item->GetIndexs())
+    {
+        std::unique_ptr<DetailInfoItem> line;
+        if (entry->IsNew() && MakeDetailItem(*entry, fullText, line))
+            detail->AddItem(line.release());
+    }
+    const ExtendedData* description = detail->GetExtendedItem("Description");
+    if (description && !description->GetText().empty())
+        fullText << description->GetText().Lower();
+    item->SetFullInfo(DetailInfoHendler::CreateString(detail));
+}
+
+wxString DataBaseProvider::GetSqlQuerysToUpdateCatalogItem(CatalogItem* item) const
+{
+    FillFullInfo(item);
+    item->SetContactId(ContactHash::GetInstance()->GetContactId(*item->GetShortIndex()));
+    // Built by concatenation only: page texts (the detail text included) are never read as
+    // a format or searched for markers.
+    wxString sql;
+    sql.reserve(1024 + item->GetFullInfo().length());
+    sql << "UPDATE CatalogItem SET contactId=" << Unsigned(item->GetContactId())
+        << ", stateTypeId=" << Whole(item->GetStateTypeId()) << ", progressStateId=" << Whole(StoredProgress(*item))
+        << ", dateCreated=" << Whole(item->GetDateCreated().IsValid() ? item->GetDateCreated().GetTicks() : 0)
+        << ", manufactureDate=" << Whole(item->GetManufactureDate())
+        << ", lastInspectionDate=" << Whole(item->GetLastInspectionDate()) << ", price=" << Real(item->GetPrice())
+        << ", power=" << Real(item->GetPower())
+        << ", mileage=" << wxString::Format("%llu", static_cast<unsigned long long>(item->GetMileage()))
+        << ", currencyId=" << Whole(item->GetCurrencyId()) << ", mark=" << DataBase::QuoteText(item->GetMark())
+        << ", model=" << DataBase::QuoteText(item->GetModel())
+        << ", modelVariant=" << DataBase::QuoteText(item->GetModelVariant())
+        << ", fuelTypeOrGearbox=" << DataBase::QuoteText(item->GetFuelTypeOrGearbox())
+        << ", VAT=" << Whole(item->GetVAT()) << ", color=" << DataBase::QuoteText(item->GetColor())
+        << ", isMetallic=" << (item->IsMetallic() ? "1" : "0")
+        << ", zipCode=" << DataBase::QuoteText(item->GetZipCode())
+        << ", phone=" << DataBase::QuoteText(item->GetPhone())
+        << ", category=" << DataBase::QuoteText(item->GetCategory())
+        << ", shortAddress=" << DataBase::QuoteText(item->GetShortAddress())
+        << ", vinCode=" << DataBase::QuoteText(item->GetVinCode()) << ", stateId=" << Whole(item->GetStateId())
+        << ", image=" << DataBase::QuoteText(item->GetImage()) << ", images=" << DataBase::QuoteText(item->GetImages())
+        << ", fullInfo=" << DataBase::QuoteText(item->GetFullInfo())
+        << ", detailUrls=" << DataBase::QuoteText(item->GetDetailUrls())
+        << ", bigImagesUrls=" << DataBase::QuoteText(item->GetBigImagesUrls())
+        << " WHERE catalogId=" << Unsigned(item->GetId()) << ";\n";
+    sql << GetQueryIndexes(item, true);
+    return sql;
+}
+
+wxString DataBaseProvider::GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item) const
+{
+    if (item->GetImageList())
+        item->SetImages(CatalogItemImagesHandler::GetString(*item->GetImageList()));
+    return "UPDATE CatalogItem SET image=" + DataBase::QuoteText(item->GetImage()) +
+           ", images=" + DataBase::QuoteText(item->GetImages()) + ", progressStateId=" + Whole(StoredProgress(*item)) +
+           " WHERE catalogId=" + Unsigned(item->GetId()) + ";\n";
+}
+
+bool DataBaseProvider::RunQuery(const wxString& sql) const { return m_database->ExecuteNonQuery(sql); }
+
+bool DataBaseProvider::SaveFullInfo(CatalogItem* item) const
+{
+    return m_database->ExecuteNonQuery("UPDATE CatalogItem SET fullInfo=" + DataBase::QuoteText(item->GetFullInfo()) +
+                                       " WHERE catalogId=" + Unsigned(item->GetId()) + ";");
+}
+
+bool DataBaseProvider::SetCatalogItemState(size_t catalogId, CatalogItem::CatalogItemState state)
+{
+    const wxString where = " WHERE (catalogId = " + Unsigned(catalogId) + ");";
+    switch (state)
+    {
+    case CatalogItem::STATE_BIN:
+        return m_database->ExecuteNonQuery("UPDATE CatalogItem SET stateTypeId = stateTypeId|2" + where);
+    case CatalogItem::STATE_READ:
+        return m_database->ExecuteNonQuery("UPDATE CatalogItem SET stateTypeId = stateTypeId|1" + where);
+    case CatalogItem::STATE_UNREAD:
+        return m_database->ExecuteNonQuery("UPDATE CatalogItem SET stateTypeId = stateTypeId&2" + where);
+    }
+    return false;
+}
+
+bool DataBaseProvider::DeleteCatalogItem(size_t catalogId)
+{
+    return SetCatalogItemState(catalogId, CatalogItem::STATE_BIN);
+}
+
+bool DataBaseProvider::DeleteCatalogItems(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to,
+                                          ArraySizeT& ids, bool withFavorites)
+{
+    const size_t before = ids.GetCount();
+    if (!FillArrayCatalogIds(m_queryBuilder->GetSelectCatalogIds(node, from, to, withFavorites), ids))
+        return false;
+    // The offers read are the ones moved: running the select again inside the update would
+    // also bin offers stored in between, which the caller never counts.
+    ArraySizeT moved;
+    for (size_t i = before; i < ids.GetCount(); ++i)
+        moved.Add(ids[i]);
+    if (moved.GetCount() == 0)
+        return true;
+    return m_database->ExecuteNonQuery("UPDATE CatalogItem SET stateTypeId=stateTypeId|2 WHERE (catalogId IN (" +
+                                       m_queryBuilder->GenarateINListIds(moved) + "));");
+}
+
+bool DataBaseProvider::DeleteCatalogItems(const ArraySizeT* catalogIds)
+{
+    const wxString ids = m_queryBuilder->GenarateINListIds(catalogIds);
+    if (ids.empty())
+        return false;
+    return m_database->ExecuteNonQuery("UPDATE CatalogItem SET stateTypeId=stateTypeId|2 WHERE catalogId IN (" + ids +
+                                       ");");
+}
+
+bool DataBaseProvider::MarkCatalogItems(const ArraySizeT& catalogIds, bool read)
+{
+    const wxString ids = m_queryBuilder->GenarateINListIds(catalogIds);
+    if (ids.empty())
+        return false;
+    return m_database->ExecuteNonQuery(wxString("UPDATE CatalogItem SET stateTypeId=") + (read ? "1" : "0") +
+                                       " WHERE catalogId IN (" + ids + ");");
+}
+
+bool DataBaseProvider::DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int))
+{
+    m_database->ExecuteNonQuery(
+        "DELETE FROM CatalogIndex WHERE NOT EXISTS(SELECT catalogId FROM CatalogItem WHERE catalogId == "
+        "catalogItemID);DELETE FROM ShortCatalogIndex WHERE NOT EXISTS(SELECT catalogId FROM CatalogItem WHERE "
+        "catalogId == catalogItemID);");
+    if (!m_database->ExecuteNonQuery("CREATE TEMP TABLE IdsToDelete( catalogId INTEGER, images TEXT);"))
+        return false;
+    const bool filled = m_database->ExecuteNonQuery(
+        "INSERT INTO IdsToDelete SELECT catalogId, images FROM CatalogItem WHERE NOT EXISTS(SELECT catalogItemID FROM "
+        "ShortCatalogIndex WHERE catalogItemID == catalogId);");
+    wxArrayString images;
+    sqlite3_stmt* stmt = nullptr;
+    if (m_database->SelectQuery("SELECT catalogId, images FROM IdsToDelete;", &stmt))
+    {
+        sqlite3_reset(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            images.Add(DataBase::GetFieldString(1, stmt));
+        m_database->CloseRecordSet(stmt);
+    }
+    if (filled &&
+        m_database->ExecuteNonQuery("DELETE FROM CatalogItem WHERE catalogId IN (SELECT catalogId FROM IdsToDelete);"))
+        DeleteCatalogsImages(images, progress);
+    return m_database->ExecuteNonQuery("DROP TABLE IdsToDelete;");
+}
+
+} // namespace Dravnel::Core
