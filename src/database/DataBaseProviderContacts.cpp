@@ -187,9 +187,10 @@ bool DataBaseProvider::AddNewContact(Contact* contact)
     {
         // The command threads insert offers meanwhile: the new ROWID must be this insert's.
         wxCriticalSectionLocker lock(m_database->GetSection());
-        if (!m_database->ExecuteNonQuery(sql))
+        int64_t id = 0;
+        if (!m_database->ExecuteNonQuery(sql, id))
             return false;
-        contact->SetId(static_cast<size_t>(m_database->GetLastInsertId()));
+        contact->SetId(static_cast<size_t>(id));
     }
     UpdateContactIdInCatalogItems(contact);
     return true;

@@ -73,11 +73,12 @@ bool DataBaseProvider::InsertCriteriaRows(SearchCriteria* criteria, size_t paren
     {
         // Offer inserts of the command threads must not come between the insert and its id.
         wxCriticalSectionLocker lock(m_database->GetSection());
-        if (!m_database->ExecuteNonQuery(sql))
+        int64_t id = 0;
+        if (!m_database->ExecuteNonQuery(sql, id))
             return false;
         // A stale id (a copy of a stored request) must not keep its value rows from this row.
         criteria->SetNewId();
-        criteria->SetId(static_cast<size_t>(m_database->GetLastInsertId()));
+        criteria->SetId(static_cast<size_t>(id));
     }
     criteria->SetParentId(parentId);
     stored.Add(criteria->GetId());

@@ -99,9 +99,10 @@ bool DataBaseProvider::AddNewFavoriteFolder(FavoriteFolder* folder)
                          DataBase::QuoteText(folder->GetName()) + ", " + DataBase::QuoteText(folder->GetNotes()) + ");";
     // Held until the new ROWID is read, so that it is the id of this insert.
     wxCriticalSectionLocker lock(m_database->GetSection());
-    if (!m_database->ExecuteNonQuery(sql))
+    int64_t id = 0;
+    if (!m_database->ExecuteNonQuery(sql, id))
         return false;
-    folder->SetId(static_cast<size_t>(m_database->GetLastInsertId()));
+    folder->SetId(static_cast<size_t>(id));
     return true;
 }
 
