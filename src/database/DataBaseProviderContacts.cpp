@@ -24,27 +24,6 @@ const char* const SEARCH_COLUMNS[] = {"name",   "information", "state",   "zip_c
                                       "phone1", "phone2",      "mobile1", "mobile2",  "fax1", "fax2",   "url",
                                       "mail",   "skype",       "aol",     "msn",      "icq"};
 
-/// The search template with "%s" replaced by the column and "%%" by "%". Done by hand rather
-/// than by a printf-style call: the template holds the user's words, so any other "%" it
-/// might carry stays text instead of reading an argument that is not there.
-wxString FillSearchTemplate(const wxString& request, const wxString& column)
-{
-    wxString text;
-    text.reserve(request.length() + column.length());
-    for (auto it = request.begin(); it != request.end(); ++it)
-    {
-        const auto next = it + 1;
-        if (*it == '%' && next != request.end() && (*next == 's' || *next == '%'))
-        {
-            text << (*next == 's' ? column : wxString("%"));
-            it = next;
-        }
-        else
-            text << *it;
-    }
-    return text;
-}
-
 /// Every text column from country to icq, in table order, with the contact's value.
 std::array<std::pair<const char*, const wxString*>, 18> ContactTexts(const Contact* contact)
 {
@@ -265,7 +244,7 @@ void DataBaseProvider::InitSearchFilterQueryPart(ContactItems* items, wxString& 
         {
             if (!conditions.empty())
                 conditions << " OR ";
-            conditions << FillSearchTemplate(items->GetSearchRequest(), column);
+            conditions << SqlQueryBuilder::FillSearchTemplate(items->GetSearchRequest(), column);
         }
         sql << " AND (" << conditions << ")";
     }

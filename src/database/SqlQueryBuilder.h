@@ -87,12 +87,18 @@ public:
     /// "/*PriceSort*/" marker when the list is sorted by price.
     void InitPriceSort(CatalogItems* list, wxString& statement) const;
 
+    /// A quick-search condition template (one "%s" for the column, literal percent signs
+    /// doubled) with its "%s" replaced by the column and its doubled percent signs made
+    /// single; any other "%" stays. Filled by a scan rather than a format call, so that no
+    /// text of the user's is ever read as a format.
+    static wxString FillSearchTemplate(const wxString& pattern, const wxString& column);
+
     /// INSERT of the offer row with every column in table order (catalogId NULL), ending
     /// with ";" and a line feed.
     wxString GetInsertCatalogItem(CatalogItem* item) const;
     /// INSERT of one stored value of a search request, ending with ";".
-    wxString GetInsertCriteriaValue(const SearchCriteriaParameter* parameter, unsigned long valueId, unsigned long criteriaId,
-                                    long dateInsert) const;
+    wxString GetInsertCriteriaValue(const SearchCriteriaParameter* parameter, unsigned long valueId,
+                                    unsigned long criteriaId, long dateInsert) const;
 
     /// The ids in array order, each in unsigned decimal from its low 32 bits, joined by ","
     /// without blanks; empty for a missing or empty array.

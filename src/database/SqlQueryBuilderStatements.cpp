@@ -41,26 +41,6 @@ const char LIST_COLUMNS[] =
 const char PRICE_SORT_MARKER[] = "/*PriceSort*/";
 const char JOIN_END[] = ") as shIndex ON shIndex.catalogItemID == CatalogItem.catalogId ";
 
-/// The quick-search condition template with its "%s" replaced by the column and its
-/// doubled percent signs made single; any other "%" stays as it is. Done by hand rather
-/// than by a format call, so that no text of the user's is ever read as a format.
-wxString FillSearchTemplate(const wxString& pattern, const wxString& column)
-{
-    wxString text;
-    for (auto it = pattern.begin(); it != pattern.end(); ++it)
-    {
-        const auto next = it + 1;
-        if (*it == '%' && next != pattern.end() && (*next == '%' || *next == 's'))
-        {
-            text << (*next == 's' ? column : wxString("%"));
-            it = next;
-        }
-        else
-            text << *it;
-    }
-    return text;
-}
-
 wxString SecondsText(const wxDateTime& value)
 {
     return wxString::Format("%lld", static_cast<long long>(value.IsValid() ? value.GetTicks() : 0));
@@ -79,6 +59,23 @@ wxString TimeWindow(const wxDateTime& from, const wxDateTime& to)
 bool IsGlobalSite(const WebSite* site) { return site && site->GetType() == WebSite::WEB_SITE_GLOBAL; }
 
 } // namespace
+
+wxString SqlQueryBuilder::FillSearchTemplate(const wxString& pattern, const wxString& column)
+{
+    wxString text;
+    for (auto it = pattern.begin(); it != pattern.end(); ++it)
+    {
+        const auto next = it + 1;
+        if (*it == '%' && next != pattern.end() && (*next == '%' || *next == 's'))
+        {
+            text << (*next == 's' ? column : wxString("%"));
+            it = next;
+        }
+        else
+            text << *it;
+    }
+    return text;
+}
 
 void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart) const
 {
