@@ -3,6 +3,7 @@
 #include "database/DataBaseLock.h"
 
 #include <algorithm>
+#include <iterator>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -120,8 +121,30 @@ bool DataBase::ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId)
 {
     if (sql.empty() || !m_db)
         return false;
-    const wxString text = "BEGIN TRANSACTION;\n" + sql + ";\nCOMMIT;\n";
-    const std::string bytes = ToSqlBytes(text);
+    return RunTransaction(sql.utf8_string(), lastInsertId);
+}
+
+bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId)
+{
+    if (sql.empty() || !m_db)
+        return false;
+    return RunTransaction(sql, lastInsertId);
+}
+
+bool DataBase::RunTransaction(const std::string& sql, int64_t& lastInsertId)
+{
+    // The text is wrapped in UTF-8, after its conversion: wrapping the wide text first would
+    // copy the whole of it once more. A NUL would end the text early (see ToSqlBytes).
+    static const char BEGIN[] = "BEGIN TRANSACTION;\n";
+    static const char END[] = ";\nCOMMIT;\n";
+    std::string bytes;
+    bytes.reserve(sizeof(BEGIN) + sql.size() + sizeof(END));
+    bytes += BEGIN;
+    if (sql.find('\0') == std::string::npos)
+        bytes += sql;
+    else
+        std::remove_copy(sql.begin(), sql.end(), std::back_inserter(bytes), '\0');
+    bytes += END;
     int code = SQLITE_OK;
     wxString descr;
     {

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -179,6 +180,8 @@ public:
     /// then an INSERT of its short row, or an UPDATE once some values were written before or
     /// with update); marks the values written. Nothing is run.
     wxString GetQueryIndexes(CatalogItem* item, bool update) const;
+    /// The same statements appended in UTF-8 to sql, for writers of many rows.
+    void AppendQueryIndexes(CatalogItem* item, bool update, std::string& sql) const;
     /// Runs the index statements of a first storage as one transaction.
     bool InsertIndexes(CatalogItem* item) const;
     /// The stored short row of an offer; the values of a new row when there is none.

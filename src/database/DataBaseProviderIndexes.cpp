@@ -16,6 +16,7 @@
 #include "database/DataBase.h"
 #include "database/DataBaseProvider.h"
 #include "database/SqlQueryBuilder.h"
+#include "database/SqlText.h"
 
 #include <variant>
 #include <vector>
@@ -88,20 +89,18 @@ const int FIRST_SHORT_COLUMN = 2;
 /// The member's value as written into a statement: numbers in decimal, the price with at
 /// most two decimals, texts as quoted literals. The full text goes in like any other text,
 /// so no marker is ever looked for in page data.
-wxString ValueText(const ShortIndexStruct& row, const Member& member)
+void AppendValue(SqlText& text, const ShortIndexStruct& row, const Member& member)
 {
     struct Writer
     {
+        SqlText& text;
         const ShortIndexStruct& row;
-        wxString operator()(int64_t ShortIndexStruct::*m) const
-        {
-            return wxString::Format("%lld", static_cast<long long>(row.*m));
-        }
-        wxString operator()(int32_t ShortIndexStruct::*m) const { return wxString::Format("%d", row.*m); }
-        wxString operator()(double ShortIndexStruct::*m) const { return CatalogIndexValue::RealText(row.*m); }
-        wxString operator()(wxString ShortIndexStruct::*m) const { return DataBase::QuoteText(row.*m); }
+        void operator()(int64_t ShortIndexStruct::*m) const { text.Whole(row.*m); }
+        void operator()(int32_t ShortIndexStruct::*m) const { text.Whole(row.*m); }
+        void operator()(double ShortIndexStruct::*m) const { text.Real(row.*m); }
+        void operator()(wxString ShortIndexStruct::*m) const { text.Quoted(row.*m); }
     };
-    return std::visit(Writer{row}, member);
+    std::visit(Writer{text, row}, member);
 }
 
 void ReadValue(ShortIndexStruct& row, const Member& member, int column, sqlite3_stmt* stmt)
@@ -119,49 +118,58 @@ void ReadValue(ShortIndexStruct& row, const Member& member, int column, sqlite3_
     std::visit(Reader{row, column, stmt}, member);
 }
 
-wxString LongRowStatement(const CatalogItem& item, size_t parameterId, const CatalogIndexValue& value)
+void AppendLongRow(SqlText& text, const CatalogItem& item, size_t parameterId, const CatalogIndexValue& value)
 {
-    const wxString head = wxString::Format("INSERT INTO CatalogIndex VALUES (%zu,%zu,%zu,", item.GetPageID(),
-                                           item.GetGlobalPageId(), parameterId);
-    const wxString tail = wxString::Format(",%zu);\n", item.GetId());
+    text << "INSERT INTO CatalogIndex VALUES (";
+    text.Unsigned(item.GetPageID()) << ",";
+    text.Unsigned(item.GetGlobalPageId()) << ",";
+    text.Unsigned(parameterId) << ",";
     switch (value.kind)
     {
     case CatalogIndexValue::VALUE_ID:
-        return head + wxString::Format("%zu,NULL,NULL", value.valueId) + tail;
+        text.Unsigned(value.valueId) << ",NULL,NULL";
+        break;
     case CatalogIndexValue::WHOLE:
-        return head + wxString::Format("NULL,%ld,NULL", value.whole) + tail;
+        text << "NULL,";
+        text.Whole(value.whole) << ",NULL";
+        break;
     case CatalogIndexValue::REAL:
-        return head + "NULL," + CatalogIndexValue::RealText(value.real) + ",NULL" + tail;
+        text << "NULL,";
+        text.Real(value.real) << ",NULL";
+        break;
     case CatalogIndexValue::TEXT:
-        return head + "NULL,NULL," + DataBase::QuoteText(value.text) + tail;
+        text << "NULL,NULL,";
+        text.Quoted(value.text);
+        break;
     }
-    return wxString();
+    text << ",";
+    text.Unsigned(item.GetId()) << ");\n";
 }
 
-wxString ShortRowStatement(const CatalogItem& item, const ShortIndexStruct& row, bool insert)
+void AppendShortRow(SqlText& text, const CatalogItem& item, const ShortIndexStruct& row, bool insert)
 {
-    wxString sql;
-    sql.reserve(1024 + row.indxFullText.length());
     if (insert)
     {
-        sql << wxString::Format("INSERT INTO ShortCatalogIndex VALUES (%zu,%zu", item.GetPageID(),
-                                item.GetGlobalPageId());
+        text << "INSERT INTO ShortCatalogIndex VALUES (";
+        text.Unsigned(item.GetPageID()) << ",";
+        text.Unsigned(item.GetGlobalPageId());
         for (const Column& column : SHORT_COLUMNS)
-            sql << "," << ValueText(row, column.member);
-        sql << wxString::Format(",%zu);\n", item.GetId());
-        return sql;
+            AppendValue(text << ",", row, column.member);
+        text << ",";
+        text.Unsigned(item.GetId()) << ");\n";
+        return;
     }
-    sql << "UPDATE ShortCatalogIndex SET ";
+    text << "UPDATE ShortCatalogIndex SET ";
     bool first = true;
     for (const Column& column : SHORT_COLUMNS)
     {
         if (!first)
-            sql << ",";
+            text << ",";
         first = false;
-        sql << column.name << "=" << ValueText(row, column.member);
+        AppendValue(text << column.name << "=", row, column.member);
     }
-    sql << wxString::Format(" WHERE catalogItemID=%zu;\n", item.GetId());
-    return sql;
+    text << " WHERE catalogItemID=";
+    text.Unsigned(item.GetId()) << ";\n";
 }
 
 bool EndsWithAny(const wxString& number, std::initializer_list<const wxString*> fields)
@@ -236,7 +244,14 @@ struct StoredKey
 
 wxString DataBaseProvider::GetQueryIndexes(CatalogItem* item, bool update) const
 {
-    wxString sql;
+    std::string sql;
+    AppendQueryIndexes(item, update, sql);
+    return wxString::FromUTF8(sql.data(), sql.size());
+}
+
+void DataBaseProvider::AppendQueryIndexes(CatalogItem* item, bool update, std::string& sql) const
+{
+    SqlText text(sql);
     bool allNew = true;
     for (SearchCriteriaParameter* entry : *item->GetIndexs())
     {
@@ -250,11 +265,12 @@ wxString DataBaseProvider::GetQueryIndexes(CatalogItem* item, bool update) const
         if (!parameter)
             continue;
         for (const CatalogIndexValue& value : CatalogIndexValue::FromEntry(*entry))
-            sql << LongRowStatement(*item, parameter->GetId(), value);
+            AppendLongRow(text, *item, parameter->GetId(), value);
     }
     const ShortIndexStruct empty;
-    sql << ShortRowStatement(*item, item->GetShortIndex() ? *item->GetShortIndex() : empty, allNew && !update);
-    return sql;
+    const ShortIndexStruct& row = item->GetShortIndex() ? *item->GetShortIndex() : empty;
+    sql.reserve(sql.size() + 1024 + row.indxFullText.length());
+    AppendShortRow(text, *item, row, allNew && !update);
 }
 
 bool DataBaseProvider::InsertIndexes(CatalogItem* item) const

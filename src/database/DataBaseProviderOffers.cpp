@@ -106,7 +106,9 @@ bool DataBaseProvider::AddCatalogItems(ArrayCatalogs& items) const
     // id-reading inserts out, and the id is read inside the connection's own mutex, so
     // that index or detail inserts of other threads cannot move it either.
     wxCriticalSectionLocker lock(m_database->GetSection());
-    wxString sql;
+    // A page's statements are written straight into UTF-8: building them as wide text and
+    // converting that takes longer than SQLite needs to store the rows.
+    std::string sql;
     for (size_t i = 0; i < items.GetCount(); ++i)
     {
         CatalogItem* item = items[i];
@@ -114,23 +116,25 @@ bool DataBaseProvider::AddCatalogItems(ArrayCatalogs& items) const
             continue;
         item->SetDetailInfo(new DetailInfo());
         FillFullInfo(item);
-        sql << m_queryBuilder->GetInsertCatalogItem(item);
+        m_queryBuilder->AppendInsertCatalogItem(*item, sql);
     }
     int64_t lastId = 0;
-    if (!m_database->ExecuteNonQuery(sql, lastId))
+    if (!m_database->ExecuteNonQueryUtf8(sql, lastId))
         return false;
 
     // One transaction gives its rows consecutive ids in insert order.
-    wxString indexes;
+    std::string indexes;
+    indexes.reserve(sql.size());
     for (size_t i = items.GetCount(); i > 0; --i)
     {
         CatalogItem* item = items[i - 1];
         if (item->GetId() != 0)
             continue;
         item->SetId(static_cast<size_t>(lastId--));
-        indexes << GetQueryIndexes(item, false);
+        AppendQueryIndexes(item, false, indexes);
     }
-    return m_database->ExecuteNonQuery(indexes);
+    int64_t ignored = 0;
+    return m_database->ExecuteNonQueryUtf8(indexes, ignored);
 }
 
 bool DataBaseProvider::AddCatalogItem(CatalogItem* item) const

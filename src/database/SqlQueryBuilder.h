@@ -3,6 +3,7 @@
 #include "data/CatalogItems.h"
 #include "data/Parameter.h"
 
+#include <string>
 #include <wx/datetime.h>
 #include <wx/string.h>
 
@@ -96,6 +97,8 @@ public:
     /// INSERT of the offer row with every column in table order (catalogId NULL), ending
     /// with ";" and a line feed.
     wxString GetInsertCatalogItem(CatalogItem* item) const;
+    /// The same INSERT appended in UTF-8 to sql, for writers of many rows.
+    void AppendInsertCatalogItem(const CatalogItem& item, std::string& sql) const;
     /// INSERT of one stored value of a search request, ending with ";".
     wxString GetInsertCriteriaValue(const SearchCriteriaParameter* parameter, unsigned long valueId,
                                     unsigned long criteriaId, long dateInsert) const;

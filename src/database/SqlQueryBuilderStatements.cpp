@@ -10,6 +10,7 @@
 #include "data/WebSite.h"
 #include "database/DataBase.h"
 #include "database/SqlQueryBuilder.h"
+#include "database/SqlText.h"
 #include "stringencoders/modp_numtoa.h"
 
 #include <cstdint>
@@ -24,13 +25,6 @@ wxString IdText(size_t id)
 {
     char buffer[16];
     modp_uitoa10(static_cast<uint32_t>(id), buffer);
-    return wxString::FromAscii(buffer);
-}
-
-wxString TwoDecimals(double value)
-{
-    char buffer[64];
-    modp_dtoa2(value, buffer, 2);
     return wxString::FromAscii(buffer);
 }
 
@@ -346,28 +340,42 @@ wxString SqlQueryBuilder::ShowBinFavoriteItemsByIds(const ArraySizeT* ids) const
 
 wxString SqlQueryBuilder::GetInsertCatalogItem(CatalogItem* item) const
 {
-    wxString sql;
-    sql.reserve(512 + item->GetFullInfo().length() + item->GetImages().length());
-    const auto number = [](long long value) { return wxString::Format("%lld", value); };
-    sql << "INSERT INTO CatalogItem VALUES (NULL, " << IdText(item->GetPageID()) << ", "
-        << IdText(item->GetGlobalPageId()) << ", " << number(item->GetLangID()) << ", " << IdText(item->GetContactId())
-        << ", " << number(item->GetStateTypeId()) << ", "
-        << number(item->GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS) << ", "
-        << SecondsText(item->GetDateCreated()) << ", " << number(item->GetManufactureDate()) << ", "
-        << number(item->GetLastInspectionDate()) << ", " << TwoDecimals(item->GetPrice()) << ", "
-        << TwoDecimals(item->GetPower()) << ", "
-        << wxString::Format("%llu", static_cast<unsigned long long>(item->GetMileage())) << ", "
-        << number(item->GetCurrencyId()) << ", " << DataBase::QuoteText(item->GetMark()) << ", "
-        << DataBase::QuoteText(item->GetModel()) << ", " << DataBase::QuoteText(item->GetModelVariant()) << ", "
-        << DataBase::QuoteText(item->GetFuelTypeOrGearbox()) << ", " << number(item->GetVAT()) << ", "
-        << DataBase::QuoteText(item->GetColor()) << ", " << (item->IsMetallic() ? "1" : "0") << ", "
-        << DataBase::QuoteText(item->GetZipCode()) << ", " << DataBase::QuoteText(item->GetPhone()) << ", "
-        << DataBase::QuoteText(item->GetCategory()) << ", " << DataBase::QuoteText(item->GetShortAddress()) << ", "
-        << DataBase::QuoteText(item->GetVinCode()) << ", " << number(item->GetStateId()) << ", "
-        << DataBase::QuoteText(item->GetImage()) << ", " << DataBase::QuoteText(item->GetImages()) << ", "
-        << DataBase::QuoteText(item->GetFullInfo()) << ", " << DataBase::QuoteText(item->GetDetailUrls()) << ", "
-        << DataBase::QuoteText(item->GetBigImagesUrls()) << ");\n";
-    return sql;
+    std::string sql;
+    AppendInsertCatalogItem(*item, sql);
+    return wxString::FromUTF8(sql.data(), sql.size());
+}
+
+void SqlQueryBuilder::AppendInsertCatalogItem(const CatalogItem& item, std::string& sql) const
+{
+    sql.reserve(sql.size() + 512 + item.GetFullInfo().length() + item.GetImages().length());
+    SqlText text(sql);
+    const wxDateTime& created = item.GetDateCreated();
+    text << "INSERT INTO CatalogItem VALUES (NULL, ";
+    text.Id32(item.GetPageID()) << ", ";
+    text.Id32(item.GetGlobalPageId()) << ", ";
+    text.Whole(item.GetLangID()) << ", ";
+    text.Id32(item.GetContactId()) << ", ";
+    text.Whole(item.GetStateTypeId()) << ", ";
+    text.Whole(item.GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS) << ", ";
+    text.Whole(created.IsValid() ? created.GetTicks() : 0) << ", ";
+    text.Whole(item.GetManufactureDate()) << ", ";
+    text.Whole(item.GetLastInspectionDate()) << ", ";
+    text.Real(item.GetPrice()) << ", ";
+    text.Real(item.GetPower()) << ", ";
+    text.Unsigned(item.GetMileage()) << ", ";
+    text.Whole(item.GetCurrencyId()) << ", ";
+    for (const wxString* value :
+         {&item.GetMark(), &item.GetModel(), &item.GetModelVariant(), &item.GetFuelTypeOrGearbox()})
+        text.Quoted(*value) << ", ";
+    text.Whole(item.GetVAT()) << ", ";
+    text.Quoted(item.GetColor()) << ", " << (item.IsMetallic() ? "1" : "0") << ", ";
+    for (const wxString* value :
+         {&item.GetZipCode(), &item.GetPhone(), &item.GetCategory(), &item.GetShortAddress(), &item.GetVinCode()})
+        text.Quoted(*value) << ", ";
+    text.Whole(item.GetStateId()) << ", ";
+    for (const wxString* value : {&item.GetImage(), &item.GetImages(), &item.GetFullInfo(), &item.GetDetailUrls()})
+        text.Quoted(*value) << ", ";
+    text.Quoted(item.GetBigImagesUrls()) << ");\n";
 }
 
 wxString SqlQueryBuilder::GetInsertCriteriaValue(const SearchCriteriaParameter* parameter, unsigned long valueId,

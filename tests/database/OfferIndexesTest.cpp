@@ -100,13 +100,14 @@ protected:
     X(indxMARK)                                                                                                        \
     X(indxMODEL)                                                                                                       \
     X(indxMODELVARIANT)                                                                                                \
-    X(indxCATEGORY) X(indxMANUFACTUREDATE) X(indxMILEAGE) X(indxPOWER) X(indxPRICE) X(indxLIFTINGCAPACITY)             \
-        X(indxCUBICCAPACITY) X(indxLIFTINGHEIGHT) X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) \
-            X(indxGEARBOX) X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN)           \
-                X(indxCLIMATCONTROL) X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS)               \
-                    X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN)   \
-                        X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2) X(indxFAX1) X(indxFAX2)   \
-                            X(indxChecks) X(indxFullText)
+    X(indxCATEGORY)                                                                                                    \
+    X(indxMANUFACTUREDATE) X(indxMILEAGE) X(indxPOWER) X(indxPRICE) X(indxLIFTINGCAPACITY) X(indxCUBICCAPACITY)        \
+        X(indxLIFTINGHEIGHT) X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX)       \
+            X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL)     \
+                X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS) X(indxEMISSIONSSTICKER)            \
+                    X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) \
+                        X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2) X(indxFAX1) X(indxFAX2) X(indxChecks)               \
+                            X(indxFullText)
 
 void Distinct(int64_t& member, int i) { member = (int64_t{1} << 33) + i; }
 void Distinct(int32_t& member, int i) { member = 2011 * 16 + i; }
@@ -182,6 +183,56 @@ TEST_F(OfferIndexesTest, LongRowsOfNewValuesOnly)
     EXPECT_EQ("INSERT INTO CatalogIndex VALUES (200,100,50,NULL,0,NULL,8);", again[0]);
     EXPECT_TRUE(again[1].StartsWith("UPDATE ShortCatalogIndex SET indxMARK=5,indxMODEL=-1,")) << again[1];
     EXPECT_TRUE(again[1].EndsWith(" WHERE catalogItemID=8;"));
+}
+
+/// The statement texts are written straight into UTF-8: every kind of value keeps the text
+/// it had, and the texts come back from the file as they went in.
+TEST_F(OfferIndexesTest, StatementTextsKeepEveryKindOfValue)
+{
+    const wxString odd =
+        wxString::FromUTF8("\xC5\xA0koda 'Citro\xC3\xABn' \xE6\x97\xA5 \xF0\x9F\x9A\x97") + wxString(wxT("a\0b"), 3);
+    auto item = Offer(0, -7, 0.125);
+    item->SetPageID(4294967297u);
+    item->SetContactId(12);
+    item->SetLangID(-3);
+    item->SetManufactureDate(-1);
+    item->SetPrice(-0.005);
+    item->SetPower(2147483648.0);
+    item->SetMileage(18446744073709551615u);
+    item->SetMark(odd);
+    item->SetFullInfo(odd);
+    item->GetShortIndex()->indxMANUFACTUREDATE = -2;
+    item->GetShortIndex()->indxMODELVARIANT = odd;
+    *static_cast<wxVariant*>(Attach(*item, weight, -1, realDefault.get())) = -1.005;
+    *static_cast<wxVariant*>(Attach(*item, note, -1, textDefault.get())) = odd;
+    *static_cast<wxVariant*>(Attach(*item, phone, -1, longDefault.get())) = -9L;
+    const wxString insert = SqlQueryBuilder().GetInsertCatalogItem(item.get());
+    EXPECT_EQ(
+        wxString::FromUTF8("INSERT INTO CatalogItem VALUES (NULL, 1, 100, -3, 12, 0, 0, 0, -1, 0, -0.01, 2.147484e+09, "
+                           "18446744073709551615, -1, '\xC5\xA0koda ''Citro\xC3\xABn'' \xE6\x97\xA5 \xF0\x9F\x9A\x97"
+                           "ab', '', '', '', 0, '', 0, '', '', '', '', '', 0, '', ';', '"
+                           "\xC5\xA0koda ''Citro\xC3\xABn'' \xE6\x97\xA5 \xF0\x9F\x9A\x97"
+                           "ab', '', '');\n"),
+        insert)
+        << insert.utf8_string();
+    item->SetId(8);
+    const wxString indexes = provider.GetQueryIndexes(item.get(), false);
+    EXPECT_EQ(wxString::FromUTF8(
+                  "INSERT INTO CatalogIndex VALUES (4294967297,100,50,NULL,-1,NULL,8);\n"
+                  "INSERT INTO CatalogIndex VALUES (4294967297,100,60,NULL,NULL,'\xC5\xA0koda ''Citro\xC3\xABn'' "
+                  "\xE6\x97\xA5 \xF0\x9F\x9A\x97"
+                  "ab',8);\n"
+                  "INSERT INTO ShortCatalogIndex VALUES (4294967297,100,-7,-1,'\xC5\xA0koda ''Citro\xC3\xABn'' "
+                  "\xE6\x97\xA5 \xF0\x9F\x9A\x97"
+                  "ab',-1,-2,-1,-1,0.12,-1,-1,-1,-1,-1,"
+                  "-1,-1,-1,-1,-1,'','','',-1,-1,-1,-1,-1,-1,-1,'','','','','','','','','','','','',128,'',8);\n"),
+              indexes)
+        << indexes.utf8_string();
+
+    ASSERT_TRUE(provider.CreateDB(insert + indexes));
+    const std::unique_ptr<ShortIndexStruct> read = provider.GetShortIndex(8);
+    EXPECT_EQ(odd.Left(odd.length() - 2) + "b", read->indxMODELVARIANT);
+    EXPECT_EQ(-2, read->indxMANUFACTUREDATE);
 }
 
 TEST_F(OfferIndexesTest, UpdateRewritesTheShortRow)

@@ -1,0 +1,87 @@
+#include "database/SqlText.h"
+
+#include "stringencoders/modp_numtoa.h"
+
+#include <charconv>
+#include <cstdint>
+#include <wx/strconv.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// Appends bytes with quotes doubled and NUL bytes dropped. Both are ASCII, and no byte of a
+/// multi-byte UTF-8 sequence is below 0x80, so this equals quoting the characters first.
+void AppendEscaped(std::string& out, const char* bytes, size_t length)
+{
+    for (size_t i = 0; i < length; ++i)
+    {
+        const char c = bytes[i];
+        if (c == '\0')
+            continue;
+        if (c == '\'')
+            out += '\'';
+        out += c;
+    }
+}
+
+} // namespace
+
+SqlText& SqlText::Whole(long long value)
+{
+    char buffer[24];
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    m_out.append(buffer, end.ptr);
+    return *this;
+}
+
+SqlText& SqlText::Unsigned(unsigned long long value)
+{
+    char buffer[24];
+    const std::to_chars_result end = std::to_chars(buffer, buffer + sizeof(buffer), value);
+    m_out.append(buffer, end.ptr);
+    return *this;
+}
+
+SqlText& SqlText::Id32(size_t id) { return Unsigned(static_cast<uint32_t>(id)); }
+
+SqlText& SqlText::Real(double value)
+{
+    char buffer[64];
+    modp_dtoa2(value, buffer, 2);
+    m_out += buffer;
+    return *this;
+}
+
+SqlText& SqlText::Quoted(const wxString& text)
+{
+    // Offer texts are mostly ASCII: those characters are copied as they are; from the first
+    // other character on, the rest goes through the same UTF-8 converter the statement runner
+    // used for whole texts.
+    const wxStringCharType* chars = text.wx_str();
+    const size_t length = text.length();
+    m_out += '\'';
+    size_t i = 0;
+    for (; i < length && static_cast<uint32_t>(chars[i]) < 0x80; ++i)
+    {
+        const char c = static_cast<char>(chars[i]);
+        if (c == '\0')
+            continue;
+        if (c == '\'')
+            m_out += '\'';
+        m_out += c;
+    }
+    if (i < length)
+    {
+        size_t size = 0;
+        const wxCharBuffer bytes = wxMBConvUTF8().cWC2MB(chars + i, length - i, &size);
+        if (bytes.data())
+            AppendEscaped(m_out, bytes.data(), size);
+    }
+    m_out += '\'';
+    return *this;
+}
+
+} // namespace Dravnel::Core

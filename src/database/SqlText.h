@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+/// Writes the parts of SQL statement texts straight into a UTF-8 buffer the caller owns:
+/// numbers in the forms the stored format uses, texts as quoted literals. Used where many
+/// rows are written at once, so that no wide temporaries are built and the whole text is not
+/// converted again before it runs.
+class SqlText
+{
+public:
+    /// out is not owned and must outlive the writer.
+    explicit SqlText(std::string& out) : m_out(out) {}
+
+    /// A piece of statement text, already in UTF-8.
+    SqlText& operator<<(const char* text)
+    {
+        m_out += text;
+        return *this;
+    }
+    /// Signed decimal, as "%lld".
+    SqlText& Whole(long long value);
+    /// Unsigned decimal, as "%llu".
+    SqlText& Unsigned(unsigned long long value);
+    /// Unsigned decimal of the id's low 32 bits.
+    SqlText& Id32(size_t id);
+    /// At most two decimals, no trailing zeros (modp_dtoa2 with precision 2).
+    SqlText& Real(double value);
+    /// The text as `DataBase::QuoteText` writes it: between single quotes, quotes doubled,
+    /// NUL characters dropped.
+    SqlText& Quoted(const wxString& text);
+
+private:
+    std::string& m_out;
+};
+
+} // namespace Dravnel::Core
