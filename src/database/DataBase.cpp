@@ -119,20 +119,13 @@ bool DataBase::ExecuteNonQuery(const wxString& sql)
 
 bool DataBase::ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId)
 {
-    if (sql.empty() || !m_db)
-        return false;
-    return RunTransaction(sql.utf8_string(), lastInsertId);
+    return ExecuteNonQueryUtf8(sql.utf8_string(), lastInsertId);
 }
 
 bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId)
 {
     if (sql.empty() || !m_db)
         return false;
-    return RunTransaction(sql, lastInsertId);
-}
-
-bool DataBase::RunTransaction(const std::string& sql, int64_t& lastInsertId)
-{
     // The text is wrapped in UTF-8, after its conversion: wrapping the wide text first would
     // copy the whole of it once more. A NUL would end the text early (see ToSqlBytes).
     static const char BEGIN[] = "BEGIN TRANSACTION;\n";

@@ -40,7 +40,8 @@ public:
     /// insert, read while the connection is still held, so no other thread's statement can
     /// change it in between.
     bool ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId);
-    /// As `ExecuteNonQuery`, for a text already in UTF-8 (writers of many rows build it so).
+    /// As `ExecuteNonQuery`, for a text already in UTF-8 (writers of many rows build it so);
+    /// NUL bytes are dropped.
     bool ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId);
     /// Prepares the first statement of the text and takes its first step; the caller resets,
     /// steps through the rows and hands the statement to `CloseRecordSet`.
@@ -125,8 +126,6 @@ public:
 private:
     /// One exec call on the connection, outside the transactional wrapper; nothing is logged.
     bool ExecuteDirect(const char* sql);
-    /// Runs the UTF-8 statements between BEGIN and COMMIT; NUL bytes are dropped.
-    bool RunTransaction(const std::string& sql, int64_t& lastInsertId);
     void LogError(const wxString& operation, const wxString& text);
 
     void WriteDumpPart(const std::string& text);
