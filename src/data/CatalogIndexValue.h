@@ -36,7 +36,8 @@ struct CatalogIndexValue
     /// default value.
     static std::vector<CatalogIndexValue> FromEntry(const SearchCriteriaParameter& entry);
 
-    /// The real number as it is written into a statement (at most two decimals).
+    /// The real number as it is written into a statement and into a duplicate key (at most
+    /// two decimals).
     static wxString RealText(double value);
 };
 

@@ -2,16 +2,12 @@
 
 #include "data/CatalogIndexValue.h"
 #include "data/CatalogItem.h"
-#include "data/ClassValue.h"
 #include "data/Parameter.h"
-#include "data/ParameterUI.h"
-#include "data/ParameterValue.h"
 #include "data/Parameters.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/ShortIndexStruct.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
-#include "stringencoders/modp_numtoa.h"
 
 #include <algorithm>
 #include <cmath>
@@ -210,12 +206,8 @@ wxString ExistMessageHash::BuildKeyValue(const wxArrayLong& integers, const wxAr
     for (long value : integers)
         key << value << PART_END;
     key << LIST_END;
-    char number[64];
     for (double value : doubles)
-    {
-        modp_dtoa2(value, number, 2);
-        key << wxString::FromAscii(number) << PART_END;
-    }
+        key << CatalogIndexValue::RealText(value) << PART_END;
     key << LIST_END;
     for (const wxString& text : texts)
     {
