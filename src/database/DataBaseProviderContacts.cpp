@@ -223,7 +223,6 @@ bool DataBaseProvider::UpdateContactIdInCatalogItems(Contact* contact) const
                               &row.indxPHONE1, &row.indxPHONE2, &row.indxFAX1,    &row.indxFAX2};
         for (size_t i = 0; i < WXSIZEOF(fields); ++i)
             *fields[i] = DataBase::GetFieldString(static_cast<int>(i), stmt);
-        // Stand-in until the provider's own contact match lands.
         if (Compare(contact, &row))
             matched.Add(DataBase::GetId(12, stmt));
     }

@@ -191,13 +191,7 @@ bool DataBaseProvider::ShowCountFavorite(const ArrayFavoriteFolders& folders, si
 
 void DataBaseProvider::FillFavoriteIds(ArraySortedSizeT& ids)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery("SELECT catalogItemID FROM FavoriteCatalogItem;", &stmt))
-        return;
-    sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        ids.Add(DataBase::GetId(0, stmt));
-    m_database->CloseRecordSet(stmt);
+    FillArrayCatalogIds("SELECT catalogItemID FROM FavoriteCatalogItem;", ids);
 }
 
 } // namespace Dravnel::Core

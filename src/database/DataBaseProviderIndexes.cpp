@@ -275,7 +275,10 @@ void DataBaseProvider::AppendQueryIndexes(CatalogItem* item, bool update, std::s
 
 bool DataBaseProvider::InsertIndexes(CatalogItem* item) const
 {
-    return m_database->ExecuteNonQuery(GetQueryIndexes(item, false));
+    std::string sql;
+    AppendQueryIndexes(item, false, sql);
+    int64_t ignored = 0;
+    return m_database->ExecuteNonQueryUtf8(sql, ignored);
 }
 
 std::unique_ptr<ShortIndexStruct> DataBaseProvider::GetShortIndex(size_t catalogId) const

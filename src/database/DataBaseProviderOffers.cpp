@@ -148,8 +148,10 @@ bool DataBaseProvider::AddCatalogItem(CatalogItem* item) const
         item->SetShortIndex(new ShortIndexStruct());
     item->SetDetailInfo(new DetailInfo());
     FillFullInfo(item);
+    std::string sql;
+    m_queryBuilder->AppendInsertCatalogItem(*item, sql);
     int64_t lastId = 0;
-    if (!m_database->ExecuteNonQuery(m_queryBuilder->GetInsertCatalogItem(item), lastId))
+    if (!m_database->ExecuteNonQueryUtf8(sql, lastId))
         return false;
     item->SetId(static_cast<size_t>(lastId));
     return InsertIndexes(item);

@@ -166,7 +166,6 @@ wxString VariantCondition(const SearchCriteriaParameter& entry)
     const ParameterValue* value = entry.GetValue();
     if (text.empty() || (value && value->IsAnyValue() && text == value->GetText()))
         return wxString();
-    text.Replace("'", "''");
     // "%" would be a wildcard of its own inside the pattern; "_" matches it (and any one
     // character), so the user's "%" still finds itself.
     text.Replace("%", "_");
@@ -176,7 +175,8 @@ wxString VariantCondition(const SearchCriteriaParameter& entry)
     {
         if (!conditions.empty())
             conditions << " OR ";
-        conditions << "ShortCatalogIndex.indxMODELVARIANT LIKE '%" << words.GetNextToken() << "%'";
+        conditions << "ShortCatalogIndex.indxMODELVARIANT LIKE "
+                   << DataBase::QuoteText("%" + words.GetNextToken() + "%");
     }
     return conditions.empty() ? wxString() : "(" + conditions + ")";
 }
@@ -185,6 +185,33 @@ bool IsTrue(const ParameterValue* value)
 {
     const ClassValue* typed = value ? value->GetValue() : nullptr;
     return typed && typed->GetType() == ClassValue::TYPE_BOOL && typed->GetBool();
+}
+
+/// The conditions of a request over one index table: a global request's children each in
+/// parentheses, joined by " OR " and followed by a blank. count receives the number of
+/// parameter conditions; for a global request that of the last child that has conditions
+/// (a child without any must not make it 0), which the full-index sub-select compares with,
+/// exact while the children with conditions have equally many.
+wxString CriteriaConditions(const SqlQueryBuilder& builder, SearchCriteria* criteria, bool shortIndex,
+                            unsigned long& count)
+{
+    if (criteria->GetType() != SearchCriteria::SEARCH_CRITERIA_GLOBAL)
+        return builder.BuildWhereAppendixForCatalogItems(criteria, shortIndex, count);
+    wxString conditions;
+    for (SearchCriteria* child : criteria->GetChildren())
+    {
+        unsigned long childCount = 0;
+        const wxString part = builder.BuildWhereAppendixForCatalogItems(child, shortIndex, childCount);
+        if (part.empty())
+            continue;
+        count = childCount;
+        if (!conditions.empty())
+            conditions << " OR ";
+        conditions << "(" << part << ")";
+    }
+    if (!conditions.empty())
+        conditions << " ";
+    return conditions;
 }
 
 } // namespace
@@ -563,23 +590,7 @@ wxString SqlQueryBuilder::GetWhereAppendixForShortIndexs(CombinationCriteria* no
     if (!node || !node->IsCriteria() || !criteria)
         return wxString();
     unsigned long count = 0;
-    wxString conditions;
-    if (criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL)
-    {
-        for (SearchCriteria* child : criteria->GetChildren())
-        {
-            const wxString part = BuildWhereAppendixForCatalogItems(child, true, count);
-            if (part.empty())
-                continue;
-            if (!conditions.empty())
-                conditions << " OR ";
-            conditions << "(" << part << ")";
-        }
-        if (!conditions.empty())
-            conditions << " ";
-    }
-    else
-        conditions = BuildWhereAppendixForCatalogItems(criteria, true, count);
+    const wxString conditions = CriteriaConditions(*this, criteria, true, count);
     return conditions.empty() ? wxString(" 1") : " (" + conditions + ")";
 }
 
@@ -589,28 +600,7 @@ wxString SqlQueryBuilder::GetWhereAppendixForIndexs(CombinationCriteria* node) c
     if (!node || !node->IsCriteria() || !criteria)
         return wxString();
     unsigned long count = 0;
-    wxString conditions;
-    if (criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL)
-    {
-        // One sub-select for all children, compared with the count of the last child that
-        // has conditions (a child without any must not make the count 0): exact while the
-        // children with conditions have equally many.
-        for (SearchCriteria* child : criteria->GetChildren())
-        {
-            unsigned long childCount = 0;
-            const wxString part = BuildWhereAppendixForCatalogItems(child, false, childCount);
-            if (part.empty())
-                continue;
-            count = childCount;
-            if (!conditions.empty())
-                conditions << " OR ";
-            conditions << "(" << part << ")";
-        }
-        if (!conditions.empty())
-            conditions << " ";
-    }
-    else
-        conditions = BuildWhereAppendixForCatalogItems(criteria, false, count);
+    const wxString conditions = CriteriaConditions(*this, criteria, false, count);
     if (conditions.empty())
         return wxString();
     return "WHERE " + conditions + " GROUP BY CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=" +

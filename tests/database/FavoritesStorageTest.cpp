@@ -1,11 +1,9 @@
+#include "StorageFixture.h"
 #include "data/ArrayFavoriteFolders.h"
 #include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
 #include "data/FavoriteFolder.h"
-#include "database/DataBaseProvider.h"
-#include "database/DataBaseSchema.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,13 +44,12 @@ ArrayFavoriteFolders ListOf(std::initializer_list<FavoriteFolder*> folders)
     return list;
 }
 
-class FavoritesStorageTest : public testing::Test
+class FavoritesStorageTest : public Dravnel::Test::StorageFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(m_provider.Create(m_dir.Path()));
-        ASSERT_TRUE(m_provider.CreateDB(DataBaseSchema::GetScript()));
+        StorageFixture::SetUp();
         m_root.SetId(1);
         m_root.SetName("All");
     }
@@ -79,8 +76,6 @@ protected:
     size_t Links() { return Count("SELECT COUNT(*) FROM FavoriteCatalogItem"); }
     size_t Folders() { return Count("SELECT COUNT(*) FROM FavoriteFolders"); }
 
-    Dravnel::Test::TempDir m_dir;
-    DataBaseProvider m_provider{m_dir.File("dravnel.db")};
     FavoriteFolder m_root;
     std::vector<std::unique_ptr<FavoriteFolder>> m_folders;
 };

@@ -1,8 +1,6 @@
+#include "StorageFixture.h"
 #include "data/ExchangeRateInfo.h"
-#include "database/DataBaseProvider.h"
-#include "database/DataBaseSchema.h"
 #include "support/LogCapture.h"
-#include "support/TempDir.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -15,14 +13,13 @@ namespace
 {
 
 /// Every test starts with a new rate table and a new database.
-class RatesStorageTest : public testing::Test
+class RatesStorageTest : public Dravnel::Test::StorageFixture
 {
 protected:
     void SetUp() override
     {
         ExchangeRateInfo::Free();
-        ASSERT_TRUE(m_provider.Create(m_dir.Path()));
-        ASSERT_TRUE(m_provider.CreateDB(DataBaseSchema::GetScript()));
+        StorageFixture::SetUp();
     }
     void TearDown() override { ExchangeRateInfo::Free(); }
 
@@ -47,9 +44,6 @@ protected:
             sources.emplace_back(info.GetSources()[i]->GetId(), info.GetSources()[i]->GetLabel());
         return sources;
     }
-
-    Dravnel::Test::TempDir m_dir;
-    DataBaseProvider m_provider{m_dir.File("dravnel.db")};
 };
 
 } // namespace
