@@ -1,13 +1,12 @@
 #include "wxpoco/wxUpdater.h"
 
 #include "TestHttpServer.h"
+#include "UpdatePackage.h"
 #include "core/ILoading.h"
 #include "data/StandardPaths.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
-#include <Poco/DigestEngine.h>
-#include <Poco/SHA2Engine.h>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -19,39 +18,17 @@
 #include <unistd.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/mstream.h>
-#include <wx/zipstrm.h>
 
 namespace
 {
 
 using Dravnel::Test::LogCapture;
+using Dravnel::Test::MakeZip;
 using Dravnel::Test::ReadBytes;
+using Dravnel::Test::Sha256;
 using Dravnel::Test::TempDir;
 using Dravnel::Test::TestHttpServer;
 using Dravnel::Test::WriteBytes;
-
-/// A zip archive of the named files; a name ending in "/" is a folder entry.
-std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    wxMemoryOutputStream memory;
-    {
-        wxZipOutputStream zip(memory);
-        for (const auto& [name, bytes] : entries)
-        {
-            if (!name.empty() && name.back() == '/')
-                zip.PutNextDirEntry(wxString::FromUTF8(name));
-            else
-            {
-                zip.PutNextEntry(wxString::FromUTF8(name));
-                zip.Write(bytes.data(), bytes.size());
-            }
-        }
-    }
-    std::string archive(memory.GetLength(), '\0');
-    memory.CopyTo(archive.data(), archive.size());
-    return archive;
-}
 
 /// Renames an entry in place (both of its headers), for names a zip writer refuses to store.
 std::string Rename(std::string archive, const std::string& from, const std::string& to)
@@ -59,13 +36,6 @@ std::string Rename(std::string archive, const std::string& from, const std::stri
     for (size_t at = archive.find(from); at != std::string::npos; at = archive.find(from, at + to.size()))
         archive.replace(at, from.size(), to);
     return archive;
-}
-
-wxString Sha256(const std::string& bytes)
-{
-    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_256);
-    engine.update(bytes);
-    return wxString::FromAscii(Poco::DigestEngine::digestToHex(engine.digest()).c_str());
 }
 
 /// A splash stand-in that records what the downloader tells it.

@@ -89,9 +89,8 @@ bool Authentication::Connect(const wxString& url, wxHTTPClient* client)
 
 bool Authentication::Authenticate(wxString* answer)
 {
-    const PageRequestParam request = m_authenticateParam;
     wxString text;
-    if (!GetPageFromInet(request, text))
+    if (!GetPageFromInet(m_authenticateParam, text))
         return false;
     if (answer)
         *answer = text;

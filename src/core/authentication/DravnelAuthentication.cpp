@@ -1,6 +1,5 @@
 #include "core/authentication/DravnelAuthentication.h"
 
-#include "core/ILoading.h"
 #include "core/authentication/IAuthenticationHost.h"
 #include "core/authentication/ProtocolConstants.h"
 #include "wxpoco/wxHTTPClient.h"
@@ -21,6 +20,7 @@ namespace
 {
 
 constexpr size_t InflateReserveFactor = 30;
+constexpr int EnglishServerLanguage = 2;
 
 } // namespace
 
@@ -34,6 +34,11 @@ DravnelAuthentication::DravnelAuthentication(const wxString& firstCredential, co
 }
 
 DravnelAuthentication::~DravnelAuthentication() = default;
+
+int DravnelAuthentication::ServerLanguage() const
+{
+    return m_host ? m_host->GetServerLanguge() : EnglishServerLanguage;
+}
 
 bool DravnelAuthentication::FetchBeyondSessionKey(const wxString& answer)
 {

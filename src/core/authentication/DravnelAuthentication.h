@@ -142,6 +142,8 @@ private:
     void FetchAjaxPages(WebSites& sites) const;
     /// Waits while the service is busy.
     void WaitWhileBusy() const;
+    /// The host's content-service language id; English without a host.
+    int ServerLanguage() const;
 
     void FillAccountProfile(const wxString& answer);
     void FillLocation(const wxString& answer);

@@ -1,7 +1,6 @@
 // The content-service commands besides the session and the site definitions: proxy list,
 // version check, exchange rates, mail template and relayed mail.
 #include "core/authentication/DravnelAuthentication.h"
-#include "core/authentication/IAuthenticationHost.h"
 #include "core/authentication/ProtocolConstants.h"
 #include "core/authentication/UserMessage.h"
 #include "core/handlers/Handlers.h"
@@ -9,9 +8,8 @@
 #include "data/Rate.h"
 #include "data/metrics/Metrics.h"
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
+#include <locale>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -26,7 +24,6 @@ namespace Dravnel::Core
 namespace
 {
 
-constexpr int EnglishServerLanguage = 2;
 constexpr size_t AnswerOffset = 20;
 constexpr size_t DigestLength = 64;
 constexpr int DollarId = 800;
@@ -112,7 +109,7 @@ bool DravnelAuthentication::GetLastProgVersion(UserMessage** message)
     PageRequestParam request(m_url, wxString(), tcsResponseOk, wxString());
     request.AddParam(tcsParamCmd, tcsCMDVersion);
     request.AddParam("clientVer", ProgramVersion);
-    request.AddParam("langID", m_host ? m_host->GetServerLanguge() : EnglishServerLanguage);
+    request.AddParam("langID", ServerLanguage());
     wxString answer;
     if (!GetPageFromInet(request, answer) || !answer.Contains(tcsResponseOk))
         return false;
@@ -187,7 +184,7 @@ bool DravnelAuthentication::GetTemplates(wxString& subject, wxString& body)
 {
     PageRequestParam request(m_url, wxString(), tcsResponseOk, wxString());
     request.AddParam(tcsParamCmd, "getMailTemplate");
-    request.AddParam("langID", m_host ? m_host->GetServerLanguge() : EnglishServerLanguage);
+    request.AddParam("langID", ServerLanguage());
     wxString answer;
     if (!GetPageFromInet(request, answer) || !answer.Contains(tcsResponseOk))
         return false;
@@ -197,14 +194,7 @@ bool DravnelAuthentication::GetTemplates(wxString& subject, wxString& body)
     subject = value;
     if (!FetchSignValue(answer, "template", value))
         return false;
-    const wxMemoryBuffer packed = wxBase64Decode(value, wxBase64DecodeMode_Strict);
-    char* inflated = nullptr;
-    size_t length = 0;
-    if (!UncompressPage(packed, &inflated, length))
-        return false;
-    body = wxString::FromUTF8(inflated, length);
-    std::free(inflated);
-    return true;
+    return DecodeCompressed(wxBase64Decode(value, wxBase64DecodeMode_Strict), body);
 }
 
 int DravnelAuthentication::SendMail(const wxString& subject, const wxString& title, const wxString& text)
@@ -213,7 +203,7 @@ int DravnelAuthentication::SendMail(const wxString& subject, const wxString& tit
     request.AddParam(tcsParamCmd, "sendMail");
     request.AddParam("clientID", m_clientId);
     request.AddParam(tcsParamEMail, m_email);
-    request.AddParam("langID", m_host ? m_host->GetServerLanguge() : EnglishServerLanguage);
+    request.AddParam("langID", ServerLanguage());
     request.AddParam(tcsParamDedozizir, m_token);
     // Every field is form-encoded whole, so that "&", "=" and "+" in the subject, the title
     // or the Base64 text arrive as they were written.

@@ -24,7 +24,6 @@ namespace
 
 constexpr int ReportAgeHours = 24;
 constexpr size_t CacheKeySize = 16;
-constexpr int EnglishServerLanguage = 2;
 const wxChar RateRecordSeparator = wxChar(0x0B);
 
 long LeadingNumber(const wxString& text) { return std::strtol(text.utf8_str(), nullptr, 10); }
@@ -52,7 +51,7 @@ bool DravnelAuthentication::AuthenticateAdvert(int* adv, bool force)
     request.AddParam(tcsParamEMail, m_email);
     request.AddParam(tcsParamKluch2, m_firstCredential);
     request.AddParam(tcsParamKluch1, m_secondCredential);
-    request.AddParam("langID", m_host ? m_host->GetServerLanguge() : EnglishServerLanguage);
+    request.AddParam("langID", ServerLanguage());
     if (!m_token.empty())
         request.AddParam(tcsParamDedozizir, m_token);
 

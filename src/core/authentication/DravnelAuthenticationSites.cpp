@@ -3,7 +3,6 @@
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "core/authentication/DravnelAuthentication.h"
-#include "core/authentication/IAuthenticationHost.h"
 #include "core/authentication/ProtocolConstants.h"
 #include "core/authentication/SiteDownloadingInfo.h"
 
@@ -18,7 +17,6 @@ namespace Dravnel::Core
 namespace
 {
 
-constexpr int EnglishServerLanguage = 2;
 constexpr int SiteListTries = 2;
 constexpr size_t FieldsPerSite = 5;
 const wxChar SiteFieldSeparator = wxChar(0x07);
@@ -118,7 +116,7 @@ wxArrayInt DravnelAuthentication::GetAndMergeSitesFromServer()
     PageRequestParam request(m_url, wxString(), tcsResponseOk, wxString());
     request.AddParam(tcsParamCmd, "getAllSites");
     request.AddParam("userID", static_cast<int>(m_userId));
-    request.AddParam("langID", m_host ? m_host->GetServerLanguge() : EnglishServerLanguage);
+    request.AddParam("langID", ServerLanguage());
     request.AddParam("clientID", m_clientId);
 
     wxString answer;

@@ -35,18 +35,13 @@ wxXmlDocument* MetricsHendler::CreateXmlDocument(Metrics* metrics)
     root->AddAttribute("d", metrics->GetTime().FormatISOCombined('T'));
     document->SetRoot(root);
     // Children are appended at the end, so the elements keep increasing id order.
-    wxXmlNode* last = nullptr;
     for (int id = 1; id <= Metrics::LastMetricId; ++id)
     {
         if (!IsReported(id))
             continue;
         auto* element = new wxXmlNode(wxXML_ELEMENT_NODE, wxString::Format("e%d", id));
         element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), metrics->GetValue(id)));
-        if (last)
-            root->InsertChildAfter(element, last);
-        else
-            root->AddChild(element);
-        last = element;
+        root->AddChild(element);
     }
     return document.release();
 }

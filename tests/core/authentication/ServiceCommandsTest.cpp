@@ -1,4 +1,5 @@
 #include "ServiceFixture.h"
+#include "UpdatePackage.h"
 #include "core/authentication/UserMessage.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Proxies.h"
@@ -7,16 +8,12 @@
 #include "data/metrics/Metrics.h"
 #include "wxpoco/wxUpdater.h"
 
-#include <Poco/DigestEngine.h>
-#include <Poco/SHA2Engine.h>
 #include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <thread>
 #include <unistd.h>
 #include <wx/filename.h>
-#include <wx/mstream.h>
-#include <wx/zipstrm.h>
 
 using namespace Dravnel;
 using namespace Dravnel::Test;
@@ -35,29 +32,6 @@ struct OwnedProxies
             delete list[i];
     }
 };
-
-std::string MakeZip(const std::vector<std::pair<std::string, std::string>>& entries)
-{
-    wxMemoryOutputStream memory;
-    {
-        wxZipOutputStream zip(memory);
-        for (const auto& [name, bytes] : entries)
-        {
-            zip.PutNextEntry(wxString::FromUTF8(name));
-            zip.Write(bytes.data(), bytes.size());
-        }
-    }
-    std::string archive(memory.GetLength(), '\0');
-    memory.CopyTo(archive.data(), archive.size());
-    return archive;
-}
-
-std::string Sha256(const std::string& bytes)
-{
-    Poco::SHA2Engine engine(Poco::SHA2Engine::SHA_256);
-    engine.update(bytes);
-    return Poco::DigestEngine::digestToHex(engine.digest());
-}
 
 bool WaitFor(const std::function<bool()>& condition)
 {
@@ -121,7 +95,7 @@ TEST_F(ServiceCommandsTest, VersionCheckBringsVectorCounterSwitchAndNewerVersion
     std::unique_ptr<Core::UserMessage> newer(message);
     ASSERT_NE(nullptr, newer);
     EXPECT_EQ("New version", newer->GetHeader());
-    EXPECT_EQ(wxString::FromAscii(Sha256("package bytes").c_str()), client->GetUpdateDigest());
+    EXPECT_EQ(Sha256("package bytes"), client->GetUpdateDigest());
     EXPECT_FALSE(Metrics::GetInstance()->IsEnabled());
     EXPECT_EQ(32u, client->GetVector().size()) << "each answer's vector bytes are appended";
 
@@ -247,7 +221,7 @@ TEST_F(ServiceCommandsTest, UpdatePackageOfTheVersionCheckIsUnpackedAndStarted)
     delete Core::StandardPaths::GetInstance();
     wxUpdater updater;
     // A digest other than the announced one refuses the package.
-    EXPECT_FALSE(updater.DoIt(url, wxString::FromAscii(Sha256("other").c_str()), nullptr));
+    EXPECT_FALSE(updater.DoIt(url, Sha256("other"), nullptr));
     EXPECT_FALSE(wxFileName::DirExists(updater.GetUpdateFolder()));
 
     ASSERT_TRUE(updater.DoIt(url, client->GetUpdateDigest(), nullptr));
