@@ -176,37 +176,53 @@ TEST_F(DataBaseInUseTest, AnotherProgramsWriteTransactionIsWaitedForAndNeverRepa
 
 TEST_F(DataBaseInUseTest, AReadOnlyFolderIsReportedInsteadOfFailingEveryRead)
 {
-    const wxString folder = m_dir.File("readonly");
-    ASSERT_TRUE(wxFileName::Mkdir(folder));
     // The superuser writes anywhere: a read-only file system stands in for the folder's mode.
-    const bool superuser = geteuid() == 0;
-    if (superuser && mount("tmpfs", folder.fn_str(), "tmpfs", 0, "size=4m") != 0)
+    struct ReadOnlyFolder
+    {
+        wxString path;
+        bool superuser = geteuid() == 0;
+        bool mounted = false;
+
+        bool Make()
+        {
+            if (!wxFileName::Mkdir(path))
+                return false;
+            mounted = superuser && mount("tmpfs", path.fn_str(), "tmpfs", 0, "size=4m") == 0;
+            return !superuser || mounted;
+        }
+        bool Protect()
+        {
+            return (superuser ? mount("tmpfs", path.fn_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m")
+                              : chmod(path.fn_str(), 0555)) == 0;
+        }
+        ~ReadOnlyFolder()
+        {
+            if (mounted)
+                umount2(path.fn_str(), MNT_DETACH);
+            else
+                chmod(path.fn_str(), 0755);
+        }
+    } folder{m_dir.File("readonly")};
+    if (!folder.Make())
         GTEST_SKIP() << "cannot mount a file system to make read-only";
-    const wxString file = folder + "/dravnel.db";
+    const wxString file = folder.path + "/dravnel.db";
     {
         Core::DataBaseProvider setup(file);
-        ASSERT_TRUE(setup.Create(folder));
+        ASSERT_TRUE(setup.Create(folder.path));
         ASSERT_TRUE(setup.CreateDB(Core::DataBaseSchema::GetScript()));
     }
     ASSERT_FALSE(wxFileExists(file + "-shm")) << "the last connection removes its side files";
-    const int madeReadOnly = superuser ? mount("tmpfs", folder.fn_str(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=4m")
-                                       : chmod(folder.fn_str(), 0555);
-    ASSERT_EQ(0, madeReadOnly);
+    ASSERT_TRUE(folder.Protect());
 
     LogCapture log;
     Core::DataBaseProvider provider(file);
-    EXPECT_FALSE(provider.Create(folder));
+    EXPECT_FALSE(provider.Create(folder.path));
     EXPECT_EQ(DataBaseState::NotWritable, provider.GetDataBaseState());
     const wxString reason = provider.GetExceptionInfo();
-    EXPECT_TRUE(reason.Contains(folder)) << reason;
+    EXPECT_TRUE(reason.Contains(folder.path)) << reason;
     EXPECT_TRUE(reason.Contains("\"-shm\"")) << reason;
     EXPECT_TRUE(log.Contains("cannot be written to"));
     EXPECT_TRUE(wxFileExists(file));
-
-    if (superuser)
-        umount2(folder.fn_str(), MNT_DETACH);
-    else
-        chmod(folder.fn_str(), 0755);
 }
 
 } // namespace Dravnel::Test

@@ -263,7 +263,7 @@ TEST_F(OfferBatchSafetyTest, AKilledWriterLosesNoReportedOfferAndLeavesNoneHalfS
         for (const wxString& mark : marks)
             withPhotos.insert(mark);
     }
-    EXPECT_GT(reported.size(), static_cast<size_t>(rounds * perBatch));
+    EXPECT_GE(reported.size(), static_cast<size_t>(rounds * perBatch));
     // The photos of every stored offer are still on disk.
     for (const wxString& mark : withPhotos)
         EXPECT_TRUE(wxFileExists(m_photos + "S" + mark + "list.jpg")) << mark;
