@@ -8,11 +8,16 @@
 #include "data/ShortIndexStruct.h"
 #include "stringencoders/modp_numtoa.h"
 
+#include <cmath>
+
 namespace Dravnel::Core
 {
 
 wxString CatalogIndexValue::RealText(double value)
 {
+    // "nan" or "inf" would be read as a column name in a statement.
+    if (!std::isfinite(value))
+        value = 0.0;
     char buffer[64];
     modp_dtoa2(value, buffer, 2);
     return wxString::FromAscii(buffer);
@@ -72,7 +77,7 @@ std::vector<CatalogIndexValue> CatalogIndexValue::FromEntry(const SearchCriteria
         break;
     case ClassValue::TYPE_DOUBLE:
         row.kind = REAL;
-        if (entry.IsNull() || !entry.Convert(&row.real))
+        if (entry.IsNull() || !entry.Convert(&row.real) || !std::isfinite(row.real))
             row.real = 0.0;
         break;
     default:

@@ -37,7 +37,7 @@ struct CatalogIndexValue
     static std::vector<CatalogIndexValue> FromEntry(const SearchCriteriaParameter& entry);
 
     /// The real number as it is written into a statement and into a duplicate key (at most
-    /// two decimals).
+    /// two decimals); a number that is not finite is written as 0.
     static wxString RealText(double value);
 };
 

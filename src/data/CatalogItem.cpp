@@ -55,6 +55,8 @@ int64_t VariantToLong(const wxVariant& variant)
     return variant.Convert(&real) ? DoubleToLong(real) : 0;
 }
 
+/// An entry's own value as a real number; 0 when it holds none, or a page's "nan" or "inf"
+/// (which the conversion accepts), as for any other text that is no number.
 double VariantToDouble(const wxVariant& variant)
 {
     if (variant.IsNull())
@@ -62,7 +64,7 @@ double VariantToDouble(const wxVariant& variant)
     if (variant.GetType() == "longlong")
         return variant.GetLongLong().ToDouble();
     double value = 0.0;
-    return variant.Convert(&value) ? value : 0.0;
+    return variant.Convert(&value) && std::isfinite(value) ? value : 0.0;
 }
 
 /// The chosen value's typed integer, when it has one of the integer type.

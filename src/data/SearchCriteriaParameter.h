@@ -40,6 +40,8 @@ public:
     /// Not yet stored in the database.
     bool IsNew() const { return m_isNew; }
     void MarkAsUsed() { m_isNew = false; }
+    /// Undoes `MarkAsUsed` when the statements that stored the value were rolled back.
+    void MarkAsNew() { m_isNew = true; }
 
     /// Appends the parameter's values that the request's page allows, in the entry's order.
     void GetAllSupportedValues(const SearchCriteria* criteria, SearchCriteriaValues* values) const;

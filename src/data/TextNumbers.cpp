@@ -41,14 +41,16 @@ bool ReadCLong(const wxString& text, long& value)
 
 bool ReadCDouble(const wxString& text, double& value)
 {
-    if (text.ToCDouble(&value))
+    // "nan", "inf" and numbers beyond the range of a double are read by the library, but no
+    // page means them: they are unreadable, as any other text that is no number.
+    if (text.ToCDouble(&value) && std::isfinite(value))
         return true;
     const wxScopedCharBuffer utf8 = text.utf8_str();
     const char* end = utf8.data() + utf8.length();
     const char* begin = SkipToNumber(utf8.data(), end);
     value = 0.0;
     const std::from_chars_result result = std::from_chars(begin, end, value);
-    if (result.ec != std::errc())
+    if (result.ec != std::errc() || !std::isfinite(value))
         value = 0.0;
     return false;
 }

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <iterator>
+#include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -44,6 +46,9 @@ int ColumnIndex(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map
     return -1;
 }
 
+/// A statement failed because another connection held the lock it needed.
+bool IsLockedByOthers(int code) { return (code & 0xFF) == SQLITE_BUSY || (code & 0xFF) == SQLITE_LOCKED; }
+
 } // namespace
 
 DataBase::DataBase(const wxString& fileName) : m_fileName(fileName) {}
@@ -70,6 +75,7 @@ bool DataBase::Open()
         sqlite3_close(db);
         return false;
     }
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     m_db = db;
     ExecuteNonQuery("PRAGMA default_cache_size = 4000000;");
     ExecuteNonQuery("PRAGMA cache_size = 4000000;");
@@ -91,6 +97,44 @@ void DataBase::Close()
         return;
     sqlite3_close_v2(m_db);
     m_db = nullptr;
+}
+
+bool DataBase::CheckWritable()
+{
+    if (!m_db)
+        return false;
+    // Checked before the file: a connection opened for writing in a read-only folder reads
+    // nothing either, since the write-ahead log's "-shm" file cannot be made.
+    const wxString folder = wxFileName(m_fileName).GetPath();
+    if (!wxFileName::IsDirWritable(folder.empty() ? wxString(".") : folder))
+    {
+        SetState(DataBaseState::NotWritable,
+                 wxString::Format(_("The folder \"%s\" of the database cannot be written to. The database needs to "
+                                    "keep its \"-wal\" and \"-shm\" files beside it."),
+                                  folder));
+        return false;
+    }
+    if (sqlite3_db_readonly(m_db, "main") == 1)
+    {
+        SetState(DataBaseState::NotWritable, wxString::Format(_("The database \"%s\" is read-only."), m_fileName));
+        return false;
+    }
+    return true;
+}
+
+void DataBase::LogInUse(int code)
+{
+    if (IsLockedByOthers(code))
+        wxLogError("The database \"%s\" is in use by another program: its lock was held longer than the wait allows.",
+                   m_fileName);
+}
+
+void DataBase::SetState(DataBaseState state, const wxString& text)
+{
+    m_state = state;
+    m_stateText = text;
+    if (state != DataBaseState::Sound)
+        wxLogError("%s", text);
 }
 
 bool DataBase::ExecuteDirect(const char* sql)
@@ -154,6 +198,53 @@ bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId
     }
     wxLogError("Failed: CDatabase::ExecuteNonQuery(%s)", wxString::FromUTF8(bytes));
     wxLogError("code=[%d], descr=[%s]", code, descr);
+    LogInUse(code);
+    return false;
+}
+
+bool DataBase::RunTransaction(const std::function<bool()>& body)
+{
+    if (!m_db)
+        return false;
+    // The connection's mutex is held throughout: another thread's statement would otherwise
+    // run inside this transaction, or be undone by its rollback.
+    DataBaseLock lock(m_db);
+    if (!ExecuteDirect("BEGIN TRANSACTION;"))
+    {
+        LogError("RunTransaction", "BEGIN TRANSACTION;");
+        return false;
+    }
+    if (body())
+    {
+        if (ExecuteDirect("COMMIT;"))
+            return true;
+        LogError("RunTransaction", "COMMIT;");
+    }
+    if (!sqlite3_get_autocommit(m_db))
+        ExecuteDirect("ROLLBACK;");
+    return false;
+}
+
+bool DataBase::ExecuteInTransactionUtf8(const std::string& sql, int64_t& lastInsertId)
+{
+    if (sql.empty() || !m_db)
+        return false;
+    std::string bytes;
+    const std::string* text = &sql;
+    if (sql.find('\0') != std::string::npos)
+    {
+        std::remove_copy(sql.begin(), sql.end(), std::back_inserter(bytes), '\0');
+        text = &bytes;
+    }
+    DataBaseLock lock(m_db);
+    if (sqlite3_exec(m_db, text->c_str(), nullptr, nullptr, nullptr) == SQLITE_OK)
+    {
+        lastInsertId = sqlite3_last_insert_rowid(m_db);
+        return true;
+    }
+    const int code = sqlite3_errcode(m_db);
+    LogError("ExecuteNonQuery", wxString::FromUTF8(*text));
+    LogInUse(code);
     return false;
 }
 
@@ -246,8 +337,11 @@ bool DataBase::DoBackUp()
 {
     if (!m_db)
         return false;
+    // Beside the database, in the user's data folder: the working folder may be anywhere,
+    // and need not be writable.
+    const wxString copyFile = wxFileName(m_fileName).GetPathWithSep() + "testback.db";
     sqlite3* copy = nullptr;
-    if (sqlite3_open("testback.db", &copy) != SQLITE_OK)
+    if (sqlite3_open(copyFile.utf8_str(), &copy) != SQLITE_OK)
     {
         sqlite3_close(copy);
         return false;

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "database/DataBaseState.h"
+
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -31,6 +34,9 @@ public:
 
     bool Open();
     void Close();
+    /// False, with the reason kept for `GetStateText`, when the open file or its folder is
+    /// read-only: in write-ahead-log mode even a read needs the "-shm" file beside it.
+    bool CheckWritable();
     bool IsOpened() const { return m_db != nullptr; }
     const wxString& GetFileName() const { return m_fileName; }
 
@@ -43,6 +49,14 @@ public:
     /// As `ExecuteNonQuery`, for a text already in UTF-8 (writers of many rows build it so);
     /// NUL bytes are dropped.
     bool ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId);
+    /// Runs body as one transaction that holds the connection throughout, so that no other
+    /// thread's statement comes in between; body runs its statements with
+    /// `ExecuteInTransactionUtf8` and answers whether they all succeeded. Commits then, else
+    /// rolls everything back; true when committed.
+    bool RunTransaction(const std::function<bool()>& body);
+    /// One text of statements inside `RunTransaction`, not wrapped in a transaction of its
+    /// own; lastInsertId receives the ROWID of its last insert. Failures are logged.
+    bool ExecuteInTransactionUtf8(const std::string& sql, int64_t& lastInsertId);
     /// Prepares the first statement of the text and takes its first step; the caller resets,
     /// steps through the rows and hands the statement to `CloseRecordSet`.
     bool SelectQuery(const wxString& sql, sqlite3_stmt** stmt);
@@ -62,16 +76,30 @@ public:
     /// Calls the installed progress function once with its argument (for long loops outside
     /// SQLite's own steps); nothing when none is installed.
     void CallProgressCallBack();
-    /// Copies the open database into "testback.db" in the working folder (online backup).
+    /// Copies the open database into "testback.db" beside it (online backup).
     bool DoBackUp();
 
     /// True when every table of the schema exists and can be dropped (in a rolled-back
-    /// transaction), i.e. all its pages can be read.
+    /// transaction), i.e. all its pages can be read. Otherwise `GetState` tells whether the
+    /// file is damaged, in use by another program (a lock outlasted the busy timeout) or not
+    /// writable; only a damaged file is worth a repair.
     bool CheckDB();
     /// Rebuilds the file from a dump of the readable schema and rows: every row in a full
-    /// repair, no offer-bound rows in a fast one. The new file replaces the old one only when
-    /// complete and opened; false leaves the old file in place. progress may be null.
+    /// repair, no offer-bound rows in a fast one. Refused (false, nothing changed) while
+    /// another connection holds the file or when it cannot be written. The new file replaces
+    /// the old one only when complete, opened and no other connection holds the old one; the
+    /// old file is kept beside it as a backup (`GetRepairBackup`). progress may be null.
     bool RecoveryDB(bool full, bool (*progress)(int, int));
+    /// What the last `CheckWritable`, `CheckDB` or `RecoveryDB` found.
+    DataBaseState GetState() const { return m_state; }
+    /// The reason, for the user, when the state is not sound; quotes the file.
+    const wxString& GetStateText() const { return m_stateText; }
+    /// The file the last successful repair kept the old database in; empty before.
+    const wxString& GetRepairBackup() const { return m_repairBackup; }
+
+    /// Milliseconds a statement of this connection waits for another connection's lock
+    /// before it fails with "database is locked".
+    static constexpr int BUSY_TIMEOUT_MS = 5000;
 
     /// Held by every operation that inserts rows and then reads the new ROWID.
     wxCriticalSection& GetSection() { return m_section; }
@@ -127,6 +155,12 @@ private:
     /// One exec call on the connection, outside the transactional wrapper; nothing is logged.
     bool ExecuteDirect(const char* sql);
     void LogError(const wxString& operation, const wxString& text);
+    /// Logs that another program holds the file when code says a lock was not granted.
+    void LogInUse(int code);
+    /// Keeps the state and its reason, and logs the reason.
+    void SetState(DataBaseState state, const wxString& text);
+    /// True when another connection holds a lock on the file; this connection must be closed.
+    bool IsHeldByOthers();
 
     void WriteDumpPart(const std::string& text);
     void WriteDumpToBase();
@@ -137,6 +171,8 @@ private:
     bool OpenDumpBase(const wxString& fileName);
     void CloseDumpBase();
     bool ReplaceWithDump(const wxString& dumpFile);
+    /// A name beside the database that no file has yet, for the old file of a repair.
+    wxString MakeBackupName() const;
 
     wxCriticalSection m_section;
     sqlite3* m_dumpDb = nullptr;
@@ -147,6 +183,9 @@ private:
     wxArrayString m_dumpMissingTables;
     bool (*m_repairProgress)(int, int) = nullptr;
     int m_repairPosition = 0;
+    DataBaseState m_state = DataBaseState::Sound;
+    wxString m_stateText;
+    wxString m_repairBackup;
     wxString m_fileName;
     sqlite3* m_db = nullptr;
     int (*m_progressFn)(void*) = nullptr;

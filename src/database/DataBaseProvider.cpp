@@ -27,9 +27,15 @@ DataBaseProvider::~DataBaseProvider() { m_database->Close(); }
 bool DataBaseProvider::Create(const wxString& dataFolder)
 {
     m_dataFolder = dataFolder;
-    if (m_database->Open())
+    if (!m_database->Open())
+    {
+        m_errorText = wxString::Format(_("Cannot open the database \"%s\"."), m_database->GetFileName());
+        return false;
+    }
+    if (m_database->CheckWritable())
         return true;
-    m_errorText = wxString::Format(_("Cannot open the database \"%s\"."), m_database->GetFileName());
+    m_errorText = m_database->GetStateText();
+    m_database->Close();
     return false;
 }
 
@@ -37,12 +43,24 @@ bool DataBaseProvider::CreateDB(const wxString& sql) { return m_database->Execut
 
 void DataBaseProvider::OptimizeDataBase() { m_database->OptimizationDataBase(); }
 
-bool DataBaseProvider::CheckDB() { return m_database->CheckDB(); }
+bool DataBaseProvider::CheckDB()
+{
+    if (m_database->CheckDB())
+        return true;
+    m_errorText = m_database->GetStateText();
+    return false;
+}
 
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
 {
-    return m_database->RecoveryDB(full, progress);
+    if (m_database->RecoveryDB(full, progress))
+        return true;
+    if (m_database->GetState() != DataBaseState::Sound)
+        m_errorText = m_database->GetStateText();
+    return false;
 }
+
+DataBaseState DataBaseProvider::GetDataBaseState() const { return m_database->GetState(); }
 
 void DataBaseProvider::SetProgressCallBack(int (*fn)(void*), ILoading* loading)
 {

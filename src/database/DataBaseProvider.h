@@ -2,6 +2,7 @@
 
 #include "data/CatalogItem.h"
 #include "data/Contact.h"
+#include "database/DataBaseState.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -52,16 +53,22 @@ public:
     DataBaseProvider(const DataBaseProvider&) = delete;
     DataBaseProvider& operator=(const DataBaseProvider&) = delete;
 
-    /// Opens the connection and keeps the data-files folder; true when open. On failure the
-    /// reason is kept for `GetExceptionInfo`.
+    /// Opens the connection and keeps the data-files folder; true when open. A file or folder
+    /// that cannot be written is not opened. On failure the reason is kept for
+    /// `GetExceptionInfo`.
     bool Create(const wxString& dataFolder);
     /// Runs a script (the schema on a new file) as one transaction.
     bool CreateDB(const wxString& sql);
     /// Compacts the file; the result is not reported.
     void OptimizeDataBase();
+    /// True when the file is sound; otherwise the reason is kept for `GetExceptionInfo` and
+    /// `GetDataBaseState` tells whether a repair applies (only to a damaged file).
     bool CheckDB();
-    /// Rebuilds the file, keeping the offers when full; progress may be null.
+    /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
+    /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
+    /// What the last open, check or repair found out about the file.
+    DataBaseState GetDataBaseState() const;
     void SetProgressCallBack(int (*fn)(void*), ILoading* loading);
     void ResetProgressCallBack();
     /// The last error text, which is then cleared.

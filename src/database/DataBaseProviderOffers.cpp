@@ -1,5 +1,6 @@
 #include "data/ArrayCatalogs.h"
 #include "data/ArraySizeT.h"
+#include "data/CatalogIndexValue.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImagesHandler.h"
 #include "data/ClassValue.h"
@@ -16,9 +17,9 @@
 #include "database/DataBase.h"
 #include "database/DataBaseProvider.h"
 #include "database/SqlQueryBuilder.h"
-#include "stringencoders/modp_numtoa.h"
 
 #include <cstdint>
+#include <vector>
 #include <wx/thread.h>
 
 namespace Dravnel::Core
@@ -31,13 +32,7 @@ wxString Whole(long long value) { return wxString::Format("%lld", value); }
 
 wxString Unsigned(size_t value) { return wxString::Format("%zu", value); }
 
-/// At most two decimals, no trailing zeros.
-wxString Real(double value)
-{
-    char buffer[64];
-    modp_dtoa2(value, buffer, 2);
-    return wxString::FromAscii(buffer);
-}
+wxString Real(double value) { return CatalogIndexValue::RealText(value); }
 
 int StoredProgress(const CatalogItem& item) { return item.GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS; }
 
@@ -98,14 +93,46 @@ bool MakeDetailItem(const SearchCriteriaParameter& entry, wxString& fullText, st
     return true;
 }
 
+/// The parts of a new offer that storing it changes: its id, its full text and the values
+/// marked as written.
+struct StoredState
+{
+    CatalogItem* item;
+    wxString fullText;
+    std::vector<SearchCriteriaParameter*> newValues;
+
+    static StoredState Of(CatalogItem& item)
+    {
+        StoredState state{&item, wxString(), {}};
+        if (item.GetShortIndex())
+            state.fullText = item.GetShortIndex()->indxFullText;
+        for (SearchCriteriaParameter* entry : *item.GetIndexs())
+            if (entry->IsNew())
+                state.newValues.push_back(entry);
+        return state;
+    }
+
+    void Restore()
+    {
+        item->SetId(0);
+        if (item->GetShortIndex())
+            item->GetShortIndex()->indxFullText = fullText;
+        for (SearchCriteriaParameter* entry : newValues)
+            entry->MarkAsNew();
+    }
+};
+
 } // namespace
 
 bool DataBaseProvider::AddCatalogItems(ArrayCatalogs& items) const
 {
     // The connection's last row id is shared by every thread; the lock keeps the other
-    // id-reading inserts out, and the id is read inside the connection's own mutex, so
-    // that index or detail inserts of other threads cannot move it either.
+    // id-reading inserts out, and the transaction holds the connection's own mutex, so that
+    // index or detail inserts of other threads cannot move it either.
     wxCriticalSectionLocker lock(m_database->GetSection());
+    // What the statements change in the offers, kept to be put back when they are rolled
+    // back: the batch is then retried whole, with the same words and every index row.
+    std::vector<StoredState> before;
     // A page's statements are written straight into UTF-8: building them as wide text and
     // converting that takes longer than SQLite needs to store the rows.
     std::string sql;
@@ -114,47 +141,51 @@ bool DataBaseProvider::AddCatalogItems(ArrayCatalogs& items) const
         CatalogItem* item = items[i];
         if (item->GetId() != 0)
             continue;
+        before.push_back(StoredState::Of(*item));
         item->SetDetailInfo(new DetailInfo());
         FillFullInfo(item);
         m_queryBuilder->AppendInsertCatalogItem(*item, sql);
     }
-    int64_t lastId = 0;
-    if (!m_database->ExecuteNonQueryUtf8(sql, lastId))
+    if (sql.empty())
         return false;
-
-    // One transaction gives its rows consecutive ids in insert order.
-    std::string indexes;
-    indexes.reserve(sql.size());
-    for (size_t i = items.GetCount(); i > 0; --i)
-    {
-        CatalogItem* item = items[i - 1];
-        if (item->GetId() != 0)
-            continue;
-        item->SetId(static_cast<size_t>(lastId--));
-        AppendQueryIndexes(item, false, indexes);
-    }
-    int64_t ignored = 0;
-    return m_database->ExecuteNonQueryUtf8(indexes, ignored);
+    // Offers, their detail lines and words, and their index rows are one transaction: a
+    // kill or a failed write in between would leave offers that the start-up clean-up
+    // deletes with their photos, and that a retry would skip.
+    const bool stored = m_database->RunTransaction(
+        [&]
+        {
+            int64_t lastId = 0;
+            if (!m_database->ExecuteInTransactionUtf8(sql, lastId))
+                return false;
+            // One transaction gives its rows consecutive ids in insert order.
+            std::string indexes;
+            indexes.reserve(sql.size());
+            for (size_t i = items.GetCount(); i > 0; --i)
+            {
+                CatalogItem* item = items[i - 1];
+                if (item->GetId() != 0)
+                    continue;
+                item->SetId(static_cast<size_t>(lastId--));
+                AppendQueryIndexes(item, false, indexes);
+            }
+            int64_t ignored = 0;
+            return m_database->ExecuteInTransactionUtf8(indexes, ignored);
+        });
+    if (!stored)
+        for (StoredState& state : before)
+            state.Restore();
+    return stored;
 }
 
 bool DataBaseProvider::AddCatalogItem(CatalogItem* item) const
 {
     if (item->GetId() != 0)
         return true;
-    wxCriticalSectionLocker lock(m_database->GetSection());
-    // The values parsed so far are kept in the short row: a fresh row would store the offer
-    // without them, and no search would find it.
-    if (!item->GetShortIndex())
-        item->SetShortIndex(new ShortIndexStruct());
-    item->SetDetailInfo(new DetailInfo());
-    FillFullInfo(item);
-    std::string sql;
-    m_queryBuilder->AppendInsertCatalogItem(*item, sql);
-    int64_t lastId = 0;
-    if (!m_database->ExecuteNonQueryUtf8(sql, lastId))
-        return false;
-    item->SetId(static_cast<size_t>(lastId));
-    return InsertIndexes(item);
+    // The values parsed so far are kept in the short row (`FillFullInfo` makes one only
+    // when there is none): a fresh row would store the offer without them.
+    ArrayCatalogs one;
+    one.Add(item);
+    return AddCatalogItems(one);
 }
 
 void DataBaseProvider::FillFullInfo(CatalogItem* item) const

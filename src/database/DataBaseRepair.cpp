@@ -8,6 +8,7 @@
 #include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -116,11 +117,45 @@ void RemoveWithSideFiles(const wxString& file)
             wxRemoveFile(file + suffix);
 }
 
+/// What a failed probe says about the file: a lock held elsewhere or a read-only file is
+/// no damage, and a repair would only replace a file another program is writing.
+DataBaseState StateOf(int code)
+{
+    switch (code & 0xFF)
+    {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return DataBaseState::InUse;
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+        return DataBaseState::NotWritable;
+    default:
+        return DataBaseState::Damaged;
+    }
+}
+
+wxString StateText(DataBaseState state, const wxString& file, const wxString& reason)
+{
+    switch (state)
+    {
+    case DataBaseState::InUse:
+        return wxString::Format(_("The database \"%s\" is in use by another program (%s)."), file, reason);
+    case DataBaseState::NotWritable:
+        return wxString::Format(_("The database \"%s\" cannot be written to (%s)."), file, reason);
+    case DataBaseState::Damaged:
+        return wxString::Format(_("The database \"%s\" is damaged (%s)."), file, reason);
+    case DataBaseState::Sound:
+        break;
+    }
+    return wxString();
+}
+
 } // namespace
 
 bool DataBase::CheckDB()
 {
-    if (!m_db)
+    if (!m_db || !CheckWritable())
         return false;
     static const char* const probed[] = {
         "CatalogIndex",      "OffLineSite",          "OffLinePage",    "CatalogItem",
@@ -132,18 +167,55 @@ bool DataBase::CheckDB()
         const std::string probe = std::string("BEGIN TRANSACTION; DROP TABLE ") + table + "; ROLLBACK;";
         if (sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
         {
+            const int code = sqlite3_errcode(m_db);
+            const wxString reason = wxString::FromUTF8(sqlite3_errmsg(m_db));
             if (!sqlite3_get_autocommit(m_db))
                 sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+            SetState(StateOf(code), StateText(StateOf(code), m_fileName, reason));
             return false;
         }
     }
+    SetState(DataBaseState::Sound, wxString());
     return true;
+}
+
+bool DataBase::IsHeldByOthers()
+{
+    sqlite3* probe = nullptr;
+    if (sqlite3_open_v2(m_fileName.utf8_str(), &probe, SQLITE_OPEN_READWRITE | SQLITE_OPEN_PRIVATECACHE, nullptr) !=
+        SQLITE_OK)
+    {
+        sqlite3_close(probe);
+        return false;
+    }
+    // In exclusive locking mode the first access takes the file's exclusive lock, which any
+    // lock of another connection refuses at once (the probe has no busy timeout). Every
+    // connection in write-ahead-log mode keeps a shared lock for as long as it is open, idle
+    // or not.
+    const bool held = sqlite3_exec(probe, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; ROLLBACK;", nullptr,
+                                   nullptr, nullptr) != SQLITE_OK &&
+                      StateOf(sqlite3_errcode(probe)) == DataBaseState::InUse;
+    sqlite3_close(probe);
+    return held;
 }
 
 bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
 {
     if (!m_db && !Open())
         return false;
+    if (!CheckWritable())
+        return false;
+    // This connection's own lock would hide the others'.
+    Close();
+    const bool held = IsHeldByOthers();
+    if (!Open())
+        return false;
+    if (held)
+    {
+        SetState(DataBaseState::InUse,
+                 StateText(DataBaseState::InUse, m_fileName, _("the repair waits until it is closed")));
+        return false;
+    }
     m_repairProgress = progress;
     m_repairPosition = 0;
     const wxULongLong fileSize = wxFileName::GetSize(m_fileName);
@@ -212,7 +284,14 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
     else
     {
         Close();
-        done = ReplaceWithDump(dumpFile);
+        if (IsHeldByOthers())
+        {
+            SetState(DataBaseState::InUse,
+                     StateText(DataBaseState::InUse, m_fileName, _("opened while it was being repaired")));
+            RemoveWithSideFiles(dumpFile);
+        }
+        else
+            done = ReplaceWithDump(dumpFile);
         if (done && m_repairProgress)
             m_repairProgress(range, 0);
     }
@@ -368,11 +447,11 @@ void DataBase::WriteIndexesDump()
 
 bool DataBase::ReplaceWithDump(const wxString& dumpFile)
 {
-    // The old file stays, under a second name, until the new one has opened and passed the
-    // check; a hard link keeps the database name present at every moment.
-    wxString oldFile = wxFileName::CreateTempFileName(wxFileName(m_fileName).GetPathWithSep() + "old");
-    if (oldFile.empty() || !wxRemoveFile(oldFile) ||
-        (::link(m_fileName.fn_str(), oldFile.fn_str()) != 0 && !wxCopyFile(m_fileName, oldFile, true)))
+    // The old file stays, under a second name, as the backup of what the repair could not
+    // read; a hard link keeps the database name present at every moment.
+    const wxString oldFile = MakeBackupName();
+    if (oldFile.empty() ||
+        (::link(m_fileName.fn_str(), oldFile.fn_str()) != 0 && !wxCopyFile(m_fileName, oldFile, false)))
     {
         wxLogError("Cannot keep the damaged database \"%s\" while it is replaced.", m_fileName);
         RemoveWithSideFiles(dumpFile);
@@ -391,7 +470,8 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
     }
     if (Open() && CheckDB())
     {
-        RemoveWithSideFiles(oldFile);
+        m_repairBackup = oldFile;
+        wxLogWarning("The database \"%s\" was repaired; the old file is kept as \"%s\".", m_fileName, oldFile);
         return true;
     }
     wxLogError("The repaired database \"%s\" cannot be opened; the old file is put back.", m_fileName);
@@ -404,6 +484,17 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
     else
         MoveSideFiles(oldFile, m_fileName);
     return false;
+}
+
+wxString DataBase::MakeBackupName() const
+{
+    for (int number = 1; number < 1000; ++number)
+    {
+        const wxString name = m_fileName + (number == 1 ? wxString(".bak") : wxString::Format(".bak%d", number));
+        if (!wxFileExists(name) && !wxFileExists(name + "-wal"))
+            return name;
+    }
+    return wxString();
 }
 
 } // namespace Dravnel::Core

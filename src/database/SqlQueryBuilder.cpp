@@ -493,7 +493,10 @@ wxString SqlQueryBuilder::GetFullIndexCondition(SearchCriteriaParameter& entry, 
         return ids.empty() ? wxString() : GetIndexParamCondition(id, "(" + ids + ")");
     }
     case ParameterUI::UI_CHECKBOX:
-        return GetIndexParamCondition(id, "CatalogIndex.valueID=" + IdText(value->GetId()));
+        // A check box's index row holds the offer's own text or number, typed by the
+        // parameter's default value, never a value id (see CatalogIndexValue): the row itself
+        // says the offer shows the option, whatever the page wrote for it.
+        return " (CatalogIndex.paramID=" + IdText(id) + ") ";
     case ParameterUI::UI_COMBOBOX:
     case ParameterUI::UI_RADIOBOX:
         if (const Range* range = parameter->GetRange())

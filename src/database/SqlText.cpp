@@ -3,6 +3,7 @@
 #include "stringencoders/modp_numtoa.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <wx/strconv.h>
 
@@ -49,6 +50,9 @@ SqlText& SqlText::Id32(size_t id) { return Unsigned(static_cast<uint32_t>(id)); 
 
 SqlText& SqlText::Real(double value)
 {
+    // "nan" or "inf" would be read as a column name, and fail the whole statement text.
+    if (!std::isfinite(value))
+        value = 0.0;
     char buffer[64];
     modp_dtoa2(value, buffer, 2);
     m_out += buffer;

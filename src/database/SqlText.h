@@ -29,7 +29,8 @@ public:
     SqlText& Unsigned(unsigned long long value);
     /// Unsigned decimal of the id's low 32 bits.
     SqlText& Id32(size_t id);
-    /// At most two decimals, no trailing zeros (modp_dtoa2 with precision 2).
+    /// At most two decimals, no trailing zeros (modp_dtoa2 with precision 2); a number that
+    /// is not finite is written as 0.
     SqlText& Real(double value);
     /// The text as `DataBase::QuoteText` writes it: between single quotes, quotes doubled,
     /// NUL characters dropped.

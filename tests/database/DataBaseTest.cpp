@@ -220,11 +220,14 @@ TEST_F(DataBaseTest, BackUpAndVacuum)
 {
     ASSERT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1, 'kept', 0, 0)"));
     EXPECT_TRUE(m_db.OptimizationDataBase());
+    // The copy goes beside the database, wherever the program was started from.
+    Dravnel::Test::TempDir elsewhere;
     const wxString previous = wxGetCwd();
-    ASSERT_TRUE(wxSetWorkingDirectory(m_dir.Path()));
+    ASSERT_TRUE(wxSetWorkingDirectory(elsewhere.Path()));
     const bool copied = m_db.DoBackUp();
     wxSetWorkingDirectory(previous);
     ASSERT_TRUE(copied);
+    EXPECT_FALSE(wxFileExists(elsewhere.File("testback.db")));
     DataBase copy(m_dir.File("testback.db"));
     ASSERT_TRUE(copy.Open());
     EXPECT_TRUE(copy.IsExist("SELECT 1 FROM t WHERE name = 'kept'"));

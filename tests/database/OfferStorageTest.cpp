@@ -6,6 +6,7 @@
 #include "data/ContactHash.h"
 #include "data/DetailInfo.h"
 #include "data/DetailInfoItem.h"
+#include "database/DataBase.h"
 #include "support/LogCapture.h"
 
 #include <atomic>
@@ -106,7 +107,7 @@ TEST_F(OfferStorageTest, RefusedInsertStoresNothingAndKeepsIdsZero)
     EXPECT_EQ(0u, Count("CatalogItem"));
     EXPECT_EQ(0u, Count("ShortCatalogIndex"));
     ASSERT_FALSE(log.Texts().empty());
-    EXPECT_TRUE(log.Texts()[0].StartsWith("Failed: CDatabase::ExecuteNonQuery(BEGIN TRANSACTION;"));
+    EXPECT_TRUE(log.Texts()[0].StartsWith("Failed: CDatabase::ExecuteNonQuery(INSERT INTO CatalogItem"));
 }
 
 TEST_F(OfferStorageTest, SingleOfferKeepsItsParsedIndexValues)
@@ -343,25 +344,28 @@ TEST_F(OfferStorageTest, ConcurrentBatchesEachReadBackTheirOwnIds)
         }
 }
 
-TEST_F(OfferStorageTest, CrashBetweenTheTwoTransactionsIsCleanedUpAtTheNextStart)
+TEST_F(OfferStorageTest, RefusedIndexRowsInAnotherProcessStoreNoOfferAndTheCleanUpRemovesStrayRows)
 {
     std::vector<std::unique_ptr<CatalogItem>> kept;
     kept.push_back(NewOffer("kept"));
     const std::vector<wxString> keptPhotos = GivePhotos(*kept[0], "kept");
     ASSERT_TRUE(Store(kept));
-    std::vector<std::unique_ptr<CatalogItem>> lost;
-    std::vector<wxString> lostPhotos;
+    std::vector<std::unique_ptr<CatalogItem>> refused;
     for (int i = 0; i < 3; ++i)
-    {
-        lost.push_back(NewOffer(wxString::Format("lost%d", i)));
-        for (const wxString& file : GivePhotos(*lost.back(), wxString::Format("lost%d", i)))
-            lostPhotos.push_back(file);
-    }
+        refused.push_back(NewOffer(wxString::Format("refused%d", i)));
+    // Rows a release that stored offers and index rows apart left behind: index rows without
+    // their offer, and an offer without its index rows, with its photos.
+    std::vector<std::unique_ptr<CatalogItem>> stray;
+    stray.push_back(NewOffer("stray"));
+    const std::vector<wxString> strayPhotos = GivePhotos(*stray[0], "stray");
     Exec("INSERT INTO CatalogIndex VALUES (200, 100, 9, 1, NULL, NULL, 4242);"
-         "INSERT INTO ShortCatalogIndex (pageID, globalPageId, catalogItemID) VALUES (200, 100, 4243);");
+         "INSERT INTO ShortCatalogIndex (pageID, globalPageId, catalogItemID) VALUES (200, 100, 4243);"
+         "INSERT INTO CatalogItem (pageID, globalPageId, stateTypeId, progressStateId, dateCreated, currencyId, mark, "
+         "model, modelVariant, images) VALUES (200, 100, 0, 0, 0, 801, 'stray', '', '', " +
+         Core::DataBase::QuoteText(stray[0]->GetImages()) + ");");
 
-    // A second process stores the batch and dies after the first transaction: its index
-    // transaction is refused, then it ends without closing anything.
+    // A second process stores the batch; its index rows are refused, so the whole batch is
+    // rolled back and its offers keep no ids, ready to be stored again.
     const pid_t pid = fork();
     if (pid == 0)
     {
@@ -372,17 +376,17 @@ TEST_F(OfferStorageTest, CrashBetweenTheTwoTransactionsIsCleanedUpAtTheNextStart
                              "'crash'); END;"))
             _exit(2);
         Core::ArrayCatalogs batch;
-        for (auto& offer : lost)
+        for (auto& offer : refused)
             batch.Add(offer.get());
         const bool stored = writer.AddCatalogItems(batch);
-        _exit(!stored && batch[0]->GetId() != 0 ? 0 : 3);
+        _exit(!stored && batch[0]->GetId() == 0 ? 0 : 3);
     }
     ASSERT_GT(pid, 0);
     int status = 0;
     ASSERT_EQ(pid, waitpid(pid, &status, 0));
     ASSERT_TRUE(WIFEXITED(status));
     ASSERT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(4u, Count("CatalogItem"));
+    EXPECT_EQ(2u, Count("CatalogItem"));
 
     Core::DataBaseProvider next(m_dir.File("dravnel.db"));
     ASSERT_TRUE(next.Create(m_dir.Path()));
@@ -391,7 +395,7 @@ TEST_F(OfferStorageTest, CrashBetweenTheTwoTransactionsIsCleanedUpAtTheNextStart
     EXPECT_EQ("kept", Value("SELECT mark FROM CatalogItem"));
     EXPECT_EQ(0u, Count("CatalogIndex"));
     EXPECT_EQ(1u, Count("ShortCatalogIndex"));
-    EXPECT_EQ(0u, Existing(lostPhotos));
+    EXPECT_EQ(0u, Existing(strayPhotos));
     EXPECT_EQ(keptPhotos.size(), Existing(keptPhotos));
     // The temporary table went with the clean-up: it can run again.
     EXPECT_TRUE(next.DeleteUnLinkedCatalogAndIndexes(nullptr));

@@ -208,6 +208,22 @@ TEST_F(RepairTest, FullRepairKeepsEveryRowAndId)
     ExpectProgress(range, 23 + 2);
 }
 
+TEST_F(RepairTest, EachRepairKeepsTheOldFileBesideTheNewOneAsABackup)
+{
+    for (const wxString& backup : {m_file + ".bak", m_file + ".bak2"})
+    {
+        ASSERT_TRUE(m_db.Open());
+        ASSERT_TRUE(m_db.RecoveryDB(false, nullptr));
+        EXPECT_EQ(backup, m_db.GetRepairBackup());
+        EXPECT_EQ(Count(m_db, "CatalogItem"), 0u);
+        ExpectKeptTablesUnchanged();
+        m_db.Close();
+        DataBase old(backup);
+        ASSERT_TRUE(old.Open());
+        EXPECT_EQ(Count(old, "CatalogItem"), backup.EndsWith("2") ? 0u : static_cast<size_t>(offerCount));
+    }
+}
+
 TEST_F(RepairTest, FastRepairDropsOnlyTheOffers)
 {
     ASSERT_TRUE(m_db.Open());

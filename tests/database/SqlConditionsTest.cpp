@@ -165,7 +165,7 @@ TEST_F(SqlConditionsTest, FullIndexConditionsCountedInHaving)
     QueryTestSite::Choose(*request, color, 0);
     SearchCriteriaParameter* entry = QueryTestSite::Choose(*request, extras, 0);
     entry->GetValues().Add(extras->GetValues()[1]);
-    EXPECT_EQ("WHERE  (CatalogIndex.paramID=300 AND CatalogIndex.valueID=31)  OR  (CatalogIndex.paramID=400 AND "
+    EXPECT_EQ("WHERE  (CatalogIndex.paramID=300)  OR  (CatalogIndex.paramID=400 AND "
               "(CatalogIndex.valueID=41 OR CatalogIndex.valueID=42))  GROUP BY CatalogIndex.catalogItemID HAVING "
               "(COUNT(CatalogIndex.paramID)=2)",
               FullPart(request.get()));
@@ -243,8 +243,8 @@ TEST_F(SqlConditionsTest, GlobalRequestJoinsItsChildren)
     }
     request->GetChildren().Add(new SearchCriteria(9, "empty", SearchCriteria::SEARCH_CRITERIA_LOCAL, site.page, 1));
     EXPECT_EQ(" ((ShortCatalogIndex.indxMARK=7) OR (ShortCatalogIndex.indxMARK=8) )", ShortPart(request.get()));
-    EXPECT_EQ("WHERE ( (CatalogIndex.paramID=300 AND CatalogIndex.valueID=31) ) OR ( (CatalogIndex.paramID=300 AND "
-              "CatalogIndex.valueID=31) )  GROUP BY CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=1)",
+    EXPECT_EQ("WHERE ( (CatalogIndex.paramID=300) ) OR ( (CatalogIndex.paramID=300) )  GROUP BY "
+              "CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=1)",
               FullPart(request.get()))
         << "a last child without conditions does not set the count";
 }

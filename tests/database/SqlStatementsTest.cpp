@@ -113,7 +113,7 @@ TEST_F(SqlStatementsTest, RequestNodeAddsFullIndexSubSelectOnlyWithConditions)
     CombinationCriteria fullNode(full.get());
     EXPECT_TRUE(builder.ShowCatalogItems(&fullNode, &list)
                     .Contains("WHERE stateTypeId&2=0 AND catalogId IN (SELECT CatalogIndex.catalogItemID FROM "
-                              "CatalogIndex WHERE  (CatalogIndex.paramID=300 AND CatalogIndex.valueID=31)  GROUP BY "
+                              "CatalogIndex WHERE  (CatalogIndex.paramID=300)  GROUP BY "
                               "CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=1)) ORDER BY"));
 }
 

@@ -33,7 +33,7 @@ protected:
     {
         std::vector<std::vector<wxString>> rows;
         sqlite3* db = nullptr;
-        EXPECT_EQ(sqlite3_open_v2(m_dir.File("dravnel.db").utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        EXPECT_EQ(sqlite3_open_v2(m_queryFile.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
         sqlite3_stmt* stmt = nullptr;
         EXPECT_EQ(sqlite3_prepare_v2(db, sql.utf8_str(), -1, &stmt, nullptr), SQLITE_OK) << sql;
         while (stmt && sqlite3_step(stmt) == SQLITE_ROW)
@@ -60,6 +60,8 @@ protected:
 
     TempDir m_dir;
     Core::DataBaseProvider m_provider{m_dir.File("dravnel.db")};
+    /// The file `Query` reads: the provider's unless a test points it elsewhere.
+    wxString m_queryFile = m_dir.File("dravnel.db");
 };
 
 } // namespace Dravnel::Test
