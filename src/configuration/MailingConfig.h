@@ -24,7 +24,8 @@ class FieldInfo;
 /// The typed view of the mail digest's settings (class "Mailing", and the recipient from
 /// "Authentication"). Keeps the own account's SMTP password in the account store (the desktop
 /// keyring), never in the settings: the field "Password" holds only a marker that one is kept,
-/// or nothing. Answers with the shared account's fixed values while it is chosen, and raises an
+/// or nothing (or, until the store can take it, the cipher text an older release kept there).
+/// Answers with the shared account's fixed values while it is chosen, and raises an
 /// updated flag on every change of an account field. One instance per process, made after the
 /// settings store is filled; the store must outlive it. Main thread only.
 class MailingConfig : public wxObject
