@@ -47,6 +47,8 @@ find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Util XML)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
+# The XML parser under wx's XML classes, for a scan that builds no document.
+find_package(EXPAT REQUIRED)
 find_package(Threads REQUIRED)
 find_package(GTest REQUIRED)
 find_package(benchmark QUIET)

@@ -1,6 +1,7 @@
 #include "configuration/MailingConfig.h"
 
 #include "configuration/Settings.h"
+#include "core/authent/IAccountStore.h"
 
 #include <Poco/Crypto/Cipher.h>
 #include <Poco/Crypto/CipherFactory.h>
@@ -25,6 +26,8 @@ const int sharedMaxMessages = 100;
 const char cipherName[] = "des-ecb";
 const int keyIterations = 2000;
 
+// The shared account's password comes enciphered with the installation's passphrase, and older
+// releases kept the own account's password in the settings file in the same form.
 // OpenSSL 3 keeps DES in its "legacy" provider, which is not loaded by default; Poco 1.11 does
 // not check the cipher context it sets up and crashes on the first use of an unavailable cipher,
 // so the cipher is only made once DES is there. Loading a provider by hand stops OpenSSL from
@@ -67,6 +70,8 @@ bool Flag(FieldInfo* field) { return field && field->GetValue().GetBool(); }
 
 MailingConfig* MailingConfig::m_instance = nullptr;
 wxString MailingConfig::m_installationFile;
+Core::IAccountStore* MailingConfig::m_accountStore = nullptr;
+const char* const MailingConfig::PasswordKeptMarker = "(kept in the keyring)";
 
 MailingConfig* MailingConfig::GetInstance()
 {
@@ -79,12 +84,15 @@ void MailingConfig::Free() { delete m_instance; }
 
 void MailingConfig::SetInstallationFile(const wxString& path) { m_installationFile = path; }
 
+void MailingConfig::SetAccountStore(Core::IAccountStore* store) { m_accountStore = store; }
+
 MailingConfig::MailingConfig()
     : m_useSendByMail(Lookup("Mailing", "UseSendByMail")), m_dravnelAccount(Lookup("Mailing", "DravnelAccount")),
       m_email(Lookup("Authentication", "EmailValue")), m_sender(Lookup("Mailing", "Sender")),
       m_smtpServer(Lookup("Mailing", "SmptServer")), m_userName(Lookup("Mailing", "UserName")),
       m_smtpPort(Lookup("Mailing", "SmtpPort")), m_password(Lookup("Mailing", "Password")),
-      m_maxMsgsInMail(Lookup("Mailing", "MaxMsgsInMail")), m_sendTimeInterval(Lookup("Mailing", "SendTimeInterval"))
+      m_maxMsgsInMail(Lookup("Mailing", "MaxMsgsInMail")), m_sendTimeInterval(Lookup("Mailing", "SendTimeInterval")),
+      m_store(m_accountStore)
 {
     for (FieldInfo* field :
          {m_dravnelAccount, m_sender, m_smtpServer, m_userName, m_smtpPort, m_maxMsgsInMail, m_sendTimeInterval})
@@ -95,20 +103,20 @@ MailingConfig::MailingConfig()
     m_updated = false;
 
     m_installation = MailingInstallation::Read(m_installationFile);
-    if (!m_installation.HasPassphrase())
-        return;
-    if (!MakeDesAvailable())
-        return;
-    try
+    if (m_installation.HasPassphrase() && MakeDesAvailable())
     {
-        Poco::Crypto::CipherKey key(cipherName, m_installation.GetPassphrase().utf8_string(), std::string(),
-                                    keyIterations);
-        m_cipher.reset(Poco::Crypto::CipherFactory::defaultFactory().createCipher(key));
+        try
+        {
+            Poco::Crypto::CipherKey key(cipherName, m_installation.GetPassphrase().utf8_string(), std::string(),
+                                        keyIterations);
+            m_cipher.reset(Poco::Crypto::CipherFactory::defaultFactory().createCipher(key));
+        }
+        catch (const Poco::Exception& e)
+        {
+            wxLogError("Cannot make the cipher of SMTP passwords: %s", wxString::FromUTF8(e.displayText()));
+        }
     }
-    catch (const Poco::Exception& e)
-    {
-        wxLogError("Cannot make the cipher of SMTP passwords: %s", wxString::FromUTF8(e.displayText()));
-    }
+    TakeOverPassword();
 }
 
 MailingConfig::~MailingConfig()
@@ -170,19 +178,24 @@ wxString MailingConfig::GetLogin(bool defaultAccount) const
 
 wxString MailingConfig::GetPassword(bool defaultAccount) const
 {
-    if (UsesSharedAccount(defaultAccount) && !m_installation.HasSharedAccount())
+    if (UsesSharedAccount(defaultAccount))
     {
-        wxLogError("The shared mail account is not installed: it has no password.");
-        return wxString();
+        if (!m_installation.HasSharedAccount())
+        {
+            wxLogError("The shared mail account is not installed: it has no password.");
+            return wxString();
+        }
+        return DecipherStored(m_installation.GetSharedPassword());
     }
-    const wxString stored = UsesSharedAccount(defaultAccount) ? m_installation.GetSharedPassword() : Text(m_password);
-    wxString clear, error;
-    if (!Decipher(stored, clear, error))
-    {
-        wxLogError("Invalid password of SMTP server. Description:%s", error);
-        return stored;
-    }
-    return clear;
+    // Still there when it could not be moved into the account store at start.
+    if (HoldsOlderPassword())
+        return DecipherStored(Text(m_password));
+    wxString password;
+    if (!m_store)
+        wxLogError("No account store keeps the SMTP password.");
+    else
+        m_store->LoadMailPassword(password);
+    return password;
 }
 
 bool MailingConfig::SetValue(const wxVariant&)
@@ -193,49 +206,69 @@ bool MailingConfig::SetValue(const wxVariant&)
 
 bool MailingConfig::SetPassword(const wxVariant& value)
 {
-    wxString cipherText, error;
-    if (!Encipher(value.GetString(), cipherText, error))
+    if (!m_store)
     {
-        wxLogError("Invalid password of SMTP server. Description:%s", error);
+        wxLogError("No account store keeps the SMTP password: the password is not changed.");
         return false;
     }
+    const wxString password = value.GetString();
+    if (!m_store->SaveMailPassword(password))
+        return false;
     m_updated = true;
     // The field stores the proposed value after the listeners accept it, so its data is
-    // changed in place: the clear text never reaches the store.
-    value.GetData()->Read(cipherText);
+    // changed in place: the clear text never reaches the settings.
+    wxString shown = password.empty() ? wxString() : wxString(PasswordKeptMarker);
+    value.GetData()->Read(shown);
     return true;
 }
 
-bool MailingConfig::Encipher(const wxString& text, wxString& cipherText, wxString& error) const
+bool MailingConfig::HoldsOlderPassword() const
 {
-    if (!m_cipher)
+    const wxString stored = Text(m_password);
+    return !stored.empty() && stored != PasswordKeptMarker;
+}
+
+void MailingConfig::TakeOverPassword()
+{
+    if (!m_password || !m_store)
+        return;
+    wxString kept;
+    // An unreachable store changes nothing: an older password stays where it is, is used from
+    // there meanwhile and is moved at a later start.
+    if (!m_store->LoadMailPassword(kept))
+        return;
+    if (HoldsOlderPassword() && !kept.empty())
     {
-        error = "the installation gives no cipher for SMTP passwords";
-        return false;
+        // The settings file was not written since the password was moved: the store holds the
+        // newer one.
+        wxLogMessage("An older copy of the SMTP password is removed from the settings: the keyring keeps it.");
     }
-    // The stored form enciphers the password's multibyte text of the C library's locale.
-    const wxScopedCharBuffer bytes = text.mb_str(wxConvLibc);
-    if (!text.empty() && bytes.length() == 0)
+    else if (HoldsOlderPassword())
     {
-        error = "the password cannot be converted to 8-bit text";
-        return false;
+        if (!m_cipher)
+        {
+            wxLogError("The SMTP password of an older settings file cannot be moved to the keyring: the "
+                       "installation gives no passphrase to decipher it.");
+            return;
+        }
+        kept = DecipherStored(Text(m_password));
+        if (!m_store->SaveMailPassword(kept))
+            return;
+        wxLogMessage("The SMTP password was moved from the settings file to the keyring.");
     }
-    try
+    // In place: no listener runs, so the store is not written again.
+    m_password->GetValue() = kept.empty() ? wxString() : wxString(PasswordKeptMarker);
+}
+
+wxString MailingConfig::DecipherStored(const wxString& stored) const
+{
+    wxString clear, error;
+    if (!Decipher(stored, clear, error))
     {
-        const std::string clear(bytes.data(), bytes.length());
-        cipherText = wxString::FromAscii(m_cipher->encryptString(clear, Poco::Crypto::Cipher::ENC_BASE64).c_str());
-        return true;
+        wxLogError("Invalid password of SMTP server. Description:%s", error);
+        return stored;
     }
-    catch (const Poco::Exception& e)
-    {
-        error = wxString::FromUTF8(e.displayText());
-        return false;
-    }
-    catch (const std::exception& e)
-    {
-        error = wxString::FromUTF8(e.what());
-        return false;
-    }
+    return clear;
 }
 
 bool MailingConfig::Decipher(const wxString& cipherText, wxString& text, wxString& error) const

@@ -18,7 +18,7 @@ MailingInstallation MailingInstallation::Read(const wxString& path)
     if (!stream || !stream->IsOk())
     {
         wxLogWarning("The installation file \"%s\" cannot be read: the shared mail account is unavailable and "
-                     "SMTP passwords cannot be enciphered.",
+                     "SMTP passwords of older settings files cannot be deciphered.",
                      path);
         return values;
     }
@@ -33,7 +33,7 @@ MailingInstallation MailingInstallation::Read(const wxString& path)
     values.m_sharedPassword = config.Read("SharedPassword", wxString());
 
     if (!values.HasPassphrase())
-        wxLogWarning("The installation file \"%s\" gives no passphrase: SMTP passwords cannot be enciphered.", path);
+        wxLogWarning("The installation file \"%s\" gives no passphrase: SMTP passwords cannot be deciphered.", path);
     if (!values.HasSharedAccount())
         wxLogWarning("The installation file \"%s\" gives no complete shared mail account: the shared account is "
                      "unavailable, digests need an own SMTP account.",

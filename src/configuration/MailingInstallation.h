@@ -6,8 +6,9 @@ namespace Dravnel::Configuration
 {
 
 /// Values that the installation supplies beside the program and that are never settings
-/// fields nor compiled in: the passphrase of the cipher that keeps the stored SMTP password,
-/// and the shared mail account (SMTP host, address, enciphered password). They live in the
+/// fields nor compiled in: the shared mail account (SMTP host, address, enciphered password)
+/// and the passphrase of its cipher, which also deciphers the SMTP password that older
+/// releases kept in the settings file. They live in the
 /// installation file "rc/installation.ini" of the resources folder, group "Mailing", keys
 /// "Passphrase", "SharedHost", "SharedAddress" and "SharedPassword".
 class MailingInstallation
@@ -25,7 +26,7 @@ public:
     const wxString& GetPassphrase() const { return m_passphrase; }
     const wxString& GetSharedHost() const { return m_sharedHost; }
     const wxString& GetSharedAddress() const { return m_sharedAddress; }
-    /// In the same enciphered Base64 form as the setting "Mailing"."Password".
+    /// Enciphered under the passphrase, Base64, the form older releases kept in "Mailing"."Password".
     const wxString& GetSharedPassword() const { return m_sharedPassword; }
 
 private:

@@ -2,12 +2,14 @@
 
 #include "data/wxVariantDataDate.h"
 
+#include <Poco/Exception.h>
+#include <Poco/URI.h>
+#include <algorithm>
+#include <cstdlib>
+#include <locale.h>
 #include <wx/log.h>
 #include <wx/variant.h>
 #include <wx/xml/xml.h>
-
-#include <cstdlib>
-#include <locale.h>
 
 namespace Dravnel::Configuration
 {
@@ -16,6 +18,60 @@ namespace
 {
 
 const char* const kInvalidDateTime = "Invalid";
+// The attribute of a value element whose text is percent-encoded, and its value.
+const char* const kEncodingAttribute = "encoding";
+const char* const kPercentEncoding = "percent";
+
+// XML 1.0 cannot carry these characters at all, not even as character references: a
+// document holding one raw could not be read back.
+bool IsXmlChar(wxUniChar c)
+{
+    const wxUniChar::value_type code = c.GetValue();
+    return (code >= 0x20 || code == '\t' || code == '\n' || code == '\r') && code != 0xFFFE && code != 0xFFFF &&
+           (code < 0xD800 || code > 0xDFFF);
+}
+
+// A text XML can carry is written as it is; any other text percent-encoded as UTF-8, the
+// element marked so that the reader gives back the same text.
+void AddText(wxXmlNode* element, const wxString& text)
+{
+    if (std::all_of(text.begin(), text.end(), IsXmlChar))
+    {
+        element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
+        return;
+    }
+    std::string encoded;
+    Poco::URI::encode(text.utf8_string(), std::string(), encoded);
+    element->AddAttribute(kEncodingAttribute, kPercentEncoding);
+    element->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), wxString::FromAscii(encoded.c_str())));
+}
+
+// The element's text, decoded when the element says it is percent-encoded. Value texts are
+// never rejected: an encoding that does not decode gives the text as it stands.
+wxString ReadContent(const wxXmlNode* element)
+{
+    const wxString content = element->GetNodeContent();
+    if (element->GetAttribute(kEncodingAttribute) != kPercentEncoding)
+        return content;
+    try
+    {
+        std::string decoded;
+        Poco::URI::decode(content.utf8_string(), decoded);
+        const wxString text = wxString::FromUTF8(decoded);
+        if (!decoded.empty() && text.empty())
+        {
+            wxLogWarning("The settings value \"%s\" does not decode to UTF-8 text: it is kept as written.", content);
+            return content;
+        }
+        return text;
+    }
+    catch (const Poco::Exception& e)
+    {
+        wxLogWarning("The settings value \"%s\" does not decode (%s): it is kept as written.", content,
+                     wxString::FromUTF8(e.displayText()));
+        return content;
+    }
+}
 
 // The longest leading base-10 integer, 0 when there is none.
 long ReadLong(const wxString& text)
@@ -84,7 +140,7 @@ wxVariantData* wxVariantHendler::CreateVariantData(wxXmlNode* node)
         return nullptr;
     const wxString type = node->GetName();
     wxVariant value;
-    if (node->GetType() == wxXML_ELEMENT_NODE && ReadText(type, node->GetNodeContent(), value))
+    if (node->GetType() == wxXML_ELEMENT_NODE && ReadText(type, ReadContent(node), value))
         return TakeData(value);
     if (node->GetType() == wxXML_ELEMENT_NODE && type == "arrstring")
     {
@@ -119,7 +175,7 @@ wxXmlNode* wxVariantHendler::CreateNode(wxVariantData* data)
         for (const wxString& entry : value.GetArrayString())
         {
             auto* child = new wxXmlNode(wxXML_ELEMENT_NODE, "string");
-            child->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), entry));
+            AddText(child, entry);
             node->AddChild(child);
         }
         return node;
@@ -133,7 +189,7 @@ wxXmlNode* wxVariantHendler::CreateNode(wxVariantData* data)
     }
     wxString text;
     WriteText(value, text);
-    node->AddChild(new wxXmlNode(wxXML_TEXT_NODE, wxString(), text));
+    AddText(node, text);
     return node;
 }
 

@@ -11,6 +11,9 @@ namespace Dravnel::Configuration
 
 /// Reads and writes one typed value of the settings file, recursively for lists.
 /// Value texts are never rejected: a text that does not fit gives what the parse produced.
+/// A text holding a character that XML cannot carry (a control character other than tab and
+/// line breaks) is written percent-encoded as UTF-8, its element marked encoding="percent",
+/// so that every text reads back as it was written.
 class wxVariantHendler
 {
 public:

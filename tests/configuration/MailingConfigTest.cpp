@@ -1,7 +1,9 @@
 #include "configuration/MailingConfig.h"
 
+#include "configuration/DefaultConfig.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
+#include "core/authent/MemoryAccountStore.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -15,8 +17,10 @@
 #include <vector>
 
 using namespace Dravnel::Configuration;
+using Dravnel::Core::MemoryAccountStore;
 using Dravnel::Test::LogCapture;
 using Dravnel::Test::LogLine;
+using Dravnel::Test::ReadBytes;
 using Dravnel::Test::TempDir;
 using Dravnel::Test::WriteBytes;
 
@@ -25,6 +29,7 @@ namespace
 
 const std::string passphrase = "k3y4test0nly";
 const char invalidPassword[] = "Invalid password of SMTP server. Description:";
+const wxString kept = MailingConfig::PasswordKeptMarker;
 
 // The stored form computed with OpenSSL alone, in a library context of its own so that the
 // program still has to make DES available in the default one: EVP_BytesToKey with MD5, no
@@ -72,19 +77,34 @@ protected:
                                          ReferenceCipherText("shared-secret") + "\n";
         ASSERT_TRUE(WriteBytes(dir.File("installation.ini"), installation));
         MailingConfig::SetInstallationFile(dir.File("installation.ini"));
+        MailingConfig::SetAccountStore(&store);
         SettingsFile::CompleteFromDefault(Settings::GetInstance());
     }
     void TearDown() override
     {
         MailingConfig::Free();
         MailingConfig::SetInstallationFile(wxString());
+        MailingConfig::SetAccountStore(nullptr);
         delete Settings::GetInstance();
     }
     static FieldInfo* Field(const wxString& name) { return Settings::GetInstance()->GetField("Mailing", name); }
     static void UseOwnAccount() { Field("DravnelAccount")->GetValue() = false; }
+    wxString KeptPassword()
+    {
+        wxString password;
+        EXPECT_TRUE(store.LoadMailPassword(password));
+        return password;
+    }
 
     TempDir dir;
+    MemoryAccountStore store;
 };
+
+void ExpectNotIn(const std::vector<LogLine>& lines, const wxString& secret)
+{
+    for (const LogLine& line : lines)
+        EXPECT_FALSE(line.text.Contains(secret)) << line.text;
+}
 
 } // namespace
 
@@ -126,45 +146,124 @@ TEST_F(MailingSettings, SharedAccountAnswersWithItsFixedValues)
     EXPECT_EQ("-", mailing->GetRecipient());
 }
 
-TEST_F(MailingSettings, PasswordIsStoredInTheCipherTextForm)
+TEST_F(MailingSettings, PasswordIsKeptInTheAccountStoreOnly)
 {
     UseOwnAccount();
     MailingConfig* mailing = MailingConfig::GetInstance();
     LogCapture log;
-    // An empty password is one padding block: 8 bytes, 12 Base64 characters.
-    const std::string longPassword(60, 'p');
-    for (const std::string& clear : {std::string("s3cret pass"), std::string(), longPassword})
+    const wxString path = dir.File("dravnel.config");
+    for (const wxString& clear : {wxString("s3cret pass"), wxString(60, 'p'), wxString::FromUTF8("пароль")})
     {
-        ASSERT_TRUE(Field("Password")->SetValue(wxVariant("previous")));
-        ASSERT_TRUE(Field("Password")->SetValue(wxVariant(wxString::FromAscii(clear.c_str())))) << clear;
-        const wxString stored = Field("Password")->GetValue().GetString();
-        EXPECT_EQ(ReferenceCipherText(clear), stored.utf8_string()) << clear;
-        EXPECT_EQ(clear, mailing->GetPassword(false).utf8_string());
+        ASSERT_TRUE(Field("Password")->SetValue(wxVariant(clear))) << clear;
+        EXPECT_EQ(kept, Field("Password")->GetValue().GetString());
+        EXPECT_EQ(clear, KeptPassword());
+        EXPECT_EQ(clear, mailing->GetPassword(false));
+        ASSERT_TRUE(SettingsFile::Save(path));
+        EXPECT_EQ(std::string::npos, ReadBytes(path).find(clear.utf8_string())) << clear;
+        ExpectNotIn(log.Lines(), clear);
     }
-    EXPECT_EQ(12u, ReferenceCipherText("").size());
-    const wxString longCipherText = Field("Password")->GetValue().GetString();
-    EXPECT_GT(longCipherText.size(), 72u);
-    EXPECT_TRUE(longCipherText.Contains("\r\n"));
     EXPECT_TRUE(log.Texts().empty());
+
+    // Emptying the field removes the password.
+    ASSERT_TRUE(Field("Password")->SetValue(wxVariant(wxString())));
+    EXPECT_EQ("", Field("Password")->GetValue().GetString());
+    EXPECT_EQ("", KeptPassword());
+    EXPECT_EQ("", mailing->GetPassword(false));
 }
 
-TEST_F(MailingSettings, StoredTextThatIsNoCipherTextIsReturnedWithOneErrorLine)
+TEST_F(MailingSettings, PasswordChangeRefusedByTheStoreKeepsTheOldOne)
 {
     UseOwnAccount();
     MailingConfig* mailing = MailingConfig::GetInstance();
-    for (const wxString& stored : {wxString("hunter2"), wxString(), wxString("QUJDREVGR0g=")})
+    ASSERT_TRUE(Field("Password")->SetValue(wxVariant("first")));
+    EXPECT_TRUE(mailing->WasUpdate());
+    store.SetFailure("the keyring is locked");
+    LogCapture log;
+    EXPECT_FALSE(Field("Password")->SetValue(wxVariant("second")));
+    EXPECT_EQ(kept, Field("Password")->GetValue().GetString());
+    EXPECT_FALSE(mailing->WasUpdate());
+    EXPECT_EQ("", mailing->GetPassword(false));
+    store.SetFailure(wxString());
+    EXPECT_EQ("first", mailing->GetPassword(false));
+    ExpectNotIn(log.Lines(), "second");
+}
+
+// What a settings file of an older release holds in "Password", and where the password is
+// after the first start.
+struct OlderPassword
+{
+    const char* name;
+    std::string stored;
+    wxString keptBefore;
+    bool storeFails;
+    wxString keptAfter;
+    bool fieldKeepsStored;
+    wxString password;
+    size_t errors;
+};
+
+TEST_F(MailingSettings, PasswordOfAnOlderSettingsFileIsMovedToTheStore)
+{
+    const OlderPassword cases[] = {
+        {"cipher text", ReferenceCipherText("old-secret"), "", false, "old-secret", false, "old-secret", 0},
+        {"long cipher text with line breaks", ReferenceCipherText(std::string(60, 'o')), "", false, wxString(60, 'o'),
+         false, wxString(60, 'o'), 0},
+        {"cipher text of nothing", ReferenceCipherText(""), "", false, "", false, "", 0},
+        // Moved before, but the file was not written since: the store holds the newer one.
+        {"store keeps a newer one", ReferenceCipherText("old-secret"), "newer", false, "newer", false, "newer", 0},
+        // Old releases used text that is no cipher text as it stands.
+        {"clear text", "hunter2", "", false, "hunter2", false, "hunter2", 1},
+        // Left where it is, used from there, moved at a later start.
+        {"store unreachable", ReferenceCipherText("old-secret"), "", true, "", true, "old-secret", 1},
+    };
+    UseOwnAccount();
+    for (const OlderPassword& c : cases)
     {
-        Field("Password")->GetValue() = stored;
+        SCOPED_TRACE(c.name);
+        MailingConfig::Free();
+        store.SetFailure(wxString());
+        ASSERT_TRUE(store.SaveMailPassword(c.keptBefore));
+        Field("Password")->GetValue() = wxString::FromUTF8(c.stored);
+        if (c.storeFails)
+            store.SetFailure("no keyring");
         LogCapture log;
-        EXPECT_EQ(stored, mailing->GetPassword(false));
-        const std::vector<wxString> errors = log.Texts();
-        ASSERT_EQ(1u, errors.size()) << stored;
-        EXPECT_TRUE(errors[0].StartsWith(invalidPassword)) << errors[0];
-        if (!stored.empty())
-        {
-            EXPECT_FALSE(errors[0].Contains(stored)) << "the stored password must not be logged";
-        }
+        MailingConfig* mailing = MailingConfig::GetInstance();
+        EXPECT_EQ(c.password, mailing->GetPassword(false));
+        EXPECT_EQ(c.errors, log.Texts().size());
+        const wxString field = Field("Password")->GetValue().GetString();
+        EXPECT_EQ(c.fieldKeepsStored ? wxString::FromUTF8(c.stored) : c.password.empty() ? wxString() : kept, field);
+        store.SetFailure(wxString());
+        EXPECT_EQ(c.keptAfter, KeptPassword());
+        if (!c.password.empty())
+            ExpectNotIn(log.Lines(), c.password);
     }
+}
+
+TEST_F(MailingSettings, OlderSettingsFileLosesItsPasswordOnce)
+{
+    const std::string cipherText = ReferenceCipherText("old-secret");
+    std::string older = dravnelDefaultConfig;
+    const std::string empty = "<Password><string></string></Password>";
+    older.replace(older.find(empty), empty.size(), "<Password><string>" + cipherText + "</string></Password>");
+    older.replace(older.find("<DravnelAccount><bool>1</bool>"), 30, "<DravnelAccount><bool>0</bool>");
+    const wxString path = dir.File("dravnel.config");
+    ASSERT_TRUE(WriteBytes(path, older));
+    delete Settings::GetInstance();
+
+    for (int start = 0; start < 2; ++start)
+    {
+        LogCapture log;
+        ASSERT_TRUE(SettingsFile::Load(path));
+        EXPECT_EQ("old-secret", MailingConfig::GetInstance()->GetPassword(false)) << start;
+        ASSERT_TRUE(SettingsFile::Save(path));
+        EXPECT_EQ(start == 0, log.Contains("moved from the settings file to the keyring", wxLOG_Message)) << start;
+        MailingConfig::Free();
+        delete Settings::GetInstance();
+        const std::string written = ReadBytes(path);
+        EXPECT_EQ(std::string::npos, written.find(cipherText.substr(0, 12))) << start;
+        EXPECT_NE(std::string::npos, written.find("<Password>\n      <string>" + kept.utf8_string())) << written;
+    }
+    EXPECT_EQ("old-secret", KeptPassword());
 }
 
 TEST_F(MailingSettings, AccountChangesRaiseTheUpdatedFlagOnce)
@@ -190,10 +289,10 @@ TEST_F(MailingSettings, AccountChangesRaiseTheUpdatedFlagOnce)
     EXPECT_EQ(7, mailing->GetMaxMessagesInMail());
     EXPECT_EQ(90, mailing->GetTimeInterval());
 
-    // The cipher text offered back unchanged reaches no listener and is not enciphered again.
-    const wxString cipherText = Field("Password")->GetValue().GetString();
-    EXPECT_TRUE(Field("Password")->SetValue(wxVariant(cipherText)));
-    EXPECT_EQ(cipherText, Field("Password")->GetValue().GetString());
+    // The marker offered back unchanged reaches no listener and leaves the password as it is.
+    EXPECT_EQ(kept, Field("Password")->GetValue().GetString());
+    EXPECT_TRUE(Field("Password")->SetValue(wxVariant(kept)));
+    EXPECT_EQ("pw", KeptPassword());
     EXPECT_FALSE(mailing->WasUpdate());
 }
 
@@ -205,25 +304,13 @@ TEST_F(MailingSettings, FreeUnregistersTheListeners)
     EXPECT_EQ("plain", Field("Password")->GetValue().GetString());
 }
 
-TEST_F(MailingSettings, PasswordThatCannotBeMadeEightBitIsRefused)
-{
-    UseOwnAccount();
-    MailingConfig::GetInstance();
-    const std::string previousLocale = std::setlocale(LC_CTYPE, nullptr);
-    std::setlocale(LC_CTYPE, "C");
-    LogCapture log;
-    EXPECT_FALSE(Field("Password")->SetValue(wxVariant(wxString::FromUTF8("пароль"))));
-    std::setlocale(LC_CTYPE, previousLocale.c_str());
-    EXPECT_EQ("", Field("Password")->GetValue().GetString());
-    ASSERT_EQ(1u, log.Texts().size());
-    EXPECT_TRUE(log.Texts()[0].StartsWith(invalidPassword));
-}
-
-TEST(MailingInstallationMissing, SharedAccountIsUnavailableAndPasswordsAreRefused)
+TEST(MailingInstallationMissing, SharedAccountIsUnavailableAndOwnPasswordsAreKept)
 {
     TempDir dir;
+    MemoryAccountStore store;
     SettingsFile::CompleteFromDefault(Settings::GetInstance());
     MailingConfig::SetInstallationFile(dir.File("installation.ini"));
+    MailingConfig::SetAccountStore(&store);
     LogCapture log;
     MailingConfig* mailing = MailingConfig::GetInstance();
     const std::vector<wxString> warnings = log.Texts(wxLOG_Warning);
@@ -236,12 +323,14 @@ TEST(MailingInstallationMissing, SharedAccountIsUnavailableAndPasswordsAreRefuse
     EXPECT_EQ("", mailing->GetPassword(true));
 
     FieldInfo* password = Settings::GetInstance()->GetField("Mailing", "Password");
-    EXPECT_FALSE(password->SetValue(wxVariant("secret")));
-    EXPECT_EQ("", password->GetValue().GetString());
-    for (const LogLine& line : log.Lines())
-        EXPECT_FALSE(line.text.Contains("secret")) << line.text;
+    EXPECT_TRUE(password->SetValue(wxVariant("secret")));
+    EXPECT_EQ(kept, password->GetValue().GetString());
+    Settings::GetInstance()->GetField("Mailing", "DravnelAccount")->GetValue() = false;
+    EXPECT_EQ("secret", mailing->GetPassword(false));
+    ExpectNotIn(log.Lines(), "secret");
 
     MailingConfig::Free();
     MailingConfig::SetInstallationFile(wxString());
+    MailingConfig::SetAccountStore(nullptr);
     delete Settings::GetInstance();
 }

@@ -1,24 +1,25 @@
+#include "configuration/SettingsFile.h"
+
 #include "configuration/DefaultConfig.h"
 #include "configuration/Settings.h"
-#include "configuration/SettingsFile.h"
 #include "configuration/SettingsHendler.h"
 #include "data/wxVariantDataDate.h"
-
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
+#include <clocale>
+#include <csignal>
+#include <cstring>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/mstream.h>
 #include <wx/sstream.h>
 #include <wx/xml/xml.h>
-
-#include <gtest/gtest.h>
-
-#include <clocale>
-#include <cstring>
-#include <fstream>
 
 using namespace Dravnel::Configuration;
 using namespace Dravnel::Test;
@@ -59,10 +60,51 @@ std::string Wrap(const std::string& fields)
            "\n</A>\n</settings>\n";
 }
 
-wxVariant Field(const wxString& name)
+wxVariant Field(const wxString& name) { return Settings::GetInstance()->GetField("A", name)->GetValue(); }
+
+/// The names in a folder, sorted.
+std::vector<wxString> Entries(const wxString& path)
 {
-    return Settings::GetInstance()->GetField("A", name)->GetValue();
+    std::vector<wxString> names;
+    wxDir dir(path);
+    wxString name;
+    for (bool more = dir.GetFirst(&name); more; more = dir.GetNext(&name))
+        names.push_back(name);
+    std::sort(names.begin(), names.end());
+    return names;
 }
+
+int Mode(const wxString& path)
+{
+    struct stat status;
+    return stat(path.fn_str(), &status) == 0 ? static_cast<int>(status.st_mode & 0777) : -1;
+}
+
+/// While it lives, every write into a file past `bytes` fails as on a full disk (with EFBIG
+/// instead of ENOSPC; the signal the kernel sends as well is ignored).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_previous);
+        m_handler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_previous;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_previous);
+        std::signal(SIGXFSZ, m_handler);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit m_previous;
+    void (*m_handler)(int);
+};
 
 class SettingsFileTest : public testing::Test
 {
@@ -111,15 +153,18 @@ TEST_P(InvalidSettingsFile, IsReplacedByTheDefaultAndKept)
     EXPECT_EQ(defaults, Dump());
 }
 
-INSTANTIATE_TEST_SUITE_P(Fixtures, InvalidSettingsFile, testing::ValuesIn([] {
-                             std::vector<std::string> names;
-                             wxDir dir(wxString(DRAVNEL_TEST_DATA_DIR) + "/settings/invalid");
-                             wxString name;
-                             for (bool more = dir.GetFirst(&name, "*.config"); more; more = dir.GetNext(&name))
-                                 names.push_back(wxFileName(name).GetName().utf8_string());
-                             std::sort(names.begin(), names.end());
-                             return names;
-                         }()));
+INSTANTIATE_TEST_SUITE_P(Fixtures, InvalidSettingsFile,
+                         testing::ValuesIn(
+                             []
+                             {
+                                 std::vector<std::string> names;
+                                 wxDir dir(wxString(DRAVNEL_TEST_DATA_DIR) + "/settings/invalid");
+                                 wxString name;
+                                 for (bool more = dir.GetFirst(&name, "*.config"); more; more = dir.GetNext(&name))
+                                     names.push_back(wxFileName(name).GetName().utf8_string());
+                                 std::sort(names.begin(), names.end());
+                                 return names;
+                             }()));
 
 TEST_F(SettingsFileTest, MissingFileGetsTheDefaultWithoutBackup)
 {
@@ -169,9 +214,10 @@ TEST_F(SettingsFileTest, ValueTextsAreReadLeniently)
 TEST_F(SettingsFileTest, ListsKeepPositionsAndArraysKeepStrings)
 {
     LogCapture log;
-    ASSERT_NE(nullptr, ReadText(Wrap("<l><list><long>1</long><int>2</int><string>3</string></list></l>"
-                                     "<e><list/></e><f><list>\n  </list></f>"
-                                     "<a><arrstring><string>a</string><long>5</long><string>b</string></arrstring></a>")));
+    ASSERT_NE(nullptr,
+              ReadText(Wrap("<l><list><long>1</long><int>2</int><string>3</string></list></l>"
+                            "<e><list/></e><f><list>\n  </list></f>"
+                            "<a><arrstring><string>a</string><long>5</long><string>b</string></arrstring></a>")));
     EXPECT_TRUE(log.Contains("Unsupported type=\"int\" of wxVariant!"));
     const wxVariant list = Field("l");
     ASSERT_EQ(3u, list.GetCount());
@@ -204,9 +250,10 @@ TEST_F(SettingsFileTest, LaterClassOfTheSameNameWinsAndVersionIsIgnored)
 TEST_F(SettingsFileTest, EveryValueTypeRoundTripsByteStable)
 {
     wxDateTime when(16, wxDateTime::Dec, 2026, 3, 22, 47);
-    ASSERT_NE(nullptr, ReadText(Wrap("<n><long>-9000000000</long></n><d><double>0.1</double></d>"
-                                     "<b><bool>1</bool></b><c><char>é</char></c><s><string>a &lt;b&gt; &amp; \"c\"</string></s>"
-                                     "<nested><list><list><long>1</long><list/></list><arrstring/></list></nested>")));
+    ASSERT_NE(nullptr,
+              ReadText(Wrap("<n><long>-9000000000</long></n><d><double>0.1</double></d>"
+                            "<b><bool>1</bool></b><c><char>é</char></c><s><string>a &lt;b&gt; &amp; \"c\"</string></s>"
+                            "<nested><list><list><long>1</long><list/></list><arrstring/></list></nested>")));
     auto* info = Settings::GetInstance()->GetClass("A");
     info->AddField("t", new FieldInfo(wxVariant(when)));
     info->AddField("u", new FieldInfo(wxVariant(new wxVariantDataDate(when))));
@@ -264,4 +311,156 @@ TEST_F(SettingsFileTest, OlderFileIsCompletedFromTheDefault)
     EXPECT_EQ("Ukraine", settings->GetField("Authentication", "CountryValue")->GetValue().GetString());
     EXPECT_EQ("yes", settings->GetField("Custom", "Kept")->GetValue().GetString());
     EXPECT_FALSE(wxFileName::FileExists(path + ".bad"));
+}
+
+TEST_F(SettingsFileTest, TextsWithControlCharactersReadBackUnchanged)
+{
+    const wxString texts[] = {wxString::FromUTF8("a\x01"
+                                                 "b"),
+                              wxString("\x1f"),
+                              wxString("tab\tline\nreturn\r\nend\r"),
+                              wxString::FromUTF8("\xc3\xa9 \x07 %41 100% \\ \"q\" <&>"),
+                              wxString(wxUniChar(0xFFFE)) + "x",
+                              wxString("100% %01 plain")};
+    ASSERT_NE(nullptr, ReadText(Wrap("<x><long>1</long></x>")));
+    ConfigurationClassInfo* info = Settings::GetInstance()->GetClass("A");
+    wxArrayString entries;
+    wxVariant list;
+    list.NullList();
+    for (size_t i = 0; i < WXSIZEOF(texts); ++i)
+    {
+        info->AddField(wxString::Format("s%zu", i), new FieldInfo(wxVariant(texts[i])));
+        entries.Add(texts[i]);
+        list.Append(wxVariant(texts[i]));
+    }
+    info->AddField("entries", new FieldInfo(wxVariant(entries)));
+    info->AddField("list", new FieldInfo(list));
+    info->AddField("bell", new FieldInfo(wxVariant(wxUniChar(7))));
+
+    const wxString path = dir.File("dravnel.config");
+    ASSERT_TRUE(SettingsFile::Save(path));
+    delete Settings::GetInstance();
+    LogCapture log;
+    ASSERT_TRUE(SettingsFile::Load(path));
+    EXPECT_TRUE(log.Texts().empty()) << log.Texts().front();
+    EXPECT_FALSE(wxFileName::Exists(path + ".bad"));
+
+    for (size_t i = 0; i < WXSIZEOF(texts); ++i)
+    {
+        EXPECT_EQ(texts[i], Field(wxString::Format("s%zu", i)).GetString()) << i;
+        EXPECT_EQ(texts[i], Field("entries").GetArrayString()[i]) << i;
+        EXPECT_EQ(texts[i], Field("list")[i].GetString()) << i;
+    }
+    EXPECT_EQ(wxUniChar(7), Field("bell").GetChar());
+    // Only a text XML cannot carry is encoded: the others stay readable in the file.
+    const std::string written = ReadBytes(path);
+    EXPECT_NE(std::string::npos, written.find("<string>100% %01 plain</string>")) << written;
+    EXPECT_NE(std::string::npos, written.find("<string encoding=\"percent\">a%01b</string>")) << written;
+}
+
+TEST_F(SettingsFileTest, DeeplyNestedFileIsReplacedWithoutACrash)
+{
+    const int depth = 300000;
+    std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings><A><b>";
+    for (int i = 0; i < depth; ++i)
+        text += "<list>";
+    for (int i = 0; i < depth; ++i)
+        text += "</list>";
+    text += "</b></A></settings>\n";
+    const wxString path = dir.File("dravnel.config");
+    ASSERT_TRUE(WriteBytes(path, text));
+    LogCapture log;
+    ASSERT_TRUE(SettingsFile::Load(path));
+    EXPECT_TRUE(log.Contains("nests elements deeper than 64 levels"));
+    EXPECT_EQ(text, ReadBytes(path + ".bad"));
+    EXPECT_EQ(std::string(dravnelDefaultConfig), ReadBytes(path));
+}
+
+TEST_F(SettingsFileTest, FullDiskKeepsTheFirstBackupAndLeavesNoEmptyFile)
+{
+    const wxString path = dir.File("dravnel.config");
+    const std::string damaged = "<settings><A>cut off";
+    ASSERT_TRUE(WriteBytes(path, damaged));
+    {
+        LogCapture log;
+        FileSizeLimit full(0);
+        // The second start finds no settings file: it must neither leave an empty one nor
+        // touch the backup of the first.
+        for (int start = 0; start < 2; ++start)
+        {
+            EXPECT_FALSE(SettingsFile::Load(path)) << start;
+            delete Settings::GetInstance();
+        }
+        EXPECT_TRUE(log.Contains("Cannot write the default settings file"));
+    }
+    EXPECT_EQ(damaged, ReadBytes(path + ".bad"));
+    EXPECT_EQ(std::vector<wxString>{"dravnel.config.bad"}, Entries(dir.Path()));
+
+    // With room again: a later damaged file takes the next number, an empty one is not kept.
+    ASSERT_TRUE(SettingsFile::Load(path));
+    ASSERT_TRUE(WriteBytes(path, "second damage"));
+    ASSERT_TRUE(SettingsFile::Load(path));
+    ASSERT_TRUE(WriteBytes(path, ""));
+    ASSERT_TRUE(SettingsFile::Load(path));
+    EXPECT_EQ(damaged, ReadBytes(path + ".bad"));
+    EXPECT_EQ("second damage", ReadBytes(path + ".bad.1"));
+    EXPECT_EQ(std::string(dravnelDefaultConfig), ReadBytes(path));
+
+    // Saving on a full disk leaves the file as it was.
+    Settings::GetInstance()->GetField("MainFrame", "Width")->GetValue() = 1L;
+    {
+        LogCapture log;
+        FileSizeLimit full(0);
+        EXPECT_FALSE(SettingsFile::Save(path));
+    }
+    EXPECT_EQ(std::string(dravnelDefaultConfig), ReadBytes(path));
+    EXPECT_EQ((std::vector<wxString>{"dravnel.config", "dravnel.config.bad", "dravnel.config.bad.1"}),
+              Entries(dir.Path()));
+}
+
+TEST_F(SettingsFileTest, FilesAreReadableByTheUserAlone)
+{
+    const wxString path = dir.File("rc/dravnel.config");
+    ASSERT_TRUE(SettingsFile::Load(path));
+    EXPECT_EQ(0600, Mode(path));
+
+    // A file an older release left readable by all is tightened by the next save, and a
+    // damaged one is kept as a backup readable by the user alone.
+    ASSERT_EQ(0, chmod(path.fn_str(), 0644));
+    ASSERT_TRUE(SettingsFile::Save(path));
+    EXPECT_EQ(0600, Mode(path));
+    delete Settings::GetInstance();
+    ASSERT_TRUE(WriteBytes(path, "damaged"));
+    ASSERT_EQ(0, chmod(path.fn_str(), 0644));
+    LogCapture log;
+    ASSERT_TRUE(SettingsFile::Load(path));
+    EXPECT_EQ(0600, Mode(path + ".bad"));
+    EXPECT_EQ(0600, Mode(path));
+}
+
+TEST_F(SettingsFileTest, FieldOfAnotherTypeThanTheDefaultIsReplaced)
+{
+    const wxString path = dir.File("dravnel.config");
+    ASSERT_TRUE(WriteBytes(path, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<settings version=\"1.0.0.0\">\n"
+                                 "<Mailing><SmtpPort><string>587</string></SmtpPort>"
+                                 "<Sender><string>me@own.test</string></Sender></Mailing>\n"
+                                 "<MainFrame><Width><list><long>1</long></list></Width>"
+                                 "<Height><long>600</long></Height></MainFrame>\n</settings>\n"));
+    LogCapture log;
+    ASSERT_TRUE(SettingsFile::Load(path));
+    Settings* settings = Settings::GetInstance();
+    const wxVariant port = settings->GetField("Mailing", "SmtpPort")->GetValue();
+    EXPECT_EQ("long", port.GetType());
+    EXPECT_EQ(25, port.GetLong());
+    EXPECT_EQ(820, settings->GetField("MainFrame", "Width")->GetValue().GetLong());
+    EXPECT_EQ(600, settings->GetField("MainFrame", "Height")->GetValue().GetLong());
+    EXPECT_EQ("me@own.test", settings->GetField("Mailing", "Sender")->GetValue().GetString());
+
+    std::vector<wxString> warnings = log.Texts(wxLOG_Warning);
+    std::sort(warnings.begin(), warnings.end());
+    ASSERT_EQ(2u, warnings.size());
+    EXPECT_EQ("The setting \"Mailing\".\"SmtpPort\" holds the string \"587\" where a long is expected: the "
+              "default value is used.",
+              warnings[0]);
+    EXPECT_TRUE(warnings[1].StartsWith("The setting \"MainFrame\".\"Width\" holds the list \"")) << warnings[1];
 }

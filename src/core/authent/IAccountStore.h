@@ -7,9 +7,9 @@
 namespace Dravnel::Core
 {
 
-/// Keeps the account values between runs. Operations answer false when the store cannot be
-/// reached or refuses, with the reason (never a stored value) in GetLastError and an error
-/// log line. Main thread.
+/// Keeps the account values, and the SMTP password of the user's own mail account, between
+/// runs. Operations answer false when the store cannot be reached or refuses, with the reason
+/// (never a stored value) in GetLastError and an error log line. Main thread.
 class IAccountStore
 {
 public:
@@ -22,8 +22,13 @@ public:
     virtual bool Save(const AccountData& data) = 0;
     /// Replaces the stored session token only.
     virtual bool SaveToken(const wxString& token) = 0;
-    /// Forgets every stored value.
+    /// Forgets every account value; the mail password stays.
     virtual bool Erase() = 0;
+    /// The SMTP password of the own mail account, empty when none is stored. Kept apart from
+    /// the account values: Save and Erase leave it alone.
+    virtual bool LoadMailPassword(wxString& password) = 0;
+    /// Replaces the SMTP password; an empty text removes it.
+    virtual bool SaveMailPassword(const wxString& password) = 0;
     virtual wxString GetLastError() const = 0;
 };
 

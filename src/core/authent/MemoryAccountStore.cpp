@@ -46,4 +46,20 @@ bool MemoryAccountStore::Erase()
     return true;
 }
 
+bool MemoryAccountStore::LoadMailPassword(wxString& password)
+{
+    if (!Reachable())
+        return false;
+    password = m_mailPassword;
+    return true;
+}
+
+bool MemoryAccountStore::SaveMailPassword(const wxString& password)
+{
+    if (!Reachable())
+        return false;
+    m_mailPassword = password;
+    return true;
+}
+
 } // namespace Dravnel::Core

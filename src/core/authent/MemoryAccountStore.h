@@ -14,6 +14,8 @@ public:
     bool Save(const AccountData& data) override;
     bool SaveToken(const wxString& token) override;
     bool Erase() override;
+    bool LoadMailPassword(wxString& password) override;
+    bool SaveMailPassword(const wxString& password) override;
     wxString GetLastError() const override { return m_lastError; }
 
     /// Every following operation fails with `reason` while it is not empty.
@@ -23,6 +25,7 @@ private:
     bool Reachable();
 
     AccountData m_data;
+    wxString m_mailPassword;
     wxString m_failure;
     wxString m_lastError;
 };

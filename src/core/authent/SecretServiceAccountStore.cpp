@@ -13,6 +13,7 @@ const char* const EmailEntry = "email";
 const char* const FirstCredentialEntry = "k1uch2";
 const char* const SecondCredentialEntry = "k1uch1";
 const char* const TokenEntry = "dedozizir";
+const char* const MailPasswordEntry = "smtp-password";
 
 const SecretSchema* AccountSchema()
 {
@@ -108,6 +109,20 @@ bool SecretServiceAccountStore::SaveToken(const wxString& token) { return Store(
 bool SecretServiceAccountStore::Erase()
 {
     return Remove(EmailEntry) && Remove(FirstCredentialEntry) && Remove(SecondCredentialEntry) && Remove(TokenEntry);
+}
+
+bool SecretServiceAccountStore::LoadMailPassword(wxString& password)
+{
+    wxString stored;
+    if (!Lookup(MailPasswordEntry, stored))
+        return false;
+    password = stored;
+    return true;
+}
+
+bool SecretServiceAccountStore::SaveMailPassword(const wxString& password)
+{
+    return Store(MailPasswordEntry, password);
 }
 
 } // namespace Dravnel::Core

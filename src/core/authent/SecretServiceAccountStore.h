@@ -5,8 +5,8 @@
 namespace Dravnel::Core
 {
 
-/// The account values in the desktop's Secret Service (libsecret), one item per value
-/// under the schema "org.dravnel.Account" with the attribute "value" naming it. Without a
+/// The account values and the mail password in the desktop's Secret Service (libsecret), one
+/// item per value under the schema "org.dravnel.Account" with the attribute "value" naming it. Without a
 /// D-Bus session or a running keyring every operation fails with the library's reason.
 class SecretServiceAccountStore : public IAccountStore
 {
@@ -15,6 +15,8 @@ public:
     bool Save(const AccountData& data) override;
     bool SaveToken(const wxString& token) override;
     bool Erase() override;
+    bool LoadMailPassword(wxString& password) override;
+    bool SaveMailPassword(const wxString& password) override;
     wxString GetLastError() const override { return m_lastError; }
 
 private:

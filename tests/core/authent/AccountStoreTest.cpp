@@ -48,7 +48,8 @@ private:
 void ExpectNoSecretIn(const std::vector<wxString>& lines)
 {
     for (const wxString& line : lines)
-        for (const wxString& secret : {Account.firstCredential, Account.secondCredential, Account.token})
+        for (const wxString& secret :
+             {Account.firstCredential, Account.secondCredential, Account.token, wxString("mail-secret")})
             EXPECT_EQ(wxNOT_FOUND, line.Find(secret)) << line;
 }
 
@@ -60,6 +61,7 @@ TEST(MemoryAccountStoreTest, KeepsValuesAndFailsOnDemand)
     AccountData loaded;
     ASSERT_TRUE(store.Load(loaded));
     EXPECT_EQ("", loaded.email);
+    ASSERT_TRUE(store.SaveMailPassword("mail-secret"));
     ASSERT_TRUE(store.Save(Account));
     ASSERT_TRUE(store.SaveToken("next-token"));
     ASSERT_TRUE(store.Load(loaded));
@@ -72,10 +74,20 @@ TEST(MemoryAccountStoreTest, KeepsValuesAndFailsOnDemand)
     EXPECT_FALSE(store.Load(loaded));
     EXPECT_EQ("locked", store.GetLastError());
     EXPECT_EQ(std::vector<wxString>{"Account store: locked"}, log.Texts());
+    wxString mailPassword = "unchanged";
+    EXPECT_FALSE(store.LoadMailPassword(mailPassword));
+    EXPECT_FALSE(store.SaveMailPassword(wxString()));
+    EXPECT_EQ("unchanged", mailPassword);
     store.SetFailure(wxString());
+    // Signing out of the account leaves the mail password alone.
     ASSERT_TRUE(store.Erase());
     ASSERT_TRUE(store.Load(loaded));
     EXPECT_EQ("", loaded.token);
+    ASSERT_TRUE(store.LoadMailPassword(mailPassword));
+    EXPECT_EQ("mail-secret", mailPassword);
+    ASSERT_TRUE(store.SaveMailPassword(wxString()));
+    ASSERT_TRUE(store.LoadMailPassword(mailPassword));
+    EXPECT_EQ("", mailPassword);
 }
 
 TEST(SecretServiceAccountStoreTest, WithoutASessionBusEveryOperationFailsClearly)
@@ -91,8 +103,12 @@ TEST(SecretServiceAccountStoreTest, WithoutASessionBusEveryOperationFailsClearly
     EXPECT_FALSE(store.Save(Account));
     EXPECT_FALSE(store.SaveToken(Account.token));
     EXPECT_FALSE(store.Erase());
+    wxString mailPassword = "unchanged";
+    EXPECT_FALSE(store.LoadMailPassword(mailPassword));
+    EXPECT_EQ("unchanged", mailPassword);
+    EXPECT_FALSE(store.SaveMailPassword("mail-secret"));
     const std::vector<wxString> errors = log.Texts();
-    ASSERT_EQ(4u, errors.size());
+    ASSERT_EQ(6u, errors.size());
     EXPECT_TRUE(errors[0].StartsWith("Can't read the account from the keyring: ")) << errors[0];
     EXPECT_TRUE(errors[1].StartsWith("Can't store the account in the keyring: ")) << errors[1];
     ExpectNoSecretIn(errors);
