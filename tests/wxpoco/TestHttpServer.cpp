@@ -1,19 +1,17 @@
 #include "TestHttpServer.h"
 
 #include "support/TestPaths.h"
+#include "wxpoco/ClientTlsContext.h"
 
 #include <Poco/DeflatingStream.h>
 #include <Poco/Latin1Encoding.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPSSessionInstantiator.h>
 #include <Poco/Net/HTTPServer.h>
 #include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
-#include <Poco/Net/HTTPSessionInstantiator.h>
-#include <Poco/Net/RejectCertificateHandler.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
@@ -287,18 +285,9 @@ std::string TlsFile(const std::string& name) { return std::string(DRAVNEL_TEST_D
 
 void TrustTestAuthority()
 {
-    static std::once_flag registered;
-    std::call_once(registered,
-                   []
-                   {
-                       Poco::Net::initializeSSL();
-                       Poco::Net::HTTPSessionInstantiator::registerInstantiator();
-                       Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
-                   });
-    Poco::Net::Context::Ptr context = new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", TlsFile("ca.pem"),
-                                                             Poco::Net::Context::VERIFY_RELAXED, 9, false, CipherList);
-    Poco::Net::SSLManager::instance().initializeClient(nullptr, new Poco::Net::RejectCertificateHandler(false),
-                                                       context);
+    static std::once_flag initialized;
+    std::call_once(initialized, [] { Poco::Net::initializeSSL(); });
+    ClientTlsContext::SetAuthorities(TlsFile("ca.pem"));
 }
 
 unsigned short FreeLoopbackPort()

@@ -89,9 +89,8 @@ private:
 /// The path of a file under tests/data/tls.
 std::string TlsFile(const std::string& name);
 
-/// Registers the HTTP and HTTPS session kinds with Poco's session factory and makes the
-/// default TLS client context trust the test authority only (as the application does at
-/// start with the system's authorities).
+/// Makes the program's TLS clients trust the test authority only (the program trusts the
+/// system's authorities).
 void TrustTestAuthority();
 
 /// A loopback port that was free a moment ago, for peers that cannot pick their own.
