@@ -154,7 +154,10 @@ Poco::Timespan RequestDeadline::Left() const
     return Poco::Timespan(left);
 }
 
-bool RequestDeadline::IsOver() const { return IsCancelled() || Clock::now() >= m_deadline; }
+bool RequestDeadline::IsOver() const
+{
+    return IsCancelled() || (m_deadline != Clock::time_point() && Clock::now() >= m_deadline);
+}
 
 void RequestDeadline::Watch(int fd)
 {

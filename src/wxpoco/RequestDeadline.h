@@ -33,7 +33,7 @@ public:
     /// The time left before the deadline; throws `Poco::TimeoutException` when it has
     /// passed and `Poco::Net::NetException` when requests were cancelled.
     Poco::Timespan Left() const;
-    /// True once the deadline passed or requests were cancelled.
+    /// True once a started deadline passed or requests were cancelled.
     bool IsOver() const;
 
     /// Watches the connected socket `fd` (a duplicate of it, so that a closed and reused
