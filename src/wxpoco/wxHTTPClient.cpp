@@ -24,6 +24,7 @@ constexpr size_t BodyBlockSize = 1024;
 const char* const BrowserAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const char* const BrowserAgent = "Mozilla/5.0 (Windows NT 5.1; rv:29.0) Gecko/20100101 Firefox/29.0";
 const Poco::Timespan ProxyCheckTimeout(1, 0);
+
 /// A Poco client session whose every step keeps to the request's deadline: the connection
 /// (TCP and TLS handshake) and each write get the time left as their time-out; once
 /// connected, the socket is watched (`RequestDeadline::Watch`), which ends a read that waits

@@ -13,6 +13,8 @@
 #include <chrono>
 #include <future>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 #include <wx/dir.h>
 #include <wx/utils.h>
 
@@ -85,18 +87,41 @@ TEST_F(RequestFaultTest, SilentAndDrippingServersFailWithinTheDeadline)
     }
 }
 
-TEST_F(RequestFaultTest, CancelAllEndsAWaitingRequestAtOnceAndRefusesNewOnes)
+TEST_F(RequestFaultTest, DrippingHttpsServerFailsWithinTheDeadline)
+{
+    TestHttpServer secure("server");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wxHTTPClient::GetAjax(wxString::FromUTF8(secure.Url("/drip?ms=50&n=300")), wxString()).empty());
+    const double seconds = SecondsSince(start);
+    EXPECT_GE(seconds, 1.4);
+    EXPECT_LT(seconds, 5.0) << "the whole answer takes 15 s";
+    EXPECT_EQ("ddd", wxHTTPClient::GetAjax(wxString::FromUTF8(secure.Url("/drip?ms=1&n=3")), wxString()));
+}
+
+TEST_F(RequestFaultTest, CancelAllEndsWaitingRequestsAtOnceAndRefusesNewOnes)
 {
     RequestDeadline::SetDefaultTimeout(Poco::Timespan(60, 0));
     RawPeer silent(RawPeer::Behaviour::Silent, std::string());
-    auto waiting = std::async(std::launch::async, [&silent]
-                              { return wxHTTPClient::GetAjax(wxString::FromUTF8(silent.Url("/")), wxString()); });
+    // Over TLS too: the server answers after 6 s, long after the cancel.
+    TestHttpServer secure("server");
+    const std::string urls[] = {silent.Url("/"), secure.Url("/slow?ms=6000")};
+    std::vector<std::future<wxString>> waiting;
+    for (const std::string& url : urls)
+        waiting.push_back(std::async(std::launch::async,
+                                     [url] { return wxHTTPClient::GetAjax(wxString::FromUTF8(url), wxString()); }));
     ASSERT_TRUE(silent.WaitForHeads(1, milliseconds(10000)));
+    for (int waited = 0; secure.Requests().empty() && waited < 1000; ++waited)
+        std::this_thread::sleep_for(milliseconds(10));
+    ASSERT_FALSE(secure.Requests().empty());
+
     const auto start = std::chrono::steady_clock::now();
     RequestDeadline::CancelAll();
-    ASSERT_EQ(std::future_status::ready, waiting.wait_for(std::chrono::seconds(5)));
-    EXPECT_TRUE(waiting.get().empty());
-    EXPECT_LT(SecondsSince(start), 5.0);
+    for (std::future<wxString>& request : waiting)
+    {
+        ASSERT_EQ(std::future_status::ready, request.wait_for(std::chrono::seconds(4)));
+        EXPECT_TRUE(request.get().empty());
+    }
+    EXPECT_LT(SecondsSince(start), 4.0);
 
     TestHttpServer server;
     EXPECT_TRUE(wxHTTPClient::GetAjax(wxString::FromUTF8(server.Url("/echo")), wxString()).empty());

@@ -106,6 +106,20 @@ public:
             response.set("Content-Encoding", "gzip");
             Send(response, "text/html; charset=utf-8", Compress(zeros, Poco::DeflatingStreamBuf::STREAM_GZIP));
         }
+        else if (path == "/drip")
+        {
+            const int pause = std::stoi(QueryValue(uri, "ms", "50"));
+            const int count = std::stoi(QueryValue(uri, "n", "100"));
+            response.setContentType("text/plain");
+            response.setContentLength(count);
+            std::ostream& out = response.send();
+            // Ends early once the client has gone and a write fails.
+            for (int sent = 0; sent < count && out; ++sent)
+            {
+                out << 'd' << std::flush;
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            }
+        }
         else if (path == "/echo")
             Send(response, "text/plain", "echo");
         else

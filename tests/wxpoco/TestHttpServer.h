@@ -35,6 +35,7 @@ struct RecordedRequest
 ///   /slow?ms=N                     200 after N milliseconds
 ///   /sized?n=N                     200 with N bytes "a"
 ///   /bomb?mb=N                     gzip of N MiB of zero bytes
+///   /drip?ms=M&n=N                 200 with N bytes "d", one every M milliseconds
 ///   /echo                          200 "echo"
 ///   any path added with AddStatic  its bytes and content type (without a content length
 ///       when so added: the body then ends with the connection)
