@@ -62,6 +62,7 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
   <Core>
     <SitesConfig><list/></SitesConfig>
     <DownloadingSites><list/></DownloadingSites>
+    <RequestTimeout><long>30</long></RequestTimeout>
   </Core>
   <MeasureUI>
     <Size><long>0</long></Size>

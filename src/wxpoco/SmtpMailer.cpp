@@ -1,27 +1,46 @@
 #include "wxpoco/SmtpMailer.h"
 
+#include "wxpoco/ClientTlsContext.h"
+#include "wxpoco/HeaderText.h"
 #include "wxpoco/LocaleText.h"
 
 #include <Poco/Exception.h>
-#include <Poco/Net/Context.h>
 #include <Poco/Net/MailMessage.h>
 #include <Poco/Net/MailRecipient.h>
-#include <Poco/Net/RejectCertificateHandler.h>
-#include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureSMTPClientSession.h>
 #include <Poco/Net/StringPartSource.h>
+#include <algorithm>
 #include <wx/log.h>
 
 namespace
 {
 
-const char* const CipherList = "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
-constexpr int VerificationDepth = 9;
-
 std::string Utf8(const wxString& text)
 {
     const wxScopedCharBuffer bytes = text.utf8_str();
     return std::string(bytes.data(), bytes.length());
+}
+
+/// An address for a mail header; throws for one holding a line break, which would start
+/// a header line of its own.
+std::string AddressHeader(const wxString& address)
+{
+    const std::string bytes = Utf8(address);
+    if (Dravnel::Core::HasLineBreak(bytes))
+        throw Poco::InvalidArgumentException("Line break in the mail address",
+                                             Utf8(Dravnel::Core::LineBreaksShown(bytes)));
+    return bytes;
+}
+
+/// The subject for the "Subject" header: line breaks (offer texts from web pages end up
+/// here) become spaces, and a subject with letters beyond ASCII is written as RFC 2047
+/// encoded words in UTF-8.
+std::string SubjectHeader(const wxString& subject)
+{
+    const std::string bytes = Dravnel::Core::ReplaceLineBreaks(Utf8(subject), " ");
+    if (std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return bytes;
+    return Poco::Net::MailMessage::encodeWord(bytes, "UTF-8");
 }
 
 } // namespace
@@ -41,15 +60,10 @@ bool SmtpMailer::Connect()
     DisConnect();
     try
     {
-        // Relaxed mode still verifies the certificate the server presents against the
-        // system's authorities; the reject handler turns a failed check into an exception.
-        Poco::Net::Context::Ptr context =
-            new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", "", Poco::Net::Context::VERIFY_RELAXED,
-                                   VerificationDepth, true, CipherList);
-        Poco::Net::SSLManager::instance().initializeClient(nullptr, new Poco::Net::RejectCertificateHandler(false),
-                                                           context);
-        m_session = std::make_unique<Poco::Net::SecureSMTPClientSession>(Dravnel::Core::ToLocaleBytes(m_smtpHost),
-                                                                         static_cast<Poco::UInt16>(m_smtpPort));
+        // A context of its own: the process-wide settings other clients use stay as they are.
+        const std::string host = Dravnel::Core::ToLocaleBytes(m_smtpHost);
+        Poco::Net::Context::Ptr context = ClientTlsContext::ForHost(host);
+        m_session = std::make_unique<Poco::Net::SecureSMTPClientSession>(host, static_cast<Poco::UInt16>(m_smtpPort));
         m_session->login();
         const bool secure = m_session->startTLS(context);
         if (!m_login.empty())
@@ -110,9 +124,10 @@ bool SmtpMailer::SendMail(const wxString& subject, const wxString& htmlBody)
     try
     {
         Poco::Net::MailMessage message;
-        message.setSender(Utf8(m_sender));
-        message.addRecipient(Poco::Net::MailRecipient(Poco::Net::MailRecipient::PRIMARY_RECIPIENT, Utf8(m_recipient)));
-        message.setSubject(Utf8(subject));
+        message.setSender(AddressHeader(m_sender));
+        message.addRecipient(
+            Poco::Net::MailRecipient(Poco::Net::MailRecipient::PRIMARY_RECIPIENT, AddressHeader(m_recipient)));
+        message.setSubject(SubjectHeader(subject));
         message.addPart("", new Poco::Net::StringPartSource(Utf8(htmlBody), "text/html; charset=utf-8"),
                         Poco::Net::MailMessage::CONTENT_INLINE, Poco::Net::MailMessage::ENCODING_QUOTED_PRINTABLE);
         m_session->sendMessage(message);

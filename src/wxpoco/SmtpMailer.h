@@ -39,17 +39,19 @@ public:
     bool IsTemplatesInited() const { return !m_bodyTemplate.empty(); }
     bool IsConnected() const { return m_connected; }
 
-    /// Opens the session: greeting, STARTTLS, then AUTH LOGIN when a login is set. Installs
-    /// its TLS context as the process-wide default client context, which HTTPS sessions
-    /// created afterwards use too. No credentials are sent unless the connection is
-    /// encrypted and the server's certificate verified. False, with an error log line, on
-    /// failure; only success leaves a session behind.
+    /// Opens the session: greeting, STARTTLS, then AUTH LOGIN when a login is set. The TLS
+    /// context is the session's own (`ClientTlsContext`): the server's certificate and name
+    /// are verified, and no other client's settings change. No credentials are sent unless
+    /// the connection is encrypted and the server's certificate verified. False, with an
+    /// error log line, on failure; only success leaves a session behind.
     bool Connect();
     void DisConnect();
     /// Fills the first "{subject}", "{title}" and "{text}" of the templates and sends the
     /// mail. Only to be called while connected; on failure the session stays open.
     bool SendMail(const wxString& subject, const wxString& title, const wxString& text);
-    /// Sends one mail with the subject and HTML body as they are.
+    /// Sends one mail with the HTML body as it is. Line breaks in the subject become spaces
+    /// and a subject beyond ASCII is sent RFC 2047 encoded; a sender or recipient holding
+    /// a line break fails the mail.
     bool SendMail(const wxString& subject, const wxString& htmlBody);
 
 private:

@@ -43,13 +43,14 @@ bool ReadSource(std::istream& source, wxMemoryBuffer& collected)
     }
 }
 
-/// Inflates `compressed` (a zlib or gzip header is detected; raw deflate does not inflate)
-/// and hands each block to `sink`. False when the inflated bytes pass the limit or the sink
-/// refuses a block.
-bool Inflate(const wxMemoryBuffer& compressed, const std::function<bool(const char*, size_t)>& sink)
+/// Inflates `size` bytes at `data` (a zlib or gzip header is detected; raw deflate does
+/// not inflate) and hands each block to `sink`. False when the inflated bytes pass the
+/// limit, the sink refuses a block, or the compressed stream stops before its end mark
+/// (a body cut off by a connection that closed cleanly).
+bool InflateInto(const void* data, size_t size, const std::function<bool(const char*, size_t)>& sink)
 {
     const size_t limit = wxDecompress::GetMaxInflatedSize();
-    wxMemoryInputStream memory(compressed.GetData(), compressed.GetDataLen());
+    wxMemoryInputStream memory(data, size);
     wxZlibInputStream zlib(memory, wxZLIB_AUTO);
     std::vector<char> block(InflateBlockSize);
     size_t total = 0;
@@ -58,7 +59,14 @@ bool Inflate(const wxMemoryBuffer& compressed, const std::function<bool(const ch
         zlib.Read(block.data(), block.size());
         const size_t count = zlib.LastRead();
         if (count == 0)
-            return true;
+        {
+            // wx marks the end of the stream as EOF and a stream that ran out of input
+            // before it as a read error.
+            if (zlib.GetLastError() == wxSTREAM_EOF)
+                return true;
+            wxLogError("The compressed body is damaged or cut off after %zu bytes", total);
+            return false;
+        }
         total += count;
         if (total > limit)
         {
@@ -91,15 +99,7 @@ wxString wxDecompress::Decompress(std::istream& source, const wxString& contentT
     if (!ReadSource(source, compressed))
         return wxString();
     std::string inflated;
-    // Sized once so that ordinary pages need no regrowth.
-    inflated.reserve(std::min(compressed.GetDataLen() * ExpectedRatio, GetMaxInflatedSize()));
-    const bool complete = Inflate(compressed,
-                                  [&inflated](const char* data, size_t count)
-                                  {
-                                      inflated.append(data, count);
-                                      return true;
-                                  });
-    if (!complete || inflated.empty())
+    if (!Inflate(compressed.GetData(), compressed.GetDataLen(), inflated) || inflated.empty())
         return wxString();
     return ToText(inflated, contentType);
 }
@@ -112,12 +112,12 @@ int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
     if (!file.Create(path, true))
         return 0;
     size_t written = 0;
-    const bool complete = read && Inflate(compressed,
-                                          [&file, &written](const char* data, size_t count)
-                                          {
-                                              written += count;
-                                              return file.Write(data, count) == count;
-                                          });
+    const bool complete = read && InflateInto(compressed.GetData(), compressed.GetDataLen(),
+                                              [&file, &written](const char* data, size_t count)
+                                              {
+                                                  written += count;
+                                                  return file.Write(data, count) == count;
+                                              });
     if (!file.Close() || !complete)
     {
         // Leave nothing half-written behind: the caller treats 0 as a failed download.
@@ -125,6 +125,17 @@ int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
         return 0;
     }
     return static_cast<int>(written);
+}
+
+bool wxDecompress::Inflate(const void* data, size_t size, std::string& inflated)
+{
+    inflated.reserve(std::min(size * ExpectedRatio, GetMaxInflatedSize()));
+    return InflateInto(data, size,
+                       [&inflated](const char* block, size_t count)
+                       {
+                           inflated.append(block, count);
+                           return true;
+                       });
 }
 
 void wxDecompress::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize = bytes; }

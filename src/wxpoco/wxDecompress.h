@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <istream>
+#include <string>
 #include <wx/string.h>
 
 /// Inflates a whole gzip or zlib HTTP body, into text by the charset of the response's
@@ -14,16 +15,23 @@ public:
     wxDecompress() = default;
     ~wxDecompress() = default;
 
-    /// The inflated body as text; an empty text when nothing could be inflated or the
-    /// body grows beyond the inflated-size limit.
+    /// The inflated body as text; an empty text when nothing could be inflated, the stream
+    /// was cut off or the body grows beyond the size limit.
     static wxString Decompress(std::istream& source, const wxString& contentType);
     /// Writes the inflated body to `path` (created or truncated) and returns the number of
     /// bytes written; 0, with an empty file left at `path`, when nothing could be inflated
     /// or the body grows beyond the limit.
     static int DecompressFile(std::istream& source, const wxString& path);
 
-    /// Limit in bytes of one inflated body (and of the compressed body read), so that a
-    /// decompression bomb fails the page instead of exhausting memory. Process-wide.
+    /// Inflates a whole zlib or gzip body held in memory into `inflated` (sized once so that
+    /// ordinary pages need no regrowth). False, logged, for data that does not inflate, a
+    /// stream cut off before its end, or more than the limit.
+    static bool Inflate(const void* data, size_t size, std::string& inflated);
+
+    /// The one size limit in bytes of every body: each body the HTTP client and the
+    /// content-service client read, each compressed body collected here and each inflated
+    /// body, so that a huge answer or a decompression bomb fails the page instead of
+    /// exhausting memory. Process-wide.
     static void SetMaxInflatedSize(size_t bytes);
     static size_t GetMaxInflatedSize();
 };

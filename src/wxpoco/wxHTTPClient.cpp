@@ -1,12 +1,15 @@
 #include "wxpoco/wxHTTPClient.h"
 
 #include "data/ProxyData.h"
+#include "wxpoco/ClientTlsContext.h"
+#include "wxpoco/HeaderText.h"
 #include "wxpoco/LocaleText.h"
+#include "wxpoco/wxDecompress.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPResponse.h>
-#include <Poco/Net/HTTPSessionFactory.h>
+#include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/URI.h>
 #include <exception>
 #include <wx/file.h>
@@ -22,13 +25,52 @@ const char* const BrowserAccept = "text/html,application/xhtml+xml,application/x
 const char* const BrowserAgent = "Mozilla/5.0 (Windows NT 5.1; rv:29.0) Gecko/20100101 Firefox/29.0";
 const Poco::Timespan ProxyCheckTimeout(1, 0);
 
-/// The address as log lines show it: without its query, which can carry session tokens
-/// and user codes.
-wxString UrlForLog(const wxString& url)
+/// A Poco client session whose every step keeps to the request's deadline: the connection
+/// (TCP and TLS handshake) and each write get the time left as their time-out; once
+/// connected, the socket is watched (`RequestDeadline::Watch`), which ends a read that waits
+/// past the deadline. Running out throws inside the session, before a read and when a read
+/// ended early, which Poco's streams turn into a failed read: an answer cut short by the
+/// deadline never passes for a whole one.
+template <class Session> class DeadlineSession : public Session
 {
-    const int query = url.Find('?');
-    return query == wxNOT_FOUND ? url : url.Left(query) + "?...";
-}
+public:
+    template <class... Args>
+    explicit DeadlineSession(RequestDeadline& deadline, Args&&... args)
+        : Session(std::forward<Args>(args)...), m_deadline(deadline)
+    {
+    }
+    ~DeadlineSession() override { m_deadline.Unwatch(); }
+
+protected:
+    void connect(const Poco::Net::SocketAddress& address) override
+    {
+        const Poco::Timespan left = m_deadline.Left();
+        this->setTimeout(left, left, left);
+        m_deadline.Unwatch();
+        Session::connect(address);
+        m_deadline.Watch(this->socket().impl()->sockfd());
+    }
+
+    int write(const char* buffer, std::streamsize length) override
+    {
+        const Poco::Timespan left = m_deadline.Left();
+        if (this->connected())
+            this->socket().setSendTimeout(left);
+        return Session::write(buffer, length);
+    }
+
+    int read(char* buffer, std::streamsize length) override
+    {
+        m_deadline.Left();
+        const int count = Session::read(buffer, length);
+        if (count <= 0)
+            m_deadline.Left();
+        return count;
+    }
+
+private:
+    RequestDeadline& m_deadline;
+};
 
 /// Percent-encodes every control byte, space, byte of 0x7F and above, each of
 /// % < > { } | \ " ^ ` and each byte of `reserved`; everything else passes.
@@ -54,6 +96,16 @@ std::string PercentEncode(const std::string& text, const std::string& reserved)
     return encoded;
 }
 
+/// `value` without CR, LF and NUL; logs a removal, naming the header.
+std::string HeaderValue(const std::string& value, const wxString& header)
+{
+    if (!Dravnel::Core::HasLineBreak(value))
+        return value;
+    wxLogWarning("Line breaks removed from the value of the request header '%s': '%s'", header,
+                 Dravnel::Core::LineBreaksShown(value));
+    return Dravnel::Core::ReplaceLineBreaks(value, std::string());
+}
+
 } // namespace
 
 wxHTTPClient::wxHTTPClient() : m_request(Poco::Net::HTTPRequest::HTTP_GET, "/", Poco::Net::HTTPMessage::HTTP_1_1) {}
@@ -62,10 +114,22 @@ wxHTTPClient::~wxHTTPClient() { CloseConnection(); }
 
 void wxHTTPClient::SetHeader(const wxString& name, const wxString& value)
 {
-    m_request.set(Dravnel::Core::ToLocaleBytes(name), Dravnel::Core::ToLocaleBytes(value));
+    const std::string nameBytes = Dravnel::Core::ToLocaleBytes(name);
+    if (nameBytes.empty() || Dravnel::Core::HasLineBreak(nameBytes))
+    {
+        wxLogError("Refused the request header name '%s'", Dravnel::Core::LineBreaksShown(nameBytes));
+        return;
+    }
+    m_request.set(nameBytes, HeaderValue(Dravnel::Core::ToLocaleBytes(value), name));
 }
 
-void wxHTTPClient::SetCookies(const Poco::Net::NameValueCollection& cookies) { m_request.setCookies(cookies); }
+void wxHTTPClient::SetCookies(const Poco::Net::NameValueCollection& cookies)
+{
+    Poco::Net::NameValueCollection clean;
+    for (const auto& [name, value] : cookies)
+        clean.add(HeaderValue(name, "Cookie"), HeaderValue(value, "Cookie"));
+    m_request.setCookies(clean);
+}
 
 void wxHTTPClient::SetProxy(const wxString& host, unsigned short port)
 {
@@ -83,7 +147,17 @@ bool wxHTTPClient::InitSession(const wxString& url)
     try
     {
         const Poco::URI uri(std::string(url.utf8_str()));
-        m_session.reset(Poco::Net::HTTPSessionFactory::defaultFactory().createClientSession(uri));
+        if (uri.getScheme() == "http")
+            m_session = std::make_unique<DeadlineSession<Poco::Net::HTTPClientSession>>(m_deadline, uri.getHost(),
+                                                                                        uri.getPort());
+        else if (uri.getScheme() == "https")
+            m_session = std::make_unique<DeadlineSession<Poco::Net::HTTPSClientSession>>(
+                m_deadline, uri.getHost(), uri.getPort(), ClientTlsContext::ForHost(uri.getHost()));
+        else
+        {
+            wxLogError("Can't open a session for '%s': no HTTP or HTTPS address", UrlForLog(url));
+            return false;
+        }
         if (!m_proxyHost.empty())
             m_session->setProxy(Dravnel::Core::ToLocaleBytes(m_proxyHost), m_proxyPort);
         return true;
@@ -114,6 +188,7 @@ std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, 
     }
     try
     {
+        m_deadline.Start();
         m_request.setURI(target);
         if (postData.empty())
             m_session->sendRequest(m_request);
@@ -158,7 +233,7 @@ wxString wxHTTPClient::GetAjax(const wxString& url, const wxString& postData)
     if (!stream)
         return wxString();
     std::string body;
-    if (!ReadBody(*stream, body))
+    if (!ReadBody(*stream, url, body))
     {
         wxLogError("Reading the answer of '%s' failed", UrlForLog(url));
         return wxString();
@@ -175,16 +250,16 @@ bool wxHTTPClient::CheckProxy(Dravnel::Core::ProxyData* proxy, const wxString& u
     client.SetHeader("Accept", BrowserAccept);
     client.SetHeader("User-Agent", BrowserAgent);
     client.SetProxy(proxy->GetHost(), static_cast<unsigned short>(proxy->GetPort()));
+    client.SetTimeout(ProxyCheckTimeout);
     if (!client.InitSession(url))
         return false;
-    client.m_session->setTimeout(ProxyCheckTimeout);
     std::unique_ptr<wxPocoInputStream> stream = client.GetStream(url, wxString());
     if (!stream)
         return false;
     if (expected.empty())
         return true;
     std::string body;
-    if (!ReadBody(*stream, body))
+    if (!ReadBody(*stream, url, body))
         return false;
     return Dravnel::Core::FromLocaleBytes(body.data(), body.size()).Contains(expected);
 }
@@ -209,23 +284,8 @@ wxString wxHTTPClient::GetFile(const wxString& url, wxHTTPClient& client, Poco::
         wxLogError("Can't create a temporary file for '%s'", UrlForLog(url));
         return wxString();
     }
-    char block[BodyBlockSize];
-    bool copied = true;
-    for (;;)
-    {
-        stream->Read(block, sizeof block);
-        const size_t count = stream->LastRead();
-        if (count > 0 && file.Write(block, count) != count)
-        {
-            copied = false;
-            break;
-        }
-        if (count < sizeof block)
-        {
-            copied = stream->GetLastError() != wxSTREAM_READ_ERROR;
-            break;
-        }
-    }
+    const bool copied =
+        CopyBody(*stream, url, [&file](const char* data, size_t count) { return file.Write(data, count) == count; });
     if (!file.Close() || !copied)
     {
         wxLogError("Download of '%s' into '%s' failed", UrlForLog(url), path);
@@ -235,16 +295,43 @@ wxString wxHTTPClient::GetFile(const wxString& url, wxHTTPClient& client, Poco::
     return path;
 }
 
-bool wxHTTPClient::ReadBody(wxInputStream& stream, std::string& body)
+bool wxHTTPClient::CopyBody(wxInputStream& stream, const wxString& url,
+                            const std::function<bool(const char*, size_t)>& sink)
 {
+    const size_t limit = wxDecompress::GetMaxInflatedSize();
     char block[BodyBlockSize];
+    size_t total = 0;
     for (;;)
     {
         stream.Read(block, sizeof block);
-        body.append(block, stream.LastRead());
-        if (stream.LastRead() < sizeof block)
+        const size_t count = stream.LastRead();
+        total += count;
+        if (total > limit)
+        {
+            wxLogError("The answer of '%s' exceeds the limit of %zu bytes", UrlForLog(url), limit);
+            return false;
+        }
+        if (count > 0 && !sink(block, count))
+            return false;
+        if (count < sizeof block)
             return stream.GetLastError() != wxSTREAM_READ_ERROR;
     }
+}
+
+bool wxHTTPClient::ReadBody(wxInputStream& stream, const wxString& url, std::string& body)
+{
+    return CopyBody(stream, url,
+                    [&body](const char* data, size_t count)
+                    {
+                        body.append(data, count);
+                        return true;
+                    });
+}
+
+wxString wxHTTPClient::UrlForLog(const wxString& url)
+{
+    const int query = url.Find('?');
+    return query == wxNOT_FOUND ? url : url.Left(query) + "?...";
 }
 
 std::string wxHTTPClient::RequestTarget(const wxString& url, bool queryEncoded)

@@ -2,6 +2,7 @@
 
 #include "core/ILoading.h"
 #include "data/StandardPaths.h"
+#include "wxpoco/ClientTlsContext.h"
 
 #include <Poco/DigestEngine.h>
 #include <Poco/Exception.h>
@@ -183,8 +184,8 @@ bool wxUpdater::Download(const wxString& url, const wxString& sha256, Dravnel::C
             LogDownloadProblem(wxString::Format("'%s' is no HTTPS address", url));
             return false;
         }
-        // The session takes the process-wide client context, which verifies the server.
-        Poco::Net::HTTPSClientSession session(uri.getHost(), uri.getPort());
+        // A TLS context of its own, which verifies the server's certificate and name.
+        Poco::Net::HTTPSClientSession session(uri.getHost(), uri.getPort(), ClientTlsContext::ForHost(uri.getHost()));
         session.setKeepAlive(false);
         Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, uri.getPathAndQuery());
         session.sendRequest(request);

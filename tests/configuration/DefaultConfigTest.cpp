@@ -1,8 +1,8 @@
 #include "configuration/DefaultConfig.h"
+
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "configuration/wxVariantHendler.h"
-
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +71,7 @@ const Expected kDefaults[] = {
     {"Model", "ButtonOpen", "string", ""},
     {"Core", "SitesConfig", "list", ""},
     {"Core", "DownloadingSites", "list", ""},
+    {"Core", "RequestTimeout", "long", "30"},
     {"MeasureUI", "Size", "long", "0"},
     {"MeasureUI", "Distance", "long", "0"},
     {"MeasureUI", "Weight", "long", "0"},

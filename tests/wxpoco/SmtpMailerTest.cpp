@@ -4,10 +4,13 @@
 #include "TestHttpServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "wxpoco/ClientTlsContext.h"
+#include "wxpoco/wxHTTPClient.h"
 
 #include <Poco/Net/QuotedPrintableDecoder.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -23,6 +26,7 @@ using Dravnel::Test::ExternalPeer;
 using Dravnel::Test::LogCapture;
 using Dravnel::Test::ReadBytes;
 using Dravnel::Test::TempDir;
+using Dravnel::Test::TestHttpServer;
 using Dravnel::Test::TlsFile;
 
 const char* const User = "digest@dravnel.test";
@@ -72,19 +76,7 @@ private:
 class SmtpMailerTest : public testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        // The mailer loads the system's authorities; OpenSSL reads them from here.
-        m_hadCertFile = wxGetEnv("SSL_CERT_FILE", &m_previousCertFile);
-        wxSetEnv("SSL_CERT_FILE", wxString::FromUTF8(TlsFile("ca.pem")));
-    }
-    void TearDown() override
-    {
-        if (m_hadCertFile)
-            wxSetEnv("SSL_CERT_FILE", m_previousCertFile);
-        else
-            wxUnsetEnv("SSL_CERT_FILE");
-    }
+    void SetUp() override { Dravnel::Test::TrustTestAuthority(); }
 
     /// A peer that cannot start fails the test: the mailer must not go untested.
     static void RequireStarted(const SmtpPeer& peer) { ASSERT_NE(0, peer.Port()) << "aiosmtpd did not start"; }
@@ -93,10 +85,6 @@ protected:
     {
         return SmtpMailer("monitor@dravnel.test", "buyer@dravnel.test", "127.0.0.1", peer.Port(), login, Password);
     }
-
-private:
-    bool m_hadCertFile = false;
-    wxString m_previousCertFile;
 };
 
 std::string HeaderValue(const std::string& eml, const std::string& name)
@@ -115,6 +103,36 @@ std::string DecodeQuotedPrintable(const std::string& text)
     std::string decoded;
     std::getline(decoder, decoded, '\0');
     return decoded;
+}
+
+/// A header value with its continuation lines, as it stands in the mail.
+std::string FoldedHeaderValue(const std::string& eml, const std::string& name)
+{
+    const size_t start = eml.find("\r\n" + name + ": ");
+    if (start == std::string::npos)
+        return std::string();
+    const size_t value = start + name.size() + 4;
+    size_t end = eml.find("\r\n", value);
+    while (end != std::string::npos && (eml.compare(end, 3, "\r\n ") == 0 || eml.compare(end, 3, "\r\n\t") == 0))
+        end = eml.find("\r\n", end + 2);
+    return eml.substr(value, end - value);
+}
+
+/// The text of a header value of "=?UTF-8?q?...?=" words, as a mail reader shows it.
+std::string DecodeWords(const std::string& value)
+{
+    std::string text;
+    size_t at = 0;
+    while ((at = value.find("=?UTF-8?q?", at)) != std::string::npos)
+    {
+        const size_t start = at + 10;
+        const size_t end = value.find("?=", start);
+        std::string word = value.substr(start, end - start);
+        std::replace(word.begin(), word.end(), '_', ' ');
+        text += DecodeQuotedPrintable(word);
+        at = end + 2;
+    }
+    return text;
 }
 
 TEST_F(SmtpMailerTest, DigestMailArrivesOverTlsWithTheTemplatesFilled)
@@ -144,8 +162,10 @@ TEST_F(SmtpMailerTest, DigestMailArrivesOverTlsWithTheTemplatesFilled)
 
     EXPECT_EQ("monitor@dravnel.test", HeaderValue(eml, "From"));
     EXPECT_EQ("<buyer@dravnel.test>", HeaderValue(eml, "To"));
-    // Raw UTF-8 bytes in the header, not an encoded word.
-    EXPECT_EQ("New offers: Москва, 3", HeaderValue(eml, "Subject"));
+    // Letters beyond ASCII go out as an RFC 2047 encoded word, readable by any mail program.
+    const std::string subject = FoldedHeaderValue(eml, "Subject");
+    EXPECT_EQ("New offers: Москва, 3", DecodeWords(subject)) << subject;
+    EXPECT_EQ(std::string::npos, subject.find_first_of("\x80\xFF")) << subject;
     EXPECT_EQ(0u, HeaderValue(eml, "Content-Type").rfind("multipart/mixed", 0));
 
     const size_t part = eml.find("Content-Type: text/html; charset=utf-8\r\n");
@@ -245,6 +265,73 @@ TEST_F(SmtpMailerTest, GreetingWithAnErrorFailsWithTheServersAnswer)
     refuser.join();
     ASSERT_EQ(1u, log.Texts().size());
     EXPECT_TRUE(log.Texts()[0].Contains("554 peer.test no service for you")) << log.Texts()[0];
+}
+
+TEST_F(SmtpMailerTest, LineBreaksInTheSubjectAddNoHeaderAndBrokenAddressesSendNothing)
+{
+    SmtpPeer peer("server");
+    RequireStarted(peer);
+    SmtpMailer mailer = Mailer(peer, User);
+    ASSERT_TRUE(mailer.Connect());
+    ASSERT_TRUE(mailer.SendMail("Offer\r\nBcc: spy@dravnel.test\nX-Extra: 1", "<p>body</p>"));
+    std::string eml;
+    std::string facts;
+    ASSERT_TRUE(peer.Message(1, eml, facts));
+    EXPECT_NE(std::string::npos, facts.find("\"rcpt_tos\": [\"buyer@dravnel.test\"]")) << facts;
+    EXPECT_EQ("Offer  Bcc: spy@dravnel.test X-Extra: 1", HeaderValue(eml, "Subject"));
+    EXPECT_EQ(std::string::npos, eml.find("\nBcc:")) << eml;
+    EXPECT_EQ(std::string::npos, eml.find("\nX-Extra:")) << eml;
+
+    SmtpMailer broken("monitor@dravnel.test\r\nBcc: spy@dravnel.test", "buyer@dravnel.test", "127.0.0.1", peer.Port(),
+                      User, Password);
+    ASSERT_TRUE(broken.Connect());
+    LogCapture log;
+    EXPECT_FALSE(broken.SendMail("subject", "<p>body</p>"));
+    ASSERT_EQ(1u, log.Texts().size());
+    EXPECT_TRUE(log.Texts()[0].Contains("monitor@dravnel.test\\r\\nBcc")) << log.Texts()[0];
+    broken.DisConnect();
+    EXPECT_FALSE(peer.Message(2, eml, facts));
+}
+
+TEST_F(SmtpMailerTest, WrongNameAndExpiredCertificatesFailOnLoopback)
+{
+    ClientTlsContext::SetAuthorities(TlsFile("second-ca.pem"));
+    for (const char* certificate : {"wrongname", "expired"})
+    {
+        SCOPED_TRACE(certificate);
+        SmtpPeer peer(certificate);
+        RequireStarted(peer);
+        SmtpMailer mailer = Mailer(peer, User);
+        LogCapture log;
+        EXPECT_FALSE(mailer.Connect());
+        ASSERT_EQ(1u, log.Texts().size());
+        EXPECT_TRUE(log.Texts()[0].Contains("certificate verify failed")) << log.Texts()[0];
+        EXPECT_EQ(std::string::npos, peer.Commands().find("AUTH"));
+    }
+    SmtpPeer control("second-server");
+    RequireStarted(control);
+    SmtpMailer mailer = Mailer(control, User);
+    EXPECT_TRUE(mailer.Connect());
+}
+
+TEST_F(SmtpMailerTest, HttpsStillVerifiesAfterMailsThatWorkedAndFailed)
+{
+    TestHttpServer trusted("server");
+    TestHttpServer impostor("untrusted");
+    SmtpPeer peer("server");
+    RequireStarted(peer);
+    SmtpMailer sent = Mailer(peer, User);
+    ASSERT_TRUE(sent.Connect());
+    ASSERT_TRUE(sent.SendMail("subject", "<p>body</p>"));
+    SmtpMailer failed("monitor@dravnel.test", "buyer@dravnel.test", "127.0.0.1", Dravnel::Test::FreeLoopbackPort(),
+                      User, Password);
+    LogCapture log;
+    EXPECT_FALSE(failed.Connect());
+
+    // The test authority is still the one trusted, and still the only one.
+    EXPECT_EQ("echo", wxHTTPClient::GetAjax(wxString::FromUTF8(trusted.Url("/echo")), wxString()));
+    EXPECT_TRUE(wxHTTPClient::GetAjax(wxString::FromUTF8(impostor.Url("/echo")), wxString()).empty());
+    EXPECT_TRUE(impostor.Requests().empty());
 }
 
 TEST_F(SmtpMailerTest, SendMailWithoutAConnectionFails)

@@ -1,19 +1,17 @@
 #include "TestHttpServer.h"
 
 #include "support/TestPaths.h"
+#include "wxpoco/ClientTlsContext.h"
 
 #include <Poco/DeflatingStream.h>
 #include <Poco/Latin1Encoding.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPSSessionInstantiator.h>
 #include <Poco/Net/HTTPServer.h>
 #include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
-#include <Poco/Net/HTTPSessionInstantiator.h>
-#include <Poco/Net/RejectCertificateHandler.h>
 #include <Poco/Net/SSLManager.h>
 #include <Poco/Net/SecureServerSocket.h>
 #include <Poco/Net/ServerSocket.h>
@@ -107,6 +105,20 @@ public:
             const std::string zeros(std::stoul(QueryValue(uri, "mb", "1")) << 20, '\0');
             response.set("Content-Encoding", "gzip");
             Send(response, "text/html; charset=utf-8", Compress(zeros, Poco::DeflatingStreamBuf::STREAM_GZIP));
+        }
+        else if (path == "/drip")
+        {
+            const int pause = std::stoi(QueryValue(uri, "ms", "50"));
+            const int count = std::stoi(QueryValue(uri, "n", "100"));
+            response.setContentType("text/plain");
+            response.setContentLength(count);
+            std::ostream& out = response.send();
+            // Ends early once the client has gone and a write fails.
+            for (int sent = 0; sent < count && out; ++sent)
+            {
+                out << 'd' << std::flush;
+                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+            }
         }
         else if (path == "/echo")
             Send(response, "text/plain", "echo");
@@ -287,18 +299,9 @@ std::string TlsFile(const std::string& name) { return std::string(DRAVNEL_TEST_D
 
 void TrustTestAuthority()
 {
-    static std::once_flag registered;
-    std::call_once(registered,
-                   []
-                   {
-                       Poco::Net::initializeSSL();
-                       Poco::Net::HTTPSessionInstantiator::registerInstantiator();
-                       Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
-                   });
-    Poco::Net::Context::Ptr context = new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", TlsFile("ca.pem"),
-                                                             Poco::Net::Context::VERIFY_RELAXED, 9, false, CipherList);
-    Poco::Net::SSLManager::instance().initializeClient(nullptr, new Poco::Net::RejectCertificateHandler(false),
-                                                       context);
+    static std::once_flag initialized;
+    std::call_once(initialized, [] { Poco::Net::initializeSSL(); });
+    ClientTlsContext::SetAuthorities(TlsFile("ca.pem"));
 }
 
 unsigned short FreeLoopbackPort()

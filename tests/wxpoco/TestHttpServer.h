@@ -35,6 +35,7 @@ struct RecordedRequest
 ///   /slow?ms=N                     200 after N milliseconds
 ///   /sized?n=N                     200 with N bytes "a"
 ///   /bomb?mb=N                     gzip of N MiB of zero bytes
+///   /drip?ms=M&n=N                 200 with N bytes "d", one every M milliseconds
 ///   /echo                          200 "echo"
 ///   any path added with AddStatic  its bytes and content type (without a content length
 ///       when so added: the body then ends with the connection)
@@ -89,9 +90,8 @@ private:
 /// The path of a file under tests/data/tls.
 std::string TlsFile(const std::string& name);
 
-/// Registers the HTTP and HTTPS session kinds with Poco's session factory and makes the
-/// default TLS client context trust the test authority only (as the application does at
-/// start with the system's authorities).
+/// Makes the program's TLS clients trust the test authority only (the program trusts the
+/// system's authorities).
 void TrustTestAuthority();
 
 /// A loopback port that was free a moment ago, for peers that cannot pick their own.

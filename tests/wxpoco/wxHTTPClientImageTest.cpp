@@ -1,6 +1,7 @@
 #include "TestHttpServer.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "wxpoco/wxDecompress.h"
 #include "wxpoco/wxHTTPClient.h"
 
 #include <gtest/gtest.h>
@@ -65,8 +66,25 @@ TEST_F(GetLoactionTest, BodyThatIsNoPictureGivesFalse)
 TEST_F(GetLoactionTest, PictureThatCannotBeWrittenGivesFalseWithALogLine)
 {
     LogCapture log;
-    EXPECT_FALSE(wxHTTPClient::GetLoaction(Url("/map.png"), m_dir.File("missing/folder/map.png"), wxBITMAP_TYPE_PNG));
+    // A map address carries the user's location in its query, which no log line may show.
+    EXPECT_FALSE(wxHTTPClient::GetLoaction(Url("/map.png?center=50.9375,6.9603&zoom=14"),
+                                           m_dir.File("missing/folder/map.png"), wxBITMAP_TYPE_PNG));
     EXPECT_TRUE(log.Contains("Can't save the picture"));
+    for (const wxString& line : log.Texts())
+        EXPECT_FALSE(line.Contains("50.9375")) << line;
+}
+
+TEST_F(GetLoactionTest, PictureBeyondTheSizeLimitIsNotRead)
+{
+    wxDecompress::SetMaxInflatedSize(16);
+    LogCapture log;
+    EXPECT_FALSE(
+        wxHTTPClient::GetLoaction(Url("/map.png?center=50.9375,6.9603"), m_dir.File("map.png"), wxBITMAP_TYPE_PNG));
+    wxDecompress::SetMaxInflatedSize(wxDecompress::DefaultMaxInflatedSize);
+    EXPECT_FALSE(wxFileExists(m_dir.File("map.png")));
+    EXPECT_TRUE(log.Contains("exceeds the limit of 16 bytes"));
+    for (const wxString& line : log.Texts())
+        EXPECT_FALSE(line.Contains("50.9375")) << line;
 }
 
 } // namespace

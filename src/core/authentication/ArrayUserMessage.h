@@ -1,13 +1,14 @@
 #pragma once
 
+#include "core/authentication/UserMessage.h"
+
+#include <memory>
 #include <vector>
 
 namespace Dravnel::Core
 {
 
-class UserMessage;
-
-/// Messages for the user, not owned: whoever takes them out deletes them.
-using ArrayUserMessage = std::vector<UserMessage*>;
+/// Messages for the user, owned by the list: whoever takes one out moves it.
+using ArrayUserMessage = std::vector<std::unique_ptr<UserMessage>>;
 
 } // namespace Dravnel::Core

@@ -1,9 +1,12 @@
 #include "core/authentication/Authentication.h"
 
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
 #include "core/ILoading.h"
 #include "core/authentication/PageFromInetThread.h"
 #include "core/authentication/ProtocolConstants.h"
 #include "core/authentication/UserMessage.h"
+#include "wxpoco/RequestDeadline.h"
 #include "wxpoco/wxHTTPClient.h"
 
 #include <atomic>
@@ -99,6 +102,21 @@ bool Authentication::Authenticate(wxString* answer)
     return FetchSignValue(text, "session", m_sessionId);
 }
 
+void Authentication::ApplyRequestTimeout()
+{
+    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Core", "RequestTimeout");
+    const long seconds = field && field->GetValue().GetType() == "long" ? field->GetValue().GetLong() : 0;
+    if (seconds <= 0)
+    {
+        wxLogError("The request time-out '%s' is no number of seconds; %d s apply",
+                   field ? field->GetValue().MakeString() : wxString("(missing)"),
+                   RequestDeadline::DefaultTimeoutSeconds);
+        RequestDeadline::SetDefaultTimeout(Poco::Timespan(RequestDeadline::DefaultTimeoutSeconds, 0));
+        return;
+    }
+    RequestDeadline::SetDefaultTimeout(Poco::Timespan(seconds, 0));
+}
+
 bool Authentication::FetchSignValue(const wxString& text, const ParamSign& tags, wxString& value)
 {
     const size_t open = text.find(tags.open);
@@ -122,14 +140,15 @@ bool Authentication::FetchSignValue(const wxString& text, const wxString& name, 
     return FetchSignValue(text, ParamSign{"<" + name + ">", "</" + name + ">"}, value);
 }
 
-UserMessage* Authentication::GetUserMessage(const wxString& text)
+std::unique_ptr<UserMessage> Authentication::GetUserMessage(const wxString& text)
 {
     wxString type, head, message, argument;
     FetchSignValue(text, "tid", type);
     FetchSignValue(text, "head", head);
     FetchSignValue(text, "msg", message);
     FetchSignValue(text, "arg", argument);
-    return new UserMessage(static_cast<UserMessage::Type>(std::atoi(type.utf8_str())), head, message, argument);
+    return std::make_unique<UserMessage>(static_cast<UserMessage::Type>(std::atoi(type.utf8_str())), head, message,
+                                         argument);
 }
 
 } // namespace Dravnel::Core

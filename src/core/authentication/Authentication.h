@@ -3,6 +3,7 @@
 #include "core/authentication/ArrayUserMessage.h"
 #include "core/authentication/PageRequestParam.h"
 
+#include <memory>
 #include <wx/buffer.h>
 #include <wx/string.h>
 
@@ -12,7 +13,6 @@ namespace Dravnel::Core
 {
 
 class ILoading;
-class UserMessage;
 
 /// What every command of the content service shares: the headers, the login request, the
 /// session id and the messages for the user; and the running of one request on a worker
@@ -72,11 +72,14 @@ public:
     /// text when no close tag follows). False when the open tag is missing or the value is
     /// empty; `value` then keeps what it held.
     static bool FetchSignValue(const wxString& text, const ParamSign& tags, wxString& value);
+    /// Gives every HTTP request started from now on the overall time-out of the setting
+    /// "RequestTimeout" of class "Core", in seconds; a missing or non-positive value keeps
+    /// the built-in default (logged). For the start-up and for a change of the settings.
+    static void ApplyRequestTimeout();
     /// FetchSignValue for the element `name` ("<name>" and "</name>").
     static bool FetchSignValue(const wxString& text, const wxString& name, wxString& value);
-    /// A new message (owned by the caller) from the `<tid>`, `<head>`, `<msg>` and `<arg>`
-    /// values of the text.
-    static UserMessage* GetUserMessage(const wxString& text);
+    /// A new message from the `<tid>`, `<head>`, `<msg>` and `<arg>` values of the text.
+    static std::unique_ptr<UserMessage> GetUserMessage(const wxString& text);
 
 protected:
     PageRequestParam& AuthenticateParam() { return m_authenticateParam; }

@@ -2,14 +2,11 @@
 
 #include "core/authentication/IAuthenticationHost.h"
 #include "core/authentication/ProtocolConstants.h"
+#include "wxpoco/wxDecompress.h"
 #include "wxpoco/wxHTTPClient.h"
 
-#include <Poco/Exception.h>
-#include <Poco/InflatingStream.h>
-#include <Poco/StreamCopier.h>
 #include <cstdlib>
 #include <cstring>
-#include <sstream>
 #include <string>
 #include <wx/log.h>
 
@@ -19,7 +16,6 @@ namespace Dravnel::Core
 namespace
 {
 
-constexpr size_t InflateReserveFactor = 30;
 constexpr int EnglishServerLanguage = 2;
 
 } // namespace
@@ -50,19 +46,7 @@ bool DravnelAuthentication::UncompressPage(const wxMemoryBuffer& data, char** ou
     length = 0;
     UpdateNotify();
     std::string inflated;
-    inflated.reserve(data.GetDataLen() * InflateReserveFactor);
-    try
-    {
-        std::istringstream source(std::string(static_cast<const char*>(data.GetData()), data.GetDataLen()));
-        Poco::InflatingInputStream inflater(source, Poco::InflatingStreamBuf::STREAM_ZLIB);
-        Poco::StreamCopier::copyToString(inflater, inflated);
-    }
-    catch (const Poco::Exception& e)
-    {
-        wxLogDebug("Answer does not inflate: %s", wxString::FromUTF8(e.displayText()));
-        return false;
-    }
-    if (inflated.empty())
+    if (!wxDecompress::Inflate(data.GetData(), data.GetDataLen(), inflated) || inflated.empty())
         return false;
     char* buffer = static_cast<char*>(std::malloc(inflated.size() + 1));
     if (!buffer)

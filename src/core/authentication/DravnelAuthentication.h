@@ -92,9 +92,9 @@ public:
     /// Appends the service's proxies for `countries` to `proxies`; true on a good answer.
     bool FillWebProxies(const wxString& countries, Proxies* proxies);
     /// The version check: takes the site-cache vector, switches the usage counters and,
-    /// when a newer version exists, hands out its message (owned by the caller) and keeps
-    /// the update package's digest. True when the service answered with success.
-    bool GetLastProgVersion(UserMessage** message);
+    /// when a newer version exists, hands out its message through `message` (may be null)
+    /// and keeps the update package's digest. True when the service answered with success.
+    bool GetLastProgVersion(std::unique_ptr<UserMessage>* message);
     /// The SHA-256 digest (64 hexadecimal digits) of the update package that the version
     /// check announced, for `wxUpdater::DoIt`; empty when none came.
     const wxString& GetUpdateDigest() const { return m_updateDigest; }
@@ -108,7 +108,8 @@ public:
     int SendMail(const wxString& subject, const wxString& title, const wxString& text);
 
     /// Inflates a zlib answer into a new buffer, NUL-terminated, that the caller releases
-    /// with `free`; false with `length` 0 when it does not inflate or inflates to nothing.
+    /// with `free`; false with `length` 0 when it does not inflate, is cut off before its
+    /// end, inflates to nothing or beyond `wxDecompress::GetMaxInflatedSize`.
     bool UncompressPage(const wxMemoryBuffer& data, char** out, size_t& length);
 
 protected:

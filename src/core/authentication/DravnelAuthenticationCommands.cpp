@@ -104,7 +104,7 @@ bool DravnelAuthentication::FillWebProxies(const wxString& countries, Proxies* p
     return true;
 }
 
-bool DravnelAuthentication::GetLastProgVersion(UserMessage** message)
+bool DravnelAuthentication::GetLastProgVersion(std::unique_ptr<UserMessage>* message)
 {
     PageRequestParam request(m_url, wxString(), tcsResponseOk, wxString());
     request.AddParam(tcsParamCmd, tcsCMDVersion);

@@ -14,7 +14,6 @@ namespace Dravnel::Core
 namespace
 {
 
-constexpr size_t BlockSize = 1024;
 constexpr int Tries = 2;
 
 } // namespace
@@ -42,19 +41,20 @@ wxThread::ExitCode PageFromInetThread::Entry()
         {
             wxLogError("Can't get data from server - %s\n", request.GetPage());
             *m_params.result = false;
+            // A second try would wait out a whole deadline more, or run after a cancel.
+            if (m_params.client->IsOutOfTime())
+                break;
             continue;
         }
-        char block[BlockSize];
-        for (;;)
-        {
-            stream->Read(block, BlockSize);
-            const size_t count = stream->LastRead();
-            m_params.answer->AppendData(block, count);
-            if (count < BlockSize)
-                break;
-        }
-        // A connection lost in the middle of the body must not pass for a whole answer.
-        *m_params.result = stream->GetLastError() != wxSTREAM_READ_ERROR;
+        wxMemoryBuffer& answer = *m_params.answer;
+        // A connection lost in the middle of the body, the deadline and the size limit
+        // must not pass for a whole answer.
+        *m_params.result = wxHTTPClient::CopyBody(*stream, request.GetPage(),
+                                                  [&answer](const char* data, size_t count)
+                                                  {
+                                                      answer.AppendData(data, count);
+                                                      return true;
+                                                  });
         if (!*m_params.result)
             wxLogError("Reading the answer of '%s' failed", request.GetPage());
         break;

@@ -19,11 +19,11 @@ bool wxHTTPClient::GetLoaction(const wxString& url, const wxString& path, wxBitm
     if (!stream)
         return false;
     std::string body;
-    const bool read = ReadBody(*stream, body);
+    const bool read = ReadBody(*stream, url, body);
     stream.reset();
     if (!read)
     {
-        wxLogError("Reading the picture of '%s' failed", url);
+        wxLogError("Reading the picture of '%s' failed", UrlForLog(url));
         return false;
     }
 
@@ -37,7 +37,7 @@ bool wxHTTPClient::GetLoaction(const wxString& url, const wxString& path, wxBitm
     }
     if (!image.SaveFile(path, type))
     {
-        wxLogError("Can't save the picture of '%s' to '%s'", url, path);
+        wxLogError("Can't save the picture of '%s' to '%s'", UrlForLog(url), path);
         return false;
     }
     return true;

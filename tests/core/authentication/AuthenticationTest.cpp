@@ -1,16 +1,20 @@
 #include "core/authentication/Authentication.h"
 
+#include "RawPeer.h"
 #include "TestHttpServer.h"
 #include "core/ILoading.h"
 #include "core/authentication/DravnelAuthentication.h"
 #include "core/authentication/PageRequestParam.h"
 #include "core/authentication/UserMessage.h"
 #include "support/LogCapture.h"
+#include "wxpoco/RequestDeadline.h"
+#include "wxpoco/wxDecompress.h"
 
 #include <Poco/DeflatingStream.h>
 #include <Poco/Net/HTMLForm.h>
 #include <Poco/URI.h>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <memory>
@@ -221,5 +225,127 @@ TEST_F(RequestLayer, AuthenticateNeedsTheTokenAndASessionValue)
         EXPECT_EQ(cases[i].ok, m_client.Authenticate(&answer)) << cases[i].body;
         EXPECT_EQ(wxString::FromUTF8(cases[i].body), answer);
         EXPECT_EQ(cases[i].session, m_client.GetSessionId());
+    }
+}
+
+namespace
+{
+
+/// Request-layer tests with a short deadline, requests allowed again and the size limit
+/// restored afterwards.
+class RequestLayerLimits : public RequestLayer
+{
+protected:
+    void SetUp() override
+    {
+        RequestLayer::SetUp();
+        RequestDeadline::SetDefaultTimeout(Poco::Timespan(1, 500 * 1000));
+    }
+    void TearDown() override
+    {
+        RequestDeadline::AllowAll();
+        RequestDeadline::SetDefaultTimeout(Poco::Timespan(RequestDeadline::DefaultTimeoutSeconds, 0));
+        wxDecompress::SetMaxInflatedSize(wxDecompress::DefaultMaxInflatedSize);
+    }
+
+    static PageRequestParam Plain(const Dravnel::Test::RawPeer& peer)
+    {
+        return PageRequestParam(wxString::FromUTF8(peer.Url("/api.aspx")), wxString(), "SUCCESS_TRANSACTION",
+                                wxString());
+    }
+};
+
+/// The program closing while a request waits: the display's repaint is where a close
+/// request would be handled.
+class ClosingLoading : public CountingLoading
+{
+public:
+    void Update() override
+    {
+        CountingLoading::Update();
+        if (updates == 10)
+            RequestDeadline::CancelAll();
+    }
+};
+
+double SecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+} // namespace
+
+TEST_F(RequestLayerLimits, SilentServerFailsWithinTheDeadlineWhileTheDisplayRepaints)
+{
+    Dravnel::Test::RawPeer silent(Dravnel::Test::RawPeer::Behaviour::Silent, std::string());
+    CountingLoading loading;
+    m_client.SetNotify(&loading);
+    const auto start = std::chrono::steady_clock::now();
+    wxMemoryBuffer answer;
+    EXPECT_FALSE(m_client.GetPageFromInet(Plain(silent), answer));
+    const double seconds = SecondsSince(start);
+    EXPECT_GE(seconds, 1.4);
+    EXPECT_LT(seconds, 5.0) << "without a deadline the request waits for minutes";
+    EXPECT_GE(loading.updates, 10);
+    EXPECT_EQ(1u, silent.Heads().size()) << "no second try once the time is up";
+}
+
+TEST_F(RequestLayerLimits, ClosingTheProgramEndsAWaitingRequest)
+{
+    RequestDeadline::SetDefaultTimeout(Poco::Timespan(60, 0));
+    Dravnel::Test::RawPeer silent(Dravnel::Test::RawPeer::Behaviour::Silent, std::string());
+    ClosingLoading loading;
+    m_client.SetNotify(&loading);
+    const auto start = std::chrono::steady_clock::now();
+    wxMemoryBuffer answer;
+    EXPECT_FALSE(m_client.GetPageFromInet(Plain(silent), answer));
+    EXPECT_LT(SecondsSince(start), 5.0);
+}
+
+TEST_F(RequestLayerLimits, HugeAnswerFailsAtTheSizeLimit)
+{
+    RequestDeadline::SetDefaultTimeout(Poco::Timespan(60, 0));
+    wxDecompress::SetMaxInflatedSize(256 * 1024);
+    Dravnel::Test::RawPeer endless(Dravnel::Test::RawPeer::Behaviour::Endless,
+                                   "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nConnection: close\r\n\r\n");
+    LogCapture log;
+    wxMemoryBuffer answer;
+    EXPECT_FALSE(m_client.GetPageFromInet(Plain(endless), answer));
+    EXPECT_TRUE(log.Contains("exceeds the limit of 262144 bytes"));
+    EXPECT_LE(answer.GetDataLen(), 256u * 1024u);
+}
+
+TEST_F(RequestLayerLimits, ZlibBombAndCutOffStreamFromTheServerDoNotInflate)
+{
+    wxDecompress::SetMaxInflatedSize(1 << 20);
+    const std::string page = TestHttpServer::PageText("utf-8", 200);
+    const std::string whole = Zlib(page);
+    m_server.AddStatic("/whole", "application/octet-stream", whole, false);
+    m_server.AddStatic("/bomb", "application/octet-stream", Zlib(std::string(8 << 20, '\0')));
+    // Closed cleanly without a length: the body itself reads fine.
+    m_server.AddStatic("/cut", "application/octet-stream", whole.substr(0, whole.size() / 2), false);
+    Core::DravnelAuthentication client("a", "b", "https://service.test/api.aspx", "e");
+    struct Case
+    {
+        const char* path;
+        bool inflates;
+        const char* logged;
+    };
+    for (const Case& c : {Case{"/whole", true, ""}, Case{"/bomb", false, "exceeds the limit of 1048576 bytes"},
+                          Case{"/cut", false, "cut off"}})
+    {
+        SCOPED_TRACE(c.path);
+        wxMemoryBuffer data;
+        ASSERT_TRUE(m_client.GetPageFromInet(Request(c.path), data));
+        LogCapture log;
+        char* out = nullptr;
+        size_t length = 99;
+        EXPECT_EQ(c.inflates, client.UncompressPage(data, &out, length));
+        EXPECT_EQ(c.inflates ? page.size() : 0u, length);
+        if (c.inflates)
+            EXPECT_EQ(page, std::string(out, length));
+        else
+            EXPECT_TRUE(log.Contains(c.logged));
+        std::free(out);
     }
 }

@@ -70,7 +70,7 @@ TEST_F(SessionTest, LoginConfirmationAndLogoutRunInOrderAndFillTheAccount)
     EXPECT_EQ("+49 221 0000", profile->GetPhone());
 
     ASSERT_EQ(1u, client->GetUserMessages().size());
-    std::unique_ptr<Core::UserMessage> message(client->GetUserMessages()[0]);
+    const std::unique_ptr<Core::UserMessage>& message = client->GetUserMessages()[0];
     EXPECT_EQ(3, message->GetType());
     EXPECT_EQ("Notice", message->GetHeader());
     EXPECT_EQ("Maintenance tonight", message->GetMessage());

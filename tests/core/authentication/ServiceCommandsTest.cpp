@@ -1,11 +1,16 @@
 #include "ServiceFixture.h"
+#include "TestHttpServer.h"
 #include "UpdatePackage.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
 #include "core/authentication/UserMessage.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Proxies.h"
 #include "data/ProxyData.h"
 #include "data/StandardPaths.h"
 #include "data/metrics/Metrics.h"
+#include "wxpoco/RequestDeadline.h"
+#include "wxpoco/SmtpMailer.h"
 #include "wxpoco/wxUpdater.h"
 
 #include <algorithm>
@@ -71,11 +76,37 @@ TEST_F(ServiceCommandsTest, ProxyListFillsTheListOnlyOnAGoodAnswer)
     }
 }
 
+TEST_F(ServiceCommandsTest, VersionCheckStillVerifiesTheServiceAfterAFailedMail)
+{
+    // Connecting the mailer once replaced the process-wide TLS settings, whatever came of it.
+    SmtpMailer mailer("monitor@dravnel.test", "buyer@dravnel.test", "127.0.0.1", FreeLoopbackPort(), "user", "pass");
+    EXPECT_FALSE(mailer.Connect());
+    auto client = Dealer();
+    std::unique_ptr<Core::UserMessage> message;
+    EXPECT_TRUE(client->GetLastProgVersion(&message));
+}
+
+TEST_F(ServiceCommandsTest, RequestTimeoutComesFromTheSettings)
+{
+    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Core", "RequestTimeout");
+    ASSERT_NE(nullptr, field);
+    EXPECT_EQ(30, field->GetValue().GetLong());
+    field->GetValue() = 7L;
+    Core::Authentication::ApplyRequestTimeout();
+    EXPECT_EQ(7, RequestDeadline::GetDefaultTimeout().totalSeconds());
+    LogCapture log;
+    field->GetValue() = 0L;
+    Core::Authentication::ApplyRequestTimeout();
+    EXPECT_EQ(RequestDeadline::DefaultTimeoutSeconds, RequestDeadline::GetDefaultTimeout().totalSeconds());
+    EXPECT_TRUE(log.Contains("The request time-out '0'"));
+    field->GetValue() = 30L;
+}
+
 TEST_F(ServiceCommandsTest, VersionCheckBringsVectorCounterSwitchAndNewerVersion)
 {
     auto client = Dealer();
     Metrics::GetInstance()->SetEnabled(false);
-    Core::UserMessage* message = nullptr;
+    std::unique_ptr<Core::UserMessage> message;
     ASSERT_TRUE(client->GetLastProgVersion(&message));
     EXPECT_EQ(nullptr, message) << "the program is current";
     EXPECT_EQ(16u, client->GetVector().size());
@@ -92,7 +123,7 @@ TEST_F(ServiceCommandsTest, VersionCheckBringsVectorCounterSwitchAndNewerVersion
         m_service.Data().package = "package bytes";
     }
     ASSERT_TRUE(client->GetLastProgVersion(&message));
-    std::unique_ptr<Core::UserMessage> newer(message);
+    std::unique_ptr<Core::UserMessage> newer = std::move(message);
     ASSERT_NE(nullptr, newer);
     EXPECT_EQ("New version", newer->GetHeader());
     EXPECT_EQ(Sha256("package bytes"), client->GetUpdateDigest());
@@ -212,9 +243,9 @@ TEST_F(ServiceCommandsTest, UpdatePackageOfTheVersionCheckIsUnpackedAndStarted)
         m_service.Data().package = package;
     }
     auto client = Dealer();
-    Core::UserMessage* message = nullptr;
+    std::unique_ptr<Core::UserMessage> message;
     ASSERT_TRUE(client->GetLastProgVersion(&message));
-    std::unique_ptr<Core::UserMessage> newer(message);
+    std::unique_ptr<Core::UserMessage> newer = std::move(message);
     ASSERT_NE(nullptr, newer);
 
     const wxString url = wxString::Format("https://127.0.0.1:%u/mac_update.zip", m_service.Port());

@@ -65,14 +65,12 @@ std::unique_ptr<TestClient> ServiceFixture::SignedInDealer()
     client->SetBusyWait(10);
     client->SetUpdateCommand(Core::DravnelAuthentication::tblSite, "command=getSite");
     client->SetUpdateCommand(Core::DravnelAuthentication::tblSiteAdditionalData, "command=getSiteAdditionalData");
-    Core::UserMessage* message = nullptr;
+    std::unique_ptr<Core::UserMessage> message;
     int adv = 0;
     EXPECT_TRUE(client->GetLastProgVersion(&message));
     EXPECT_EQ(nullptr, message);
     EXPECT_TRUE(client->AuthenticateAdvert(&adv, false));
     EXPECT_TRUE(client->ConfirmBeyondSessionKey());
-    for (Core::UserMessage* kept : client->GetUserMessages())
-        delete kept;
     client->GetUserMessages().clear();
     return client;
 }

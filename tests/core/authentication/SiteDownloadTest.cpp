@@ -71,7 +71,7 @@ protected:
     bool StartUp(TestClient& client, LoadedSites& sites)
     {
         client.SetBusyWait(10);
-        Core::UserMessage* message = nullptr;
+        std::unique_ptr<Core::UserMessage> message;
         if (!client.GetLastProgVersion(&message) || !client.FillWebProxies("AC", Core::ProxiesInfo::GetInstance()))
             return false;
         client.SetUpdateCommand(Core::DravnelAuthentication::tblSite, "command=getSite");
@@ -86,8 +86,6 @@ protected:
         m_lastToken = client.GetBeyondSessionKey();
         const bool loaded = client.DownloadAndInitWebSites(&sites.list);
         client.CloseSession();
-        for (Core::UserMessage* kept : client.GetUserMessages())
-            delete kept;
         client.GetUserMessages().clear();
         return loaded;
     }
