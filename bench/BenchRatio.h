@@ -1,10 +1,12 @@
 #pragma once
 
 // Prints a benchmark's figure next to its baseline's, measured in the same run: a console
-// reporter that also keeps, per benchmark name, the best (smallest) time per iteration and
-// the counters of its last run, so that main can print the ratios after the tables. The
-// best of the repetitions is the least disturbed figure on a loaded machine; run with
-// --benchmark_repetitions=N to interleave the project and its baseline N times.
+// reporter that also keeps, per benchmark name, the best (smallest) CPU time per iteration
+// and the counters of its last run, so that main can print the ratios after the tables.
+// CPU time (memory stalls and system time included) is what a loaded machine disturbs
+// least: the wall clock also counts the time other programs hold the cores. The best of
+// the repetitions is the least disturbed figure; run with --benchmark_repetitions=N to
+// interleave the project and its baseline N times.
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
@@ -25,7 +27,7 @@ public:
         {
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
-            const double seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             Figure& figure = m_figures[run.benchmark_name()];
             figure.seconds = figure.seconds > 0.0 ? std::min(figure.seconds, seconds) : seconds;
             for (const auto& [name, counter] : run.counters)
@@ -34,7 +36,7 @@ public:
         ConsoleReporter::ReportRuns(runs);
     }
 
-    /// Best real time per iteration of the named benchmark in seconds; 0 when it did not run.
+    /// Best CPU time per iteration of the named benchmark in seconds; 0 when it did not run.
     double Seconds(const std::string& name) const
     {
         const auto found = m_figures.find(name);
