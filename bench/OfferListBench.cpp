@@ -85,8 +85,8 @@ void SetUpRates()
     rates->SetRate(802, 800, 0.011);
 }
 
-/// Sorts with the list's comparison and appends every offer (descending, as the views
-/// open); making and freeing the offers is not timed.
+/// Sorts the offers into the list's order and appends them (descending, as the views open);
+/// making and freeing the offers is not timed.
 void BM_OfferListGroupAndSort(benchmark::State& state)
 {
     SetUpRates();
@@ -100,10 +100,7 @@ void BM_OfferListGroupAndSort(benchmark::State& state)
         list.ClearAll();
         std::vector<CatalogItem*> offers = MakeOffers();
         state.ResumeTiming();
-        std::sort(offers.begin(), offers.end(),
-                  [&](const CatalogItem* a, const CatalogItem* b) { return list.CompareItems(a, b) < 0; });
-        for (CatalogItem* offer : offers)
-            list.Add(offer);
+        list.AddSorted(offers);
         benchmark::DoNotOptimize(list.GetGroupCount());
     }
     state.counters["groups"] = static_cast<double>(list.GetGroups().GetCount());
