@@ -71,6 +71,8 @@ void BM_BareStepLoop(benchmark::State& state)
     StoredOffers& offers = Offers(count);
     sqlite3* db = nullptr;
     sqlite3_open(offers.File().c_str(), &db);
+    // The page cache the program's connection uses.
+    sqlite3_exec(db, "PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
     size_t rows = 0;
     for (auto _ : state)
     {
