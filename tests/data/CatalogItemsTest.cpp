@@ -49,10 +49,9 @@ protected:
         ExchangeRateInfo::Free();
     }
 
-    /// Loads the offers as the database layer does: sorted by the column in the chosen
-    /// direction, then appended one by one.
-    static void Load(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
-                     const std::vector<OfferValues>& offers)
+    /// Sets the list's order and empties it, as its owner does before a load; the offers to load.
+    static std::vector<CatalogItem*> Clear(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
+                                           const std::vector<OfferValues>& offers)
     {
         list.SetSortedBy(column);
         list.SetSortedAscending(ascending);
@@ -60,6 +59,15 @@ protected:
         std::vector<CatalogItem*> rows;
         for (const OfferValues& values : offers)
             rows.push_back(MakeOffer(values));
+        return rows;
+    }
+
+    /// Loads the offers as the database layer does: sorted by the column in the chosen
+    /// direction, then appended one by one.
+    static void Load(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
+                     const std::vector<OfferValues>& offers)
+    {
+        std::vector<CatalogItem*> rows = Clear(list, column, ascending, offers);
         std::stable_sort(rows.begin(), rows.end(),
                          [&](const CatalogItem* a, const CatalogItem* b)
                          { return (ascending ? 1 : -1) * list.CompareItems(a, b) > 0; });
@@ -231,13 +239,7 @@ TEST_F(OfferList, AddSortedMatchesSortingWithTheListsComparison)
             CatalogItems expected;
             Load(expected, column, ascending, offers);
             CatalogItems list;
-            list.SetSortedBy(column);
-            list.SetSortedAscending(ascending);
-            list.ClearAll();
-            std::vector<CatalogItem*> rows;
-            for (const OfferValues& values : offers)
-                rows.push_back(MakeOffer(values));
-            list.AddSorted(rows);
+            list.AddSorted(Clear(list, column, ascending, offers));
             EXPECT_EQ(RowIds(expected), RowIds(list)) << column << " " << ascending;
             EXPECT_EQ(Groups(expected), Groups(list)) << column << " " << ascending;
             EXPECT_NE(nullptr, list.Find(30)) << column << " " << ascending;
