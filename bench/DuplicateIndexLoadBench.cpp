@@ -49,7 +49,10 @@ void BM_DuplicateIndexLoad(benchmark::State& state)
     sqlite3_int64 held = 0, peak = 0;
     for (auto _ : state)
     {
+        // Freeing the index of the previous round is no part of the load.
+        state.PauseTiming();
         ExistMessageHash::Free();
+        state.ResumeTiming();
         sqlite3_memory_highwater(1);
         if (!provider.InitRecorsetMessageHash(offers.Page()))
             state.SkipWithError("the load failed");
