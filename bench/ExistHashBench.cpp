@@ -1,7 +1,9 @@
-// The duplicate index against std::unordered_set<std::wstring> of the same keys: checks per
-// second with 10k, 100k and 1M keys on one page on 1 and 8 threads, the fill of 1M keys
-// against std::sort of them, and the bytes a key costs against its raw bytes.
+// The duplicate index against std::unordered_set<std::string> of the same keys in UTF-8:
+// checks per second with 10k, 100k and 1M keys on one page on 1 and 8 threads, the fill of
+// 1M keys against std::sort of them, and the bytes a key costs against its raw bytes. The
+// ratios of the checks are printed at the end.
 
+#include "BenchRatio.h"
 #include "data/ExistMessageHash.h"
 
 #include <algorithm>
@@ -13,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+using Dravnel::Bench::RatioReporter;
 using Dravnel::Core::ExistMessageHash;
 
 namespace
@@ -69,13 +72,13 @@ ExistMessageHash& Index(size_t count)
     return *index;
 }
 
-const std::unordered_set<std::wstring>& Baseline(size_t count)
+const std::unordered_set<std::string>& Baseline(size_t count)
 {
-    static std::map<size_t, std::unordered_set<std::wstring>> cache;
-    std::unordered_set<std::wstring>& set = cache[count];
+    static std::map<size_t, std::unordered_set<std::string>> cache;
+    std::unordered_set<std::string>& set = cache[count];
     if (set.empty())
         for (const wxString& key : Keys(count))
-            set.insert(key.ToStdWstring());
+            set.insert(key.utf8_string());
     return set;
 }
 
@@ -90,10 +93,13 @@ void BM_IndexCheck(benchmark::State& state)
 {
     const size_t count = static_cast<size_t>(state.range(0));
     ExistMessageHash& index = Index(count);
-    const std::vector<wxString> probes = Probes(count);
+    // Each probe's key is built once, as a workflow builds an offer's key once per check.
+    std::vector<std::string> probes;
+    for (const wxString& probe : Probes(count))
+        probes.push_back(ExistMessageHash::ToKey(probe));
     size_t i = static_cast<size_t>(state.thread_index()) * 131, found = 0;
     for (auto _ : state)
-        found += index.IsExist(PAGE, probes[i++ % probes.size()]);
+        found += index.IsExistKey(PAGE, probes[i++ % probes.size()]);
     benchmark::DoNotOptimize(found);
     state.SetItemsProcessed(state.iterations());
 }
@@ -101,10 +107,10 @@ void BM_IndexCheck(benchmark::State& state)
 void BM_UnorderedSetCheck(benchmark::State& state)
 {
     const size_t count = static_cast<size_t>(state.range(0));
-    const std::unordered_set<std::wstring>& set = Baseline(count);
-    std::vector<std::wstring> probes;
+    const std::unordered_set<std::string>& set = Baseline(count);
+    std::vector<std::string> probes;
     for (const wxString& probe : Probes(count))
-        probes.push_back(probe.ToStdWstring());
+        probes.push_back(probe.utf8_string());
     size_t i = static_cast<size_t>(state.thread_index()) * 131, found = 0;
     for (auto _ : state)
         found += set.count(probes[i++ % probes.size()]);
@@ -171,4 +177,19 @@ BENCHMARK(BM_SortKeys)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecon
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    if (!Dravnel::Bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    for (int threads : {1, 8})
+        for (int count : {10000, 100000, 1000000})
+        {
+            const std::string arg =
+                "/" + std::to_string(count) + "/min_time:0.100/real_time/threads:" + std::to_string(threads);
+            reporter.PrintTimeRatio("duplicate check of " + std::to_string(count) + " keys on " +
+                                        std::to_string(threads) + " threads against unordered_set<std::string>",
+                                    "BM_IndexCheck" + arg, "BM_UnorderedSetCheck" + arg, 2.0);
+        }
+    return 0;
+}

@@ -1,6 +1,8 @@
 // The offer list on 100,000 offers, for each kind of grouping column: sorting the offers
-// with the list's own comparison (the order the database query delivers) and appending
-// them, which opens the groups. The baseline is std::sort of the same offers' plain values.
+// into the list's order (the order the database query delivers) and appending them, which
+// opens the groups. The baseline of each column is std::sort of the same offers' plain
+// values of that column (texts compared by reference), and the ratios are printed at the end.
+#include "BenchRatio.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItems.h"
 #include "data/ExchangeRateInfo.h"
@@ -8,9 +10,11 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <random>
+#include <string>
 #include <vector>
 #include <wx/init.h>
 
+using Dravnel::Bench::RatioReporter;
 using Dravnel::Core::CatalogItem;
 using Dravnel::Core::CatalogItems;
 using Dravnel::Core::ExchangeRateInfo;
@@ -81,8 +85,8 @@ void SetUpRates()
     rates->SetRate(802, 800, 0.011);
 }
 
-/// Sorts with the list's comparison and appends every offer (descending, as the views
-/// open); making and freeing the offers is not timed.
+/// Sorts the offers into the list's order and appends them (descending, as the views open);
+/// making and freeing the offers is not timed.
 void BM_OfferListGroupAndSort(benchmark::State& state)
 {
     SetUpRates();
@@ -96,10 +100,7 @@ void BM_OfferListGroupAndSort(benchmark::State& state)
         list.ClearAll();
         std::vector<CatalogItem*> offers = MakeOffers();
         state.ResumeTiming();
-        std::sort(offers.begin(), offers.end(),
-                  [&](const CatalogItem* a, const CatalogItem* b) { return list.CompareItems(a, b) < 0; });
-        for (CatalogItem* offer : offers)
-            list.Add(offer);
+        list.AddSorted(offers);
         benchmark::DoNotOptimize(list.GetGroupCount());
     }
     state.counters["groups"] = static_cast<double>(list.GetGroups().GetCount());
@@ -124,37 +125,76 @@ template <typename Key> void PlainSort(benchmark::State& state, Key key)
     state.SetItemsProcessed(state.iterations() * kOffers);
 }
 
-void BM_PlainSortPrice(benchmark::State& state)
+/// The baseline of the price column sorts the prices in the system currency, the values the
+/// list orders by.
+double SystemPrice(const Values& v)
 {
-    PlainSort(state, [](const Values& v) { return v.price; });
+    const ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
+    const int system = rates->GetSystemCurrency();
+    return v.currency == system ? v.price : v.price * rates->GetRate(v.currency, system);
 }
 
-void BM_PlainSortMark(benchmark::State& state)
+void BM_PlainSort(benchmark::State& state)
 {
-    PlainSort(state, [](const Values& v) { return v.mark; });
+    SetUpRates();
+    switch (static_cast<CatalogItems::SORT_BY>(state.range(0)))
+    {
+    case CatalogItems::SORT_DATE:
+        PlainSort(state, [](const Values& v) { return v.created.GetValue(); });
+        break;
+    case CatalogItems::SORT_PRICE:
+    {
+        std::vector<double> prices;
+        for (const Values& v : RandomValues())
+            prices.push_back(SystemPrice(v));
+        const Values* first = RandomValues().data();
+        PlainSort(state, [&](const Values& v) { return prices[static_cast<size_t>(&v - first)]; });
+        break;
+    }
+    case CatalogItems::SORT_YEAR:
+        PlainSort(state, [](const Values& v) { return v.manufactureDate; });
+        break;
+    case CatalogItems::SORT_MILEAGE:
+        PlainSort(state, [](const Values& v) { return v.mileage; });
+        break;
+    default:
+        PlainSort(state, [](const Values& v) -> const wxString& { return v.mark; });
+        break;
+    }
+}
+
+const CatalogItems::SORT_BY COLUMNS[] = {CatalogItems::SORT_DATE, CatalogItems::SORT_PRICE, CatalogItems::SORT_YEAR,
+                                         CatalogItems::SORT_MILEAGE, CatalogItems::SORT_MARK};
+
+void Columns(benchmark::internal::Benchmark* bench)
+{
+    bench->ArgName("column");
+    for (CatalogItems::SORT_BY column : COLUMNS)
+        bench->Arg(column);
+    bench->Unit(benchmark::kMillisecond)->UseRealTime();
 }
 
 } // namespace
 
-BENCHMARK(BM_PlainSortPrice)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PlainSortMark)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_OfferListGroupAndSort)
-    ->ArgName("column")
-    ->Arg(CatalogItems::SORT_DATE)
-    ->Arg(CatalogItems::SORT_PRICE)
-    ->Arg(CatalogItems::SORT_YEAR)
-    ->Arg(CatalogItems::SORT_MILEAGE)
-    ->Arg(CatalogItems::SORT_MARK)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainSort)->Apply(Columns);
+BENCHMARK(BM_OfferListGroupAndSort)->Apply(Columns);
 
 int main(int argc, char** argv)
 {
     wxInitializer initializer;
     if (!initializer.IsOk())
         return 1;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RatioReporter reporter;
+    if (!Dravnel::Bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    for (CatalogItems::SORT_BY column : COLUMNS)
+    {
+        const std::string arg = "/column:" + std::to_string(column) + "/real_time";
+        reporter.PrintTimeRatio(
+            "grouped list by " + CatalogItems::GetColumnName(static_cast<size_t>(column)).utf8_string() +
+                " against std::sort of the same keys",
+            "BM_OfferListGroupAndSort" + arg, "BM_PlainSort" + arg, column == CatalogItems::SORT_MARK ? 2.0 : 3.0);
+    }
     ExchangeRateInfo::Free();
     return 0;
 }

@@ -1,8 +1,11 @@
 // The offer list statements of a page node and of a search-request node, sorted by price,
-// over 100k stored offers: read into the grouped list by the provider and stepped bare,
-// next to the same SQL run by the sqlite3 command-line program. The query plan is printed
-// once, to show the schema's indexes at work.
+// over 100k stored offers: read into the grouped list by the provider, stepped bare, and
+// stepped while copying the same ten columns into plain structs (the baseline of the time
+// and of the memory per row), next to the same SQL run by the sqlite3 command-line program.
+// The bare loops use the page cache the program's connection uses. The query plan is
+// printed once, to show the schema's indexes at work; the ratios at the end.
 
+#include "BenchRatio.h"
 #include "StoredOffers.h"
 #include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
@@ -17,6 +20,9 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <malloc.h>
+#include <string>
+#include <vector>
 
 using namespace Dravnel::Bench;
 
@@ -24,11 +30,24 @@ namespace
 {
 
 constexpr size_t COUNT = 100000;
+/// The page cache of the program's connection, given to the bare loops too.
+const char CACHE_PRAGMA[] = "PRAGMA cache_size = -65536;";
+
+/// Heap bytes in use, to measure what a loaded list holds.
+double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
 
 StoredOffers& Offers()
 {
     static StoredOffers offers(COUNT);
     return offers;
+}
+
+sqlite3* OpenBare()
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(Offers().File().c_str(), &db);
+    sqlite3_exec(db, CACHE_PRAGMA, nullptr, nullptr, nullptr);
+    return db;
 }
 
 /// A request on the bench page: mark 7 from the short row and one equipment value from
@@ -89,24 +108,75 @@ void BM_ProviderList(benchmark::State& state)
     DataBaseProvider provider(wxString::FromUTF8(Offers().File()));
     provider.Create(wxString::FromUTF8(Offers().Folder()));
     const wxString sql = Statement(requestNode);
-    size_t rows = 0;
+    size_t rows = 0, offers = 0;
+    double bytes = 0.0;
     for (auto _ : state)
     {
+        const double before = HeapInUse();
         CatalogItems list;
         list.SetSortedBy(CatalogItems::SORT_PRICE);
         if (!provider.GetCatalogItemsShort(sql, &list))
             state.SkipWithError("the list query failed");
         rows = list.GetCount();
+        offers = rows - list.GetGroups().GetCount();
+        bytes = HeapInUse() - before;
     }
     // The grouped list's rows: the offers and their price-band headers.
     state.counters["list_rows"] = static_cast<double>(rows);
+    state.counters["bytes_per_row"] = offers ? bytes / static_cast<double>(offers) : 0.0;
+}
+
+/// One list row copied into plain values.
+struct PlainRow
+{
+    size_t id;
+    int64_t dateCreated;
+    double price;
+    int manufactureDate;
+    uint64_t mileage;
+    std::string mark, model, zipCode, category;
+    int currencyId;
+};
+
+std::string ColumnText(sqlite3_stmt* stmt, int column)
+{
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt, column))) : std::string();
+}
+
+/// Baseline: the same statement stepped into a vector of plain rows, grown as rows come.
+void BM_CopyingStep(benchmark::State& state)
+{
+    const std::string sql = Statement(state.range(0) != 0).utf8_string();
+    sqlite3* db = OpenBare();
+    size_t rows = 0;
+    double bytes = 0.0;
+    for (auto _ : state)
+    {
+        const double before = HeapInUse();
+        std::vector<PlainRow> list;
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            list.push_back({static_cast<size_t>(sqlite3_column_int64(stmt, 0)), sqlite3_column_int64(stmt, 1),
+                            sqlite3_column_double(stmt, 2), sqlite3_column_int(stmt, 3),
+                            static_cast<uint64_t>(sqlite3_column_int64(stmt, 4)), ColumnText(stmt, 5),
+                            ColumnText(stmt, 6), ColumnText(stmt, 7), ColumnText(stmt, 8),
+                            sqlite3_column_int(stmt, 9)});
+        sqlite3_finalize(stmt);
+        rows = list.size();
+        bytes = HeapInUse() - before;
+        benchmark::DoNotOptimize(list.data());
+    }
+    sqlite3_close(db);
+    state.counters["rows"] = static_cast<double>(rows);
+    state.counters["bytes_per_row"] = rows ? bytes / static_cast<double>(rows) : 0.0;
 }
 
 void BM_BareStep(benchmark::State& state)
 {
     const std::string sql = Statement(state.range(0) != 0).utf8_string();
-    sqlite3* db = nullptr;
-    sqlite3_open(Offers().File().c_str(), &db);
+    sqlite3* db = OpenBare();
     size_t rows = 0;
     for (auto _ : state)
     {
@@ -138,6 +208,7 @@ void BM_SqliteCli(benchmark::State& state)
 }
 
 BENCHMARK(BM_ProviderList)->ArgName("request")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CopyingStep)->ArgName("request")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BareStep)->ArgName("request")->Arg(0)->Arg(1)->Iterations(3)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SqliteCli)
     ->ArgName("request")
@@ -149,4 +220,22 @@ BENCHMARK(BM_SqliteCli)
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    if (!RunBenchmarks(argc, argv, reporter))
+        return 1;
+    for (const char* node : {"0", "1"})
+    {
+        const std::string what = std::string(node[0] == '0' ? "page" : "search-request") + " node list";
+        const std::string arg = std::string("/request:") + node + "/iterations:3";
+        reporter.PrintTimeRatio(what + " against the copying step loop", "BM_ProviderList" + arg,
+                                "BM_CopyingStep" + arg, 2.0);
+        reporter.PrintTimeRatio(what + " against the bare step loop", "BM_ProviderList" + arg, "BM_BareStep" + arg,
+                                0.0);
+        RatioReporter::PrintRatio(what + " memory per row against the plain rows",
+                                  reporter.Counter("BM_ProviderList" + arg, "bytes_per_row"),
+                                  reporter.Counter("BM_CopyingStep" + arg, "bytes_per_row"), 2.0, "bytes", 1.0);
+    }
+    return 0;
+}

@@ -109,9 +109,22 @@ void SetOwnValue(SearchCriteriaParameter& entry, const wxString& text) { entry.w
 
 } // namespace
 
-CatalogItem::CatalogItem() : m_images(";") {}
+CatalogItem::CatalogItem() = default;
 
 CatalogItem::~CatalogItem() { ClearIndexs(); }
+
+const CatalogItem::Details& CatalogItem::NoDetails()
+{
+    static const Details none;
+    return none;
+}
+
+CatalogItem::Details& CatalogItem::EditDetails()
+{
+    if (!m_details)
+        m_details = std::make_unique<Details>();
+    return *m_details;
+}
 
 void CatalogItem::SetImageList(CatalogItemImages* images) { m_imageList.reset(images); }
 
@@ -126,9 +139,13 @@ CatalogItem* CatalogItem::Clone() const
     copy->m_pageID = m_pageID;
     copy->m_globalPageId = m_globalPageId;
     copy->m_langID = m_langID;
-    copy->m_priceText = m_priceText;
-    copy->m_powerText = m_powerText;
-    copy->m_mileageText = m_mileageText;
+    if (m_details)
+    {
+        Details& texts = copy->EditDetails();
+        texts.priceText = m_details->priceText;
+        texts.powerText = m_details->powerText;
+        texts.mileageText = m_details->mileageText;
+    }
     copy->CopyCommonData(*this);
     return copy;
 }
@@ -160,24 +177,28 @@ void CatalogItem::CopyCommonData(const CatalogItem& from)
     m_currencyId = from.m_currencyId;
     m_mark = from.m_mark;
     m_model = from.m_model;
-    m_modelVariant = from.m_modelVariant;
-    m_fuelTypeOrGearbox = from.m_fuelTypeOrGearbox;
     m_VAT = from.m_VAT;
-    m_color = from.m_color;
     m_isMetallic = from.m_isMetallic;
     m_zipCode = from.m_zipCode;
-    m_phone = from.m_phone;
     m_category = from.m_category;
-    m_shortAddress = from.m_shortAddress;
-    m_image = from.m_image;
-    m_images = from.m_images;
-    m_fullInfo = from.m_fullInfo;
-    m_detailUrls = from.m_detailUrls;
-    m_bigImagesUrls = from.m_bigImagesUrls;
     m_searchCriteriaId = from.m_searchCriteriaId;
     m_priceLevel = from.m_priceLevel;
-    m_vinCode = from.m_vinCode;
     m_stateId = from.m_stateId;
+    if (!from.m_details && !m_details)
+        return;
+    const Details& source = from.GetDetails();
+    Details& target = EditDetails();
+    target.modelVariant = source.modelVariant;
+    target.fuelTypeOrGearbox = source.fuelTypeOrGearbox;
+    target.color = source.color;
+    target.phone = source.phone;
+    target.shortAddress = source.shortAddress;
+    target.image = source.image;
+    target.images = source.images;
+    target.fullInfo = source.fullInfo;
+    target.detailUrls = source.detailUrls;
+    target.bigImagesUrls = source.bigImagesUrls;
+    target.vinCode = source.vinCode;
 }
 
 void CatalogItem::ClearIndexs()
@@ -303,7 +324,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         int64_t& index =
             entry.GetParameter()->GetModelType() == Parameter::CMT_FUEL_TYPE ? row.indxFUELTYPE : row.indxGEARBOX;
         if (value || hasText)
-            SetChosen(value, text, &index, m_fuelTypeOrGearbox);
+            SetChosen(value, text, &index, EditDetails().fuelTypeOrGearbox);
         break;
     }
     case Parameter::CMT_CUBIC_CAPACITY:
@@ -316,7 +337,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         break;
     case Parameter::CMT_VIN_CODE:
         row.indxVIN = text;
-        m_vinCode = text;
+        EditDetails().vinCode = text;
         break;
     case Parameter::CMT_SELLER:
         if (value)
@@ -352,7 +373,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
             row.indxSEATCOUNT = GetCount(entry, value, text);
         break;
     case Parameter::CMT_COLOR:
-        SetChosen(value, text, &row.indxBODYCOLOR, m_color);
+        SetChosen(value, text, &row.indxBODYCOLOR, EditDetails().color);
         break;
     case Parameter::CMT_METALLIC:
         m_isMetallic = text == "1";
@@ -386,7 +407,7 @@ void CatalogItem::AddVariant(SearchCriteriaParameter& entry, const wxString& tex
         variant.Replace(m_model + " ", wxEmptyString, false);
     variant.Trim(true);
     m_shortIndex->indxMODELVARIANT = variant;
-    m_modelVariant = variant;
+    EditDetails().modelVariant = variant;
     SetOwnValue(entry, variant);
 }
 
@@ -430,7 +451,8 @@ void CatalogItem::AddMapFieldIndex(SearchCriteriaParameter& entry, const wxStrin
     {
         const CountryInformation* countries = CountryInformation::GetInstance();
         const int country = countries->GetCountryIndexByISOCode(row.indxCOUNTRY);
-        m_shortAddress = country >= 0 ? countries->GetName(static_cast<size_t>(country)) + " " + ForJoin(text) : text;
+        EditDetails().shortAddress =
+            country >= 0 ? countries->GetName(static_cast<size_t>(country)) + " " + ForJoin(text) : text;
         break;
     }
     case ParameterUI::MAP_PHONE1:
@@ -438,9 +460,10 @@ void CatalogItem::AddMapFieldIndex(SearchCriteriaParameter& entry, const wxStrin
     {
         const wxString cleaned =
             AddNumbers(text, row.indxPHONE1, row.indxPHONE2, ui->GetMapName() == ParameterUI::MAP_PHONE2);
-        if (!m_phone.empty())
-            m_phone << ",";
-        m_phone << cleaned;
+        wxString& phone = EditDetails().phone;
+        if (!phone.empty())
+            phone << ",";
+        phone << cleaned;
         SetOwnValue(entry, cleaned);
         break;
     }
@@ -449,9 +472,10 @@ void CatalogItem::AddMapFieldIndex(SearchCriteriaParameter& entry, const wxStrin
     {
         const wxString cleaned =
             AddNumbers(text, row.indxMOBILE1, row.indxMOBILE2, ui->GetMapName() == ParameterUI::MAP_MOBILE2);
-        if (!m_phone.empty() && !cleaned.empty())
-            m_phone << ",";
-        m_phone << cleaned;
+        wxString& phone = EditDetails().phone;
+        if (!phone.empty() && !cleaned.empty())
+            phone << ",";
+        phone << cleaned;
         SetOwnValue(entry, cleaned);
         break;
     }

@@ -122,43 +122,43 @@ public:
     void SetMark(const wxString& text) { m_mark = text; }
     const wxString& GetModel() const { return m_model; }
     void SetModel(const wxString& text) { m_model = text; }
-    const wxString& GetModelVariant() const { return m_modelVariant; }
-    void SetModelVariant(const wxString& text) { m_modelVariant = text; }
-    const wxString& GetFuelTypeOrGearbox() const { return m_fuelTypeOrGearbox; }
-    void SetFuelTypeOrGearbox(const wxString& text) { m_fuelTypeOrGearbox = text; }
+    const wxString& GetModelVariant() const { return GetDetails().modelVariant; }
+    void SetModelVariant(const wxString& text) { EditDetails().modelVariant = text; }
+    const wxString& GetFuelTypeOrGearbox() const { return GetDetails().fuelTypeOrGearbox; }
+    void SetFuelTypeOrGearbox(const wxString& text) { EditDetails().fuelTypeOrGearbox = text; }
     VAT GetVAT() const { return m_VAT; }
     void SetVAT(VAT vat) { m_VAT = vat; }
-    const wxString& GetColor() const { return m_color; }
-    void SetColor(const wxString& text) { m_color = text; }
+    const wxString& GetColor() const { return GetDetails().color; }
+    void SetColor(const wxString& text) { EditDetails().color = text; }
     bool IsMetallic() const { return m_isMetallic; }
     void SetMetallic(bool metallic) { m_isMetallic = metallic; }
     const wxString& GetZipCode() const { return m_zipCode; }
     void SetZipCode(const wxString& text) { m_zipCode = text; }
     /// Every cleaned telephone and mobile number, joined by ",".
-    const wxString& GetPhone() const { return m_phone; }
-    void SetPhone(const wxString& text) { m_phone = text; }
+    const wxString& GetPhone() const { return GetDetails().phone; }
+    void SetPhone(const wxString& text) { EditDetails().phone = text; }
     const wxString& GetCategory() const { return m_category; }
     void SetCategory(const wxString& text) { m_category = text; }
-    const wxString& GetShortAddress() const { return m_shortAddress; }
-    void SetShortAddress(const wxString& text) { m_shortAddress = text; }
+    const wxString& GetShortAddress() const { return GetDetails().shortAddress; }
+    void SetShortAddress(const wxString& text) { EditDetails().shortAddress = text; }
     CatalogCommerceState GetStateId() const { return m_stateId; }
     void SetStateId(CatalogCommerceState state) { m_stateId = state; }
-    const wxString& GetVinCode() const { return m_vinCode; }
-    void SetVinCode(const wxString& text) { m_vinCode = text; }
+    const wxString& GetVinCode() const { return GetDetails().vinCode; }
+    void SetVinCode(const wxString& text) { EditDetails().vinCode = text; }
     /// Full file name of the list picture.
-    const wxString& GetImage() const { return m_image; }
-    void SetImage(const wxString& file) { m_image = file; }
+    const wxString& GetImage() const { return GetDetails().image; }
+    void SetImage(const wxString& file) { EditDetails().image = file; }
     /// The picture list's stored text.
-    const wxString& GetImages() const { return m_images; }
-    void SetImages(const wxString& text) { m_images = text; }
+    const wxString& GetImages() const { return GetDetails().images; }
+    void SetImages(const wxString& text) { EditDetails().images = text; }
     /// The detail's stored text.
-    const wxString& GetFullInfo() const { return m_fullInfo; }
-    void SetFullInfo(const wxString& text) { m_fullInfo = text; }
-    const wxString& GetDetailUrls() const { return m_detailUrls; }
-    void SetDetailUrls(const wxString& text) { m_detailUrls = text; }
+    const wxString& GetFullInfo() const { return GetDetails().fullInfo; }
+    void SetFullInfo(const wxString& text) { EditDetails().fullInfo = text; }
+    const wxString& GetDetailUrls() const { return GetDetails().detailUrls; }
+    void SetDetailUrls(const wxString& text) { EditDetails().detailUrls = text; }
     /// Addresses of the large pictures, separated by ";".
-    const wxString& GetBigImagesUrls() const { return m_bigImagesUrls; }
-    void SetBigImagesUrls(const wxString& text) { m_bigImagesUrls = text; }
+    const wxString& GetBigImagesUrls() const { return GetDetails().bigImagesUrls; }
+    void SetBigImagesUrls(const wxString& text) { EditDetails().bigImagesUrls = text; }
     /// False when only the list columns were read.
     bool IsLoaded() const { return m_isLoaded; }
     void SetLoaded(bool loaded) { m_isLoaded = loaded; }
@@ -170,14 +170,14 @@ public:
     void SetSearchCriteriaId(size_t id) { m_searchCriteriaId = id; }
 
     /// Display texts, filled by the unit formatting.
-    const wxString& GetManufactureDateText() const { return m_manufactureDateText; }
-    void SetManufactureDateText(const wxString& text) { m_manufactureDateText = text; }
-    const wxString& GetPriceText() const { return m_priceText; }
-    void SetPriceText(const wxString& text) { m_priceText = text; }
-    const wxString& GetPowerText() const { return m_powerText; }
-    void SetPowerText(const wxString& text) { m_powerText = text; }
-    const wxString& GetMileageText() const { return m_mileageText; }
-    void SetMileageText(const wxString& text) { m_mileageText = text; }
+    const wxString& GetManufactureDateText() const { return GetDetails().manufactureDateText; }
+    void SetManufactureDateText(const wxString& text) { EditDetails().manufactureDateText = text; }
+    const wxString& GetPriceText() const { return GetDetails().priceText; }
+    void SetPriceText(const wxString& text) { EditDetails().priceText = text; }
+    const wxString& GetPowerText() const { return GetDetails().powerText; }
+    void SetPowerText(const wxString& text) { EditDetails().powerText = text; }
+    const wxString& GetMileageText() const { return GetDetails().mileageText; }
+    void SetMileageText(const wxString& text) { EditDetails().mileageText = text; }
 
     /// The extracted parameter values; the record owns the entries.
     SearchCriteriaParameters* GetIndexs() { return &m_indexs; }
@@ -192,6 +192,33 @@ public:
     void SetDetailInfo(DetailInfo* detail);
 
 private:
+    /// The texts a list row does not read (those beside the list columns) and the display
+    /// texts, made when one of them is first set, so that the many rows of a list read with
+    /// the list columns only stay small.
+    struct Details
+    {
+        wxString manufactureDateText;
+        wxString priceText;
+        wxString powerText;
+        wxString mileageText;
+        wxString modelVariant;
+        wxString fuelTypeOrGearbox;
+        wxString color;
+        wxString phone;
+        wxString shortAddress;
+        wxString vinCode;
+        wxString image;
+        wxString images{";"};
+        wxString fullInfo;
+        wxString detailUrls;
+        wxString bigImagesUrls;
+    };
+
+    /// The record's details, or those of a new record when none was set.
+    const Details& GetDetails() const { return m_details ? *m_details : NoDetails(); }
+    /// The record's details, made on first use.
+    Details& EditDetails();
+    static const Details& NoDetails();
     /// Copies the fields that Clone and CopyData share.
     void CopyCommonData(const CatalogItem& from);
     void AddModelTypeIndex(SearchCriteriaParameter& entry, const wxString& text);
@@ -210,37 +237,23 @@ private:
     wxDateTime m_dateCreated;
     wxDateTime m_refreshStarted;
     int m_manufactureDate = 0;
-    wxString m_manufactureDateText;
     int m_lastInspectionDate = 0;
     double m_price = 0.0;
-    wxString m_priceText;
     double m_power = 0.0;
-    wxString m_powerText;
     uint64_t m_mileage = 0;
-    wxString m_mileageText;
     int m_currencyId = -1;
     wxString m_mark;
     wxString m_model;
-    wxString m_modelVariant;
-    wxString m_fuelTypeOrGearbox;
     VAT m_VAT = VAT_NONE;
-    wxString m_color;
     bool m_isMetallic = false;
     wxString m_zipCode;
-    wxString m_phone;
     wxString m_category;
-    wxString m_shortAddress;
     CatalogCommerceState m_stateId = COMMERCE_STATE_NORMAL;
-    wxString m_vinCode;
-    wxString m_image;
-    wxString m_images;
     std::unique_ptr<CatalogItemImages> m_imageList;
-    wxString m_fullInfo;
-    wxString m_detailUrls;
-    wxString m_bigImagesUrls;
     SearchCriteriaParameters m_indexs;
     std::unique_ptr<ShortIndexStruct> m_shortIndex;
     std::unique_ptr<DetailInfo> m_detailInfo;
+    std::unique_ptr<Details> m_details; // null until a field of it is set
     bool m_isLoaded = true;
     int m_priceLevel = 1;
     size_t m_searchCriteriaId = 0;

@@ -3,6 +3,11 @@
 #include "data/CatalogItem.h"
 #include "data/ExchangeRateInfo.h"
 
+#include <algorithm>
+#include <numeric>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -257,6 +262,96 @@ void CatalogItems::SetSortedBy(SORT_BY sortBy)
     m_sortBy = sortBy;
     m_currentGroupInfo = GetCurrentGroupInfo();
     InitIndexInGroupInfo();
+}
+
+template <typename Key, typename KeyOf>
+void CatalogItems::AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf)
+{
+    // The values sit next to their offers in one array, so sorting touches no offer, and
+    // appending compares the held value with the current definition.
+    std::vector<std::pair<Key, CatalogItem*>> keyed;
+    keyed.reserve(offers.size());
+    for (CatalogItem* offer : offers)
+        keyed.emplace_back(keyOf(offer), offer);
+    const int direction = m_ascending ? 1 : -1;
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [direction](const auto& first, const auto& second)
+                     { return direction * GroupInfo::Compare(first.first, second.first) > 0; });
+    for (const auto& [key, offer] : keyed)
+        Append(offer, [&value = key](const GroupInfo* info) { return info->Compare(value) == 0; });
+}
+
+void CatalogItems::AppendByText(const std::vector<CatalogItem*>& offers)
+{
+    // Many offers share a text (a mark, a model): each distinct text is ranked once among
+    // the others, by the ordinal comparison of the text definitions, and the offers are
+    // placed by rank, so no two offers' texts are ever compared.
+    const auto view = [](const wxString& text) { return std::wstring_view(text.wc_str(), text.length()); };
+    std::unordered_map<std::wstring_view, size_t> distinct;
+    std::vector<size_t> firstRank;
+    firstRank.reserve(offers.size());
+    for (const CatalogItem* offer : offers)
+        firstRank.push_back(distinct.try_emplace(view(TextOf(offer, m_sortBy)), distinct.size()).first->second);
+
+    std::vector<std::wstring_view> texts(distinct.size());
+    for (const auto& [text, index] : distinct)
+        texts[index] = text;
+    std::vector<size_t> byText(texts.size());
+    std::iota(byText.begin(), byText.end(), size_t{0});
+    std::sort(byText.begin(), byText.end(), [&](size_t first, size_t second) { return texts[first] < texts[second]; });
+    std::vector<size_t> rank(texts.size());
+    for (size_t position = 0; position < byText.size(); ++position)
+        rank[byText[position]] = m_ascending ? position : byText.size() - 1 - position;
+
+    // Counting sort by rank keeps offers of one text in their given order.
+    std::vector<size_t> start(texts.size() + 1, 0);
+    for (size_t index : firstRank)
+        ++start[rank[index] + 1];
+    std::partial_sum(start.begin(), start.end(), start.begin());
+    std::vector<CatalogItem*> sorted(offers.size());
+    for (size_t i = 0; i < offers.size(); ++i)
+        sorted[start[rank[firstRank[i]]]++] = offers[i];
+    for (CatalogItem* offer : sorted)
+    {
+        const wxString& text = TextOf(offer, m_sortBy);
+        Append(offer, [&text](const GroupInfo* info) { return info->Compare(text) == 0; });
+    }
+}
+
+void CatalogItems::AddSorted(const std::vector<CatalogItem*>& offers)
+{
+    if (!IsEmpty())
+    {
+        for (CatalogItem* offer : offers)
+            Insert(offer);
+        return;
+    }
+    switch (m_sortBy)
+    {
+    case SORT_DATE:
+        AppendByKey<wxDateTime>(offers, [](const CatalogItem* offer) { return offer->GetDateCreated(); });
+        break;
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+        AppendByText(offers);
+        break;
+    case SORT_PRICE:
+        AppendByKey<double>(offers, [this](const CatalogItem* offer) { return SystemPrice(offer); });
+        break;
+    case SORT_YEAR:
+        AppendByKey<int>(offers, [](const CatalogItem* offer) { return offer->GetManufactureDate(); });
+        break;
+    case SORT_MILEAGE:
+        AppendByKey<size_t>(offers, [](const CatalogItem* offer) { return static_cast<size_t>(offer->GetMileage()); });
+        break;
+    default:
+        // Unsorted: every comparison gives 1, so the offers keep their given order.
+        for (CatalogItem* offer : offers)
+            Add(offer);
+        break;
+    }
 }
 
 CatalogItem* CatalogItems::Find(size_t id) const

@@ -3,6 +3,7 @@
 #include "data/CatalogFilter.h"
 #include "data/ItemsInGroupsBase.h"
 
+#include <vector>
 #include <wx/arrstr.h>
 
 namespace Dravnel::Core
@@ -57,6 +58,12 @@ public:
     CatalogFilter* GetFilter() { return &m_filter; }
     const CatalogFilter* GetFilter() const { return &m_filter; }
 
+    /// Adds offers that arrive in any order, the list taking them over: they are sorted into
+    /// the list's order (sort column and direction; offers of equal value keep their given
+    /// order) with each offer's sort value computed once, then appended as Add appends
+    /// them. Into a list that holds rows already they are inserted at their sorted places.
+    void AddSorted(const std::vector<CatalogItem*>& offers);
+
     /// The listed offer with the id, or null.
     CatalogItem* Find(size_t id) const;
     /// The first cached offer with the id, or null. Any thread.
@@ -79,6 +86,10 @@ public:
 private:
     /// The offer's price in the system currency.
     double SystemPrice(const CatalogItem* offer) const;
+    /// Sorts the offers by the value `keyOf` gives (computed once per offer) and appends them.
+    template <typename Key, typename KeyOf> void AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf);
+    /// AppendByKey for a text column.
+    void AppendByText(const std::vector<CatalogItem*>& offers);
     /// Whether the sort column is one of the table's columns.
     bool IsKnownColumn() const { return m_sortBy >= SORT_NONE && m_sortBy <= SORT_ZIP_CODE; }
 

@@ -8,8 +8,10 @@
 #include "data/ShortIndexStruct.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "stringencoders/modp_numtoa.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <mutex>
@@ -25,20 +27,14 @@ ExistMessageHash* ExistMessageHash::m_instance = nullptr;
 
 namespace
 {
-using ReadLock = std::shared_lock<std::shared_mutex>;
-using WriteLock = std::unique_lock<std::shared_mutex>;
+using ReadLock = std::shared_lock<ReadMostlyLock>;
+using WriteLock = std::unique_lock<ReadMostlyLock>;
+using KeyParts = ExistMessageHash::KeyValues;
 
-const wxChar PART_END = '|';
-const wxChar LIST_END = ';';
-const wxChar ESCAPE = '\\';
-
-/// The three ordered value lists of one offer's key.
-struct KeyParts
-{
-    wxArrayLong integers;
-    wxArrayDouble doubles;
-    wxArrayString texts;
-};
+// Escaping works byte by byte on UTF-8: these bytes never occur inside a longer sequence.
+const char PART_END = '|';
+const char LIST_END = ';';
+const char ESCAPE = '\\';
 
 /// Adds the short-row column of a model type that has one, as the database load reads it
 /// back: whole numbers except -1 (no value), the price as a real, texts even when empty.
@@ -47,19 +43,19 @@ void AddIndexMember(int type, const ShortIndexStruct& index, KeyParts& parts)
     switch (type)
     {
     case Parameter::CMT_VARIANT:
-        parts.texts.Add(index.indxMODELVARIANT);
+        parts.texts.push_back(ExistMessageHash::ToKey(index.indxMODELVARIANT));
         return;
     case Parameter::CMT_VIN_CODE:
-        parts.texts.Add(index.indxVIN);
+        parts.texts.push_back(ExistMessageHash::ToKey(index.indxVIN));
         return;
     case Parameter::CMT_COUNTRY:
-        parts.texts.Add(index.indxCOUNTRY);
+        parts.texts.push_back(ExistMessageHash::ToKey(index.indxCOUNTRY));
         return;
     case Parameter::CMT_ZIP_CODE:
-        parts.texts.Add(index.indxZIP);
+        parts.texts.push_back(ExistMessageHash::ToKey(index.indxZIP));
         return;
     case Parameter::CMT_PRICE:
-        parts.doubles.Add(index.indxPRICE);
+        parts.doubles.push_back(index.indxPRICE);
         return;
     default:
         break;
@@ -134,7 +130,7 @@ void AddIndexMember(int type, const ShortIndexStruct& index, KeyParts& parts)
         break;
     }
     if (value != -1)
-        parts.integers.Add(static_cast<long>(value));
+        parts.integers.push_back(static_cast<long>(value));
 }
 
 /// Adds the full-index rows of one parameter value as the database load reads them back:
@@ -147,11 +143,11 @@ void AddIndexRows(const SearchCriteriaParameter& entry, KeyParts& parts)
         switch (row.kind)
         {
         case CatalogIndexValue::VALUE_ID:
-            parts.integers.Add(static_cast<long>(row.valueId));
+            parts.integers.push_back(static_cast<long>(row.valueId));
             break;
         case CatalogIndexValue::WHOLE:
             if (row.whole != -1)
-                parts.integers.Add(row.whole);
+                parts.integers.push_back(row.whole);
             break;
         case CatalogIndexValue::REAL:
         {
@@ -160,14 +156,14 @@ void AddIndexRows(const SearchCriteriaParameter& entry, KeyParts& parts)
             if (stored == std::floor(stored) && std::fabs(stored) < 9.2e18)
             {
                 if (static_cast<long>(stored) != -1)
-                    parts.integers.Add(static_cast<long>(stored));
+                    parts.integers.push_back(static_cast<long>(stored));
             }
             else
-                parts.doubles.Add(stored);
+                parts.doubles.push_back(stored);
             break;
         }
         case CatalogIndexValue::TEXT:
-            parts.texts.Add(row.text);
+            parts.texts.push_back(ExistMessageHash::ToKey(row.text));
             break;
         }
     }
@@ -175,12 +171,9 @@ void AddIndexRows(const SearchCriteriaParameter& entry, KeyParts& parts)
 
 void Append(const KeyParts& from, KeyParts& to)
 {
-    for (long value : from.integers)
-        to.integers.Add(value);
-    for (double value : from.doubles)
-        to.doubles.Add(value);
-    for (const wxString& text : from.texts)
-        to.texts.Add(text);
+    to.integers.insert(to.integers.end(), from.integers.begin(), from.integers.end());
+    to.doubles.insert(to.doubles.end(), from.doubles.begin(), from.doubles.end());
+    to.texts.insert(to.texts.end(), from.texts.begin(), from.texts.end());
 }
 } // namespace
 
@@ -202,24 +195,44 @@ void ExistMessageHash::Free() { delete m_instance; }
 wxString ExistMessageHash::BuildKeyValue(const wxArrayLong& integers, const wxArrayDouble& doubles,
                                          const wxArrayString& texts)
 {
-    wxString key;
-    for (long value : integers)
-        key << value << PART_END;
-    key << LIST_END;
-    for (double value : doubles)
-        key << CatalogIndexValue::RealText(value) << PART_END;
-    key << LIST_END;
+    KeyParts parts;
+    parts.integers.assign(integers.begin(), integers.end());
+    parts.doubles.assign(doubles.begin(), doubles.end());
     for (const wxString& text : texts)
+        parts.texts.push_back(ToKey(text));
+    std::string key;
+    BuildKeyText(parts, key);
+    return wxString::FromUTF8(key.data(), key.size());
+}
+
+void ExistMessageHash::BuildKeyText(const KeyValues& values, std::string& key)
+{
+    key.clear();
+    char number[64];
+    for (long value : values.integers)
     {
-        for (wxUniChar c : text)
+        key.append(number, std::to_chars(number, number + sizeof(number), value).ptr);
+        key += PART_END;
+    }
+    key += LIST_END;
+    for (double value : values.doubles)
+    {
+        // As CatalogIndexValue::RealText writes a real number.
+        modp_dtoa2(value, number, 2);
+        key += number;
+        key += PART_END;
+    }
+    key += LIST_END;
+    for (const std::string& text : values.texts)
+    {
+        for (char c : text)
         {
             if (c == PART_END || c == LIST_END || c == ESCAPE)
-                key << ESCAPE;
-            key << c;
+                key += ESCAPE;
+            key += c;
         }
-        key << PART_END;
+        key += PART_END;
     }
-    return key;
 }
 
 std::string ExistMessageHash::ToKey(const wxString& key)
@@ -231,7 +244,7 @@ std::string ExistMessageHash::ToKey(const wxString& key)
     return std::string(utf8.data(), length);
 }
 
-wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item) const
+std::string ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item) const
 {
     // The values come in the order the database load reads a stored offer's rows: the
     // short-row values of the identifying parameters in the site's order, then their
@@ -245,8 +258,12 @@ wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item
     // id order (with one, the order makes no difference).
     std::map<size_t, KeyParts> rows;
     const WebSite* site = page->GetWebSite();
+    std::string key;
     if (!site)
-        return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
+    {
+        BuildKeyText(parts, key);
+        return key;
+    }
     const Parameters& parameters = site->GetParameters();
     for (size_t position = 0; position < parameters.GetCount(); ++position)
     {
@@ -259,7 +276,7 @@ wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item
             if (ShortIndexStruct::GetColumnName(type))
                 AddIndexMember(type, index, parts);
             else
-                parts.integers.Add(static_cast<long>(index.indxChecks & CatalogItem::GetOptionMask(type)));
+                parts.integers.push_back(static_cast<long>(index.indxChecks & CatalogItem::GetOptionMask(type)));
             continue;
         }
         for (const SearchCriteriaParameter* entry : *item->GetIndexs())
@@ -268,7 +285,8 @@ wxString ExistMessageHash::BuildKey(const WebPage* page, const CatalogItem* item
     }
     for (const auto& parameterRows : rows)
         Append(parameterRows.second, parts);
-    return BuildKeyValue(parts.integers, parts.doubles, parts.texts);
+    BuildKeyText(parts, key);
+    return key;
 }
 
 const ExistMessageHash::PageKeys* ExistMessageHash::FindPage(size_t pageId) const
@@ -295,20 +313,28 @@ void ExistMessageHash::InitHash(size_t pageId) { PageRecord(pageId); }
 
 void ExistMessageHash::AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId)
 {
-    PageRecord(pageId).emplace(ToKey(key), offerId);
+    AddKeyNoCriticalSection(pageId, ToKey(key), offerId);
+}
+
+void ExistMessageHash::AddKeyNoCriticalSection(size_t pageId, std::string&& key, uint64_t offerId)
+{
+    PageRecord(pageId).emplace(std::move(key), offerId);
 }
 
 void ExistMessageHash::AddToHash(size_t pageId, const wxString& key, uint64_t offerId)
 {
+    std::string text = ToKey(key);
     WriteLock lock(m_lock);
-    AddToHashNoCriticalSection(pageId, key, offerId);
+    AddKeyNoCriticalSection(pageId, std::move(text), offerId);
 }
 
-bool ExistMessageHash::IsExist(size_t pageId, const wxString& key) const
+bool ExistMessageHash::IsExist(size_t pageId, const wxString& key) const { return IsExistKey(pageId, ToKey(key)); }
+
+bool ExistMessageHash::IsExistKey(size_t pageId, const std::string& key) const
 {
     ReadLock lock(m_lock);
     const PageKeys* keys = FindPage(pageId);
-    return keys && keys->count(ToKey(key)) > 0;
+    return keys && keys->find(key) != keys->end();
 }
 
 bool ExistMessageHash::InNecessaryFillHash(size_t pageId) const
@@ -319,41 +345,48 @@ bool ExistMessageHash::InNecessaryFillHash(size_t pageId) const
 
 wxString ExistMessageHash::FillKeyValue(const WebPage* page, const CatalogItem* item) const
 {
-    ReadLock lock(m_lock);
-    return BuildKey(page, item);
+    std::string key;
+    {
+        ReadLock lock(m_lock);
+        key = BuildKey(page, item);
+    }
+    return wxString::FromUTF8(key.data(), key.size());
 }
 
 bool ExistMessageHash::IsExistInHash(const WebPage* page, const CatalogItem* item) const
 {
     ReadLock lock(m_lock);
-    const wxString key = BuildKey(page, item);
+    const std::string key = BuildKey(page, item);
     const PageKeys* keys = FindPage(page->GetId());
-    if (!keys || keys->count(ToKey(key)) == 0)
+    if (!keys || keys->find(key) == keys->end())
         return false;
-    wxLogMessage("We found identical catalog for key:'%s'", key);
+    wxLogMessage("We found identical catalog for key:'%s'", wxString::FromUTF8(key.data(), key.size()));
     return true;
 }
 
 bool ExistMessageHash::ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key)
 {
+    std::string text;
     {
         ReadLock lock(m_lock);
-        key = BuildKey(page, item);
+        text = BuildKey(page, item);
     }
-    if (ReserveKey(page->GetId(), key))
+    key = wxString::FromUTF8(text.data(), text.size());
+    if (ReserveText(page->GetId(), std::move(text)))
         return true;
     wxLogMessage("We found identical catalog for key:'%s'", key);
     return false;
 }
 
-bool ExistMessageHash::ReserveKey(size_t pageId, const wxString& key)
+bool ExistMessageHash::ReserveKey(size_t pageId, const wxString& key) { return ReserveText(pageId, ToKey(key)); }
+
+bool ExistMessageHash::ReserveText(size_t pageId, std::string&& key)
 {
-    std::string text = ToKey(key);
     WriteLock lock(m_lock);
     PageKeys& keys = PageRecord(pageId);
-    if (keys.count(text) > 0)
+    if (keys.find(key) != keys.end())
         return false;
-    keys.emplace(std::move(text), 0);
+    keys.emplace(std::move(key), 0);
     return true;
 }
 

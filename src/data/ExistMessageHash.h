@@ -2,10 +2,10 @@
 
 #include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
+#include "data/ReadMostlyLock.h"
 
 #include <cstdint>
 #include <memory>
-#include <shared_mutex>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -28,10 +28,26 @@ class WebPage;
 ///
 /// Threads: workflow threads check and reserve keys, several at once; the main thread
 /// removes them. Every operation but the fill operations (InitUniqueParameterHash, InitHash,
-/// AddToHashNoCriticalSection), which run while no worker runs, takes the index's lock.
+/// AddToHashNoCriticalSection), which run while no worker runs, takes the index's lock:
+/// shared for look-ups (checking threads do not contend), exclusive for changes.
 class ExistMessageHash
 {
 public:
+    /// The three ordered value lists of one offer's key; texts in UTF-8.
+    struct KeyValues
+    {
+        std::vector<long> integers;
+        std::vector<double> doubles;
+        std::vector<std::string> texts;
+
+        void Clear()
+        {
+            integers.clear();
+            doubles.clear();
+            texts.clear();
+        }
+    };
+
     ExistMessageHash() = default;
     /// Forgets the single instance if this is it.
     ~ExistMessageHash();
@@ -50,6 +66,11 @@ public:
     /// stored offers' keys with it.
     static wxString BuildKeyValue(const wxArrayLong& integers, const wxArrayDouble& doubles,
                                   const wxArrayString& texts);
+    /// The same key text in UTF-8, as the index keeps it, written over `key`.
+    static void BuildKeyText(const KeyValues& values, std::string& key);
+    /// A key text in UTF-8, as the index keeps it: a key converted once can be checked any
+    /// number of times without a conversion or an allocation.
+    static std::string ToKey(const wxString& key);
 
     /// Keeps a copy of the page's identifying parameter ids; a page that has a list keeps it.
     void InitUniqueParameterHash(size_t pageId, const ArraySortedSizeT* parameterIds);
@@ -57,11 +78,15 @@ public:
     void InitHash(size_t pageId);
     /// Records a stored offer's key. Only while no worker runs (the database fill).
     void AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId);
+    /// The same with a key in UTF-8 (ToKey, BuildKeyText), which the index takes over.
+    void AddKeyNoCriticalSection(size_t pageId, std::string&& key, uint64_t offerId);
     /// InitHash and AddToHashNoCriticalSection under the lock.
     void AddToHash(size_t pageId, const wxString& key, uint64_t offerId);
 
     /// True when the page holds an entry with exactly that key.
     bool IsExist(size_t pageId, const wxString& key) const;
+    /// The same with a key in UTF-8 (ToKey); allocates nothing.
+    bool IsExistKey(size_t pageId, const std::string& key) const;
     /// True when the page has no key table yet.
     bool InNecessaryFillHash(size_t pageId) const;
     /// The offer's duplicate key on that page: the values of the page's identifying
@@ -92,8 +117,10 @@ private:
     /// One page's keys (UTF-8) with the ids of their offers; 0 marks a reservation.
     using PageKeys = std::unordered_multimap<std::string, uint64_t>;
 
-    static std::string ToKey(const wxString& key);
-    wxString BuildKey(const WebPage* page, const CatalogItem* item) const;
+    /// The offer's key in UTF-8; under the lock, shared at least.
+    std::string BuildKey(const WebPage* page, const CatalogItem* item) const;
+    /// ReserveKey with the key in UTF-8.
+    bool ReserveText(size_t pageId, std::string&& key);
     const PageKeys* FindPage(size_t pageId) const;
     PageKeys& PageRecord(size_t pageId);
     static void RemoveIds(PageKeys& keys, const ArraySizeT& offerIds);
@@ -103,7 +130,7 @@ private:
     std::unordered_map<size_t, std::unique_ptr<PageKeys>> m_pages;
     std::unordered_map<size_t, std::vector<size_t>> m_uniqueParameters;
     /// Shared for look-ups, exclusive for changes.
-    mutable std::shared_mutex m_lock;
+    mutable ReadMostlyLock m_lock;
 
     static ExistMessageHash* m_instance;
 };

@@ -122,42 +122,7 @@ void ItemsInGroupsBase::AppendGroup(GroupInfo* info)
 
 void ItemsInGroupsBase::Add(ItemDataBase* item)
 {
-    if (IsGrouped())
-    {
-        ArrayGroupInfo& infos = *m_currentGroupInfo;
-        bool newGroup = false;
-        if (&infos == &m_stringGroupInfo)
-        {
-            if (infos.IsEmpty() || !Compare(item))
-            {
-                newGroup = !infos.IsEmpty();
-                infos.Add(CreateStrinGroupInfo(item));
-                m_indexInGroupInfo = infos.GetCount() - 1;
-            }
-        }
-        else
-        {
-            // Out-of-order items stop at the last definition instead of running off the end.
-            if (m_indexInGroupInfo >= infos.GetCount())
-                m_indexInGroupInfo = infos.GetCount() - 1;
-            while (!Compare(item))
-            {
-                if (m_ascending && m_indexInGroupInfo + 1 < infos.GetCount())
-                    ++m_indexInGroupInfo;
-                else if (!m_ascending && m_indexInGroupInfo > 0)
-                    --m_indexInGroupInfo;
-                else
-                    break;
-                newGroup = true;
-            }
-        }
-        if (m_groups.IsEmpty() || newGroup)
-            AppendGroup(infos[m_indexInGroupInfo]);
-        else
-            m_groups.Last()->SetItemsCount(m_groups.Last()->GetItemsCount() + 1);
-    }
-    ArrayItemOrGroupData::Add(new ItemOrGroupData(item));
-    m_itemsById.Add(item);
+    Append(item, [&](const GroupInfo*) { return Compare(item); });
 }
 
 GroupInfo* ItemsInGroupsBase::GroupInfoForInsert(const ItemDataBase* item)

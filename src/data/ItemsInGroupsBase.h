@@ -116,6 +116,9 @@ protected:
     size_t IndexForInsert(const GroupInfo* info) const;
     /// The row where an item goes.
     size_t IndexForInsert(const ItemDataBase* item) const;
+    /// Add, for callers that hold the item's sort value already: `fallsIn(definition)`
+    /// stands for Compare and tells whether the item falls in the current definition.
+    template <class FallsIn> void Append(ItemDataBase* item, FallsIn fallsIn);
 
     bool m_search = false;
     wxString m_searchRequest;
@@ -144,5 +147,47 @@ private:
     /// Visible row of a full-list row; false when the row is hidden.
     bool FullToVisible(size_t full, size_t& visible) const;
 };
+
+template <class FallsIn> void ItemsInGroupsBase::Append(ItemDataBase* item, FallsIn fallsIn)
+{
+    if (IsGrouped())
+    {
+        ArrayGroupInfo& infos = *m_currentGroupInfo;
+        const auto inCurrent = [&]
+        { return m_indexInGroupInfo < infos.GetCount() && fallsIn(infos[m_indexInGroupInfo]); };
+        bool newGroup = false;
+        if (&infos == &m_stringGroupInfo)
+        {
+            if (infos.IsEmpty() || !inCurrent())
+            {
+                newGroup = !infos.IsEmpty();
+                infos.Add(CreateStrinGroupInfo(item));
+                m_indexInGroupInfo = infos.GetCount() - 1;
+            }
+        }
+        else
+        {
+            // Out-of-order items stop at the last definition instead of running off the end.
+            if (m_indexInGroupInfo >= infos.GetCount())
+                m_indexInGroupInfo = infos.GetCount() - 1;
+            while (!inCurrent())
+            {
+                if (m_ascending && m_indexInGroupInfo + 1 < infos.GetCount())
+                    ++m_indexInGroupInfo;
+                else if (!m_ascending && m_indexInGroupInfo > 0)
+                    --m_indexInGroupInfo;
+                else
+                    break;
+                newGroup = true;
+            }
+        }
+        if (m_groups.IsEmpty() || newGroup)
+            AppendGroup(infos[m_indexInGroupInfo]);
+        else
+            m_groups.Last()->SetItemsCount(m_groups.Last()->GetItemsCount() + 1);
+    }
+    ArrayItemOrGroupData::Add(new ItemOrGroupData(item));
+    m_itemsById.Add(item);
+}
 
 } // namespace Dravnel::Core

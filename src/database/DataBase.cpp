@@ -7,6 +7,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/strconv.h>
 
 namespace Dravnel::Core
 {
@@ -26,9 +27,20 @@ std::string ToSqlBytes(const wxString& text)
 wxString ColumnText(int index, sqlite3_stmt* stmt)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
-    if (!text)
-        return wxString();
-    return wxString::FromUTF8(text, sqlite3_column_bytes(stmt, index));
+    const auto length = static_cast<size_t>(sqlite3_column_bytes(stmt, index));
+    wxString result;
+    if (!text || length == 0)
+        return result;
+    // Converted straight into the result with the converter wxString::FromUTF8 uses (a UTF-8
+    // byte gives at most one character), without FromUTF8's intermediate buffer; text that
+    // is no valid UTF-8 gives an empty text, as there.
+    size_t converted = wxCONV_FAILED;
+    {
+        wxStringBufferLength buffer(result, length + 1);
+        converted = wxMBConvUTF8().ToWChar(buffer, length + 1, text, length);
+        buffer.SetLength(converted == wxCONV_FAILED ? 0 : converted);
+    }
+    return result;
 }
 
 /// Index of the named column: from the map when given, else the first exact match; -1 when none.
@@ -78,7 +90,10 @@ bool DataBase::Open()
     sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
     m_db = db;
     ExecuteNonQuery("PRAGMA default_cache_size = 4000000;");
-    ExecuteNonQuery("PRAGMA cache_size = 4000000;");
+    // The page cache is bounded (a negative size counts KiB: 64 MB) and kept between queries,
+    // so that list queries find their pages in memory without the connection growing with
+    // the file it reads.
+    ExecuteNonQuery("PRAGMA cache_size = -65536;");
     ExecuteNonQuery("PRAGMA count_changes = OFF;");
     ExecuteNonQuery("PRAGMA temp_store = 2;");
     // A journal kept only in memory lets a crash inside a transaction corrupt the file. The

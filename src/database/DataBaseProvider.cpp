@@ -135,7 +135,6 @@ bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* i
         items->Add(item.release());
     }
     m_database->CloseRecordSet(stmt);
-    m_database->Free();
     return true;
 }
 

@@ -18,10 +18,12 @@
 #include "database/SqlQueryBuilder.h"
 #include "database/SqlText.h"
 
+#include <string>
 #include <variant>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
+#include <wx/strconv.h>
 
 namespace Dravnel::Core
 {
@@ -202,21 +204,12 @@ const ArraySortedSizeT* FindIdentifyingParameters(const WebPage& page)
     return nullptr;
 }
 
-/// The three value lists of one stored offer's key.
-struct StoredKey
+/// The three value lists of one stored offer's key, read straight from the columns: texts
+/// stay in UTF-8 as SQLite holds them.
+struct StoredKey : ExistMessageHash::KeyValues
 {
-    wxArrayLong integers;
-    wxArrayDouble doubles;
-    wxArrayString texts;
-
-    void Clear()
-    {
-        integers.clear();
-        doubles.clear();
-        texts.clear();
-    }
-
-    /// Adds a column by the type of its stored value; -1 and NULL add nothing.
+    /// Adds a column by the type of its stored value; -1 and NULL add nothing. A text that
+    /// is no valid UTF-8 counts as empty, as wxString::FromUTF8 reads it.
     void Add(int column, sqlite3_stmt* stmt)
     {
         switch (sqlite3_column_type(stmt, column))
@@ -225,15 +218,22 @@ struct StoredKey
         {
             const sqlite3_int64 value = sqlite3_column_int64(stmt, column);
             if (value != -1)
-                integers.Add(static_cast<long>(value));
+                integers.push_back(static_cast<long>(value));
             break;
         }
         case SQLITE_FLOAT:
-            doubles.Add(sqlite3_column_double(stmt, column));
+            doubles.push_back(sqlite3_column_double(stmt, column));
             break;
         case SQLITE_TEXT:
-            texts.Add(DataBase::GetFieldString(column, stmt));
+        {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+            const auto length = static_cast<size_t>(sqlite3_column_bytes(stmt, column));
+            if (text && wxMBConvUTF8().ToWChar(nullptr, 0, text, length) != wxCONV_FAILED)
+                texts.emplace_back(text, length);
+            else
+                texts.emplace_back();
             break;
+        }
         default:
             break;
         }
@@ -402,13 +402,14 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     index->InitHash(pageId);
     sqlite3_reset(stmt);
     StoredKey key;
+    std::string text;
     bool haveOffer = false;
     sqlite3_int64 offerId = 0;
     int rows = 0;
     const auto record = [&]()
     {
-        index->AddToHashNoCriticalSection(pageId, ExistMessageHash::BuildKeyValue(key.integers, key.doubles, key.texts),
-                                          offerId);
+        ExistMessageHash::BuildKeyText(key, text);
+        index->AddKeyNoCriticalSection(pageId, std::string(text), offerId);
     };
     while (sqlite3_step(stmt) == SQLITE_ROW)
     {

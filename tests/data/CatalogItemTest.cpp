@@ -750,6 +750,31 @@ TEST(CatalogItemTest, CopyDataKeepsIdentityAndDisplayTexts)
     }
 }
 
+// A list row keeps its texts beside the list columns only once one is set; copying a row
+// that has none over a complete offer must still clear them, as copying empty texts did.
+TEST(CatalogItemTest, CopyDataFromAListRowClearsTheOtherTexts)
+{
+    std::unique_ptr<CatalogItem> target = FullOffer();
+    target->SetPriceText("old price");
+    CatalogItem row;
+    row.SetMark("BMW");
+    row.SetLoaded(false);
+    target->CopyData(&row, false);
+    EXPECT_EQ("BMW", target->GetMark());
+    for (const wxString* text :
+         {&target->GetModelVariant(), &target->GetColor(), &target->GetPhone(), &target->GetShortAddress(),
+          &target->GetVinCode(), &target->GetImage(), &target->GetFullInfo(), &target->GetDetailUrls(),
+          &target->GetBigImagesUrls(), &target->GetFuelTypeOrGearbox()})
+        EXPECT_EQ("", *text);
+    EXPECT_EQ(";", target->GetImages());
+    EXPECT_EQ("old price", target->GetPriceText());
+
+    std::unique_ptr<CatalogItem> clone(row.Clone());
+    EXPECT_EQ("BMW", clone->GetMark());
+    EXPECT_EQ(";", clone->GetImages());
+    EXPECT_EQ("", clone->GetPriceText());
+}
+
 TEST(CatalogItemTest, ResultDataDeletesItsOffers)
 {
     ParameterStore store;

@@ -49,10 +49,9 @@ protected:
         ExchangeRateInfo::Free();
     }
 
-    /// Loads the offers as the database layer does: sorted by the column in the chosen
-    /// direction, then appended one by one.
-    static void Load(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
-                     const std::vector<OfferValues>& offers)
+    /// Sets the list's order and empties it, as its owner does before a load; the offers to load.
+    static std::vector<CatalogItem*> Clear(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
+                                           const std::vector<OfferValues>& offers)
     {
         list.SetSortedBy(column);
         list.SetSortedAscending(ascending);
@@ -60,6 +59,15 @@ protected:
         std::vector<CatalogItem*> rows;
         for (const OfferValues& values : offers)
             rows.push_back(MakeOffer(values));
+        return rows;
+    }
+
+    /// Loads the offers as the database layer does: sorted by the column in the chosen
+    /// direction, then appended one by one.
+    static void Load(CatalogItems& list, CatalogItems::SORT_BY column, bool ascending,
+                     const std::vector<OfferValues>& offers)
+    {
+        std::vector<CatalogItem*> rows = Clear(list, column, ascending, offers);
         std::stable_sort(rows.begin(), rows.end(),
                          [&](const CatalogItem* a, const CatalogItem* b)
                          { return (ascending ? 1 : -1) * list.CompareItems(a, b) > 0; });
@@ -201,6 +209,58 @@ TEST_F(OfferList, PriceOrderUsesConvertedPrices)
     ASSERT_NE(nullptr, list.Find(4));
     EXPECT_EQ((std::vector<wxString>{"Popular (Less 1500):1", "Middle (1500 - 5000):2", "Expensive ( > 50000):1"}),
               Groups(list));
+}
+
+/// The rows as ids, with 0 for a header, in list order.
+std::vector<size_t> RowIds(const CatalogItems& list)
+{
+    std::vector<size_t> ids;
+    for (size_t row = 0; row < list.GetCount(); ++row)
+        ids.push_back(list[row]->IsGroup() ? 0 : list[row]->GetItem()->GetId());
+    return ids;
+}
+
+// Sorting by values computed once per offer must give the rows and groups that sorting
+// with the list's comparison gives, in both directions, equal values kept in their order.
+TEST_F(OfferList, AddSortedMatchesSortingWithTheListsComparison)
+{
+    ExchangeRateInfo::GetInstance()->SetRate(801, 800, 2.0);
+    const wxDateTime now = wxDateTime::Now();
+    std::vector<OfferValues> offers;
+    const char* marks[] = {"B", "A", "", "a", "A", "~"};
+    for (size_t id = 1; id <= 30; ++id)
+        offers.push_back({id, static_cast<double>(id * 977 % 9) * 900.0, id % 3 ? 800 : 801, id * 7919 % 5 * 60000,
+                          static_cast<int>(1950 + id % 4 * 20) * 16 + static_cast<int>(id % 13), marks[id % 6],
+                          id % 7 ? now - wxTimeSpan::Days(static_cast<long>(id % 5 * 9)) : wxDateTime()});
+    for (auto column : {CatalogItems::SORT_DATE, CatalogItems::SORT_MARK, CatalogItems::SORT_PRICE,
+                        CatalogItems::SORT_YEAR, CatalogItems::SORT_MILEAGE})
+        for (bool ascending : {true, false})
+        {
+            CatalogItems expected;
+            Load(expected, column, ascending, offers);
+            CatalogItems list;
+            list.AddSorted(Clear(list, column, ascending, offers));
+            EXPECT_EQ(RowIds(expected), RowIds(list)) << column << " " << ascending;
+            EXPECT_EQ(Groups(expected), Groups(list)) << column << " " << ascending;
+            EXPECT_NE(nullptr, list.Find(30)) << column << " " << ascending;
+        }
+}
+
+TEST_F(OfferList, AddSortedIntoAFilledListInsertsAtTheSortedPlaces)
+{
+    CatalogItems list;
+    Load(list, CatalogItems::SORT_PRICE, true, {{1, 100}, {2, 20000}});
+    list.AddSorted({MakeOffer({3, 60000}), MakeOffer({4, 200})});
+    EXPECT_EQ((std::vector<size_t>{0, 1, 4, 0, 2, 0, 3}), RowIds(list));
+
+    // Without a sort column the offers stay in the order they came, as a load appends them.
+    for (auto column : {CatalogItems::SORT_NONE, static_cast<CatalogItems::SORT_BY>(8)})
+    {
+        list.SetSortedBy(column);
+        list.ClearAll();
+        list.AddSorted({MakeOffer({5, 10}), MakeOffer({6, 5}), MakeOffer({7, 20})});
+        EXPECT_EQ((std::vector<size_t>{5, 6, 7}), RowIds(list)) << column;
+    }
 }
 
 TEST_F(OfferList, UnsortedAndUnknownColumnsAreFlat)

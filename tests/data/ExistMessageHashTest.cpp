@@ -53,7 +53,17 @@ TEST(ExistMessageHashKey, BuildsEveryPartInItsList)
         {"non-ASCII text", {}, {}, {"M\xC3\xBCnchen"}, ";;M\xC3\xBCnchen|"},
     };
     for (const KeyCase& test : cases)
+    {
         EXPECT_EQ(wxString::FromUTF8(test.expected), Key(test.integers, test.doubles, test.texts)) << test.name;
+        // The UTF-8 builder that the database load and the checks use writes the same text.
+        ExistMessageHash::KeyValues values;
+        values.integers = test.integers;
+        values.doubles = test.doubles;
+        values.texts.assign(test.texts.begin(), test.texts.end());
+        std::string utf8 = "left over";
+        ExistMessageHash::BuildKeyText(values, utf8);
+        EXPECT_EQ(test.expected, utf8) << test.name;
+    }
 }
 
 // Joining without escaping or list ends made these pairs one key, so an offer could be
@@ -65,6 +75,21 @@ TEST(ExistMessageHashKey, DifferentValuesNeverShareAKey)
     EXPECT_NE(Key({}, {2.5}, {}), Key({}, {}, {"2.5"}));
     EXPECT_NE(Key({}, {}, {"a\\", "b"}), Key({}, {}, {"a\\|b"}));
     EXPECT_NE(Key({4294967297L}, {}, {}), Key({1}, {}, {}));
+}
+
+TEST(ExistMessageHashKey, KeyConvertedOnceChecksLikeItsText)
+{
+    ExistMessageHash index;
+    const wxString stored = Key({12}, {}, {"M\xC3\xBCnchen"});
+    index.AddToHash(7, stored, 70);
+    index.AddKeyNoCriticalSection(7, ExistMessageHash::ToKey(Key({13}, {}, {})), 71);
+    for (const wxString& key : {stored, Key({13}, {}, {}), Key({12}, {}, {"Munchen"}), Key({}, {}, {})})
+    {
+        EXPECT_EQ(index.IsExist(7, key), index.IsExistKey(7, ExistMessageHash::ToKey(key))) << key;
+        EXPECT_FALSE(index.IsExistKey(8, ExistMessageHash::ToKey(key))) << "a page without keys";
+    }
+    EXPECT_TRUE(index.IsExistKey(7, ExistMessageHash::ToKey(stored)));
+    EXPECT_EQ(2u, index.GetCount(7));
 }
 
 // Keys used to be written into fixed buffers of 512 and 1024 characters: a long key

@@ -137,6 +137,34 @@ TEST_F(DataBaseTest, GettersByIndexAndByName)
     m_db.CloseRecordSet(stmt);
 }
 
+// Texts are read as wxString::FromUTF8 reads the stored bytes: every character kept, a
+// stored NUL too, and bytes that are no UTF-8 give an empty text.
+TEST_F(DataBaseTest, TextsReadAsTheirUtf8Bytes)
+{
+    const std::vector<std::string> stored = {"plain",
+                                             "Gr\xC3\xBC\xC3\x9F"
+                                             "e \xD0\x9F\xF0\x9F\x9A\x97",
+                                             std::string("a\0b", 3),
+                                             "bad \xFF\xFE",
+                                             "cut \xC3",
+                                             ""};
+    for (size_t i = 0; i < stored.size(); ++i)
+    {
+        wxString hex;
+        for (unsigned char byte : stored[i])
+            hex << wxString::Format("%02X", byte);
+        ASSERT_TRUE(
+            m_db.ExecuteNonQuery(wxString::Format("INSERT INTO t(id, name) VALUES(%zu, CAST(X'%s' AS TEXT))", i, hex)))
+            << i;
+    }
+    const std::vector<wxString> names = Names();
+    ASSERT_EQ(stored.size(), names.size());
+    for (size_t i = 0; i < stored.size(); ++i)
+        EXPECT_EQ(wxString::FromUTF8(stored[i].data(), stored[i].size()), names[i]) << i;
+    EXPECT_EQ(3u, names[2].length());
+    EXPECT_EQ("", names[3]);
+}
+
 TEST_F(DataBaseTest, QuotedOutsideTextCannotChangeAStatement)
 {
     const std::vector<wxString> texts = {"O'Brien", "'); DROP TABLE t; --", wxString("nul\0inside", 10), "''",

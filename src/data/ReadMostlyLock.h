@@ -1,0 +1,40 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <shared_mutex>
+
+namespace Dravnel::Core
+{
+
+/// A readers-writer lock for data that many threads read at once and few change. A reader
+/// locks only the slot of its thread, each slot on a cache line of its own, so readers on
+/// different threads write no shared memory and do not slow each other down; a writer
+/// locks every slot. Threads take slots in the order they first lock (beyond the slot count
+/// they share slots, which stays correct). Meets the SharedMutex requirements, so it works
+/// with std::shared_lock and std::unique_lock; not recursive.
+class ReadMostlyLock
+{
+public:
+    ReadMostlyLock() = default;
+    ReadMostlyLock(const ReadMostlyLock&) = delete;
+    ReadMostlyLock& operator=(const ReadMostlyLock&) = delete;
+
+    void lock();
+    void unlock();
+    void lock_shared();
+    void unlock_shared();
+
+private:
+    static constexpr size_t SLOTS = 64;
+    /// The slot of the calling thread, fixed for the thread's life.
+    static size_t ThreadSlot();
+
+    struct alignas(64) Slot
+    {
+        std::shared_mutex mutex;
+    };
+    std::array<Slot, SLOTS> m_slots;
+};
+
+} // namespace Dravnel::Core
