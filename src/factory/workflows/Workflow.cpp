@@ -110,37 +110,15 @@ bool Workflow::Step()
             step.EndStep();
         return true;
     case WorkflowExecutionContext::STEP_EXECUTE_COMMAND:
-    {
         step.ClearRepeat();
-        step.ClearErrorResult();
-        CommandResultData* result = nullptr;
-        if (ExecuteCommand(step.GetCommand(), step.GetPreviosResult(), result))
-            AfterSuccess(result);
-        else
-        {
-            step.SetErrorResult(result);
-            step.RepeatCommandStep();
-        }
+        RunCurrentCommand(false);
         return true;
-    }
     case WorkflowExecutionContext::STEP_REPEAT_COMMAND:
-    {
-        if (!IsRepeat())
-        {
-            step.EndStep();
-            return true;
-        }
-        step.ClearErrorResult();
-        CommandResultData* result = nullptr;
-        if (RepeatCommand(step.GetCommand(), step.GetPreviosResult(), result))
-            AfterSuccess(result);
+        if (IsRepeat())
+            RunCurrentCommand(true);
         else
-        {
-            step.SetErrorResult(result);
-            step.IncRepeat();
-        }
+            step.EndStep();
         return true;
-    }
     case WorkflowExecutionContext::STEP_END:
         break;
     }
@@ -156,6 +134,26 @@ bool Workflow::EndRun()
         m_result->SetCommandError(error->GetCommandError());
     m_executionContext.EndStep();
     return false;
+}
+
+void Workflow::RunCurrentCommand(bool repeat)
+{
+    WorkflowExecutionContext& step = m_executionContext;
+    step.ClearErrorResult();
+    CommandResultData* result = nullptr;
+    ICommand* command = step.GetCommand();
+    const bool ok = repeat ? RepeatCommand(command, step.GetPreviosResult(), result)
+                           : ExecuteCommand(command, step.GetPreviosResult(), result);
+    if (ok)
+    {
+        AfterSuccess(result);
+        return;
+    }
+    step.SetErrorResult(result);
+    if (repeat)
+        step.IncRepeat();
+    else
+        step.RepeatCommandStep();
 }
 
 void Workflow::AfterSuccess(CommandResultData* result)

@@ -59,6 +59,9 @@ private:
     /// One step of the machine; false once the run has ended.
     bool Step();
     bool EndRun();
+    /// Runs the current command (again, after the repeat's pause, when `repeat`) and moves
+    /// on: to the next command after a success, to the repeat step after a failure.
+    void RunCurrentCommand(bool repeat);
     /// After a successful command: on to the next command, or the end.
     void AfterSuccess(CommandResultData* result);
     ICommand* NextCommand(const CommandTypeID& id);
