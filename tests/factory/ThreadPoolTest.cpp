@@ -52,6 +52,7 @@ protected:
         data.reset(MakeCommandData(COMMAND_TYPE_DOWNLOAD_HTML, 1, {}));
         command = std::make_unique<FakeCommand>(data.get(), nullptr);
         command->Create(CommandInputData(engine.criteria.get(), &context, data.get(), nullptr));
+        command->EnsureThreadResults(4);
     }
 
     void Fill(ThreadPool& pool, int count)
@@ -60,10 +61,10 @@ protected:
             ASSERT_TRUE(pool.AddThread(new FakeWorker()));
     }
 
-    /// Hands the worker work that writes its index into worker result `index`.
+    /// Hands the worker work that writes its index into worker result `index`; the worker
+    /// results exist before any work is handed out.
     void Give(CommandThread* worker, size_t index, std::function<void()> extra = nullptr)
     {
-        command->EnsureThreadResults(index + 1);
         static_cast<FakeWorker*>(worker)->Init(command.get(), index,
                                                [this, index, extra]
                                                {
@@ -168,7 +169,7 @@ TEST_F(PoolFixture, AWorkerThatThrowsFailsItsResultAndTheProcessGoesOn)
     EXPECT_EQ(ResultData::RESULT_ERROR, results[0]->GetResult());
     EXPECT_EQ("Bad data format: bad page", results[0]->GetCommandError());
     EXPECT_EQ(ResultData::RESULT_ERROR, results[1]->GetResult());
-    EXPECT_FALSE(command->CollectResults());
+    EXPECT_TRUE(command->CollectResults()) << "two of the four worker results did not fail";
     EXPECT_TRUE(log.Contains("Worker failed with an exception: Bad data format: bad page"));
     EXPECT_TRUE(log.Contains("Worker failed with an exception: std::bad_alloc"));
 }

@@ -553,12 +553,19 @@ void AbstractCommand::WaitPools()
 
 void AbstractCommand::RemovePools()
 {
-    std::lock_guard<std::mutex> guard(m_sPoolsLock);
-    for (ThreadPool** pool : {&m_sDownloadFilesThreadPool, &m_sDownloadHtmlThreadPool, &m_sExtractPageTextThreadPool})
+    // The pools are taken out under the lock and deleted (their workers joined) outside it.
+    std::vector<ThreadPool*> pools;
     {
-        delete *pool;
-        *pool = nullptr;
+        std::lock_guard<std::mutex> guard(m_sPoolsLock);
+        for (ThreadPool** pool :
+             {&m_sDownloadFilesThreadPool, &m_sDownloadHtmlThreadPool, &m_sExtractPageTextThreadPool})
+        {
+            pools.push_back(*pool);
+            *pool = nullptr;
+        }
     }
+    for (ThreadPool* pool : pools)
+        delete pool;
 }
 
 } // namespace Dravnel::Core

@@ -13,13 +13,16 @@ ThreadPool::ThreadPool(const wxString& name) : m_name(name) {}
 
 ThreadPool::~ThreadPool()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
+    std::vector<CommandThread*> threads;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        threads.swap(m_threads);
+    }
     // All are asked first so that they wind down together; joining then waits for each.
-    for (CommandThread* thread : m_threads)
+    for (CommandThread* thread : threads)
         thread->RequestEnd();
-    for (CommandThread* thread : m_threads)
+    for (CommandThread* thread : threads)
         EndThread(thread);
-    m_threads.clear();
 }
 
 bool ThreadPool::AddThread(CommandThread* thread)
@@ -46,30 +49,42 @@ void ThreadPool::TopUp(const std::function<CommandThread*()>& make)
 
 CommandThread* ThreadPool::GetFree()
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    for (size_t i = 0; i < m_threads.size();)
+    CommandThread* found = nullptr;
+    std::vector<CommandThread*> surplus;
     {
-        CommandThread* thread = m_threads[i];
-        if (thread->IsPaused())
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (size_t i = 0; i < m_threads.size() && !found;)
         {
-            thread->MarkAsBusy();
-            thread->Resume();
+            CommandThread* thread = m_threads[i];
+            if (thread->IsPaused())
+            {
+                thread->MarkAsBusy();
+                thread->Resume();
+            }
+            else if (thread->IsFree())
+                thread->MarkAsBusy();
+            else
+            {
+                ++i;
+                continue;
+            }
+            if (m_threads.size() <= static_cast<size_t>(std::max(m_poolSize, 0)))
+                found = thread;
+            else
+            {
+                // The size was lowered: an idle worker beyond it ends instead of being
+                // handed out.
+                surplus.push_back(thread);
+                m_threads.erase(m_threads.begin() + static_cast<std::ptrdiff_t>(i));
+            }
         }
-        else if (thread->IsFree())
-            thread->MarkAsBusy();
-        else
-        {
-            ++i;
-            continue;
-        }
-        if (m_threads.size() <= static_cast<size_t>(std::max(m_poolSize, 0)))
-            return thread;
-        // The size was lowered: an idle worker beyond it ends instead of being handed out.
-        EndThread(thread);
-        m_threads.erase(m_threads.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    wxLogMessage("No free for %s", m_name);
-    return nullptr;
+    // Joined without the pool's lock, so that other callers are not held up meanwhile.
+    for (CommandThread* thread : surplus)
+        EndThread(thread);
+    if (!found)
+        wxLogMessage("No free for %s", m_name);
+    return found;
 }
 
 void ThreadPool::Wait()
@@ -134,8 +149,13 @@ void ThreadPool::NotifyFree()
 
 void ThreadPool::EndThread(CommandThread* thread)
 {
+    // A joinable thread that has left its loop is joined by Wait (Delete would leave an
+    // ended thread unjoined); a worker never handed out is still paused and must run on
+    // to see the request.
     thread->RequestEnd();
-    thread->Delete();
+    if (thread->IsPaused())
+        thread->Resume();
+    thread->Wait();
     delete thread;
 }
 

@@ -18,7 +18,7 @@ class CommandThread;
 ///
 /// Threads: several workflow threads take workers at once. `GetFree`, `AddThread`,
 /// `SetPoolSize`, the shrinking and `Wait`'s walk run under the pool's lock, so a worker
-/// goes to exactly one caller; `Wait` sleeps without it.
+/// goes to exactly one caller; `Wait` sleeps and workers are joined without it.
 class ThreadPool
 {
 public:
@@ -58,7 +58,7 @@ private:
     friend class CommandThread;
 
     void NotifyFree();
-    /// Ends, joins and deletes a worker that has no work.
+    /// Ends, joins and deletes a worker that has no work; called without the pool's lock.
     static void EndThread(CommandThread* thread);
 
     std::vector<CommandThread*> m_threads;
