@@ -27,7 +27,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
+#include <wx/log.h>
 
 namespace Dravnel::Test
 {
@@ -124,6 +126,15 @@ inline CatalogItem* MakeOffer(size_t id)
     return offer;
 }
 
+/// wx sets up its per-thread bookkeeping lazily: the first thread that asks creates a lock
+/// inside the uninstrumented library, which the thread sanitizer cannot see, so it reports a
+/// race within wx between the first two pool workers. A short thread that asks first, joined
+/// before any worker starts, makes that order visible to it.
+inline void PrepareWxThreadInfo()
+{
+    std::thread([] { wxLog::IsEnabled(); }).join();
+}
+
 /// The test sites with one search workflow, an engine context and fake creators for every
 /// command type the test gives a behaviour. The creators are removed again at the end.
 class EngineFixture
@@ -133,6 +144,7 @@ public:
         : engineContext("/tmp/files", false, false, nullptr, &siteValues, &statistic),
           criteria(SiteBuilder::MakeCriteria(sites.page, 7, "request"))
     {
+        PrepareWxThreadInfo();
     }
     ~EngineFixture()
     {

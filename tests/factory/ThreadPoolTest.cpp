@@ -176,6 +176,7 @@ TEST_F(PoolFixture, AWorkerThatThrowsFailsItsResultAndTheProcessGoesOn)
 
 TEST(CommandPools, MadeOnFirstUseAndWaitPassesPoolsNeverMade)
 {
+    PrepareWxThreadInfo();
     AbstractCommand::RemovePools();
     AbstractCommand::WaitPools();
     LogCapture log;
