@@ -140,12 +140,12 @@ TEST(Workflow, BorrowedCommandsOutliveTheBorrower)
     EXPECT_EQ("command 2", parent.GetCommands()[1]->GetName());
 }
 
-TEST(Workflow, FactoryHasNoDefaultsBeforeTheEngine)
+TEST(Workflow, FactoryIsOneInstanceWithDefaultsByType)
 {
     WorkFlowFactory* factory = WorkFlowFactory::GetInstance();
     EXPECT_EQ(factory, WorkFlowFactory::GetInstance());
     EXPECT_EQ(nullptr, factory->GetCommandDefaultValues(COMMAND_TYPE_NONE));
-    EXPECT_EQ(nullptr, factory->GetCommandDefaultValues(COMMAND_TYPE_EXTRACT_CATALOG_DATA));
+    EXPECT_NE(nullptr, factory->GetCommandDefaultValues(COMMAND_TYPE_EXTRACT_CATALOG_DATA));
     delete factory;
 
     ResultData result(ResultData::RESULT_ERROR);
