@@ -1,8 +1,10 @@
 #include "support/GuiTest.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/app.h>
 #include <wx/time.h>
+#include <wx/toplevel.h>
 #include <wx/utils.h>
 
 namespace Dravnel::Test
@@ -83,20 +85,34 @@ void GuiTest::Settle(wxWindow* window)
 {
     if (wxWindow* parent = window->GetParent())
         parent->Layout();
-    bool painted = false;
-    auto onPaint = [&painted](wxPaintEvent& event)
-    {
-        painted = true;
-        event.Skip();
-    };
-    window->Bind(wxEVT_PAINT, onPaint);
     window->Refresh();
-    window->Update();
-    WaitFor([&painted] { return painted; }, 2000);
-    window->Unbind(wxEVT_PAINT, onPaint);
+    // Two whole frames of the toplevel window: a change may need one to lay the widgets out
+    // (a scroll bar that appears takes its room) and the next to paint them.
+    GdkWindow* toplevel = gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle());
+    GdkFrameClock* clock = toplevel ? gdk_window_get_frame_clock(toplevel) : nullptr;
+    if (clock)
+    {
+        int frames = 0;
+        const gulong handler =
+            g_signal_connect(clock, "after-paint",
+                             G_CALLBACK(+[](GdkFrameClock*, gpointer count) { ++*static_cast<int*>(count); }), &frames);
+        int requested = 0;
+        EXPECT_TRUE(WaitFor(
+            [&]
+            {
+                if (requested == frames && frames < 2)
+                {
+                    gdk_frame_clock_request_phase(clock, GDK_FRAME_CLOCK_PHASE_PAINT);
+                    ++requested;
+                }
+                return frames >= 2;
+            }))
+            << "the window was not painted";
+        g_signal_handler_disconnect(clock, handler);
+    }
     Pump();
     // The X server has drawn everything this client sent before it answers a round trip.
-    wxGetMousePosition();
+    gdk_display_sync(gdk_display_get_default());
 }
 
 void GuiTest::MoveTo(wxWindow* window, const wxPoint& point)
