@@ -73,8 +73,14 @@ function(dravnel_test name kind)
         target_precompile_headers(${name} REUSE_FROM dravnel_pch_gui)
         set(label gui)
     endif()
+    set(properties LABELS ${label})
+    if(kind STREQUAL "GUI")
+        # Window tests share one display: its pointer, keyboard focus and screen. Run
+        # side by side they click into and photograph each other's windows.
+        list(APPEND properties RESOURCE_LOCK display)
+    endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES LABELS ${label})
+                         PROPERTIES ${properties})
 endfunction()
 
 define_property(TARGET PROPERTY DRAVNEL_KIND BRIEF_DOCS "HEADLESS or GUI" FULL_DOCS "HEADLESS or GUI")

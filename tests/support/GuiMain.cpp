@@ -1,9 +1,12 @@
 // Test entry point for window code: a real wxGTK application on the display that
 // xvfb-run provides. Listing tests needs no display, so it skips the toolkit.
-#include <wx/app.h>
-#include <wx/init.h>
-
+#include <cstdlib>
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
+#include <wx/app.h>
+#include <wx/debug.h>
+#include <wx/image.h>
+#include <wx/init.h>
 
 namespace
 {
@@ -14,6 +17,15 @@ public:
     bool OnInit() override { return true; }
 };
 
+/// A failed wx assertion fails the running test: the default handler would open a modal
+/// box that nobody answers and hang the run.
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
+                  const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion failed in " << function.utf8_str() << ": "
+                                                 << condition.utf8_str() << " " << message.utf8_str();
+}
+
 } // namespace
 
 wxIMPLEMENT_APP_NO_MAIN(TestApp);
@@ -23,13 +35,20 @@ int main(int argc, char** argv)
     testing::InitGoogleTest(&argc, argv);
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    // Overlay scroll bars are drawn only while the pointer moves, so never in a screenshot.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     if (!wxEntryStart(argc, argv))
         return 1;
+    wxSetAssertHandler(FailOnAssert);
+    // Without animations a change is on the screen after one frame: scroll bars, for one,
+    // would otherwise fade in after the paint that a screenshot waits for.
+    g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
     if (!wxTheApp->CallOnInit())
     {
         wxEntryCleanup();
         return 1;
     }
+    wxInitAllImageHandlers();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();

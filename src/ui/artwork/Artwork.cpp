@@ -1,0 +1,145 @@
+#include "ui/artwork/Artwork.h"
+
+#include "ui/artwork/EmbeddedFile.h"
+
+#include <cstring>
+#include <wx/bmpbndl.h>
+#include <wx/log.h>
+#include <wx/mstream.h>
+
+namespace Dravnel::UI
+{
+namespace
+{
+
+const char* const listOwner = "BaseVListBox";
+const char* const buttonOwner = "HtmlButton";
+
+const EmbeddedFile* FindFile(const char* path)
+{
+    for (size_t i = 0; i < g_embeddedFileCount; ++i)
+        if (std::strcmp(g_embeddedFiles[i].path, path) == 0)
+            return &g_embeddedFiles[i];
+    return nullptr;
+}
+
+bool EndsWith(const char* text, const char* suffix)
+{
+    const size_t length = std::strlen(text);
+    const size_t suffixLength = std::strlen(suffix);
+    return length >= suffixLength && std::strcmp(text + length - suffixLength, suffix) == 0;
+}
+
+} // namespace
+
+const std::vector<Artwork::Entry>& Artwork::GetTable()
+{
+    // The button pictures have no text: NanoSVG, which rasterises them, draws none.
+    static const std::vector<Entry> table = {
+        {listOwner, "open_group_xpm", "listbox/open_group.xpm", 13, 13},
+        {listOwner, "close_group_xpm", "listbox/close_group.xpm", 13, 13},
+        {buttonOwner, "cost_paper_panel", "htmlbutton/cost_paper_panel.svg", 115, 32},
+        {buttonOwner, "cost_paper_panel_long", "htmlbutton/cost_paper_panel_long.svg", 145, 32},
+        {buttonOwner, "phone_png", "htmlbutton/phone_png.svg", 33, 33},
+        {buttonOwner, "phone_hover_png", "htmlbutton/phone_hover_png.svg", 33, 33},
+        {buttonOwner, "phone_pressed_png", "htmlbutton/phone_pressed_png.svg", 33, 33},
+        {buttonOwner, "internet_png", "htmlbutton/internet_png.svg", 33, 33},
+        {buttonOwner, "internet_hover_png", "htmlbutton/internet_hover_png.svg", 33, 33},
+        {buttonOwner, "internet_pressed_png", "htmlbutton/internet_pressed_png.svg", 33, 33},
+        {buttonOwner, "delete_png", "htmlbutton/delete_png.svg", 33, 33},
+        {buttonOwner, "delete_hover_png", "htmlbutton/delete_hover_png.svg", 33, 33},
+        {buttonOwner, "delete_pressed_png", "htmlbutton/delete_pressed_png.svg", 33, 33},
+        {buttonOwner, "delete_small_png", "htmlbutton/delete_small_png.svg", 19, 19},
+        {buttonOwner, "delete_small_hover_png", "htmlbutton/delete_small_hover_png.svg", 19, 19},
+        {buttonOwner, "delete_small_pressed_png", "htmlbutton/delete_small_pressed_png.svg", 19, 19},
+        {buttonOwner, "rotate_small_png", "htmlbutton/rotate_small_png.svg", 19, 19},
+        {buttonOwner, "rotate_small_hover_png", "htmlbutton/rotate_small_hover_png.svg", 19, 19},
+        {buttonOwner, "rotate_small_pressed_png", "htmlbutton/rotate_small_pressed_png.svg", 19, 19},
+        {buttonOwner, "favorite", "htmlbutton/favorite.svg", 33, 33},
+        {buttonOwner, "favorite_hover", "htmlbutton/favorite_hover.svg", 33, 33},
+        {buttonOwner, "favorite_small", "htmlbutton/favorite_small.svg", 19, 19},
+        {buttonOwner, "favorite_small_hover", "htmlbutton/favorite_small_hover.svg", 19, 19},
+        {buttonOwner, "edit_png", "htmlbutton/edit_png.svg", 33, 33},
+        {buttonOwner, "edit_hover_png", "htmlbutton/edit_hover_png.svg", 33, 33},
+        {buttonOwner, "edit_pressed_png", "htmlbutton/edit_pressed_png.svg", 33, 33},
+        {buttonOwner, "restore_png", "htmlbutton/restore_png.svg", 33, 33},
+        {buttonOwner, "restore_hover_png", "htmlbutton/restore_hover_png.svg", 33, 33},
+        {buttonOwner, "restore_pressed_png", "htmlbutton/restore_pressed_png.svg", 33, 33},
+        {buttonOwner, "call_small_01", "htmlbutton/call_small_01.svg", 19, 19},
+        {buttonOwner, "call_small_02", "htmlbutton/call_small_02.svg", 19, 19},
+        {buttonOwner, "call_small_03", "htmlbutton/call_small_03.svg", 19, 19},
+        {buttonOwner, "print_small_01", "htmlbutton/print_small_01.svg", 19, 19},
+        {buttonOwner, "print_small_02", "htmlbutton/print_small_02.svg", 19, 19},
+        {buttonOwner, "print_small_03", "htmlbutton/print_small_03.svg", 19, 19},
+        {buttonOwner, "print_png_01", "htmlbutton/print_png_01.svg", 33, 33},
+        {buttonOwner, "print_png_02", "htmlbutton/print_png_02.svg", 33, 33},
+        {buttonOwner, "print_png_03", "htmlbutton/print_png_03.svg", 33, 33},
+        {buttonOwner, "cars_png_01", "htmlbutton/cars_png_01.svg", 33, 33},
+        {buttonOwner, "cars_png_02", "htmlbutton/cars_png_02.svg", 33, 33},
+        {buttonOwner, "cars_png_03", "htmlbutton/cars_png_03.svg", 33, 33},
+        {buttonOwner, "btn_refresh_01", "htmlbutton/btn_refresh_01.svg", 33, 33},
+        {buttonOwner, "btn_refresh_02", "htmlbutton/btn_refresh_02.svg", 33, 33},
+        {buttonOwner, "btn_refresh_03", "htmlbutton/btn_refresh_03.svg", 33, 33},
+        {buttonOwner, "checked_01", "htmlbutton/checked_01.svg", 19, 19},
+        {buttonOwner, "checked_02", "htmlbutton/checked_02.svg", 19, 19},
+        {buttonOwner, "checked_03", "htmlbutton/checked_03.svg", 19, 19},
+    };
+    return table;
+}
+
+const Artwork::Entry* Artwork::Find(const wxString& owner, const wxString& name)
+{
+    for (const Entry& entry : GetTable())
+        if (owner == entry.owner && name == entry.name)
+            return &entry;
+    return nullptr;
+}
+
+wxSize Artwork::GetSize(const wxString& owner, const wxString& name)
+{
+    const Entry* entry = Find(owner, name);
+    return entry ? wxSize(entry->width, entry->height) : wxDefaultSize;
+}
+
+wxBitmap Artwork::GetBitmap(const wxString& owner, const wxString& name)
+{
+    const Entry* entry = Find(owner, name);
+    if (!entry)
+    {
+        wxLogError("No picture '%s' of '%s' in the picture table.", name, owner);
+        return wxBitmap();
+    }
+    const EmbeddedFile* file = FindFile(entry->file);
+    if (!file)
+    {
+        wxLogError("The picture file '%s' is not compiled in.", entry->file);
+        return wxBitmap();
+    }
+    const wxSize size(entry->width, entry->height);
+    wxBitmap bitmap;
+    if (EndsWith(file->path, ".svg"))
+        bitmap = wxBitmapBundle::FromSVG(file->data, file->size, size).GetBitmap(size);
+    else
+    {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_XPM))
+            wxImage::AddHandler(new wxXPMHandler);
+        wxMemoryInputStream stream(file->data, file->size);
+        const wxImage image(stream, wxBITMAP_TYPE_XPM);
+        if (image.IsOk())
+            bitmap = wxBitmap(image);
+    }
+    if (!bitmap.IsOk() || bitmap.GetSize() != size)
+    {
+        wxLogError("The picture file '%s' does not give a %dx%d picture.", entry->file, size.x, size.y);
+        return wxBitmap();
+    }
+    return bitmap;
+}
+
+wxImage Artwork::GetImage(const wxString& owner, const wxString& name)
+{
+    const wxBitmap bitmap = GetBitmap(owner, name);
+    return bitmap.IsOk() ? bitmap.ConvertToImage() : wxImage();
+}
+
+} // namespace Dravnel::UI

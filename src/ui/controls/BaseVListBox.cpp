@@ -1,0 +1,578 @@
+#include "ui/controls/BaseVListBox.h"
+
+#include "configuration/ConfigurationClassInfo.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "data/GroupData.h"
+#include "data/ItemsInGroupsBase.h"
+#include "ui/artwork/Artwork.h"
+#include "ui/controls/HtmlListHeaderEvent.h"
+#include "ui/controls/ItemEvents.h"
+
+#include <memory>
+#include <unordered_map>
+#include <wx/dcbuffer.h>
+#include <wx/renderer.h>
+
+namespace Dravnel::UI::Controls
+{
+
+namespace
+{
+
+const wxColour stripeColour(227, 227, 227);
+const wxColour separatorColour(186, 200, 217);
+const wxColour currentFrameColour(129, 152, 177);
+const wxColour headingTextColour(78, 78, 78);
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(BaseVListBox, wxVListBox)
+    EVT_LEFT_UP(BaseVListBox::OnMouseAction)
+    EVT_LEFT_DCLICK(BaseVListBox::OnMouseAction)
+    EVT_RIGHT_DOWN(BaseVListBox::OnMouseAction)
+    EVT_LEFT_DOWN(BaseVListBox::OnLeftDown)
+    EVT_MOTION(BaseVListBox::OnMouseMove)
+    EVT_LEAVE_WINDOW(BaseVListBox::OnMouseMove)
+    EVT_COMMAND(wxID_ANY, wxEVT_HTML_LIST_HEADER_EVENT, BaseVListBox::OnHtmlListHeader)
+    EVT_SCROLLWIN(BaseVListBox::OnScroll)
+    EVT_SIZE(BaseVListBox::OnSize)
+    EVT_CHAR(BaseVListBox::OnChar)
+    EVT_LISTBOX(wxID_ANY, BaseVListBox::OnSelected)
+    EVT_PAINT(BaseVListBox::OnPaint)
+    EVT_ERASE_BACKGROUND(BaseVListBox::OnEraseBackground)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    BaseVListBox::BaseVListBox(wxWindow* parent, bool multipleSelection)
+{
+    // The whole client area is painted by OnPaint.
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    // Without wxHSCROLL wxGTK never shows the horizontal bar; a range of 0 hides it.
+    Create(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+           wxBORDER_NONE | wxHSCROLL | (multipleSelection ? wxLB_MULTIPLE : 0), "wxVListBox");
+    SetMargins(0, 1);
+
+    m_bmpOpenGroup = Artwork::GetBitmap("BaseVListBox", "open_group_xpm");
+    m_bmpCloseGroup = Artwork::GetBitmap("BaseVListBox", "close_group_xpm");
+    m_groupButton.rect = wxRect(5, 7, 13, 13);
+    m_groupButton.action = HtmlButtonAction::None;
+    m_groupButton.normal = &m_bmpOpenGroup;
+    m_groupButton.pressed = &m_bmpCloseGroup;
+
+    if (Configuration::ConfigurationClassInfo* settings =
+            Configuration::Settings::GetInstance()->GetClass("MessagesScreen"))
+    {
+        m_messageOnTop = settings->GetField("MessageOnTop");
+        m_autoScrollOnTop = settings->GetField("AutoScrollOnTop");
+    }
+}
+
+BaseVListBox::~BaseVListBox()
+{
+    for (ButtonInformation* button : m_buttons)
+        delete button;
+}
+
+Core::ItemOrGroupData* BaseVListBox::GetEntry(size_t row) const
+{
+    if (!m_items)
+        return nullptr;
+    const size_t index = m_items->ConvertIndex(row);
+    return index < m_items->GetCount() ? m_items->Item(index) : nullptr;
+}
+
+bool BaseVListBox::SendToParent(wxEventType type, void* clientData)
+{
+    wxWindow* parent = GetParent();
+    return parent && SendItemEvent(parent->GetEventHandler(), parent, type, clientData);
+}
+
+void BaseVListBox::SetItems(Core::ItemsInGroupsBase* items, bool reset)
+{
+    if (items == m_items && !reset)
+        return;
+    m_selectedItems.Clear();
+    m_firstVisible = nullptr;
+    m_items = items;
+}
+
+void BaseVListBox::InitFirstVisible(bool keep)
+{
+    m_firstVisible = nullptr;
+    if (keep && m_items && m_items->GetCount() > 0)
+        m_firstVisible = GetEntry(GetVisibleRowsBegin());
+}
+
+void BaseVListBox::SetItemCount(size_t count)
+{
+    const size_t previous = GetItemCount();
+    if (count == 0)
+    {
+        m_selectedItems.Clear();
+        m_stripeParity = 1;
+    }
+    else if (count > previous && (count - previous) % 2 == 1)
+        m_stripeParity ^= 1;
+    wxVListBox::SetItemCount(count);
+    m_hoverRect = wxRect();
+    if (!m_items)
+        return;
+    RestoreSelection();
+    RestoreTopRow();
+}
+
+void BaseVListBox::RestoreSelection()
+{
+    if (m_selectedItems.IsEmpty())
+        return;
+    const int firstSelected = GetSelected();
+    if (HasMultipleSelection())
+        DeselectAll();
+    else
+        wxVListBox::SetSelection(wxNOT_FOUND);
+
+    // One map from entry to displayed row for the whole refill: looking each saved entry
+    // up in the model would walk the list once per selected row.
+    std::unordered_map<const Core::ItemOrGroupData*, size_t> rows;
+    if (firstSelected != wxNOT_FOUND)
+    {
+        size_t row = 0;
+        bool hidden = false;
+        for (size_t i = 0; i < m_items->GetCount(); ++i)
+        {
+            const Core::ItemOrGroupData* entry = m_items->Item(i);
+            if (entry->IsGroup())
+                hidden = !entry->GetGroup()->IsOpen();
+            else if (hidden)
+                continue;
+            rows.emplace(entry, row++);
+        }
+    }
+    for (size_t i = 0; i < m_selectedItems.GetCount(); ++i)
+    {
+        size_t row = 0;
+        if (firstSelected != wxNOT_FOUND)
+        {
+            const auto found = rows.find(m_selectedItems[i]);
+            row = found == rows.end() ? 0 : found->second;
+        }
+        if (row < GetItemCount())
+            wxVListBox::SetSelection(static_cast<int>(row));
+    }
+}
+
+bool BaseVListBox::ReadSetting(Configuration::FieldInfo* field) const { return field && field->GetValue().GetBool(); }
+
+void BaseVListBox::RestoreTopRow()
+{
+    if (ReadSetting(m_messageOnTop) && ReadSetting(m_autoScrollOnTop))
+    {
+        if (m_items->GetCount() > 0)
+            ScrollToRow(0);
+        return;
+    }
+    // The displayed row, not the entry's place in the model: they differ once a group
+    // above it is closed.
+    if (m_firstVisible && m_items->Index(m_firstVisible) >= 0)
+        ScrollToRow(m_items->GetIndex(m_firstVisible));
+}
+
+void BaseVListBox::FillSelectedItems(Core::ArraySizeT& rows) const
+{
+    if (!HasMultipleSelection())
+    {
+        if (GetSelection() != wxNOT_FOUND)
+            rows.Add(static_cast<size_t>(GetSelection()));
+        return;
+    }
+    unsigned long cookie = 0;
+    for (int row = GetFirstSelected(cookie); row != wxNOT_FOUND; row = GetNextSelected(cookie))
+        rows.Add(static_cast<size_t>(row));
+}
+
+void BaseVListBox::FillSelectedMessageItems()
+{
+    m_selectedItems.Clear();
+    if (!m_items)
+        return;
+    Core::ArraySizeT rows;
+    FillSelectedItems(rows);
+    for (size_t index : m_items->ConvertIndexs(rows))
+        if (index < m_items->GetCount())
+            m_selectedItems.Add(m_items->Item(index));
+}
+
+int BaseVListBox::GetSelected() const
+{
+    if (!HasMultipleSelection())
+        return GetSelection();
+    unsigned long cookie = 0;
+    return GetFirstSelected(cookie);
+}
+
+Core::ItemDataBase* BaseVListBox::GetSelectedItem() const
+{
+    if (!m_items || m_items->GetCount() == 0 || m_selectedItems.IsEmpty() || m_selectedItems[0]->IsGroup())
+        return nullptr;
+    return m_selectedItems[0]->GetItem();
+}
+
+wxRect BaseVListBox::GetSelectedRect() const
+{
+    wxRect rect(0, 0, GetClientSize().x, 0);
+    for (size_t row = GetVisibleRowsBegin(); row < GetVisibleRowsEnd(); ++row)
+    {
+        rect.height = OnGetRowHeight(row);
+        if (IsSelected(row))
+            return rect;
+        rect.y += rect.height;
+    }
+    return rect;
+}
+
+void BaseVListBox::RefreshVisibleRows()
+{
+    if (GetItemCount() == 0)
+        return;
+    RefreshRows(GetVisibleRowsBegin(), std::min(GetVisibleRowsEnd(), GetItemCount() - 1));
+}
+
+bool BaseVListBox::IsActionRow() const
+{
+    const Core::ItemOrGroupData* entry = m_hoverRow < GetItemCount() ? GetEntry(m_hoverRow) : nullptr;
+    return entry && !entry->IsGroup();
+}
+
+void BaseVListBox::ButtonAction(HtmlButtonAction action)
+{
+    if (!IsActionRow())
+        return;
+    wxMouseEvent event(wxEVT_NULL);
+    DoButtonAction(action, event);
+}
+
+void BaseVListBox::DrawGroupItem(wxDC& dc, const wxRect& rect, size_t row, Core::ItemOrGroupData* entry) const
+{
+    const Core::GroupData* group = entry->GetGroup();
+    m_groupButton.DrawBitmap(group->IsOpen() ? m_groupButton.normal : m_groupButton.pressed, dc, rect);
+    dc.SetTextForeground(IsSelected(row) ? m_colSelText : headingTextColour);
+    dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString));
+    dc.DrawText(group->GetTitle(), rect.x + 25, rect.y + 5);
+}
+
+void BaseVListBox::DrawButton(wxDC& dc, const ButtonInformation* button, const wxRect& rect, size_t row) const
+{
+    if (button != m_hover || row != m_hoverRow || button->action == HtmlButtonAction::None)
+        button->Draw(dc, rect);
+    else if (m_pressed && button->pressed)
+        button->DrawPressed(dc, rect);
+    else if (button->hover)
+        button->DrawHover(dc, rect);
+    else
+        button->Draw(dc, rect);
+}
+
+wxColour BaseVListBox::GetSelectedTextColour(const wxColour& colour) const
+{
+    return HasFocus() ? m_colSelText : colour;
+}
+
+wxColour BaseVListBox::GetSelectedTextBgColour(const wxColour&) const
+{
+    return HasFocus() ? m_colSelBg : m_colSelBgInactive;
+}
+
+void BaseVListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) const
+{
+    if (IsSelected(row))
+    {
+        dc.SetBrush(wxBrush(GetSelectedTextBgColour(GetBackgroundColour())));
+        dc.SetPen(IsCurrent(row) ? wxPen(currentFrameColour, 1, wxPENSTYLE_SOLID) : *wxTRANSPARENT_PEN);
+        dc.DrawRectangle(rect);
+        return;
+    }
+    if (!m_items || m_items->GetCount() == 0)
+        return;
+    bool grey = (row & 1) == m_stripeParity;
+    if (grey)
+    {
+        const Core::ItemOrGroupData* entry = GetEntry(row);
+        grey = !entry || !entry->IsGroup();
+    }
+    dc.SetBrush(wxBrush(grey ? stripeColour : *wxWHITE));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(rect);
+    int flags = 0;
+    if (IsCurrent(row))
+        flags |= wxCONTROL_CURRENT;
+    if (HasFocus())
+        flags |= wxCONTROL_FOCUSED;
+    if (flags)
+        wxRendererNative::Get().DrawItemSelectionRect(const_cast<BaseVListBox*>(this), dc, rect, flags);
+}
+
+void BaseVListBox::OnDrawSeparator(wxDC& dc, wxRect& rect, size_t row) const
+{
+    if (IsSelected(row) || IsCurrent(row))
+        return;
+    dc.SetPen(wxPen(separatorColour, 1, wxPENSTYLE_SOLID));
+    dc.DrawLine(rect.x, rect.y, rect.width + 1, rect.y);
+}
+
+void BaseVListBox::DoScreenToClient(int* x, int* y) const
+{
+    wxVListBox::DoScreenToClient(x, y);
+    if (x)
+        *x += m_shift;
+}
+
+void BaseVListBox::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    const wxRect update = GetUpdateClientRect();
+    dc.SetBackground(wxBrush(GetBackgroundColour()));
+    dc.Clear();
+
+    wxRect row(0, 0, GetClientSize().x, 0);
+    const size_t end = GetVisibleRowsEnd();
+    for (size_t line = GetVisibleRowsBegin(); line < end; ++line)
+    {
+        row.height = OnGetRowHeight(line);
+        if (row.Intersects(update))
+        {
+            wxRect rect(row);
+            OnDrawBackground(dc, rect, line);
+            OnDrawSeparator(dc, rect, line);
+            rect.Deflate(0, 1);
+            OnDrawItem(dc, rect, line);
+        }
+        else if (row.GetTop() > update.GetBottom())
+            break;
+        row.y += row.height;
+    }
+}
+
+bool BaseVListBox::IsButtonOut(int x, int y)
+{
+    if (!m_hoverRect.Contains(x, y))
+    {
+        bool found = false;
+        int top = 0;
+        size_t row = GetVisibleRowsBegin();
+        for (const size_t end = GetVisibleRowsEnd(); row < end; ++row)
+        {
+            const int height = OnGetRowHeight(row);
+            if (y - top < height)
+            {
+                found = y >= top;
+                m_hoverRect = wxRect(0, top, m_virtualWidth, height);
+                break;
+            }
+            top += height;
+        }
+        if (!found)
+        {
+            m_hoverRect = wxRect();
+            SetHover(nullptr);
+            return true;
+        }
+        m_hoverRow = row;
+        SetActiveButtons(row);
+    }
+    const Core::ItemOrGroupData* entry = GetEntry(m_hoverRow);
+    ButtonInformation* button = nullptr;
+    if (entry && entry->IsGroup())
+    {
+        if (m_groupButton.Contains(x, y, m_hoverRect))
+            button = &m_groupButton;
+    }
+    else if (entry)
+    {
+        for (ButtonInformation* candidate : m_buttons)
+            if (candidate->active && candidate->Contains(x, y, m_hoverRect))
+            {
+                button = candidate;
+                break;
+            }
+    }
+    SetHover(button);
+    return button == nullptr;
+}
+
+void BaseVListBox::RefreshButton(const ButtonInformation* button, const wxRect& row)
+{
+    // One pixel around: the rows draw their buttons in the row less its top and bottom line.
+    RefreshRect(button->GetRect(row).Inflate(1), false);
+}
+
+void BaseVListBox::SetHover(ButtonInformation* button)
+{
+    if (IsFrozen())
+    {
+        m_hover = nullptr;
+        m_pressed = false;
+        return;
+    }
+    if (button == m_hover)
+        return;
+    if (m_hover && m_hover->action != HtmlButtonAction::None)
+        RefreshButton(m_hover, m_restoreRect);
+    m_hover = button;
+    m_pressed = false;
+    if (!button)
+    {
+        SetCursor(*wxSTANDARD_CURSOR);
+        return;
+    }
+    m_restoreRect = m_hoverRect;
+    SetCursor(m_handCursor);
+    if (button->action != HtmlButtonAction::None)
+        RefreshButton(button, m_restoreRect);
+}
+
+void BaseVListBox::OnMouseAction(wxMouseEvent& event)
+{
+    if (!m_hover)
+    {
+        event.Skip();
+        return;
+    }
+    if (!IsActionRow())
+    {
+        m_pressed = false;
+        return;
+    }
+    // The action may rebuild the row's buttons, so it works on a copy.
+    const std::unique_ptr<ButtonInformation> button(m_hover->Clone());
+    const wxRect& rect = button->rect;
+    const int x = button->align == wxALIGN_RIGHT ? m_hoverRect.width - rect.x - rect.width / 2
+                                                 : m_hoverRect.x + rect.x + rect.width / 2;
+    event.SetPosition(wxPoint(x, m_hoverRect.y + rect.y + rect.height));
+    DoButtonAction(button->action, event);
+    m_pressed = false;
+    RefreshButton(button.get(), m_hoverRect);
+}
+
+void BaseVListBox::OnLeftDown(wxMouseEvent& event)
+{
+    // A press that no motion announced (the first after a refill) finds its button here.
+    IsButtonOut(event.GetX(), event.GetY());
+    if (m_hover == &m_groupButton)
+    {
+        Core::ItemOrGroupData* entry = m_hoverRow < GetItemCount() ? GetEntry(m_hoverRow) : nullptr;
+        if (entry && entry->IsGroup())
+        {
+            Core::GroupData* group = entry->GetGroup();
+            if (group->IsOpen())
+                group->Close();
+            else
+                group->Open(true);
+            SetItemCount(m_items->GetGroupCount());
+            Refresh(true);
+            Update();
+        }
+        return;
+    }
+    if (m_hover)
+    {
+        m_pressed = true;
+        RefreshButton(m_hover, m_hoverRect);
+        return;
+    }
+    if (event.ControlDown() && HasMultipleSelection() && m_hoverRow < GetItemCount())
+    {
+        Select(m_hoverRow, !IsSelected(m_hoverRow));
+        wxCommandEvent selected(wxEVT_LISTBOX, GetId());
+        selected.SetEventObject(this);
+        selected.SetInt(static_cast<int>(m_hoverRow));
+        HandleWindowEvent(selected);
+        return;
+    }
+    event.Skip();
+}
+
+void BaseVListBox::OnMouseMove(wxMouseEvent& event)
+{
+    if (!event.Leaving() && !IsButtonOut(event.GetX(), event.GetY()))
+        return;
+    SetHover(nullptr);
+}
+
+void BaseVListBox::OnHtmlListHeader(wxCommandEvent& event)
+{
+    if (const int* width = static_cast<const int*>(event.GetClientData()))
+        m_totalWidth = *width;
+    ShowHideHScroll();
+}
+
+void BaseVListBox::ShowHideHScroll()
+{
+    const wxSize client = GetClientSize();
+    if (client.x < m_totalWidth)
+    {
+        SetVirtualSize(m_totalWidth, GetVirtualSize().y);
+        SetScrollbar(wxHORIZONTAL, m_shift, client.x, m_totalWidth, true);
+        RefreshAll();
+    }
+    else
+    {
+        SetVirtualSize(client);
+        SetScrollbar(wxHORIZONTAL, 0, 0, 0, true);
+        m_shift = 0;
+        Refresh(true);
+    }
+}
+
+void BaseVListBox::OnScroll(wxScrollWinEvent& event)
+{
+    m_hoverRect = wxRect();
+    if (event.GetOrientation() != wxHORIZONTAL)
+    {
+        event.Skip();
+        return;
+    }
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SCROLLWIN_TOP)
+        m_shift = 0;
+    else if (type == wxEVT_SCROLLWIN_BOTTOM)
+        m_shift = m_totalWidth;
+    else if (type == wxEVT_SCROLLWIN_LINEUP)
+        m_shift = m_shift <= 10 ? 0 : m_shift - 10;
+    else if (type == wxEVT_SCROLLWIN_LINEDOWN)
+        m_shift = m_shift >= m_totalWidth - 10 ? m_totalWidth : m_shift + 10;
+    else if (type == wxEVT_SCROLLWIN_PAGEUP)
+        m_shift = m_shift <= 100 ? 0 : m_shift - 100;
+    else if (type == wxEVT_SCROLLWIN_PAGEDOWN)
+        m_shift = m_shift >= m_totalWidth - 100 ? m_totalWidth : m_shift + 100;
+    else
+        m_shift = event.GetPosition();
+    SetScrollPos(wxHORIZONTAL, m_shift, true);
+    // The report control draws its header at the shift.
+    if (GetParent())
+        GetParent()->Refresh(true);
+    Refresh(true);
+}
+
+void BaseVListBox::OnSize(wxSizeEvent& event)
+{
+    ShowHideHScroll();
+    m_virtualWidth = GetVirtualSize().x;
+    event.Skip();
+}
+
+void BaseVListBox::OnChar(wxKeyEvent& event)
+{
+    // The hosting view handles every key typed in the list.
+    if (GetParent())
+        GetParent()->GetEventHandler()->ProcessEvent(event);
+}
+
+void BaseVListBox::OnSelected(wxCommandEvent& event)
+{
+    FillSelectedMessageItems();
+    event.Skip();
+}
+
+} // namespace Dravnel::UI::Controls

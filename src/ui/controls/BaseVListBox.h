@@ -1,0 +1,167 @@
+#pragma once
+
+#include "data/ArrayItemOrGroupData.h"
+#include "data/ArraySizeT.h"
+#include "ui/controls/ButtonInformation.h"
+#include "ui/controls/ButtonInformationArray.h"
+#include "ui/controls/HtmlButtonAction.h"
+
+#include <wx/bitmap.h>
+#include <wx/cursor.h>
+#include <wx/vlbox.h>
+
+namespace Dravnel::Configuration
+{
+class FieldInfo;
+} // namespace Dravnel::Configuration
+
+namespace Dravnel::Core
+{
+class ItemsInGroupsBase;
+class ItemDataBase;
+class ItemOrGroupData;
+} // namespace Dravnel::Core
+
+namespace Dravnel::UI::Controls
+{
+
+/// The owner-drawn list of the offer and contact views: rows of a grouped list model
+/// (group headings that open and close, and items), picture buttons inside the rows,
+/// striped backgrounds that stay with their rows when rows are added at the top, the
+/// selection and the top row kept across a refill, and a horizontal shift driven by the
+/// column header of the report view that hosts it. Main thread only.
+///
+/// The hover and pressed looks of a row button are state of the list (`m_hover`,
+/// `m_hoverRow`, `m_pressed`): a change repaints the button's rectangle, and the
+/// subclass draws each button with `DrawButton`, which picks the look.
+class BaseVListBox : public wxVListBox
+{
+public:
+    /// Creates the list on `parent` with no border, a horizontal bar that shows only when
+    /// the columns are wider than the list, and multiple selection when asked.
+    BaseVListBox(wxWindow* parent, bool multipleSelection);
+    ~BaseVListBox() override;
+
+    /// Takes the model (not owned; null for none). A different model, or `reset`, forgets
+    /// the saved selection and top row. The caller follows with SetItemCount.
+    void SetItems(Core::ItemsInGroupsBase* items, bool reset);
+    Core::ItemsInGroupsBase* GetItems() const { return m_items; }
+    /// Remembers the model entry at the top of the view (when `keep`), to be put back on
+    /// top by the next SetItemCount.
+    void InitFirstVisible(bool keep);
+    /// The refill: stripe parity, count, saved selection and top row (or row 0 when the
+    /// settings "MessageOnTop" and "AutoScrollOnTop" are both on).
+    void SetItemCount(size_t count) override;
+
+    /// Appends the selected rows in ascending order.
+    void FillSelectedItems(Core::ArraySizeT& rows) const;
+    /// Saves the selection as model entries.
+    void FillSelectedMessageItems();
+    void SaveSelected() { FillSelectedMessageItems(); }
+    void ClearSelected() { m_selectedItems.Clear(); }
+    /// The first selected row, or -1.
+    int GetSelected() const;
+    /// The item of the first saved selected entry, or null (none, a heading, or no model).
+    Core::ItemDataBase* GetSelectedItem() const;
+    /// The rectangle of the first visible selected row; without one, that of the last
+    /// visible row moved below it.
+    wxRect GetSelectedRect() const;
+    /// The horizontal shift in pixels.
+    int GetShift() const { return m_shift; }
+    void RefreshVisibleRows();
+    /// Runs a row button's action on the row under the mouse, as a click would; nothing
+    /// for a row past the end or a heading.
+    void ButtonAction(HtmlButtonAction action);
+    /// Draws a group heading: the open or closed square and the title.
+    void DrawGroupItem(wxDC& dc, const wxRect& rect, size_t row, Core::ItemOrGroupData* entry) const;
+    /// Draws a row button in its look: hover or pressed while it is the button under the
+    /// mouse in this row, else normal.
+    void DrawButton(wxDC& dc, const ButtonInformation* button, const wxRect& rect, size_t row) const;
+
+    /// Finds the row and button under the point (client coordinates) and makes it the
+    /// hover button; true when no button is there.
+    bool IsButtonOut(int x, int y);
+    /// Makes the button (or null) the one under the mouse: cursor and looks follow.
+    void SetHover(ButtonInformation* button);
+    /// Shows the horizontal bar when the columns are wider than the list, else hides it
+    /// and resets the shift.
+    void ShowHideHScroll();
+
+    /// The row under the mouse as last found, and whether a button there is pressed.
+    size_t GetHoverRow() const { return m_hoverRow; }
+    const ButtonInformation* GetHover() const { return m_hover; }
+    bool IsPressed() const { return m_pressed; }
+    /// The cursor over a button.
+    const wxCursor& GetHandCursor() const { return m_handCursor; }
+
+protected:
+    virtual void SetActiveButtons(size_t row) = 0;
+    virtual wxColour GetSelectedTextColour(const wxColour& colour) const;
+    virtual wxColour GetSelectedTextBgColour(const wxColour& colour) const;
+    /// Carries out a row button's action; `event` holds the button's bottom-centre point in
+    /// the row (or is empty when called by ButtonAction).
+    virtual void DoButtonAction(HtmlButtonAction action, wxMouseEvent& event) = 0;
+
+    void OnDrawSeparator(wxDC& dc, wxRect& rect, size_t row) const override;
+    void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) const override;
+    /// Adds the horizontal shift, so that a point from the screen is in row coordinates.
+    void DoScreenToClient(int* x, int* y) const override;
+
+    /// The model entry of a displayed row, or null (no model, or past its end).
+    Core::ItemOrGroupData* GetEntry(size_t row) const;
+    /// Sends an item event to the parent window, as every row button does.
+    bool SendToParent(wxEventType type, void* clientData);
+
+    Configuration::FieldInfo* m_messageOnTop = nullptr;    // not owned
+    Configuration::FieldInfo* m_autoScrollOnTop = nullptr; // not owned
+    /// The row under the mouse in client coordinates; empty: to be found again.
+    wxRect m_hoverRect;
+    /// The row in which `m_hover` shows its look.
+    wxRect m_restoreRect;
+    /// The button under the mouse: into `m_buttons`, `&m_groupButton`, or null.
+    ButtonInformation* m_hover = nullptr;
+    ButtonInformation m_groupButton;
+    /// Owned records.
+    ButtonInformationArray m_buttons;
+    Core::ItemsInGroupsBase* m_items = nullptr; // not owned
+    int m_totalWidth = 0;
+    int m_virtualWidth = 0;
+    wxColour m_colSelBg{129, 152, 177};
+    wxColour m_colSelBgInactive{199, 206, 214};
+    wxColour m_colSelText{*wxWHITE};
+    size_t m_hoverRow = 0;
+    int m_shift = 0;
+    wxBitmap m_bmpOpenGroup;
+    wxBitmap m_bmpCloseGroup;
+    /// Model entries of the rows selected when the selection was last saved; not owned.
+    Core::ArrayItemOrGroupData m_selectedItems;
+    Core::ItemOrGroupData* m_firstVisible = nullptr; // not owned
+    /// Rows of this parity get the grey stripe.
+    size_t m_stripeParity = 1;
+    /// The left button is down on `m_hover`.
+    bool m_pressed = false;
+    wxCursor m_handCursor{wxCURSOR_HAND};
+
+private:
+    void OnMouseAction(wxMouseEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void OnMouseMove(wxMouseEvent& event);
+    void OnHtmlListHeader(wxCommandEvent& event);
+    void OnScroll(wxScrollWinEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnSelected(wxCommandEvent& event);
+    void OnPaint(wxPaintEvent& event);
+    void OnEraseBackground(wxEraseEvent&) {}
+
+    /// A stale hover row (past the end after a refill) or a heading takes no action.
+    bool IsActionRow() const;
+    void RefreshButton(const ButtonInformation* button, const wxRect& row);
+    void RestoreSelection();
+    void RestoreTopRow();
+    bool ReadSetting(Configuration::FieldInfo* field) const;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace Dravnel::UI::Controls

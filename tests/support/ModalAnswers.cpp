@@ -1,0 +1,32 @@
+#include "support/ModalAnswers.h"
+
+#include <gtest/gtest.h>
+#include <wx/dialog.h>
+#include <wx/msgdlg.h>
+
+namespace Dravnel::Test
+{
+
+ModalAnswers::~ModalAnswers()
+{
+    Unregister();
+    EXPECT_TRUE(m_answers.empty()) << m_answers.size() << " queued answers were not asked for";
+}
+
+int ModalAnswers::Enter(wxDialog* dialog)
+{
+    Box box{dialog->GetTitle(), wxString()};
+    if (const auto* message = dynamic_cast<const wxMessageDialogBase*>(dialog))
+        box.message = message->GetMessage();
+    m_shown.push_back(box);
+    if (m_answers.empty())
+    {
+        ADD_FAILURE() << "Unexpected modal box \"" << box.title.utf8_str() << "\": " << box.message.utf8_str();
+        return wxID_CANCEL;
+    }
+    const int answer = m_answers.front();
+    m_answers.pop_front();
+    return answer;
+}
+
+} // namespace Dravnel::Test
