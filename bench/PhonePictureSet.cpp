@@ -94,6 +94,25 @@ std::shared_ptr<Core::SimpleOCRMaskArray> CaptureMasks(const wxFont& font, bool 
 
 } // namespace
 
+wxString CharactersCutDifferently(int pixelSize)
+{
+    const wxFont font(wxFontInfo(wxSize(0, pixelSize)).FaceName("DejaVu Sans"));
+    wxString characters;
+    for (const wxUniChar c : phoneCharset)
+    {
+        const wxImage image = Render(font, wxString(c), true);
+        const unsigned char* rgb = image.GetData();
+        const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
+        for (size_t i = 0; i < bytes; i += 3)
+            if (std::max({rgb[i], rgb[i + 1], rgb[i + 2]}) == 127)
+            {
+                characters += c;
+                break;
+            }
+    }
+    return characters;
+}
+
 std::vector<PhonePictureSet> MakePhonePictureSets(const wxString& folder, int count)
 {
     std::vector<PhonePictureSet> sets;
