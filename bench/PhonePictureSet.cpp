@@ -2,11 +2,10 @@
 
 #include "data/ocr/SimpleReader.h"
 #include "imaging/MaskGenerator.h"
+#include "support/DrawnText.h"
 
 #include <algorithm>
 #include <random>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/image.h>
@@ -52,19 +51,7 @@ wxString PhoneNumber(std::mt19937& random, int index)
 
 wxImage Render(const wxFont& font, const wxString& text, bool antiAliased)
 {
-    wxMemoryDC measure;
-    measure.SetFont(font);
-    const wxSize extent = measure.GetTextExtent(text);
-    wxBitmap bitmap(extent.GetWidth() + 8, extent.GetHeight() + 6);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetFont(font);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(text, 4, 3);
-    }
-    wxImage image = bitmap.ConvertToImage();
+    wxImage image = Test::DrawTextWithFont(font, text);
     if (!antiAliased)
     {
         // Two colours only, as in the GIF pictures of many sites.

@@ -3,6 +3,7 @@
 #include "data/ocr/SimpleReader.h"
 #include "imaging/Lighting.h"
 #include "imaging/MaskGenerator.h"
+#include "support/DrawnText.h"
 #include "support/LogCapture.h"
 #include "support/OcrPictures.h"
 #include "support/TempDir.h"
@@ -197,19 +198,7 @@ TEST_F(OCRPictureFileTest, RegressionGeneratedMasksReadAntiAliasedTextOfTheSameF
     {
         SCOPED_TRACE(size);
         const wxFont font(wxFontInfo(wxSize(0, size)).FaceName("DejaVu Sans"));
-        wxMemoryDC measure;
-        measure.SetFont(font);
-        const wxSize extent = measure.GetTextExtent(phone);
-        wxBitmap bitmap(extent.GetWidth() + 8, extent.GetHeight() + 6);
-        {
-            wxMemoryDC dc(bitmap);
-            dc.SetFont(font);
-            dc.SetBackground(*wxWHITE_BRUSH);
-            dc.Clear();
-            dc.SetTextForeground(*wxBLACK);
-            dc.DrawText(phone, 4, 3);
-        }
-        const wxImage image = bitmap.ConvertToImage();
+        const wxImage image = DrawTextWithFont(font, phone);
         const unsigned char* rgb = image.GetData();
         const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
         ASSERT_TRUE(std::any_of(rgb, rgb + bytes, [](unsigned char value) { return value > 0 && value < 255; }))
