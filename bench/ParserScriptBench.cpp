@@ -1,9 +1,15 @@
 // Pages per second of a catalog walk (offers cut out, then nine fields read per offer)
 // run by the parser-script engine, next to the same regular-expression calls written
-// directly against wxRegEx. The engine lends each thread its own compiled expression and
-// copies lists between commands; the baseline keeps one set of expressions per thread.
+// directly against the libraries. The engine lends each thread its own compiled expression
+// and copies lists between commands; the baselines keep one set of expressions per thread.
+//
+// Two baselines: the finds and splits walked with PCRE2 (the engine under wxRegEx) from an
+// offset in the text, which is the goal's reference, and walked with wxRegEx, which can
+// only search a whole string and so copies the rest of the text for every match. Replaces
+// and filters go through wxRegEx in all three.
 
 #include "CatalogPage.h"
+#include "RateReporter.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/ParserScriptHandler.h"
 
@@ -17,6 +23,9 @@
 #include <vector>
 #include <wx/init.h>
 #include <wx/regex.h>
+
+#define PCRE2_CODE_UNIT_WIDTH 32
+#include <pcre2.h>
 
 namespace
 {
@@ -45,36 +54,88 @@ wxString Trim(const wxString& text)
     return first == wxString::npos ? wxString() : text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
-List Find(const wxRegEx& re, const List& items)
+/// A find or split pattern searched with wxRegEx on a copy of each rest of the text.
+class CopyWalk
+{
+public:
+    explicit CopyWalk(const char* pattern) : m_regex(pattern, kFlags) {}
+
+    /// Calls onMatch(from, start, length) with positions in text for every non-empty match;
+    /// returns where the text after the last one begins.
+    template <typename OnMatch> size_t Walk(const wxString& text, OnMatch onMatch) const
+    {
+        wxString rest = text;
+        size_t offset = 0;
+        size_t start, length;
+        while (!rest.empty() && m_regex.Matches(rest) && m_regex.GetMatch(&start, &length) && length)
+        {
+            onMatch(offset, offset + start, length);
+            rest.erase(0, start + length);
+            offset += start + length;
+        }
+        return offset;
+    }
+
+private:
+    wxRegEx m_regex;
+};
+
+/// The same pattern compiled with PCRE2 as wxRegEx compiles it (none of the catalog's
+/// patterns uses an escape that wxRegEx rewrites), searched in place from each offset.
+class OffsetWalk
+{
+public:
+    explicit OffsetWalk(const char* pattern)
+    {
+        const wxString text(pattern);
+        int error = 0;
+        PCRE2_SIZE at = 0;
+        m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR>(text.wc_str()), text.length(),
+                               PCRE2_UTF | PCRE2_DOTALL | PCRE2_CASELESS | PCRE2_ALT_BSUX, &error, &at, nullptr);
+    }
+    ~OffsetWalk() { pcre2_code_free(m_code); }
+    OffsetWalk(const OffsetWalk&) = delete;
+    OffsetWalk& operator=(const OffsetWalk&) = delete;
+
+    template <typename OnMatch> size_t Walk(const wxString& text, OnMatch onMatch) const
+    {
+        pcre2_match_data* data = pcre2_match_data_create_from_pattern(m_code, nullptr);
+        const auto subject = reinterpret_cast<PCRE2_SPTR>(text.wc_str());
+        size_t offset = 0;
+        while (offset < text.length() && pcre2_match(m_code, subject + offset, text.length() - offset, 0,
+                                                     offset ? PCRE2_NO_UTF_CHECK : 0, data, nullptr) >= 0)
+        {
+            const PCRE2_SIZE* match = pcre2_get_ovector_pointer(data);
+            if (match[1] == match[0])
+                break;
+            onMatch(offset, offset + match[0], match[1] - match[0]);
+            offset += match[1];
+        }
+        pcre2_match_data_free(data);
+        return offset;
+    }
+
+private:
+    pcre2_code* m_code = nullptr;
+};
+
+template <typename Walker> List Find(const Walker& re, const List& items)
 {
     List out;
     for (const wxString& item : items)
-    {
-        wxString rest = item;
-        size_t start, length;
-        while (!rest.empty() && re.Matches(rest) && re.GetMatch(&start, &length) && length)
-        {
-            out.push_back(Trim(rest.substr(start, length)));
-            rest.erase(0, start + length);
-        }
-    }
+        re.Walk(item, [&](size_t, size_t start, size_t length) { out.push_back(Trim(item.substr(start, length))); });
     return out;
 }
 
-List Split(const wxRegEx& re, const List& items)
+template <typename Walker> List Split(const Walker& re, const List& items)
 {
     List out;
     for (const wxString& item : items)
     {
-        wxString rest = item;
-        size_t start, length;
-        while (!rest.empty() && re.Matches(rest) && re.GetMatch(&start, &length) && length)
-        {
-            out.push_back(Trim(rest.substr(0, start)));
-            rest.erase(0, start + length);
-        }
-        if (!rest.empty())
-            out.push_back(Trim(rest));
+        const size_t rest = re.Walk(item, [&](size_t from, size_t start, size_t)
+                                    { out.push_back(Trim(item.substr(from, start - from))); });
+        if (rest < item.length())
+            out.push_back(Trim(item.substr(rest)));
     }
     return out;
 }
@@ -109,18 +170,19 @@ List NonEmpty(const List& items)
 
 wxString Join(const List& items) { return wxJoin(wxArrayString(items.size(), items.data()), '|'); }
 
-/// The regular expressions of catalog.ps, compiled once per thread.
-struct DirectCatalog
+/// The regular expressions of catalog.ps, compiled once per thread; finds and splits walk
+/// with Walker.
+template <typename Walker> struct DirectCatalog
 {
-    wxRegEx items{"<div class=\"items\">.*<!--/items-->", kFlags}, offer{"<div class=\"offer\"", kFlags},
-        dataId{"data-id=", kFlags}, url{"<a class=\"title\" href=\"[^\"]*\"", kFlags},
-        urlTrim{"^.*href=\"|\"$", kFlags}, title{"<a class=\"title\"[^>]*>[^<]*</a>", kFlags}, tag{"<[^>]*>", kFlags},
-        price{"<span class=\"price\">[^<]*</span>", kFlags}, priceTrim{"<[^>]*>|[^0-9]", kFlags},
-        make{"<li class=\"make\">[^<]*</li>", kFlags}, year{"<li class=\"year\">\\d{4}</li>", kFlags},
-        digits{"\\d{4}", kFlags}, image{"<img src=\"[^\"]+\"", kFlags}, imageTrim{"^<img src=\"|\"$", kFlags},
-        address{"<div class=\"addr\">.*?</div>", kFlags}, blanks{"\\s+", kFlags},
-        state{"<span class=\"state\">[^<]*</span>", kFlags}, sold{"sold", kFlags},
-        description{"<p class=\"descr\">.*?</p>", kFlags}, lineBreak{"<br>", kFlags};
+    Walker items{"<div class=\"items\">.*<!--/items-->"}, offer{"<div class=\"offer\""},
+        url{"<a class=\"title\" href=\"[^\"]*\""}, title{"<a class=\"title\"[^>]*>[^<]*</a>"},
+        price{"<span class=\"price\">[^<]*</span>"}, make{"<li class=\"make\">[^<]*</li>"},
+        year{"<li class=\"year\">\\d{4}</li>"}, digits{"\\d{4}"}, image{"<img src=\"[^\"]+\""},
+        address{"<div class=\"addr\">.*?</div>"}, state{"<span class=\"state\">[^<]*</span>"},
+        description{"<p class=\"descr\">.*?</p>"}, lineBreak{"<br>"};
+    wxRegEx dataId{"data-id=", kFlags}, urlTrim{"^.*href=\"|\"$", kFlags}, tag{"<[^>]*>", kFlags},
+        priceTrim{"<[^>]*>|[^0-9]", kFlags}, imageTrim{"^<img src=\"|\"$", kFlags}, blanks{"\\s+", kFlags},
+        sold{"sold", kFlags};
     std::map<wxString, wxString> makes{{"vw", "Volkswagen"}, {"bmw", "BMW"}, {"mb", "Mercedes-Benz"}};
 
     std::vector<wxString> Process(const wxString& page) const
@@ -179,10 +241,10 @@ void BM_ParserScript(benchmark::State& state)
     state.SetBytesProcessed(int64_t(bytes));
 }
 
-void BM_DirectWxRegEx(benchmark::State& state)
+template <typename Walker> void BM_Direct(benchmark::State& state)
 {
     const Pages& data = Data();
-    const DirectCatalog direct;
+    const DirectCatalog<Walker> direct;
     size_t page = size_t(state.thread_index());
     size_t bytes = 0;
     for (auto _ : state)
@@ -196,48 +258,34 @@ void BM_DirectWxRegEx(benchmark::State& state)
 }
 
 BENCHMARK(BM_ParserScript)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DirectWxRegEx)->Threads(1)->Threads(8)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Direct, OffsetWalk)
+    ->Name("BM_DirectPcre2Offset")
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_TEMPLATE(BM_Direct, CopyWalk)
+    ->Name("BM_DirectWxRegExCopies")
+    ->Threads(1)
+    ->Threads(8)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
-/// Prints the console table and remembers the pages per second of each run.
-class RatioReporter : public benchmark::ConsoleReporter
+void PrintRatios(const Dravnel::Bench::RateReporter& reporter)
 {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
+    for (const char* threads : {"1", "8"})
     {
-        for (const Run& run : runs)
-        {
-            auto rate = run.counters.find("items_per_second");
-            if (rate != run.counters.end())
-                m_rates[run.benchmark_name()] = rate->second.value;
-        }
-        ConsoleReporter::ReportRuns(runs);
+        const std::string suffix = std::string("/real_time/threads:") + threads;
+        const double script = reporter.Counter("BM_ParserScript" + suffix, "items_per_second");
+        const double pcre = reporter.Counter("BM_DirectPcre2Offset" + suffix, "items_per_second");
+        const double copies = reporter.Counter("BM_DirectWxRegExCopies" + suffix, "items_per_second");
+        if (script <= 0 || pcre <= 0 || copies <= 0)
+            continue;
+        std::printf("%s thread(s): script %.1f pages/s, PCRE2 by offset %.1f pages/s, wxRegEx on copies %.1f "
+                    "pages/s; PCRE2/script = %.2fx (goal <= 1.5x), wxRegEx copies/script = %.2fx\n",
+                    threads, script, pcre, copies, pcre / script, copies / script);
     }
-
-    void PrintRatios() const
-    {
-        for (const char* threads : {"1", "8"})
-        {
-            const std::string suffix = std::string("/real_time/threads:") + threads;
-            auto script = Find("BM_ParserScript" + suffix);
-            auto direct = Find("BM_DirectWxRegEx" + suffix);
-            if (script == m_rates.end() || direct == m_rates.end() || script->second <= 0)
-                continue;
-            std::printf("%s thread(s): script %.1f pages/s, direct wxRegEx %.1f pages/s, direct/script = %.2fx "
-                        "(goal <= 1.5x)\n",
-                        threads, script->second, direct->second, direct->second / script->second);
-        }
-    }
-
-private:
-    /// The median of repeated runs when there is one, else the single run.
-    std::map<std::string, double>::const_iterator Find(const std::string& name) const
-    {
-        auto median = m_rates.find(name + "_median");
-        return median != m_rates.end() ? median : m_rates.find(name);
-    }
-
-    std::map<std::string, double> m_rates;
-};
+}
 
 bool Prepare()
 {
@@ -254,14 +302,16 @@ bool Prepare()
         data.pages.push_back(Dravnel::Test::MakeCatalogPage(offers, 2400, offers));
         data.bytes += data.pages.back().utf8_str().length();
     }
-    // Both walks must do the same work: compare their results once.
-    const DirectCatalog direct;
+    // Every walk must do the same work: compare their results once.
+    const DirectCatalog<OffsetWalk> pcre;
+    const DirectCatalog<CopyWalk> copies;
     for (const wxString& page : data.pages)
     {
         std::printf("page: %zu KB, %zu offers\n", page.utf8_str().length() / 1024,
                     Dravnel::Test::ProcessCatalogPage(*data.script, page).size() /
                         Dravnel::Test::CatalogFields().size());
-        if (Dravnel::Test::ProcessCatalogPage(*data.script, page) != direct.Process(page))
+        const std::vector<wxString> lines = Dravnel::Test::ProcessCatalogPage(*data.script, page);
+        if (lines != pcre.Process(page) || lines != copies.Process(page))
         {
             std::fprintf(stderr, "the direct walk differs from the script's results\n");
             return false;
@@ -278,9 +328,9 @@ int main(int argc, char** argv)
     if (!initializer.IsOk() || !Prepare())
         return 1;
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
+    Dravnel::Bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
+    PrintRatios(reporter);
     benchmark::Shutdown();
     return 0;
 }

@@ -2,11 +2,10 @@
 
 #include "data/ocr/SimpleReader.h"
 #include "imaging/MaskGenerator.h"
+#include "support/DrawnText.h"
 
 #include <algorithm>
 #include <random>
-#include <wx/bitmap.h>
-#include <wx/dcmemory.h>
 #include <wx/filename.h>
 #include <wx/font.h>
 #include <wx/image.h>
@@ -52,19 +51,7 @@ wxString PhoneNumber(std::mt19937& random, int index)
 
 wxImage Render(const wxFont& font, const wxString& text, bool antiAliased)
 {
-    wxMemoryDC measure;
-    measure.SetFont(font);
-    const wxSize extent = measure.GetTextExtent(text);
-    wxBitmap bitmap(extent.GetWidth() + 8, extent.GetHeight() + 6);
-    {
-        wxMemoryDC dc(bitmap);
-        dc.SetFont(font);
-        dc.SetBackground(*wxWHITE_BRUSH);
-        dc.Clear();
-        dc.SetTextForeground(*wxBLACK);
-        dc.DrawText(text, 4, 3);
-    }
-    wxImage image = bitmap.ConvertToImage();
+    wxImage image = Test::DrawTextWithFont(font, text);
     if (!antiAliased)
     {
         // Two colours only, as in the GIF pictures of many sites.
@@ -93,6 +80,25 @@ std::shared_ptr<Core::SimpleOCRMaskArray> CaptureMasks(const wxFont& font, bool 
 }
 
 } // namespace
+
+wxString CharactersCutDifferently(int pixelSize)
+{
+    const wxFont font(wxFontInfo(wxSize(0, pixelSize)).FaceName("DejaVu Sans"));
+    wxString characters;
+    for (const wxUniChar c : phoneCharset)
+    {
+        const wxImage image = Render(font, wxString(c), true);
+        const unsigned char* rgb = image.GetData();
+        const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
+        for (size_t i = 0; i < bytes; i += 3)
+            if (std::max({rgb[i], rgb[i + 1], rgb[i + 2]}) == 127)
+            {
+                characters += c;
+                break;
+            }
+    }
+    return characters;
+}
 
 std::vector<PhonePictureSet> MakePhonePictureSets(const wxString& folder, int count)
 {

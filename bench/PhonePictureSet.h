@@ -32,6 +32,12 @@ struct PhonePictureSet
 /// The characters the pictures use.
 extern const wxString phoneCharset;
 
+/// The characters of the charset whose anti-aliased glyph at the set's size has a pixel of
+/// lightness exactly 127: the two-colour pictures make it ink (they cut at the midpoint,
+/// below 128) while the reader, at its light level of 127, and so a generated mask, see
+/// background. A mask made from the font cannot match both.
+wxString CharactersCutDifferently(int pixelSize);
+
 /// Draws `count` numbers in each variant into folder (needs a display for the fonts).
 std::vector<PhonePictureSet> MakePhonePictureSets(const wxString& folder, int count);
 

@@ -1,7 +1,10 @@
 // Throughput of the body decompressor and the site-cache cipher, each next to the library
 // call it wraps: raw zlib inflate on the same gzip page, Poco's cipher and OpenSSL's
-// AES-128-CBC on the same text. Figures are MB/s of clear bytes.
+// AES-128-CBC on the same text. Figures are MB/s of clear bytes. The decompressor returns
+// text, so its fair floor is raw zlib followed by the same UTF-8 conversion; both ratios are
+// printed at the end.
 
+#include "RateReporter.h"
 #include "wxpoco/wxCrypto.h"
 #include "wxpoco/wxDecompress.h"
 
@@ -9,6 +12,7 @@
 #include <Poco/Crypto/CipherFactory.h>
 #include <Poco/Crypto/CipherKey.h>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <cstdlib>
 #include <openssl/evp.h>
 #include <sstream>
@@ -86,7 +90,8 @@ void BM_InflateRawZlib(benchmark::State& state)
 }
 BENCHMARK(BM_InflateRawZlib);
 
-/// The least that inflating into text costs: raw zlib, then wx's UTF-8 conversion.
+/// The least that inflating into text costs: raw zlib, then the UTF-8 conversion the
+/// decompressor makes for a UTF-8 body.
 void BM_InflateRawZlibToText(benchmark::State& state)
 {
     const std::string& gzip = GzipPage();
@@ -100,7 +105,7 @@ void BM_InflateRawZlibToText(benchmark::State& state)
         zs.next_out = reinterpret_cast<Bytef*>(out.data());
         zs.avail_out = static_cast<uInt>(out.size());
         inflate(&zs, Z_FINISH);
-        benchmark::DoNotOptimize(wxString::FromUTF8(out.data(), zs.total_out));
+        benchmark::DoNotOptimize(wxString(out.data(), wxConvUTF8, zs.total_out));
         inflateEnd(&zs);
     }
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * Page().size()));
@@ -185,7 +190,15 @@ int main(int argc, char** argv)
     if (!initializer.IsOk())
         return 1;
     benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
+    Dravnel::Bench::RateReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    const double raw = reporter.Counter("BM_InflateRawZlib", "bytes_per_second");
+    const double text = reporter.Counter("BM_InflateRawZlibToText", "bytes_per_second");
+    const double inflate = reporter.Counter("BM_InflateWxDecompress", "bytes_per_second");
+    if (raw > 0 && text > 0 && inflate > 0)
+        std::printf("inflate: wxDecompress %.0f MB/s, raw zlib %.0f MB/s, zlib + UTF-8 text %.0f MB/s; "
+                    "wxDecompress/raw zlib = %.2fx, wxDecompress/(zlib + text) = %.2fx (time ratios)\n",
+                    inflate / 1e6, raw / 1e6, text / 1e6, raw / inflate, text / inflate);
     benchmark::Shutdown();
     return 0;
 }

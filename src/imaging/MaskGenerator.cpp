@@ -1,6 +1,7 @@
 #include "imaging/MaskGenerator.h"
 
 #include "data/ocr/SimpleOCRMaskArray.h"
+#include "data/ocr/SimpleOCRPicture.h"
 
 #include <algorithm>
 #include <wx/bitmap.h>
@@ -17,13 +18,8 @@ namespace
 const int canvasWidth = 640;
 const int canvasHeight = 240;
 
-bool IsWhite(const wxImage& image, int x, int y)
-{
-    return image.GetRed(x, y) == 255 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 255;
-}
-
 // The mask of the ink within one character cell of the canvas, or null when the cell is blank.
-SimpleOCRMask* CutMask(const wxImage& canvas, const wxRect& cell)
+SimpleOCRMask* CutMask(const SimpleOCRPicture& canvas, const wxRect& cell)
 {
     const wxRect inside = cell.Intersect(wxRect(0, 0, canvas.GetWidth(), canvas.GetHeight()));
     int left = inside.GetRight() + 1;
@@ -32,7 +28,7 @@ SimpleOCRMask* CutMask(const wxImage& canvas, const wxRect& cell)
     int bottom = inside.GetTop() - 1;
     for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
         for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
-            if (!IsWhite(canvas, x, y))
+            if (canvas.GetBit(x, y))
             {
                 left = std::min(left, x);
                 right = std::max(right, x);
@@ -42,14 +38,17 @@ SimpleOCRMask* CutMask(const wxImage& canvas, const wxRect& cell)
     if (right < left)
         return nullptr;
     auto* mask = new SimpleOCRMask(right - left + 1, bottom - top + 1);
-    for (int y = top; y <= bottom; ++y)
-        for (int x = left; x <= right; ++x)
-            mask->SetBit(x - left, y - top, !IsWhite(canvas, x, y));
+    canvas.Copy(*mask, wxRect(left, top, right - left + 1, bottom - top + 1));
     return mask;
 }
 
 } // namespace
 
+// Text is drawn anti-aliased: a glyph's edge is a fringe of grey pixels. The reader sees
+// only the pixels darker than its light level as ink, so a mask that took every pixel that
+// is not pure white would be a pixel or two wider and taller than the symbols it is meant
+// to match, and the reader compares only masks of exactly the symbol's size. The canvas is
+// therefore binarised by the reader's own rule.
 int MaskGenerator::Generate(const wxFont& font, const wxString& charset, SimpleOCRMaskArray& masks,
                             int* spaceWidth) const
 {
@@ -57,21 +56,23 @@ int MaskGenerator::Generate(const wxFont& font, const wxString& charset, SimpleO
     wxMemoryDC dc(bitmap);
     dc.SetFont(font);
     dc.SetBackground(*wxWHITE_BRUSH);
-    dc.Clear();
     dc.SetTextForeground(*wxBLACK);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
 
     wxPoint pen(0, 0);
+    SimpleOCRPicture canvas;
     for (const wxUniChar character : charset)
     {
         const wxString text(character);
         const wxSize extent = dc.GetTextExtent(text);
         if (pen.x + extent.GetWidth() - 1 >= canvasWidth)
             pen = wxPoint(0, pen.y + extent.GetHeight() + 1);
+        // Only this character on the canvas: a neighbour's ink reaching into the cell
+        // would otherwise become part of the mask.
+        dc.Clear();
         dc.DrawText(text, pen);
-        // Read back right after drawing, so that later characters cannot reach into this cell.
         dc.SelectObject(wxNullBitmap);
-        const wxImage canvas = bitmap.ConvertToImage();
+        canvas.LoadFromImage(bitmap.ConvertToImage(), true, kReaderLightLevel);
         dc.SelectObject(bitmap);
         if (SimpleOCRMask* mask = CutMask(canvas, wxRect(pen, extent)))
         {

@@ -42,13 +42,18 @@ bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, bool darkIsInk, int 
     wxImage image;
     if (!image.LoadFile(file, wxBITMAP_TYPE_ANY))
         return false;
+    LoadFromImage(image, darkIsInk, lightLevel);
+    return true;
+}
+
+void SimpleOCRPicture::LoadFromImage(const wxImage& image, bool darkIsInk, int lightLevel)
+{
     FillFromImage(*this, image,
                   [darkIsInk, lightLevel](unsigned char r, unsigned char g, unsigned char b)
                   {
                       const bool dark = std::max({r, g, b}) < lightLevel;
                       return dark == darkIsInk;
                   });
-    return true;
 }
 
 bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, const wxColour& inkColour)

@@ -3,10 +3,12 @@
 #include "data/ocr/SimpleReader.h"
 #include "imaging/Lighting.h"
 #include "imaging/MaskGenerator.h"
+#include "support/DrawnText.h"
 #include "support/LogCapture.h"
 #include "support/OcrPictures.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <wx/colour.h>
 #include <wx/dcmemory.h>
@@ -185,6 +187,35 @@ TEST_F(OCRPictureFileTest, GeneratedMasksAreTheInkOfEachCharacter)
 
     // A blank leaves no ink and so no mask; the list is appended to.
     EXPECT_EQ(12, MaskGenerator().Generate(font, "- +", generated, nullptr));
+}
+
+// Text is drawn with a grey fringe that the reader's binarisation drops; masks that kept
+// every non-white pixel were larger than the symbols and named almost none of them.
+TEST_F(OCRPictureFileTest, RegressionGeneratedMasksReadAntiAliasedTextOfTheSameFont)
+{
+    const wxString phone = "+7 (912) 345-67-89";
+    for (const int size : {11, 13, 16})
+    {
+        SCOPED_TRACE(size);
+        const wxFont font(wxFontInfo(wxSize(0, size)).FaceName("DejaVu Sans"));
+        const wxImage image = DrawTextWithFont(font, phone);
+        const unsigned char* rgb = image.GetData();
+        const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
+        ASSERT_TRUE(std::any_of(rgb, rgb + bytes, [](unsigned char value) { return value > 0 && value < 255; }))
+            << "the text is expected to be drawn anti-aliased";
+        const wxString path = dir.File(wxString::Format("phone_%d.png", size));
+        ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+
+        SimpleOCRMaskArray generated;
+        MaskGenerator().Generate(font, "0123456789+-()", generated, nullptr);
+        SimpleReader reader;
+        reader.SetMask(generated);
+        wxString out;
+        reader.Read(path, out, 25, true, MaskGenerator::kReaderLightLevel);
+        // Blanks depend on the spacing of the font, not on the masks.
+        out.Replace(" ", "");
+        EXPECT_EQ("+7(912)345-67-89\r\n", out);
+    }
 }
 
 TEST_F(OCRPictureFileTest, DefineLanguageTakesTheFontsMasksAndBlank)

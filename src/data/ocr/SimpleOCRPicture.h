@@ -4,6 +4,7 @@
 
 class wxColour;
 class wxDC;
+class wxImage;
 
 namespace Dravnel::Core
 {
@@ -21,6 +22,8 @@ public:
     /// red, green, blue) is below lightLevel is ink when darkIsInk, background otherwise.
     /// False, with no bits left, when the file cannot be loaded. Imaging library.
     bool LoadFromBitmap(const wxString& file, bool darkIsInk, int lightLevel);
+    /// Binarises a picture in memory by the same rule. Imaging library.
+    void LoadFromImage(const wxImage& image, bool darkIsInk, int lightLevel);
     /// Loads a BMP file: pixels exactly of the ink colour become ink. Imaging library.
     bool LoadFromBitmap(const wxString& file, const wxColour& inkColour);
     /// Paints the bits in two colours onto target at (x, y). Imaging library.

@@ -14,12 +14,12 @@ wxArrayString FindCommand::Execute(const wxArrayString& items) const
             continue;
         }
         bool emptyMatch = false;
-        const wxString rest = WalkMatches(item, &emptyMatch,
-                                          [&result](const wxString& text, size_t start, size_t length)
-                                          { result.Add(Trimmed(text.substr(start, length))); });
+        const size_t rest = WalkMatches(item, &emptyMatch,
+                                        [&result, &item](size_t, size_t start, size_t length)
+                                        { result.Add(Trimmed(item.substr(start, length))); });
         // A pattern that matches the empty text yields the text it was searched in, as it is.
         if (emptyMatch)
-            result.Add(rest);
+            result.Add(item.substr(rest));
     }
     return result;
 }

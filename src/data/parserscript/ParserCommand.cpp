@@ -20,6 +20,8 @@ void ParserCommand::SetPatern(const wxString& pattern)
         wxLogError("Invalid regex patern for Command.");
         return;
     }
+    // The same library compiles the same pattern: this fails only where wxRegEx failed.
+    m_offsetRegex.Compile(pattern);
     m_pattern = pattern;
 }
 

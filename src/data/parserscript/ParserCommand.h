@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/parserscript/OffsetRegEx.h"
 #include "data/parserscript/SharedRegEx.h"
 
 #include <cstdint>
@@ -34,10 +35,11 @@ public:
     /// The compiled pattern's text; empty when none was set or it did not compile.
     const wxString& GetPatern() const { return m_pattern; }
 
-    /// The most characters that the searches of one command may scan in one text. Every
-    /// search runs on its own copy of the remaining text, so a pattern matching very
-    /// often in a huge page costs time quadratic in the page; past this bound the
-    /// command logs an error and keeps what it found so far.
+    /// The most characters that the searches of one command may scan in one text, counted
+    /// as the sum of the remaining lengths searched. Every search may scan all of the
+    /// remaining text, so a pattern matching very often in a huge page can cost time
+    /// quadratic in the page; past this bound the command logs an error and keeps what it
+    /// found so far.
     static constexpr size_t kMaxSearchedChars = size_t(1) << 30;
 
 protected:
@@ -53,16 +55,20 @@ protected:
     void CopyPatternTo(ParserCommand& clone) const;
 
     /// Walks the matches from left to right without overlap; each search treats the
-    /// remaining text as a text of its own. onMatch(remaining, start, length) is called
-    /// for every non-empty match. Returns the text left after the last non-empty match;
-    /// *emptyMatch tells whether the walk ended on a match of length zero.
-    template <typename OnMatch> wxString WalkMatches(const wxString& item, bool* emptyMatch, OnMatch onMatch) const;
+    /// remaining text as a text of its own. onMatch(from, start, length) is called for
+    /// every non-empty match, with positions in item: from is where the search began, the
+    /// match is [start, start + length). Returns the position of the text left after the
+    /// last non-empty match; *emptyMatch tells whether the walk ended on a match of length
+    /// zero. The rest is searched in place, so the walk is linear in the item's length.
+    template <typename OnMatch> size_t WalkMatches(const wxString& item, bool* emptyMatch, OnMatch onMatch) const;
 
 private:
     void LogSearchLimit(size_t textLength) const;
 
     const std::uint32_t m_regexFlags = wxRE_ADVANCED | wxRE_ICASE;
     SharedRegEx m_regex;
+    /// The same pattern for the walks of find and split.
+    OffsetRegEx m_offsetRegex;
     wxString m_pattern;
 };
 
@@ -70,17 +76,17 @@ private:
 using ArrayParserCommand = std::vector<std::unique_ptr<ParserCommand>>;
 
 template <typename OnMatch>
-wxString ParserCommand::WalkMatches(const wxString& item, bool* emptyMatch, OnMatch onMatch) const
+size_t ParserCommand::WalkMatches(const wxString& item, bool* emptyMatch, OnMatch onMatch) const
 {
     *emptyMatch = false;
     if (!HasRegex())
-        return item;
-    SharedRegEx::Lease regex = m_regex.Acquire();
-    wxString remaining = item;
+        return 0;
+    OffsetRegEx::Search search(m_offsetRegex, item);
+    size_t offset = 0;
     size_t searched = 0;
-    while (!remaining.empty())
+    while (offset < item.length())
     {
-        searched += remaining.length();
+        searched += item.length() - offset;
         if (searched > kMaxSearchedChars)
         {
             LogSearchLimit(item.length());
@@ -88,17 +94,17 @@ wxString ParserCommand::WalkMatches(const wxString& item, bool* emptyMatch, OnMa
         }
         size_t start = 0;
         size_t length = 0;
-        if (!regex->Matches(remaining) || !regex->GetMatch(&start, &length))
+        if (!search.Find(offset, &start, &length))
             break;
         if (length == 0)
         {
             *emptyMatch = true;
             break;
         }
-        onMatch(remaining, start, length);
-        remaining.erase(0, start + length);
+        onMatch(offset, offset + start, length);
+        offset += start + length;
     }
-    return remaining;
+    return offset;
 }
 
 } // namespace Dravnel::Core

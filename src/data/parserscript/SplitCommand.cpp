@@ -14,12 +14,12 @@ wxArrayString SplitCommand::Execute(const wxArrayString& items) const
             continue;
         }
         bool emptyMatch = false;
-        const wxString rest = WalkMatches(item, &emptyMatch,
-                                          [&result](const wxString& text, size_t start, size_t)
-                                          { result.Add(Trimmed(text.substr(0, start))); });
+        const size_t rest = WalkMatches(item, &emptyMatch,
+                                        [&result, &item](size_t from, size_t start, size_t)
+                                        { result.Add(Trimmed(item.substr(from, start - from))); });
         // A separator at the end leaves nothing behind it: no empty last piece.
-        if (!rest.empty())
-            result.Add(Trimmed(rest));
+        if (rest < item.length())
+            result.Add(Trimmed(item.substr(rest)));
     }
     return result;
 }

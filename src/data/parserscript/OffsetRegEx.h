@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <wx/string.h>
+
+struct pcre2_real_code_32;
+struct pcre2_real_match_data_32;
+
+namespace Dravnel::Core
+{
+
+/// A parser-command pattern compiled directly with PCRE2, the engine wxRegEx runs on, so
+/// that a search can begin inside a text without copying the rest of it.
+///
+/// wxRegEx can only search a whole wxString: walking the matches of a page through it
+/// means copying the rest of the page for every match. This class applies the same
+/// rewriting of the pattern and the same compile options as wxRegEx with wxRE_ADVANCED |
+/// wxRE_ICASE, so a search finds exactly what wxRegEx finds in the same text.
+///
+/// Compile is called once, before any search; afterwards the compiled code is only read
+/// and any number of threads may search at once, each with its own Search.
+class OffsetRegEx
+{
+public:
+    /// The matches of one text, searched from left to right by one thread.
+    class Search
+    {
+    public:
+        /// Borrows the expression and the text: both must outlive the search.
+        Search(const OffsetRegEx& regex, const wxString& text);
+        ~Search();
+        Search(const Search&) = delete;
+        Search& operator=(const Search&) = delete;
+
+        /// The first match in the text from offset on, the rest being searched as a text of
+        /// its own: "^" matches at offset and nothing before it is seen. start is counted
+        /// from offset. False when nothing matches; a failure of the engine (an invalid
+        /// character, a match limit) is logged and also gives false.
+        bool Find(size_t offset, size_t* start, size_t* length);
+
+    private:
+        const OffsetRegEx& m_regex;
+        const wxString& m_text;
+        pcre2_real_match_data_32* m_data = nullptr; // owned
+        /// The text's characters were validated by a search from its start; what follows
+        /// any offset of a valid text is valid too.
+        bool m_checked = false;
+    };
+
+    OffsetRegEx() = default;
+    ~OffsetRegEx();
+    OffsetRegEx(const OffsetRegEx&) = delete;
+    OffsetRegEx& operator=(const OffsetRegEx&) = delete;
+
+    /// Compiles the pattern, case ignored; a failure is logged with the pattern. Not to be
+    /// called while other threads search.
+    bool Compile(const wxString& pattern);
+    bool IsValid() const { return m_code != nullptr; }
+
+    /// The pattern in the syntax PCRE2 reads, as wxRegEx hands it over: the Tcl escapes
+    /// \m, \M, \y and \Y become word boundaries, "***=" makes the rest literal, "***:" is
+    /// dropped.
+    static wxString ToPcrePattern(const wxString& pattern);
+
+private:
+    void Clear();
+
+    pcre2_real_code_32* m_code = nullptr; // owned
+};
+
+} // namespace Dravnel::Core
