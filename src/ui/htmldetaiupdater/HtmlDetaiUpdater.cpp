@@ -8,6 +8,7 @@
 #include "data/Parameter.h"
 #include "ui/htmldetaiupdater/HtmlPageText.h"
 
+#include <Poco/Unicode.h>
 #include <wx/log.h>
 #include <wx/regex.h>
 
@@ -19,6 +20,12 @@ namespace
 
 const char* const kShade = "#E3E3E3";
 const char* const kButtonStrip = "<CALL/>&nbsp;<FAVORITE %s />&nbsp;<INTERNET href='%s'/>&nbsp;<PRINT/>";
+
+// A run of text between two tags: letters, digits, underscores and white space. PCRE2
+// reads "\w" as ASCII letters only, which would leave every Cyrillic or accented word
+// unmarked; the class is therefore "anything but ASCII punctuation", written in the
+// syntax Tcl and PCRE share.
+const wxString kRunCharacters = "[^!-/:-@\\[-^`{-~]*";
 
 size_t CountBefore(const wxString& text, const wxString& what, size_t end)
 {
@@ -34,6 +41,17 @@ bool InsideMark(const wxString& text, size_t position, const wxString& open, con
     return CountBefore(text, open, position) > CountBefore(text, close, position);
 }
 
+/// The text in lower case, one code point for one, whatever the process locale (the C
+/// locale would leave Cyrillic capitals as they are).
+wxString LowerCopy(const wxString& text)
+{
+    wxString lower;
+    lower.reserve(text.length());
+    for (const wxUniChar c : text)
+        lower += wxUniChar(static_cast<wxUint32>(Poco::Unicode::toLower(static_cast<int>(c.GetValue()))));
+    return lower;
+}
+
 /// Wraps occurrences of the lower-case word in the text (sought in a lower-cased copy taken
 /// before this word's first mark) in the two marks; occurrences inside a mark already there
 /// are passed over, so marks never nest.
@@ -41,16 +59,18 @@ void MarkWord(wxString& text, const wxString& word, const wxString& open, const 
 {
     if (word.empty())
         return;
-    const wxString lower = text.Lower();
-    const wxString lowerOpen = open.Lower();
-    const wxString lowerClose = close.Lower();
+    const wxString sought = LowerCopy(word);
+    const wxString lower = LowerCopy(text);
+    const wxString lowerOpen = LowerCopy(open);
+    const wxString lowerClose = LowerCopy(close);
     size_t shift = 0;
-    for (size_t found = lower.find(word); found != wxString::npos; found = lower.find(word, found + word.length()))
+    for (size_t found = lower.find(sought); found != wxString::npos;
+         found = lower.find(sought, found + sought.length()))
     {
         if (InsideMark(lower, found, lowerOpen, lowerClose))
             continue;
         text.insert(found + shift, open);
-        text.insert(found + shift + open.length() + word.length(), close);
+        text.insert(found + shift + open.length() + sought.length(), close);
         shift += open.length() + close.length();
         if (firstOnly)
             return;
@@ -236,7 +256,7 @@ wxString HtmlDetaiUpdater::MarkSearchText2(const wxString& html, const wxArraySt
         // A word with a tag bracket could only match across markup.
         if (word.empty() || word.find_first_of("<>") != wxString::npos)
             continue;
-        wxRegEx run(">[\\w\\s\\d]*" + QuoteRegex(word) + "[\\w\\s\\d]*<", wxRE_ADVANCED | wxRE_ICASE);
+        wxRegEx run(">" + kRunCharacters + QuoteRegex(word) + kRunCharacters + "<", wxRE_ADVANCED | wxRE_ICASE);
         if (!run.IsValid())
             continue;
         // The first run outside a mark placed for an earlier word.

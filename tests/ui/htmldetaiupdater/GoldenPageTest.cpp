@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 #include <wx/utils.h>
 
 using namespace Dravnel;
@@ -30,9 +31,23 @@ wxString ReadPage(const wxString& name)
     return text;
 }
 
+/// Every picture the page names is one of the program's own under rc/.
+void ExpectPicturesExist(const wxString& normalised)
+{
+    const wxString prefix = "{RC}";
+    for (size_t at = normalised.find(prefix); at != wxString::npos; at = normalised.find(prefix, at + 1))
+    {
+        const size_t start = at + prefix.length();
+        const size_t end = normalised.find_first_of("'\"", start);
+        const wxString relative = normalised.Mid(start, end - start);
+        EXPECT_TRUE(wxFileExists(DRAVNEL_SOURCE_DIR "/" + relative)) << relative;
+    }
+}
+
 void ExpectGolden(const wxString& page, const wxString& name)
 {
     const wxString normalised = Normalised(page);
+    ExpectPicturesExist(normalised);
     if (wxGetEnv("DRAVNEL_UPDATE_GOLDEN", nullptr))
     {
         wxFFile out(kFolder + name, "wb");

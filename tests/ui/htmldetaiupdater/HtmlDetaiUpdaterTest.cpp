@@ -352,6 +352,7 @@ TEST(PageTextEscaping, SellerNameAndDescriptionShowTheirMarkupAsText)
     words.Add("030");
     HtmlDetaiUpdater::MarkSearchText(offer.get(), words);
     wxString others = "<!--sellerInfo--><!--description--><!--sellerInfo-->";
+    LogCapture log;
     HtmlDetaiUpdater::FillOthersPart(others, offer.get(), wxArrayString());
     EXPECT_EQ("<!--sellerInfo--><HIGHLIGHT>Diesel</HIGHLIGHT><HIGHLIGHT CLOSE /> "
               "&lt;INTERNET href=&#39;file:///&#39;/&gt;<br>see &lt;HIGHLIGHT&gt;this&lt;/HIGHLIGHT&gt;\nx"
@@ -405,11 +406,16 @@ TEST(MarkSearchText2, MarksTheFirstPlainRunOfEachWordAndQuotesTheWord)
         {"1.9", "<td>engine 129 kw</td>", "<td>engine 129 kw</td>"},
         {"(", "<td>engine ( kw</td>", "<td>engine " + open + "(" + close + " kw</td>"},
         {"td", "<td>x</td>", "<td>x</td>"},
+        {"\xD0\xB4\xD0\xB8\xD0\xB7\xD0\xB5\xD0\xBB\xD1\x8C",
+         wxString::FromUTF8(
+             "<td>\xD0\x94\xD0\xB8\xD0\xB7\xD0\xB5\xD0\xBB\xD1\x8C \xD0\xBC\xD0\xBE\xD1\x82\xD0\xBE\xD1\x80</td>"),
+         "<td>" + open + wxString::FromUTF8("\xD0\x94\xD0\xB8\xD0\xB7\xD0\xB5\xD0\xBB\xD1\x8C") + close +
+             wxString::FromUTF8(" \xD0\xBC\xD0\xBE\xD1\x82\xD0\xBE\xD1\x80</td>")},
     };
     for (const Case& c : cases)
     {
         wxArrayString words;
-        words.Add(c.word);
+        words.Add(wxString::FromUTF8(c.word));
         EXPECT_EQ(c.expected, HtmlDetaiUpdater::MarkSearchText2(c.html, words)) << c.word;
     }
 
