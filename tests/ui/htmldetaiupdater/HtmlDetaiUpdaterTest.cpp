@@ -2,6 +2,7 @@
 
 #include "FakeDetailHost.h"
 #include "OfferBuilder.h"
+#include "configuration/UserConfig.h"
 #include "data/ArraySortedInt.h"
 #include "support/LogCapture.h"
 
@@ -424,6 +425,47 @@ TEST(MarkSearchText2, MarksTheFirstPlainRunOfEachWordAndQuotesTheWord)
     nested.Add("ese");
     EXPECT_EQ("<td>" + open + "diesel" + close + "</td><td>th" + open + "ese" + close + "</td>",
               HtmlDetaiUpdater::MarkSearchText2("<td>diesel</td><td>these</td>", nested));
+}
+
+} // namespace
+
+namespace
+{
+
+TEST(FillSellerInfo, PrintsTheSellerTheUsersOwnAddressOrNothing)
+{
+    const wxString page = "<!--seller-->S<table><!--seller side--></table><!--seller-->";
+    auto* contact = new Core::Contact(Core::Contact::CONTACT_PRIVATE, "Jo & Co");
+    contact->SetPhone2("0301234567");
+    auto offer = MakeOffer({}, contact);
+    Configuration::UserConfig* user = Configuration::UserConfig::GetInstance();
+    user->SetName("Me <me>");
+    user->SetPhone("0307654321");
+    user->SetCity("");
+    user->SetCountry("");
+    user->SetZipCode("");
+    user->SetAddress("");
+    user->SetEmail("");
+    struct Case
+    {
+        int mode;
+        wxString expected;
+    };
+    const Case cases[] = {
+        {0, "<!--seller-->"},
+        {1, "<!--seller-->S<table><TR>" + kShaded + "Private person</TD>" + kShaded +
+                "Jo &amp; Co</TD><TD WIDTH=25></TD>" + kShaded + "Phone</TD>" + kShaded + "030-123-4567</TD>" +
+                kSpacer + "</table><!--seller-->"},
+        {2, "<!--seller-->S<table><TR>" + kShaded + "Name</TD>" + kShaded + "Me &lt;me&gt;</TD><TD WIDTH=25></TD>" +
+                kShaded + "Phone</TD>" + kShaded + "0307654321</TD>" + kSpacer + "</table><!--seller-->"},
+        {3, page},
+    };
+    for (const Case& c : cases)
+    {
+        wxString html = page;
+        HtmlDetaiUpdater::FillSellerInfo(html, offer.get(), c.mode, wxArrayString());
+        EXPECT_EQ(c.expected, Normalised(html)) << c.mode;
+    }
 }
 
 } // namespace
