@@ -1,4 +1,5 @@
 #include "data/ArraySizeT.h"
+#include "data/ArraySortedInt.h"
 #include "data/ArraySortedSizeT.h"
 
 #include <gtest/gtest.h>
@@ -34,4 +35,19 @@ TEST(ArraySizeT, RemoveIgnoresMissingValues)
     EXPECT_EQ(2, ids.Index(9));
     ids.RemoveAt(10);
     EXPECT_EQ(3u, ids.GetCount());
+}
+
+TEST(ArraySortedInt, KeepsTheComparatorsOrder)
+{
+    ArraySortedInt descending([](int a, int b) { return b - a; });
+    for (int value : {3, 10, -2, 10, 7})
+        descending.Add(value);
+    const std::vector<int> expected{10, 10, 7, 3, -2};
+    EXPECT_EQ(expected, std::vector<int>(descending.begin(), descending.end()));
+    EXPECT_EQ(2, descending.Index(7));
+    EXPECT_EQ(-1, descending.Index(5));
+    descending.Remove(10);
+    descending.Remove(5);
+    EXPECT_EQ(4u, descending.GetCount());
+    EXPECT_EQ(0, descending.Index(10));
 }
