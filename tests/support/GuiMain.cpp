@@ -1,9 +1,10 @@
 // Test entry point for window code: a real wxGTK application on the display that
 // xvfb-run provides. Listing tests needs no display, so it skips the toolkit.
-#include <wx/app.h>
-#include <wx/init.h>
+#include "support/AssertFailure.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/init.h>
 
 namespace
 {
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
         wxEntryCleanup();
         return 1;
     }
+    Dravnel::Test::FailTestsOnAssertions();
     const int result = RUN_ALL_TESTS();
     wxTheApp->OnExit();
     wxEntryCleanup();
