@@ -1,6 +1,7 @@
 // Drives the readers of the site-definition text with arbitrary bytes. The first byte
 // chooses the reader; the rest is the text. Every reader must reject what it cannot read
 // without reading outside the text, leaking or tripping the sanitizers.
+#include "FuzzSupport.h"
 #include "core/handlers/DependentChangesHandler.h"
 #include "core/handlers/Handlers.h"
 #include "core/handlers/ValidateExpressionHandler.h"
@@ -18,25 +19,11 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <wx/log.h>
 
 using namespace Dravnel::Core;
 
 namespace
 {
-
-/// Formats every message, as the program's log would, and drops it.
-class SilentLog : public wxLog
-{
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        m_length = message.length();
-    }
-
-private:
-    size_t m_length = 0;
-};
 
 const char* const kElements[] = {"site", "ers",  "ocrMasks", "ns",    "pgs", "pg", "pst",  "wfs",
                                  "wf",   "cmds", "cmd",      "cmset", "cmt", "vs", "wpxs", "wpx"};
@@ -155,20 +142,20 @@ void ReadSite(const std::string& text)
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    delete wxLog::SetActiveTarget(new SilentLog());
+    Dravnel::Test::InitFuzzTarget();
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > 1 << 16)
+    Dravnel::Test::FuzzInput input;
+    if (!Dravnel::Test::SplitFuzzInput(data, size, input))
         return 0;
-    const uint8_t selector = data[0];
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (selector % 5)
+    const std::string& text = input.text;
+    switch (input.selector % 5)
     {
     case 0:
-        ReadTypedValues(text, selector & 4);
+        ReadTypedValues(text, input.selector & 4);
         break;
     case 1:
         ReadElementsAndFields(text);
