@@ -23,47 +23,41 @@ constexpr size_t kMaxInflatedSize = 4 * 1024 * 1024;
 
 std::string g_bodyFile;
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void SetUp()
 {
-    Dravnel::Test::InitFuzzTarget();
     Dravnel::Test::UseTemporaryHome();
     wxDecompress::SetMaxInflatedSize(kMaxInflatedSize);
     g_bodyFile = (std::filesystem::path(std::getenv("DRAVNEL_HOME")) / "body").string();
-    return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+/// The selector's bits above the lowest two choose the content type.
+void InflatePage(const Dravnel::Test::FuzzInput& input)
 {
-    Dravnel::Test::FuzzInput input;
-    if (!Dravnel::Test::SplitFuzzInput(data, size, input))
-        return 0;
-    switch (input.selector % 3)
-    {
-    case 0:
-    {
-        std::istringstream body(input.text);
-        wxDecompress::Decompress(body, kContentTypes[(input.selector >> 2) % 4]);
-        break;
-    }
-    case 1:
-    {
-        std::istringstream body(input.text);
-        wxDecompress::DecompressFile(body, wxString::FromUTF8(g_bodyFile));
-        break;
-    }
-    default:
-    {
-        Dravnel::Core::DravnelAuthentication client("first", "second", "https://127.0.0.1:9/api.aspx", "");
-        wxMemoryBuffer answer;
-        answer.AppendData(input.text.data(), input.text.size());
-        char* text = nullptr;
-        size_t length = 0;
-        if (client.UncompressPage(answer, &text, length))
-            std::free(text);
-        break;
-    }
-    }
-    return 0;
+    std::istringstream body(input.text);
+    wxDecompress::Decompress(body, kContentTypes[(input.selector >> 2) % 4]);
+}
+
+void InflateFile(const Dravnel::Test::FuzzInput& input)
+{
+    std::istringstream body(input.text);
+    wxDecompress::DecompressFile(body, wxString::FromUTF8(g_bodyFile));
+}
+
+void InflateServiceAnswer(const Dravnel::Test::FuzzInput& input)
+{
+    Dravnel::Core::DravnelAuthentication client("first", "second", "https://127.0.0.1:9/api.aspx", "");
+    wxMemoryBuffer answer;
+    answer.AppendData(input.text.data(), input.text.size());
+    char* text = nullptr;
+    size_t length = 0;
+    if (client.UncompressPage(answer, &text, length))
+        std::free(text);
+}
+
+} // namespace
+
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
+{
+    static const FuzzTarget target{SetUp, {InflatePage, InflateFile, InflateServiceAnswer}};
+    return target;
 }

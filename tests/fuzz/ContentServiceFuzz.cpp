@@ -98,20 +98,8 @@ void Ask(AnsweredClient& client, uint8_t command)
     }
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void Answer(const Dravnel::Test::FuzzInput& input)
 {
-    Dravnel::Test::InitFuzzTarget();
-    Dravnel::Test::UseTemporaryHome();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    Dravnel::Test::FuzzInput input;
-    if (!Dravnel::Test::SplitFuzzInput(data, size, input))
-        return 0;
     Dravnel::Configuration::SettingsFile::CompleteFromDefault(Dravnel::Configuration::Settings::GetInstance());
     {
         AnsweredClient client(input.text);
@@ -126,5 +114,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     delete Dravnel::Configuration::Settings::GetInstance();
     ExchangeRateInfo::Free();
     delete Metrics::GetInstance();
-    return 0;
+}
+
+} // namespace
+
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
+{
+    static const FuzzTarget target{Dravnel::Test::UseTemporaryHome, {Answer}};
+    return target;
 }

@@ -67,20 +67,26 @@ void UseTemporaryHome()
     ::setenv("DRAVNEL_HOME", pattern.c_str(), 1);
 }
 
-void InitFuzzTarget()
+} // namespace Dravnel::Test
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     wxInitialize();
-    wxSetAssertHandler(AbortOnAssertion);
-    delete wxLog::SetActiveTarget(new SilentLog());
+    wxSetAssertHandler(Dravnel::Test::AbortOnAssertion);
+    delete wxLog::SetActiveTarget(new Dravnel::Test::SilentLog());
+    if (Dravnel::Test::GetFuzzTarget().setUp)
+        Dravnel::Test::GetFuzzTarget().setUp();
+    return 0;
 }
 
-bool SplitFuzzInput(const uint8_t* data, size_t size, FuzzInput& input)
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (size == 0 || size > 1 << 16)
-        return false;
+    const std::vector<Dravnel::Test::FuzzReader>& readers = Dravnel::Test::GetFuzzTarget().readers;
+    if (size == 0 || size > 1 << 16 || readers.empty())
+        return 0;
+    Dravnel::Test::FuzzInput input;
     input.selector = data[0];
     input.text.assign(reinterpret_cast<const char*>(data) + 1, size - 1);
-    return true;
+    readers[input.selector % readers.size()](input);
+    return 0;
 }
-
-} // namespace Dravnel::Test

@@ -3,14 +3,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace Dravnel::Test
 {
-
-/// Prepares a process that feeds outside text to the readers: wx is initialised without
-/// windows, every log line is formatted (so that its arguments are read) and dropped, and a
-/// wx assertion aborts, so that the fuzzer and the corpus replay count it as a crash.
-void InitFuzzTarget();
 
 /// Points DRAVNEL_HOME at a new temporary folder, removed when the process ends, for
 /// readers that keep files in the user data folder.
@@ -23,7 +19,20 @@ struct FuzzInput
     std::string text;
 };
 
-/// False for an empty input and for one beyond the size the readers are meant for.
-bool SplitFuzzInput(const uint8_t* data, size_t size, FuzzInput& input);
+using FuzzReader = void (*)(const FuzzInput& input);
+
+/// What a fuzz target drives. The support defines the libFuzzer entry points: the process
+/// is prepared once (wx initialised without windows, every log line formatted, so that its
+/// arguments are read, and dropped, a wx assertion made an abort, so that the fuzzer and the
+/// corpus replay count it as a crash), then `setUp` runs; each input of up to 64 KiB goes
+/// to the reader that its first byte chooses (modulo their number).
+struct FuzzTarget
+{
+    void (*setUp)();
+    std::vector<FuzzReader> readers;
+};
+
+/// Defined by each target.
+const FuzzTarget& GetFuzzTarget();
 
 } // namespace Dravnel::Test

@@ -16,8 +16,14 @@ using namespace Dravnel::Core;
 namespace
 {
 
-void ReadMaskSets(const wxString& text)
+wxString Text(const Dravnel::Test::FuzzInput& input)
 {
+    return wxString::FromUTF8(input.text.data(), input.text.size());
+}
+
+void ReadMaskSets(const Dravnel::Test::FuzzInput& input)
+{
+    const wxString text = Text(input);
     MainMasksHash sets;
     sets.Parse(text);
     // The map does not own its arrays; the site that holds it deletes them.
@@ -25,8 +31,9 @@ void ReadMaskSets(const wxString& text)
         delete set.second;
 }
 
-void ReadMasks(const wxString& text)
+void ReadMasks(const Dravnel::Test::FuzzInput& input)
 {
+    const wxString text = Text(input);
     SimpleOCRMaskArray masks;
     masks.Parse(text);
     const wxString written = masks.ToString();
@@ -36,33 +43,15 @@ void ReadMasks(const wxString& text)
         std::abort();
 }
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+void ReadScript(const Dravnel::Test::FuzzInput& input)
 {
-    Dravnel::Test::InitFuzzTarget();
-    return 0;
+    const std::unique_ptr<OCRScript> script(OCRScriptHandler::GetScript(Text(input)));
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+} // namespace
+
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
 {
-    Dravnel::Test::FuzzInput input;
-    if (!Dravnel::Test::SplitFuzzInput(data, size, input))
-        return 0;
-    const wxString text = wxString::FromUTF8(input.text.data(), input.text.size());
-    switch (input.selector % 3)
-    {
-    case 0:
-        ReadMaskSets(text);
-        break;
-    case 1:
-        ReadMasks(text);
-        break;
-    default:
-    {
-        const std::unique_ptr<OCRScript> script(OCRScriptHandler::GetScript(text));
-        break;
-    }
-    }
-    return 0;
+    static const FuzzTarget target{nullptr, {ReadMaskSets, ReadMasks, ReadScript}};
+    return target;
 }

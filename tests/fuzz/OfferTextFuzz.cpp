@@ -20,8 +20,9 @@ using namespace Dravnel::Core;
 namespace
 {
 
-void ReadDetailText(const wxString& text)
+void ReadDetailText(const Dravnel::Test::FuzzInput& input)
 {
+    const wxString text = wxString::FromUTF8(input.text.data(), input.text.size());
     const std::unique_ptr<DetailInfo> detail(DetailInfoHendler::CreateDetailInfo(text));
     const wxString written = DetailInfoHendler::CreateString(detail.get());
     const std::unique_ptr<DetailInfo> again(DetailInfoHendler::CreateDetailInfo(written));
@@ -31,8 +32,9 @@ void ReadDetailText(const wxString& text)
     const std::unique_ptr<DetailInfo> fromXml(DetailInfoHendler::CreateDetailInfo(document.get()));
 }
 
-void ReadDetailXml(const std::string& bytes)
+void ReadDetailXml(const Dravnel::Test::FuzzInput& input)
 {
+    const std::string& bytes = input.text;
     wxMemoryInputStream stream(bytes.data(), bytes.size());
     wxXmlDocument document;
     {
@@ -45,8 +47,9 @@ void ReadDetailXml(const std::string& bytes)
         DetailInfoHendler::CreateString(detail.get());
 }
 
-void ReadImageList(const wxString& text)
+void ReadImageList(const Dravnel::Test::FuzzInput& input)
 {
+    const wxString text = wxString::FromUTF8(input.text.data(), input.text.size());
     const std::unique_ptr<CatalogItemImages> images(CatalogItemImagesHandler::GetImages(text));
     const wxString written = CatalogItemImagesHandler::GetString(*images);
     const std::unique_ptr<CatalogItemImages> again(CatalogItemImagesHandler::GetImages(written));
@@ -56,29 +59,8 @@ void ReadImageList(const wxString& text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
 {
-    Dravnel::Test::InitFuzzTarget();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    Dravnel::Test::FuzzInput input;
-    if (!Dravnel::Test::SplitFuzzInput(data, size, input))
-        return 0;
-    const wxString text = wxString::FromUTF8(input.text.data(), input.text.size());
-    switch (input.selector % 3)
-    {
-    case 0:
-        ReadDetailText(text);
-        break;
-    case 1:
-        ReadDetailXml(input.text);
-        break;
-    default:
-        ReadImageList(text);
-        break;
-    }
-    return 0;
+    static const FuzzTarget target{nullptr, {ReadDetailText, ReadDetailXml, ReadImageList}};
+    return target;
 }

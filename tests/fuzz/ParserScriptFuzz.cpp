@@ -15,25 +15,22 @@ const char* const kPage = "<html><body><div class=\"name\">Golf 1.6</div><span>1
                           "<a href=\"/offer?id=7&amp;p=2\">Seller</a><td>2011</td><td>135\xc2\xa0"
                           "000 km</td></body>";
 
-} // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+/// With the selector's lowest bit set, a script that reads is also copied and run.
+void ReadScript(const Dravnel::Test::FuzzInput& input)
 {
-    Dravnel::Test::InitFuzzTarget();
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    Dravnel::Test::FuzzInput input;
-    if (!Dravnel::Test::SplitFuzzInput(data, size, input))
-        return 0;
     using Dravnel::Core::ParserScript;
     std::unique_ptr<ParserScript> script(Dravnel::Core::ParserScriptHandler::GetParserScript(input.text.c_str()));
     if (!script || !(input.selector & 1))
-        return 0;
+        return;
     const std::unique_ptr<ParserScript> copy(script->Clone());
     script.reset();
     copy->Execute(wxString::FromUTF8(kPage));
-    return 0;
+}
+
+} // namespace
+
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
+{
+    static const FuzzTarget target{nullptr, {ReadScript}};
+    return target;
 }

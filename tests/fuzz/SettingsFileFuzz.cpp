@@ -14,22 +14,17 @@
 
 using namespace Dravnel::Configuration;
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+namespace
 {
-    Dravnel::Test::InitFuzzTarget();
-    return 0;
-}
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+void ReadSettingsFile(const Dravnel::Test::FuzzInput& input)
 {
-    if (size == 0 || size > 1 << 16)
-        return 0;
-    wxMemoryInputStream file(data, size);
+    wxMemoryInputStream file(input.text.data(), input.text.size());
     wxXmlDocument document;
     {
         wxLogNull quiet; // the XML parser's own messages
         if (!document.Load(file, "UTF-8"))
-            return 0;
+            return;
     }
     if (Settings* settings = SettingsHendler::CreateSettings(&document))
     {
@@ -39,5 +34,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         written->Save(out);
     }
     delete Settings::GetInstance();
-    return 0;
+}
+
+} // namespace
+
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
+{
+    static const FuzzTarget target{nullptr, {ReadSettingsFile}};
+    return target;
 }
