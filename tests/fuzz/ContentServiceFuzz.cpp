@@ -67,9 +67,8 @@ void Ask(AnsweredClient& client, uint8_t command)
     }
     case 1:
     {
-        UserMessage* message = nullptr;
+        std::unique_ptr<UserMessage> message;
         client.GetLastProgVersion(&message);
-        delete message;
         break;
     }
     case 2:
@@ -104,10 +103,6 @@ void Answer(const Dravnel::Test::FuzzInput& input)
     {
         AnsweredClient client(input.text);
         Ask(client, input.selector);
-        // The messages of the login go to whoever takes them out.
-        for (UserMessage* message : client.GetUserMessages())
-            delete message;
-        client.GetUserMessages().clear();
     }
     // What the answers filled in goes with the input.
     Dravnel::Configuration::UserConfig::Free();
