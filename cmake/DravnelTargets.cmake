@@ -7,11 +7,14 @@ function(dravnel_warnings target)
         target_compile_options(${target} PRIVATE -Werror)
     endif()
     if(DRAVNEL_SANITIZE)
-        target_compile_options(${target} PRIVATE -fsanitize=${DRAVNEL_SANITIZE} -fno-omit-frame-pointer)
+        # -O1 keeps the stacks readable and the build short; the checks see the same code.
+        target_compile_options(${target} PRIVATE -fsanitize=${DRAVNEL_SANITIZE} -fno-omit-frame-pointer -O1)
         target_link_options(${target} PRIVATE -fsanitize=${DRAVNEL_SANITIZE})
         if(DRAVNEL_SANITIZE STREQUAL "address")
-            target_compile_options(${target} PRIVATE -fsanitize=undefined)
-            target_link_options(${target} PRIVATE -fsanitize=undefined)
+            # Undefined behaviour stops the test at its first report instead of printing a
+            # line that a passing run would hide.
+            target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=all)
+            target_link_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=all)
         endif()
     endif()
 endfunction()

@@ -21,23 +21,27 @@ wxImage WhiteCanvas(const wxSize& size)
     return canvas;
 }
 
+// A wxImage shares its pixels through a reference count that is not atomic, so a plain
+// copy of the caller's picture (or Scale returning it unchanged at the same size) would
+// change that count from several threads at once. Every step therefore only reads the
+// caller's picture and works on a deep copy of its own.
+
 // The picture as it looks on white: transparent and masked parts become white, so that
-// pasting it leaves the canvas white there.
-wxImage OnWhite(const wxImage& image)
+// pasting it leaves the canvas white there. Takes the thread's own copy and changes it.
+wxImage OnWhite(wxImage image)
 {
     if (!image.HasAlpha() && !image.HasMask())
         return image;
-    wxImage flat = image.Copy();
-    if (!flat.HasAlpha())
-        flat.InitAlpha(); // turns the mask colour into full transparency
-    unsigned char* rgb = flat.GetData();
-    const unsigned char* alpha = flat.GetAlpha();
-    const size_t pixels = static_cast<size_t>(flat.GetWidth()) * flat.GetHeight();
+    if (!image.HasAlpha())
+        image.InitAlpha(); // turns the mask colour into full transparency
+    unsigned char* rgb = image.GetData();
+    const unsigned char* alpha = image.GetAlpha();
+    const size_t pixels = static_cast<size_t>(image.GetWidth()) * image.GetHeight();
     for (size_t i = 0; i < pixels; ++i, rgb += 3)
         for (int channel = 0; channel < 3; ++channel)
             rgb[channel] = static_cast<unsigned char>((rgb[channel] * alpha[i] + 255 * (255 - alpha[i]) + 127) / 255);
-    flat.ClearAlpha();
-    return flat;
+    image.ClearAlpha();
+    return image;
 }
 
 bool IsUsableSize(const wxSize& size) { return size.GetWidth() > 0 && size.GetHeight() > 0; }
@@ -92,7 +96,8 @@ std::unique_ptr<wxImage> ImgConvertor::Center(const wxImage& image, const wxSize
         return nullptr;
     auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
     // Paste clips the parts that fall outside the canvas, keeping the centre.
-    canvas->Paste(OnWhite(image), (size.GetWidth() - image.GetWidth()) / 2, (size.GetHeight() - image.GetHeight()) / 2);
+    canvas->Paste(OnWhite(image.Copy()), (size.GetWidth() - image.GetWidth()) / 2,
+                  (size.GetHeight() - image.GetHeight()) / 2);
     return canvas;
 }
 
@@ -125,7 +130,7 @@ std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSiz
     auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
     if (w < 1 || h < 1)
         return canvas; // nothing drawable
-    const wxImage scaled = OnWhite(image).Scale(w, h, wxIMAGE_QUALITY_HIGH);
+    const wxImage scaled = OnWhite(image.Copy()).Scale(w, h, wxIMAGE_QUALITY_HIGH);
     if (fitHeight)
     {
         canvas->Paste(scaled, offset, -1);

@@ -16,7 +16,9 @@ namespace Dravnel::Core
 ///
 /// One process-wide instance, used at once by the photo-download workers and the main
 /// thread. It works on `wxImage` only (no bitmaps, no device contexts), so it needs no
-/// display and takes no lock; its only state is the kind, set once at start.
+/// display and takes no lock; its only state is the kind, set once at start. A picture
+/// passed in is only read, never shared (each call works on a deep copy of its own), so
+/// one picture may go to several threads at once while nobody changes it.
 class ImgConvertor
 {
 public:

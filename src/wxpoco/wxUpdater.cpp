@@ -140,6 +140,15 @@ bool wxUpdater::UnZip(const wxString& archivePath)
             unpacked = wxFileName::DirExists(path) || wxFileName::Mkdir(path, 0777);
         else
         {
+            // Packages need not list their folders: a file's folder is made when the
+            // file comes, inside the update folder (the name was checked above).
+            const wxString folder = wxFileName(path).GetPath();
+            if (!wxFileName::DirExists(folder) && !wxFileName::Mkdir(folder, 0777, wxPATH_MKDIR_FULL))
+            {
+                wxLogError("Cannot create the folder \"%s\" of the update package \"%s\"", folder, archivePath);
+                unpacked = false;
+                break;
+            }
             wxFileOutputStream out(path);
             unpacked = out.IsOk() && out.Write(zip).IsOk() && zip.Eof() && out.Close();
             if (unpacked && name == UpdaterName)

@@ -1,6 +1,7 @@
 // Drives the readers of the site-definition text with arbitrary bytes. The first byte
 // chooses the reader; the rest is the text. Every reader must reject what it cannot read
 // without reading outside the text, leaking or tripping the sanitizers.
+#include "FuzzSupport.h"
 #include "core/handlers/DependentChangesHandler.h"
 #include "core/handlers/Handlers.h"
 #include "core/handlers/ValidateExpressionHandler.h"
@@ -18,32 +19,20 @@
 #include <memory>
 #include <sstream>
 #include <string>
-#include <wx/log.h>
 
 using namespace Dravnel::Core;
 
 namespace
 {
 
-/// Formats every message, as the program's log would, and drops it.
-class SilentLog : public wxLog
-{
-protected:
-    void DoLogRecord(wxLogLevel, const wxString& message, const wxLogRecordInfo&) override
-    {
-        m_length = message.length();
-    }
-
-private:
-    size_t m_length = 0;
-};
-
 const char* const kElements[] = {"site", "ers",  "ocrMasks", "ns",    "pgs", "pg", "pst",  "wfs",
                                  "wf",   "cmds", "cmd",      "cmset", "cmt", "vs", "wpxs", "wpx"};
 
 /// Typed values one after the other, as the named-value lists hold them.
-void ReadTypedValues(const std::string& text, bool upperCase)
+void ReadTypedValues(const Dravnel::Test::FuzzInput& input)
 {
+    const std::string& text = input.text;
+    const bool upperCase = input.selector & 4;
     Handlers reader;
     const char* position = text.c_str();
     while (*position)
@@ -57,8 +46,9 @@ void ReadTypedValues(const std::string& text, bool upperCase)
 }
 
 /// Elements and fields of every kind in turn, the way the element readers walk a text.
-void ReadElementsAndFields(const std::string& text)
+void ReadElementsAndFields(const Dravnel::Test::FuzzInput& input)
 {
+    const std::string& text = input.text;
     Handlers reader;
     const char* position = text.c_str();
     for (unsigned turn = 0; *position; ++turn)
@@ -104,16 +94,19 @@ void ReadElementsAndFields(const std::string& text)
     }
 }
 
-void ReadValidateExpression(const std::string& text)
+void ReadValidateExpression(const Dravnel::Test::FuzzInput& input)
 {
+    const std::string& text = input.text;
     std::unique_ptr<ValidateExpression> expression(
         ValidateExpressionHandler::GetValidateExpression(wxString::FromUTF8(text.c_str(), text.size())));
 }
 
 /// The rule text is a field inside a definition: given exactly its bytes, no terminator,
 /// so that reading one byte too far is caught.
-void ReadDependentChanges(const uint8_t* data, size_t size)
+void ReadDependentChanges(const Dravnel::Test::FuzzInput& input)
 {
+    const char* data = input.text.data();
+    const size_t size = input.text.size();
     std::unique_ptr<char[]> bytes(new char[size ? size : 1]);
     std::memcpy(bytes.get(), data, size);
     std::unique_ptr<DependentChanges> changes(
@@ -136,8 +129,9 @@ const std::string& GlobalText()
 
 /// The input as a site definition, as additional data of the site it gave, and as a
 /// proxy list.
-void ReadSite(const std::string& text)
+void ReadSite(const Dravnel::Test::FuzzInput& input)
 {
+    const std::string& text = input.text;
     Handlers reader;
     const std::unique_ptr<WebSite> global(reader.GetWebSite(GlobalText().c_str(), 0));
     std::unique_ptr<WebSite> site(reader.GetWebSite(text.c_str(), 1));
@@ -153,35 +147,9 @@ void ReadSite(const std::string& text)
 
 } // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***)
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
 {
-    delete wxLog::SetActiveTarget(new SilentLog());
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    if (size == 0 || size > 1 << 16)
-        return 0;
-    const uint8_t selector = data[0];
-    const std::string text(reinterpret_cast<const char*>(data) + 1, size - 1);
-    switch (selector % 5)
-    {
-    case 0:
-        ReadTypedValues(text, selector & 4);
-        break;
-    case 1:
-        ReadElementsAndFields(text);
-        break;
-    case 2:
-        ReadValidateExpression(text);
-        break;
-    case 3:
-        ReadDependentChanges(data + 1, size - 1);
-        break;
-    default:
-        ReadSite(text);
-        break;
-    }
-    return 0;
+    static const FuzzTarget target{
+        nullptr, {ReadTypedValues, ReadElementsAndFields, ReadValidateExpression, ReadDependentChanges, ReadSite}};
+    return target;
 }

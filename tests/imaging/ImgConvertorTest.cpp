@@ -278,3 +278,40 @@ TEST_F(ImgConvertorTest, ConvertsOnWorkerThreads)
     for (size_t i = 0; i < ok.size(); ++i)
         EXPECT_EQ(1, ok[i]) << i;
 }
+
+// Regression: the workers took plain copies of the one picture they were all given, whose
+// reference count is not atomic; under ThreadSanitizer this reported a race. The cases
+// cover the paths that once shared it: an opaque picture scaled to its own size (which
+// Scale hands back unchanged), a picture with transparency, and the centring kind.
+TEST_F(ImgConvertorTest, SharedPictureIsOnlyReadByWorkers)
+{
+    wxImage transparent = Solid(120, 90);
+    transparent.InitAlpha();
+    transparent.SetAlpha(0, 0, 0);
+    const struct
+    {
+        wxImage picture;
+        wxSize target;
+        ImgConvertor::Type kind;
+    } cases[] = {{Solid(98, 76), wxSize(98, 76), ImgConvertor::ScaleToFit},
+                 {transparent, wxSize(60, 45), ImgConvertor::ScaleToFit},
+                 {transparent, wxSize(200, 100), ImgConvertor::CenterUnscaled}};
+    for (const auto& c : cases)
+    {
+        convertor->SetType(c.kind);
+        std::vector<std::thread> workers;
+        std::vector<int> ok(4, 0);
+        for (size_t i = 0; i < ok.size(); ++i)
+            workers.emplace_back(
+                [&, i]
+                {
+                    const std::unique_ptr<wxImage> result = convertor->Convert(c.picture, "shared", c.target);
+                    ok[i] =
+                        result && result->GetSize() == c.target && IsColour(*result, c.target.x / 2, c.target.y / 2);
+                });
+        for (std::thread& worker : workers)
+            worker.join();
+        for (size_t i = 0; i < ok.size(); ++i)
+            EXPECT_EQ(1, ok[i]) << c.picture.GetWidth() << " into " << c.target.x << ", worker " << i;
+    }
+}

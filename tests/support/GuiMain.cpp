@@ -1,10 +1,11 @@
 // Test entry point for window code: a real wxGTK application on the display that
 // xvfb-run provides. Listing tests needs no display, so it skips the toolkit.
+#include "support/AssertFailure.h"
+
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <gtk/gtk.h>
 #include <wx/app.h>
-#include <wx/debug.h>
 #include <wx/image.h>
 #include <wx/init.h>
 
@@ -16,15 +17,6 @@ class TestApp : public wxApp
 public:
     bool OnInit() override { return true; }
 };
-
-/// A failed wx assertion fails the running test: the default handler would open a modal
-/// box that nobody answers and hang the run.
-void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& condition,
-                  const wxString& message)
-{
-    ADD_FAILURE_AT(file.utf8_str().data(), line) << "wx assertion failed in " << function.utf8_str() << ": "
-                                                 << condition.utf8_str() << " " << message.utf8_str();
-}
 
 } // namespace
 
@@ -39,7 +31,9 @@ int main(int argc, char** argv)
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     if (!wxEntryStart(argc, argv))
         return 1;
-    wxSetAssertHandler(FailOnAssert);
+    // A failed wx assertion fails the running test: the default handler would open a modal
+    // box that nobody answers and hang the run.
+    Dravnel::Test::FailTestsOnAssertions();
     // Without animations a change is on the screen after one frame: scroll bars, for one,
     // would otherwise fade in after the paint that a screenshot waits for.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);

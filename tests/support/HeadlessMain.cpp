@@ -1,7 +1,8 @@
 // Test entry point for code that needs no window: wx is initialised without a GUI.
-#include <wx/init.h>
+#include "support/AssertFailure.h"
 
 #include <gtest/gtest.h>
+#include <wx/init.h>
 
 int main(int argc, char** argv)
 {
@@ -9,5 +10,6 @@ int main(int argc, char** argv)
     wxInitializer initializer(argc, argv);
     if (!initializer.IsOk())
         return 1;
+    Dravnel::Test::FailTestsOnAssertions();
     return RUN_ALL_TESTS();
 }

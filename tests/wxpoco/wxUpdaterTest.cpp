@@ -271,7 +271,8 @@ TEST_F(UpdaterTest, ArchiveWithAnEntryThatCannotBeUnpackedIsRefusedWhole)
          Rename(MakeZip({{"Updater", "program"}, {"xx_evil.txt", "x"}}), "xx_evil.txt", "../evil.txt")},
         {"parent folder inside", Rename(MakeZip({{"Updater", "program"}, {"a/", ""}, {"a/xx_evil.txt", "x"}}),
                                         "a/xx_evil.txt", "a/../../evil1")},
-        {"folder not in the archive", MakeZip({{"Updater", "program"}, {"lib/data.bin", "x"}})},
+        {"parent folder inside a folder without entry",
+         Rename(MakeZip({{"Updater", "program"}, {"b/xx_evil.txt", "x"}}), "b/xx_evil.txt", "b/../../evil1")},
         {"damaged bytes", corrupt},
         {"not an archive", "<html>Server Error</html>"},
         {"empty file", ""},
@@ -288,6 +289,27 @@ TEST_F(UpdaterTest, ArchiveWithAnEntryThatCannotBeUnpackedIsRefusedWhole)
         EXPECT_FALSE(wxFileName::Exists(m_home.File("evil.txt")));
         EXPECT_FALSE(wxFileName::Exists(m_home.File("evil1")));
     }
+}
+
+// Regression: a package that lists only its files (as many zip tools write them) was
+// refused, because the folders of "lib/..." were never made.
+TEST_F(UpdaterTest, PackageWithoutFolderEntriesIsUnpackedWithItsFolders)
+{
+    wxUpdater updater;
+    const wxString archive = m_home.File("package.zip");
+    ASSERT_TRUE(WriteBytes(archive, MakeZip({{"Updater", "program"},
+                                             {"lib/data.bin", "x"},
+                                             {"lib/fonts/deep/face.ttf", "y"},
+                                             {"lib/fonts/list.txt", "z"}})));
+    LogCapture log;
+
+    EXPECT_TRUE(updater.UnZip(archive));
+    EXPECT_TRUE(log.Texts().empty());
+    const wxString folder = updater.GetUpdateFolder();
+    EXPECT_EQ("program", ReadBytes(folder + "/Updater"));
+    EXPECT_EQ("x", ReadBytes(folder + "/lib/data.bin"));
+    EXPECT_EQ("y", ReadBytes(folder + "/lib/fonts/deep/face.ttf"));
+    EXPECT_EQ("z", ReadBytes(folder + "/lib/fonts/list.txt"));
 }
 
 TEST_F(UpdaterTest, AbsoluteEntryNameStaysInsideTheUpdateFolder)

@@ -55,8 +55,18 @@ wxString ExcerptBefore(const char* floor, const char* at, unsigned long back, un
 }
 
 /// The byte a message names. The terminating zero is shown as nothing, so that a log
-/// line never holds a NUL character.
-wxString ByteText(char c) { return c ? wxString(wxUniChar(static_cast<unsigned char>(c))) : wxString(); }
+/// line never holds a NUL character. A byte beyond ASCII is no character on its own (it
+/// may start a UTF-8 sequence) and wx would take it in the locale's encoding, failing an
+/// assertion where that encoding cannot decode it: it is written as "\xHH" instead.
+wxString ByteText(char c)
+{
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte == 0)
+        return wxString();
+    if (byte >= 0x80)
+        return wxString::Format("\\x%02X", static_cast<unsigned>(byte));
+    return wxString(wxUniChar(static_cast<wxUint32>(byte)));
+}
 
 /// Command arguments are UTF-8 with doubled double quotes; invalid UTF-8 gives "".
 wxString DecodeArgument(const char* text, unsigned long length)
