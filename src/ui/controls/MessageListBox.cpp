@@ -90,7 +90,10 @@ wxString wxChopText(wxDC& dc, const wxString& text, int width)
     return text.Left(fits) + ellipsis;
 }
 
-wxBEGIN_EVENT_TABLE(MessageListBox, BaseVListBox) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(MessageListBox, BaseVListBox)
+wxEND_EVENT_TABLE()
+    // clang-format on
 
     MessageListBox::MessageListBox(wxWindow* parent, bool multipleSelection)
     : BaseVListBox(parent, multipleSelection), m_favorites(Core::FavoriteHash::GetInstance())
