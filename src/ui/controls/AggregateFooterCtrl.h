@@ -24,13 +24,14 @@ public:
     /// Whether the legend squares are drawn; takes effect at the next paint.
     void UseHighlight(bool use) { m_useHighlight = use; }
     bool IsHighlight() const { return m_useHighlight; }
+    /// A price value as shown: one decimal, the locale's thousands separator and the sign of
+    /// the currency right after it.
+    static wxString FormatPrice(double price, int currency);
 
 private:
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnEraseBackground(wxEraseEvent&) {}
-    /// A price with one decimal, the locale's thousands separator and the currency sign.
-    static wxString FormatPrice(double price, int currency);
 
     Core::AggregateInformation m_information;
     wxFont m_font{10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL, false, wxEmptyString};
