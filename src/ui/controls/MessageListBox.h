@@ -6,7 +6,6 @@
 #include <vector>
 #include <wx/datetime.h>
 #include <wx/image.h>
-#include <wx/timespan.h>
 
 class wxDC;
 

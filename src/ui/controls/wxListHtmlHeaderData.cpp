@@ -20,7 +20,7 @@ void wxListHtmlHeaderData::SetItem(const wxListItem& item)
 
 void wxListHtmlHeaderData::GetItem(wxListItem& item) const
 {
-    const long stateMask = item.GetStateMask();
+    const long stateMask = item.m_stateMask;
     item.SetMask(m_mask);
     item.SetText(m_text);
     item.SetImage(m_image);

@@ -325,7 +325,9 @@ TEST_F(MessageListBoxTest, InternetOpensOnlyWebAddresses)
         Click(m_list, ButtonPoint(0, 5));
         EXPECT_EQ(c.opens ? 1u : 0u, opened.size()) << c.url;
         if (c.opens && !opened.empty())
+        {
             EXPECT_EQ(c.url, opened[0]);
+        }
     }
     EXPECT_TRUE(m_log.Contains("javascript:alert(1)", wxLOG_Warning));
 }

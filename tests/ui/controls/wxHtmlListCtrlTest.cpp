@@ -4,6 +4,7 @@
 #include "data/CatalogItems.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "ui/controls/HtmlListHeaderEvent.h"
 #include "ui/controls/MessageListBox.h"
 #include "ui/controls/wxHtmlListHeaderWindow.h"
 
