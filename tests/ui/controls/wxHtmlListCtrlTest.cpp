@@ -130,8 +130,9 @@ TEST_F(wxHtmlListCtrlTest, DividerDragFollowsAndStopsAtSeven)
     m_ctrl->InsertColumn(1, "Second", wxLIST_FORMAT_LEFT, 100);
     Settle(m_ctrl);
     std::vector<wxEventType> events;
-    for (const wxEventType type : {wxEVT_LIST_COL_BEGIN_DRAG, wxEVT_LIST_COL_END_DRAG})
-        m_ctrl->Bind(type, [&](wxListEvent& event) { events.push_back(event.GetEventType()); });
+    const auto record = [&](wxListEvent& event) { events.push_back(event.GetEventType()); };
+    m_ctrl->Bind(wxEVT_LIST_COL_BEGIN_DRAG, record);
+    m_ctrl->Bind(wxEVT_LIST_COL_END_DRAG, record);
 
     wxWindow* header = m_ctrl->GetHeaderWindow();
     MoveTo(header, wxPoint(120, 5));
