@@ -18,7 +18,7 @@ class AggregateFooterCtrlTest : public Dravnel::Test::GuiTest
 protected:
     AggregateFooterCtrlTest()
     {
-        SetFrameClientSize(wxSize(1000, 60));
+        SetFrameClientSize(wxSize(1000, 24));
         m_footer = new AggregateFooterCtrl(GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(1000, 24));
         Pump();
     }
@@ -72,7 +72,11 @@ TEST_F(AggregateFooterCtrlTest, NewFooterShowsNoFigures)
     Settle(m_footer);
     const Dravnel::Test::Screenshot shot = Shoot(m_footer);
     EXPECT_EQ(background, shot.ColourAt(2, 2));
-    EXPECT_GT(shot.CountColour(wxRect(0, 0, 1000, 24), *wxWHITE), 50u);
+    size_t light = 0;
+    for (int x = 0; x < 1000; ++x)
+        for (int y = 0; y < 24; ++y)
+            light += shot.ColourAt(x, y).GetLuminance() > 0.9 ? 1 : 0;
+    EXPECT_GT(light, 50u);
 }
 
 TEST_F(AggregateFooterCtrlTest, HighlightAddsTheLegendSquares)

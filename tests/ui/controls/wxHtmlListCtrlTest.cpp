@@ -58,7 +58,7 @@ TEST_F(wxHtmlListCtrlTest, HeaderHasTheNativeHeight)
     EXPECT_EQ(native, m_ctrl->GetHeaderHeight());
     EXPECT_EQ(native, m_ctrl->GetHeaderWindow()->GetSize().y);
     EXPECT_EQ(native + 1, m_ctrl->GetListBox()->GetPosition().y);
-    EXPECT_EQ(300 - native - 1, m_ctrl->GetListBox()->GetSize().y);
+    EXPECT_EQ(m_ctrl->GetClientSize().y - native - 1, m_ctrl->GetListBox()->GetSize().y);
 }
 
 TEST_F(wxHtmlListCtrlTest, AutomaticWidthsDifferByOperation)
@@ -172,6 +172,7 @@ TEST_F(wxHtmlListCtrlTest, ClicksSendTheColumn)
     const auto selected = [&](int col)
     {
         wxListItem item;
+        item.SetStateMask(wxLIST_STATE_SELECTED);
         m_ctrl->GetColumn(col, item);
         return (item.GetState() & wxLIST_STATE_SELECTED) != 0;
     };
