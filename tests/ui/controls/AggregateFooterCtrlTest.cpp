@@ -38,17 +38,20 @@ protected:
         return -1;
     }
 
-    /// The left edges of the legend squares, found by their frame colour's columns.
+    /// The left edges of the legend squares: one left of their inside's first column.
     static std::vector<int> SquareLefts(const Dravnel::Test::Screenshot& shot)
     {
         std::vector<int> lefts;
         for (const wxColour& colour : squares)
-            for (int x = 0; x < 1000; ++x)
-                if (shot.ColourAt(x, 12) == colour)
-                {
-                    lefts.push_back(x - 1);
-                    break;
-                }
+        {
+            int left = -1;
+            for (int x = 0; x < 1000 && left < 0; ++x)
+                for (int y = 0; y < 24 && left < 0; ++y)
+                    if (shot.ColourAt(x, y) == colour)
+                        left = x - 1;
+            if (left >= 0)
+                lefts.push_back(left);
+        }
         return lefts;
     }
 
