@@ -215,19 +215,33 @@ TEST_F(wxHtmlListCtrlTest, NarrowListScrollsHeaderAndRowsTogether)
     EXPECT_EQ(900, m_ctrl->GetHeaderWidth());
     ASSERT_TRUE(WaitFor([&] { return body->HasScrollbar(wxHORIZONTAL) && body->GetScrollRange(wxHORIZONTAL) == 900; }));
     Settle(m_ctrl);
-    Shoot(m_ctrl);
+    // The frame: the control's client coordinates are its body's.
+    const Dravnel::Test::Screenshot before = Shoot(GetFrame());
 
-    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_THUMBTRACK, 120, wxHORIZONTAL);
+    wxScrollWinEvent scroll(wxEVT_SCROLLWIN_THUMBTRACK, 50, wxHORIZONTAL);
     body->GetEventHandler()->ProcessEvent(scroll);
-    EXPECT_EQ(120, body->GetShift());
+    EXPECT_EQ(50, body->GetShift());
     int x = 0;
     m_ctrl->GetViewStart(&x, nullptr);
-    EXPECT_EQ(120, x);
+    EXPECT_EQ(50, x);
     int xx = 0;
     m_ctrl->CalcUnscrolledPosition(10, 5, &xx, nullptr);
-    EXPECT_EQ(130, xx);
+    EXPECT_EQ(60, xx);
     Settle(m_ctrl);
-    Shoot(m_ctrl);
+    const Dravnel::Test::Screenshot after = Shoot(GetFrame());
+    // The first row's photo frame moves left by the shift, as the header does.
+    const int y = m_ctrl->GetHeaderHeight() + 1 + 40;
+    const auto rightEdge = [y](const Dravnel::Test::Screenshot& shot)
+    {
+        int edge = -1;
+        for (int column = 0; column < 300; ++column)
+            if (shot.ColourAt(column, y) == wxColour(125, 125, 125))
+                edge = column;
+        return edge;
+    };
+    const int edge = rightEdge(before);
+    ASSERT_GT(edge, 100);
+    EXPECT_EQ(edge - 50, rightEdge(after));
     model.ClearAll();
     m_ctrl->SetItemCount(0);
 }
