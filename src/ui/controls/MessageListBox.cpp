@@ -263,7 +263,7 @@ void MessageListBox::DrawTexts(wxDC& dc, const wxRect& rect, const Core::Catalog
     const auto panelText = [&](int y) { return wxRect(rect.width - 242, y, panel - 18, 20); };
 
     dc.SetFont(RowFont(10, weight));
-    dc.DrawLabel(GetAdvanceTime(offer->GetDateCreated()), wxRect(0, rect.y + rect.height - 17, 118, 20),
+    dc.DrawLabel(GetAdvanceTime(offer->GetDateCreated()), wxRect(rect.x, rect.y + rect.height - 17, 118, 20),
                  wxALIGN_CENTER);
     if (offer->GetVAT() == 1)
         dc.DrawLabel(_("VAT reclaimable"), panelText(rect.y + 36), wxALIGN_CENTER);
