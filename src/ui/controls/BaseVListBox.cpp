@@ -335,12 +335,14 @@ void BaseVListBox::OnPaint(wxPaintEvent&)
     dc.SetBackground(wxBrush(GetBackgroundColour()));
     dc.Clear();
 
-    wxRect row(0, 0, GetClientSize().x, 0);
+    // Rows span the columns' width and move left by the shift, as the hover test and the
+    // header strip take them.
+    wxRect row(-m_shift, 0, std::max(GetClientSize().x, m_virtualWidth), 0);
     const size_t end = GetVisibleRowsEnd();
     for (size_t line = GetVisibleRowsBegin(); line < end; ++line)
     {
         row.height = OnGetRowHeight(line);
-        if (row.Intersects(update))
+        if (wxRect(0, row.y, GetClientSize().x, row.height).Intersects(update))
         {
             wxRect rect(row);
             OnDrawBackground(dc, rect, line);

@@ -1,0 +1,118 @@
+#include "ui/controls/AggregateFooterCtrl.h"
+
+#include "data/ExchangeRateInfo.h"
+#include "support/GuiTest.h"
+
+#include <wx/intl.h>
+
+using namespace Dravnel::UI::Controls;
+
+namespace
+{
+
+const wxColour background(128, 133, 142);
+const wxColour squares[] = {{52, 113, 48}, {106, 128, 155}, {185, 0, 9}};
+
+class AggregateFooterCtrlTest : public Dravnel::Test::GuiTest
+{
+protected:
+    AggregateFooterCtrlTest()
+    {
+        SetFrameClientSize(wxSize(1000, 24));
+        m_footer = new AggregateFooterCtrl(GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(1000, 24));
+        Pump();
+    }
+
+    /// The x of the first column at or right of `from` that shows anything but the strip's
+    /// background and the legend squares.
+    static int FirstText(const Dravnel::Test::Screenshot& shot, int from)
+    {
+        for (int x = from; x < 1000; ++x)
+            for (int y = 2; y < 22; ++y)
+            {
+                const wxColour colour = shot.ColourAt(x, y);
+                if (colour != background && colour != wxColour(182, 182, 182) && colour != squares[0] &&
+                    colour != squares[1] && colour != squares[2])
+                    return x;
+            }
+        return -1;
+    }
+
+    /// The left edges of the legend squares: one left of their inside's first column.
+    static std::vector<int> SquareLefts(const Dravnel::Test::Screenshot& shot)
+    {
+        std::vector<int> lefts;
+        for (const wxColour& colour : squares)
+        {
+            int left = -1;
+            for (int x = 0; x < 1000 && left < 0; ++x)
+                for (int y = 0; y < 24 && left < 0; ++y)
+                    if (shot.ColourAt(x, y) == colour)
+                        left = x - 1;
+            if (left >= 0)
+                lefts.push_back(left);
+        }
+        return lefts;
+    }
+
+    AggregateFooterCtrl* m_footer = nullptr;
+};
+
+TEST_F(AggregateFooterCtrlTest, PricesFollowTheLocale)
+{
+    wxLocale locale(wxLANGUAGE_ENGLISH_US, wxLOCALE_DONT_LOAD_DEFAULT);
+    ASSERT_TRUE(locale.IsOk());
+    EXPECT_EQ("10,000.0$", AggregateFooterCtrl::FormatPrice(10000, 800));
+    EXPECT_EQ("13,000.0$", AggregateFooterCtrl::FormatPrice((10000 + 12000 + 17000) / 3.0, 800));
+    EXPECT_EQ("17,000.0$", AggregateFooterCtrl::FormatPrice(17000, 800));
+}
+
+TEST_F(AggregateFooterCtrlTest, NewFooterShowsNoFigures)
+{
+    const Dravnel::Core::AggregateInformation& information = m_footer->GetInformation();
+    EXPECT_FALSE(information.valid);
+    EXPECT_EQ(0, information.count);
+    Settle(m_footer);
+    const Dravnel::Test::Screenshot shot = Shoot(m_footer);
+    EXPECT_EQ(background, shot.ColourAt(2, 2));
+    size_t light = 0;
+    for (int x = 0; x < 1000; ++x)
+        for (int y = 0; y < 24; ++y)
+            light += shot.ColourAt(x, y).GetLuminance() > 0.9 ? 1 : 0;
+    EXPECT_GT(light, 50u);
+}
+
+TEST_F(AggregateFooterCtrlTest, HighlightAddsTheLegendSquares)
+{
+    Dravnel::Core::AggregateInformation information;
+    information.count = 3;
+    information.minimumPrice = 10000;
+    information.middlePrice = 13000;
+    information.maximumPrice = 17000;
+    information.valid = true;
+    m_footer->SetInformation(information);
+    Settle(m_footer);
+    const Dravnel::Test::Screenshot plain = Shoot(m_footer);
+    for (const wxColour& colour : squares)
+        EXPECT_EQ(0u, plain.CountColour(wxRect(0, 0, 1000, 24), colour));
+
+    m_footer->UseHighlight(true);
+    Settle(m_footer);
+    const Dravnel::Test::Screenshot legend = Shoot(m_footer);
+    const std::vector<int> lefts = SquareLefts(legend);
+    ASSERT_EQ(3u, lefts.size());
+    int shift = 0;
+    for (size_t i = 0; i < 3; ++i)
+    {
+        // The square's inside is 9 x 9 in its colour, framed in grey.
+        EXPECT_EQ(81u, legend.CountColour(wxRect(0, 0, 1000, 24), squares[i])) << i;
+        // Without the squares the label stood where the square stands now (less the squares
+        // before it); with them it stands 15 pixels further right for each square up to it.
+        const int labelWithout = FirstText(plain, lefts[i] - shift - 1);
+        EXPECT_LT(labelWithout - (lefts[i] - shift), 4) << i;
+        shift += 15;
+        EXPECT_EQ(labelWithout + shift, FirstText(legend, lefts[i] + 11)) << i;
+    }
+}
+
+} // namespace
