@@ -300,6 +300,8 @@ bool Manager::ProcessCriteria()
         copy.reset(next->Clone());
     }
     WorkflowData* workflow = copy->GetWorkflowData();
+    if (!workflow)
+        return false;
     const bool isolated = workflow->GetType() == WorkflowData::WORKFLOW_TYPE_SEARCH;
     GroupWorkflowThreads& group = isolated ? *m_isolatedGroup : *m_sharedGroup;
     const size_t id = copy->GetId();
@@ -327,19 +329,21 @@ void Manager::FinishRecord(size_t criteriaId, bool success)
 
 void Manager::TaskDone(const WorkflowResultData* result)
 {
-    ++m_finishedRuns;
     const SearchCriteria* criteria = result ? result->GetSearchCriteria() : nullptr;
-    if (!criteria)
-        return;
-    const size_t id = criteria->GetId();
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    SearchCriteriaExecuteItem* item = m_runStates.Find(id);
-    if (!item)
-        return;
-    const bool success = result->GetResult() == ResultData::RESULT_OK;
-    item->SetFinished(success);
-    if (!success)
-        m_failures.Add({id, EngineClock::Now()});
+    if (criteria)
+    {
+        const size_t id = criteria->GetId();
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (SearchCriteriaExecuteItem* item = m_runStates.Find(id))
+        {
+            const bool success = result->GetResult() == ResultData::RESULT_OK;
+            item->SetFinished(success);
+            if (!success)
+                m_failures.Add({id, EngineClock::Now()});
+        }
+    }
+    // Counted once the outcome is recorded, so that whoever sees the count sees the record.
+    ++m_finishedRuns;
 }
 
 SearchCriteria* Manager::CreateCriteria(const CatalogItem* item) const

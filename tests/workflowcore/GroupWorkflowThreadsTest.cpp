@@ -45,6 +45,7 @@ bool AddRun(MonitorFixture& engine, GroupWorkflowThreads& group)
 
 TEST(GroupWorkflowThreads, ThreadCountGrowsAtOnceAndShrinksOneFreeThreadPerCall)
 {
+    PrepareWxThreadInfo();
     WorkflowThreadInformation set(6);
     EXPECT_EQ(6u, set.GetCount());
     set.SetMax(8);

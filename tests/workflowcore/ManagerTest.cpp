@@ -13,13 +13,20 @@ namespace Dravnel::Test
 namespace
 {
 
-/// Steps until a request is handed over and its run has reported back.
-void RunOnce(Manager& manager, RunGate& gate)
+/// Steps until a request is handed over (a thread that has just reported may not be free
+/// yet) and its run has reported back.
+void RunOnce(Manager& manager)
 {
     const uint64_t finished = manager.GetFinishedRuns();
     ASSERT_TRUE(manager.ProcessCriteria());
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            if (manager.HasPending())
+                manager.ProcessCriteria();
+            return !manager.HasPending();
+        }));
     ASSERT_TRUE(WaitFor([&] { return manager.GetFinishedRuns() > finished; }));
-    (void)gate;
 }
 
 TEST(Manager, SuccessfulRunIsDueAfterTheSiteMinimum)
@@ -32,11 +39,11 @@ TEST(Manager, SuccessfulRunIsDueAfterTheSiteMinimum)
     EXPECT_FALSE(manager->ProcessCriteria()) << "stopped";
     ASSERT_TRUE(manager->Start());
     engine.gate.Open();
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
     EngineClock::SetFixedTime(NOON_30 + 60);
     EXPECT_FALSE(manager->ProcessCriteria());
     EngineClock::SetFixedTime(NOON_30 + 61);
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
     EXPECT_EQ(2, engine.gate.Entered());
 }
 
@@ -48,11 +55,11 @@ TEST(Manager, FailedRunWaitsFifteenSecondsThenStartsAtItsTurn)
     manager->UpdatePriorities();
     ASSERT_TRUE(manager->Start());
     engine.gate.Open(true);
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
     EngineClock::SetFixedTime(NOON_30 + 14);
     EXPECT_FALSE(manager->ProcessCriteria());
     EngineClock::SetFixedTime(NOON_30 + 15);
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
     EXPECT_EQ(2, engine.gate.Entered());
 }
 
@@ -95,7 +102,7 @@ TEST(Manager, DeletedRequestNeverStartsAgain)
     manager->UpdatePriorities();
     ASSERT_TRUE(manager->Start());
     engine.gate.Open();
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
     EXPECT_TRUE(manager->Delete(request));
     EngineClock::SetFixedTime(NOON_30 + 100000);
     EXPECT_FALSE(manager->ProcessCriteria());
@@ -109,13 +116,13 @@ TEST(Manager, StopMakesEveryRequestDueAgain)
     manager->UpdatePriorities();
     ASSERT_TRUE(manager->Start());
     engine.gate.Open();
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
     EngineClock::SetFixedTime(NOON_30 + 1);
     EXPECT_FALSE(manager->ProcessCriteria()) << "six hours to wait";
     ASSERT_TRUE(manager->Stop());
     ASSERT_TRUE(manager->Start());
     EngineClock::SetFixedTime(NOON_30 + 2);
-    RunOnce(*manager, engine.gate);
+    RunOnce(*manager);
 }
 
 TEST(Manager, StateChangesThatDoNotFitAnswerFalse)

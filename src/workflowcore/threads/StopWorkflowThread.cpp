@@ -5,10 +5,8 @@
 namespace Dravnel::Core
 {
 
-wxThread::ExitCode StopWorkflowThread::Entry()
-{
-    m_target->SendStopSignal();
-    return nullptr;
-}
+StopWorkflowThread::StopWorkflowThread(WorkflowThread* target) : m_thread([target] { target->SendStopSignal(); }) {}
+
+StopWorkflowThread::~StopWorkflowThread() { m_thread.join(); }
 
 } // namespace Dravnel::Core

@@ -1,26 +1,29 @@
 #pragma once
 
-#include <wx/thread.h>
+#include <thread>
 
 namespace Dravnel::Core
 {
 
 class WorkflowThread;
 
-/// A short-lived joinable thread that sends one workflow thread the stop signal, so that a
-/// slow stop of one workflow holds up neither the others nor the caller. Its thread set
-/// joins it before the target can be deleted.
-class StopWorkflowThread : public wxThread
+/// A short-lived thread that sends one workflow thread the stop signal, so that a slow stop
+/// of one workflow does not hold up the others. Its thread set joins it before the target
+/// can be deleted. A plain standard thread: joining a toolkit thread from the main thread
+/// takes the toolkit's own lock again, which must not happen under the engine's control
+/// lock.
+class StopWorkflowThread
 {
 public:
-    /// The target is borrowed.
-    explicit StopWorkflowThread(WorkflowThread* target) : wxThread(wxTHREAD_JOINABLE), m_target(target) {}
-
-protected:
-    ExitCode Entry() override;
+    /// Starts sending the signal to the target (borrowed).
+    explicit StopWorkflowThread(WorkflowThread* target);
+    /// Waits until the signal has been sent.
+    ~StopWorkflowThread();
+    StopWorkflowThread(const StopWorkflowThread&) = delete;
+    StopWorkflowThread& operator=(const StopWorkflowThread&) = delete;
 
 private:
-    WorkflowThread* m_target;
+    std::thread m_thread;
 };
 
 } // namespace Dravnel::Core

@@ -3,6 +3,8 @@
 #include "workflowcore/threads/StopWorkflowThread.h"
 #include "workflowcore/threads/WorkflowThread.h"
 
+#include <algorithm>
+#include <system_error>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -12,7 +14,6 @@ WorkflowThreadInformation::WorkflowThreadInformation(int count) { SetMax(count);
 
 WorkflowThreadInformation::~WorkflowThreadInformation()
 {
-    JoinStoppers();
     std::vector<WorkflowThread*> threads;
     {
         std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -44,20 +45,29 @@ int WorkflowThreadInformation::SetMax(int n)
 
 WorkflowThread* WorkflowThreadInformation::GetFree()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (auto it = m_threads.begin(); it != m_threads.end(); ++it)
+    WorkflowThread* surplus = nullptr;
     {
-        WorkflowThread* thread = *it;
-        if (thread->GetCurrentState() != AbstractThread::STATE_STOPPED)
-            continue;
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        const auto found = std::find_if(m_threads.begin(), m_threads.end(),
+                                        [](WorkflowThread* thread)
+                                        { return thread->GetCurrentState() == AbstractThread::STATE_STOPPED; });
+        if (found == m_threads.end())
+            return nullptr;
+        WorkflowThread* thread = *found;
         thread->Used();
-        if (m_threads.size() <= static_cast<size_t>(m_max < 0 ? 0 : m_max))
+        if (m_threads.size() <= static_cast<size_t>(std::max(m_max, 0)))
             return thread;
-        m_threads.erase(it);
-        JoinStoppers();
-        EndThread(thread);
-        return nullptr;
+        // A surplus thread: it leaves the set, unless stoppers still point at it; then it
+        // is left free for a later call.
+        if (m_stopping > 0)
+        {
+            thread->Stop();
+            return nullptr;
+        }
+        m_threads.erase(found);
+        surplus = thread;
     }
+    EndThread(surplus);
     return nullptr;
 }
 
@@ -81,20 +91,27 @@ bool WorkflowThreadInformation::Resume()
 
 bool WorkflowThreadInformation::Stop()
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    JoinStoppers();
-    std::lock_guard<std::mutex> stoppersGuard(m_stoppersLock);
-    for (WorkflowThread* thread : m_threads)
+    std::vector<std::unique_ptr<StopWorkflowThread>> stoppers;
     {
-        auto* stopper = new StopWorkflowThread(thread);
-        if (stopper->Create() != wxTHREAD_NO_ERROR || stopper->Run() != wxTHREAD_NO_ERROR)
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        ++m_stopping;
+        for (WorkflowThread* thread : m_threads)
         {
-            delete stopper;
-            thread->SendStopSignal();
-            continue;
+            // A stopper that cannot be started leaves the signal to the calling thread.
+            try
+            {
+                stoppers.push_back(std::make_unique<StopWorkflowThread>(thread));
+            }
+            catch (const std::system_error& error)
+            {
+                wxLogError("A stopper thread could not be started: %s", error.what());
+                thread->SendStopSignal();
+            }
         }
-        m_stoppers.push_back(stopper);
     }
+    stoppers.clear();
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    --m_stopping;
     return true;
 }
 
@@ -108,20 +125,6 @@ int WorkflowThreadInformation::GetMax() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
     return m_max;
-}
-
-void WorkflowThreadInformation::JoinStoppers()
-{
-    std::vector<StopWorkflowThread*> stoppers;
-    {
-        std::lock_guard<std::mutex> guard(m_stoppersLock);
-        stoppers.swap(m_stoppers);
-    }
-    for (StopWorkflowThread* stopper : stoppers)
-    {
-        stopper->Wait();
-        delete stopper;
-    }
 }
 
 void WorkflowThreadInformation::EndThread(WorkflowThread* thread)

@@ -7,7 +7,6 @@
 namespace Dravnel::Core
 {
 
-class StopWorkflowThread;
 class WorkflowThread;
 
 /// The thread set of one thread group: up to `max` workflow threads, created once and
@@ -15,9 +14,10 @@ class WorkflowThread;
 ///
 /// Threads: `GetFree` runs on the engine thread and on the main thread at once; every
 /// operation on the set holds the set's lock, and a reserved thread (state 3) is handed to
-/// one caller only. No operation waits for a workflow while holding the lock: surplus
-/// threads are ended only when free. Stopper threads are joined (under their own lock)
-/// before a thread they point at is deleted.
+/// one caller only. No thread is joined while the lock is held (joining from the main
+/// thread takes the toolkit's own lock again): a surplus thread leaves the set under the
+/// lock and is ended after it, and none leaves while stopper threads, which point at the
+/// set's threads, are under way. Stoppers are joined outside the lock.
 class WorkflowThreadInformation
 {
 public:
@@ -36,22 +36,21 @@ public:
     bool Pause();
     /// Resumes every paused thread; stops at the first failure. True when none failed.
     bool Resume();
-    /// Sends every thread the stop signal from a stopper thread of its own.
+    /// Sends every thread the stop signal, each from a stopper thread of its own, and
+    /// returns once every signal has been sent (not when the runs have ended).
     bool Stop();
     /// The number of threads in the set.
     size_t GetCount() const;
     int GetMax() const;
 
 private:
-    /// Waits for the stopper threads started so far and deletes them.
-    void JoinStoppers();
     static void EndThread(WorkflowThread* thread);
 
     mutable std::recursive_mutex m_lock;
     int m_max = 0;
     std::vector<WorkflowThread*> m_threads;
-    std::mutex m_stoppersLock;
-    std::vector<StopWorkflowThread*> m_stoppers;
+    /// The number of `Stop` calls whose stoppers are under way.
+    int m_stopping = 0;
 };
 
 } // namespace Dravnel::Core
