@@ -20,6 +20,8 @@
 #include "workflowcore/threads/GroupWorkflowThreads.h"
 
 #include <cmath>
+#include <functional>
+#include <queue>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -42,20 +44,18 @@ std::vector<size_t> StrideSchedule(const std::vector<double>& powers)
     double total = 0;
     for (double power : powers)
         total += power;
-    std::vector<double> stride(powers.size());
+    using Pass = std::pair<double, size_t>;
+    std::priority_queue<Pass, std::vector<Pass>, std::greater<Pass>> passes;
     for (size_t k = 0; k < powers.size(); ++k)
-        stride[k] = total / powers[k];
-    std::vector<double> pass = stride;
+        passes.emplace(total / powers[k], k);
     const size_t count = std::max<size_t>(1, static_cast<size_t>(std::ceil(total)));
     slots.reserve(count);
     for (size_t n = 0; n < count; ++n)
     {
-        size_t best = 0;
-        for (size_t k = 1; k < pass.size(); ++k)
-            if (pass[k] < pass[best])
-                best = k;
+        const auto [pass, best] = passes.top();
+        passes.pop();
         slots.push_back(best);
-        pass[best] += stride[best];
+        passes.emplace(pass + total / powers[best], best);
     }
     return slots;
 }
@@ -206,7 +206,7 @@ void Manager::GetCriteriasLineRun(WebSite* site, Line& line, std::vector<const S
                 add(criteria);
         }
     for (size_t slot : StrideSchedule(powers))
-        line.push_back(added[slot]);
+        line.push_back({added[slot], added[slot]->GetId(), nullptr});
 }
 
 void Manager::UpdatePriorities()
@@ -242,19 +242,24 @@ void Manager::UpdatePriorities()
     m_totalSlots = totalSlots;
 }
 
-SearchCriteria* Manager::GetNextCriteria()
+Manager::Slot* Manager::GetNextCriteria()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return NextSlot();
+}
+
+Manager::Slot* Manager::NextSlot()
+{
     if (m_lines.empty())
         return nullptr;
     const size_t line = m_siteSchedule[m_schedulePosition];
     if (++m_schedulePosition >= m_siteSchedule.size())
         m_schedulePosition = 0;
     size_t& position = m_linePositions[line];
-    SearchCriteria* candidate = m_lines[line][position];
+    Slot* slot = &m_lines[line][position];
     if (++position >= m_lines[line].size())
         position = 0;
-    return candidate;
+    return slot;
 }
 
 SearchCriteria* Manager::GetNextCriteriaAcordingExecuteList()
@@ -263,25 +268,33 @@ SearchCriteria* Manager::GetNextCriteriaAcordingExecuteList()
     const int64_t now = EngineClock::Now();
     for (size_t looked = 0; looked < m_totalSlots; ++looked)
     {
-        SearchCriteria* candidate = GetNextCriteria();
-        if (!candidate)
+        // The lock is held for the whole search, so the slots are walked without taking it
+        // again for each one.
+        Slot* slot = NextSlot();
+        if (!slot)
             return nullptr;
-        const size_t id = candidate->GetId();
-        const int failure = m_failures.GetIndexByCriteriaId(id);
-        if (failure >= 0)
+        SearchCriteria* candidate = slot->criteria;
+        const size_t id = slot->id;
+        if (m_failures.GetCount() > 0)
         {
-            if (now - m_failures[static_cast<size_t>(failure)].failedAt < FAILURE_PAUSE_SECONDS)
-                continue;
-            m_failures.RemoveAt(static_cast<size_t>(failure));
+            const int failure = m_failures.GetIndexByCriteriaId(id);
+            if (failure >= 0)
+            {
+                if (now - m_failures[static_cast<size_t>(failure)].failedAt < FAILURE_PAUSE_SECONDS)
+                    continue;
+                m_failures.RemoveAt(static_cast<size_t>(failure));
+            }
         }
-        SearchCriteriaExecuteItem* item = m_runStates.Find(id);
-        if (!item)
+        if (!slot->record)
+            slot->record = m_runStates.Find(id);
+        if (!slot->record)
         {
             m_ownedRunStates.push_back(std::make_unique<SearchCriteriaExecuteItem>(candidate));
-            m_runStates.Add(m_ownedRunStates.back().get());
+            slot->record = m_ownedRunStates.back().get();
+            m_runStates.Add(slot->record);
             return candidate;
         }
-        if (item->IsAllowUse())
+        if (slot->record->IsAllowUse(now))
             return candidate;
     }
     return nullptr;
@@ -395,7 +408,14 @@ std::vector<size_t> Manager::GetSchedule() const
 std::vector<std::vector<SearchCriteria*>> Manager::GetLines() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
-    return m_lines;
+    std::vector<std::vector<SearchCriteria*>> lines;
+    for (const Line& line : m_lines)
+    {
+        lines.emplace_back();
+        for (const Slot& slot : line)
+            lines.back().push_back(slot.criteria);
+    }
+    return lines;
 }
 
 int Manager::GetRunningState(size_t criteriaId) const

@@ -99,13 +99,23 @@ public:
     int GetRunningState(size_t criteriaId) const;
 
 private:
-    using Line = std::vector<SearchCriteria*>;
+    /// One slot of a site's line: the model's request and, once looked up, its run-state
+    /// record (records live as long as the scheduler), so a step costs no search per slot.
+    struct Slot
+    {
+        SearchCriteria* criteria;
+        size_t id;
+        SearchCriteriaExecuteItem* record;
+    };
+    using Line = std::vector<Slot>;
 
     /// Appends the slots of the site's schedulable requests to `line`; requests without a
     /// search workflow are named in `unschedulable` instead.
     void GetCriteriasLineRun(WebSite* site, Line& line, std::vector<const SearchCriteria*>& unschedulable) const;
-    /// The next slot's request, or null without lines.
-    SearchCriteria* GetNextCriteria();
+    /// The next slot, or null without lines.
+    Slot* GetNextCriteria();
+    /// The same with the lock already held.
+    Slot* NextSlot();
     /// A throw-away "Runtime" request for the offer's page, or null.
     SearchCriteria* CreateCriteria(const CatalogItem* item) const;
     void ApplyCounts();

@@ -160,10 +160,11 @@ TEST(WorkFlowCore, ManyStateChangesWithRunsUnderWayEndCleanly)
         {
             // Every request is due again in each round, past the failure pause of stopped runs.
             EngineClock::SetFixedTime(NOON_30 + 100 * round);
+            const uint64_t started = manager->GetStartedRuns();
             ASSERT_TRUE(engine->Start()) << round;
             if (round % 10 == 0)
             {
-                ASSERT_TRUE(WaitFor([&] { return manager->GetStartedRuns() > manager->GetFinishedRuns(); }));
+                ASSERT_TRUE(WaitFor([&] { return manager->GetStartedRuns() > started; }));
             }
             ASSERT_TRUE(engine->Pause()) << round;
             ASSERT_TRUE(engine->Resume()) << round;

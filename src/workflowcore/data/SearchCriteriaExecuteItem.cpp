@@ -46,11 +46,10 @@ int64_t SearchCriteriaExecuteItem::GetRefreshPeriod(int index)
     return REFRESH_SECONDS[index];
 }
 
-bool SearchCriteriaExecuteItem::IsAllowUse()
+bool SearchCriteriaExecuteItem::IsAllowUse(int64_t now)
 {
     if (m_deleted)
         return false;
-    const int64_t now = EngineClock::Now();
     if (m_running && m_stuckDeadline < now)
     {
         m_running = false;

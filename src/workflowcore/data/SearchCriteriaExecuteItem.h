@@ -1,5 +1,7 @@
 #pragma once
 
+#include "workflowcore/data/EngineClock.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -30,7 +32,10 @@ public:
     explicit SearchCriteriaExecuteItem(size_t criteriaId);
 
     /// Whether the request may start now; when it may, the record becomes running.
-    bool IsAllowUse();
+    bool IsAllowUse() { return IsAllowUse(EngineClock::Now()); }
+    /// The same at `now` (engine-clock seconds), for a caller that checks many records at
+    /// one moment.
+    bool IsAllowUse(int64_t now);
     /// Records the end of a run: the request is due again after its refresh period on
     /// success, at once otherwise.
     void SetFinished(bool success);
