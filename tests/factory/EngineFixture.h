@@ -49,6 +49,7 @@ public:
     using AbstractCommand::CollectResults;
     using AbstractCommand::EnsureThreadResults;
     using AbstractCommand::GetConstValue;
+    using AbstractCommand::GetContext;
     using AbstractCommand::GetNextCommandNumber;
     using AbstractCommand::GetVariableValue;
     using AbstractCommand::GlobalCmdValue;

@@ -1,0 +1,147 @@
+#pragma once
+
+#include "factory/workflows/CallBackEvent.h"
+#include "workflowcore/data/ArrayOfBrokenCriteriaInfo.h"
+#include "workflowcore/data/ManagerSettings.h"
+#include "workflowcore/data/SearchCriteriaExecuteList.h"
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace Dravnel::Core
+{
+
+class CatalogItem;
+class CoreContext;
+class GroupWorkflowThreads;
+class SearchCriteria;
+class SharedData;
+class Statistic;
+class WebSite;
+class WebSites;
+class WorkflowResultData;
+
+/// The engine's scheduler. Turns the saved search requests of all loaded sites into a
+/// repeating schedule weighted by the priority powers of sites and requests, picks the next
+/// due request, hands a copy of it to a free thread of the right group, records the outcome
+/// of every run and runs the user's refresh of one offer. Owns the engine context, the
+/// engine-wide shared values, both thread groups, the run-state records, the failure
+/// entries and the copy that waits for a thread; the scheduled requests are the model's.
+///
+/// Threads: the engine thread calls `ProcessCriteria`; workflow threads call `TaskDone`;
+/// the main thread calls everything else. `m_lock` (recursive) guards the lines, positions,
+/// schedule, run-state records and failure entries, and is never held while calling a
+/// thread group. `m_pending` is the engine thread's alone; the state is atomic.
+class Manager : public CallBackEvent
+{
+public:
+    enum State
+    {
+        STATE_RUNNING = 0,
+        STATE_PAUSED = 1,
+        STATE_STOPPED = 2
+    };
+
+    /// Stopped, with both thread groups and the three pools sized from the settings. The
+    /// relay is borrowed.
+    Manager(const ManagerSettings& settings, Statistic* statistic);
+    /// Ends the threads of both groups first, then frees everything else it owns.
+    ~Manager() override;
+    Manager(const Manager&) = delete;
+    Manager& operator=(const Manager&) = delete;
+
+    /// Makes the engine context over the sites (borrowed); only the first call does, later
+    /// calls answer false.
+    bool Create(WebSites* sites);
+    /// Copies the settings and applies the thread counts and pool sizes; the context is
+    /// left alone.
+    void SetSettings(const ManagerSettings& settings);
+    ManagerSettings& GetSettings() { return m_settings; }
+    CoreContext* GetContext() const { return m_context.get(); }
+    int GetCurrentState() const { return m_state.load(); }
+
+    /// Only from stopped.
+    bool Start();
+    /// Only from running: pauses both groups.
+    bool Pause();
+    /// Only from paused: resumes both groups.
+    bool Resume();
+    /// From running or paused: stops every run and makes every request due again.
+    bool Stop();
+    /// Marks the request's run-state record deleted; always true.
+    bool Delete(const SearchCriteria* criteria);
+    /// Rebuilds the schedule from the loaded sites.
+    void UpdatePriorities();
+    /// One engine step: true when a request was handed over or offered.
+    bool ProcessCriteria();
+    /// The user's refresh of one offer now; the offer stays the caller's.
+    bool ProcessCatalog(const CatalogItem* item);
+    /// The result of a run, on its workflow thread.
+    void TaskDone(const WorkflowResultData* result);
+    /// The next due request, its record marked running, or null after one pass over the
+    /// schedule. Engine thread; `ProcessCriteria` hands a copy of it over.
+    SearchCriteria* GetNextCriteriaAcordingExecuteList();
+
+    /// The schedule as line numbers, for tests and diagnostics.
+    std::vector<size_t> GetSchedule() const;
+    /// The requests of each line slot by slot, for tests and diagnostics.
+    std::vector<std::vector<SearchCriteria*>> GetLines() const;
+    GroupWorkflowThreads& GetIsolatedGroup() { return *m_isolatedGroup; }
+    GroupWorkflowThreads& GetSharedGroup() { return *m_sharedGroup; }
+    /// Whether a copy waits for a thread (engine thread only).
+    bool HasPending() const { return m_pending != nullptr; }
+    /// Runs handed to a thread so far, and results received so far.
+    uint64_t GetStartedRuns() const { return m_startedRuns.load(); }
+    uint64_t GetFinishedRuns() const { return m_finishedRuns.load(); }
+    /// The run state of a request: -1 without a record, else 1 when running, 0 when not.
+    int GetRunningState(size_t criteriaId) const;
+
+private:
+    /// One slot of a site's line: the model's request and, once looked up, its run-state
+    /// record (records live as long as the scheduler), so a step costs no search per slot.
+    struct Slot
+    {
+        SearchCriteria* criteria;
+        size_t id;
+        SearchCriteriaExecuteItem* record;
+    };
+    using Line = std::vector<Slot>;
+
+    /// Appends the slots of the site's schedulable requests to `line`; requests without a
+    /// search workflow are named in `unschedulable` instead.
+    void GetCriteriasLineRun(WebSite* site, Line& line, std::vector<const SearchCriteria*>& unschedulable) const;
+    /// The next slot, or null without lines.
+    Slot* GetNextCriteria();
+    /// The same with the lock already held.
+    Slot* NextSlot();
+    /// A throw-away "Runtime" request for the offer's page, or null.
+    SearchCriteria* CreateCriteria(const CatalogItem* item) const;
+    void ApplyCounts();
+    /// Finishes the request's run-state record, when it has one.
+    void FinishRecord(size_t criteriaId, bool success);
+
+    mutable std::recursive_mutex m_lock;
+    ManagerSettings m_settings;
+    std::vector<size_t> m_siteSchedule;
+    size_t m_schedulePosition = 0;
+    std::vector<Line> m_lines;
+    std::vector<size_t> m_linePositions;
+    size_t m_totalSlots = 0;
+    WebSites* m_sites = nullptr; // not owned
+    std::unique_ptr<SharedData> m_sharedData;
+    std::unique_ptr<CoreContext> m_context;
+    std::unique_ptr<GroupWorkflowThreads> m_sharedGroup;
+    std::unique_ptr<GroupWorkflowThreads> m_isolatedGroup;
+    SearchCriteriaExecuteList m_runStates;
+    std::vector<std::unique_ptr<SearchCriteriaExecuteItem>> m_ownedRunStates;
+    ArrayOfBrokenCriteriaInfo m_failures;
+    std::unique_ptr<SearchCriteria> m_pending;
+    std::atomic<int> m_state{STATE_STOPPED};
+    Statistic* m_statistic; // not owned
+    std::atomic<uint64_t> m_startedRuns{0};
+    std::atomic<uint64_t> m_finishedRuns{0};
+};
+
+} // namespace Dravnel::Core

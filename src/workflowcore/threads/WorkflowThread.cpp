@@ -1,0 +1,104 @@
+#include "workflowcore/threads/WorkflowThread.h"
+
+#include "factory/WorkFlowFactory.h"
+#include "factory/workflows/IWorkflow.h"
+#include "factory/workflows/WorkflowInputData.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+constexpr unsigned long STEP_MILLISECONDS = 25;
+
+} // namespace
+
+WorkflowThread::WorkflowThread(bool abortable) : AbstractThread(abortable, wxTHREAD_JOINABLE) {}
+
+WorkflowThread::~WorkflowThread() { delete m_workflow.exchange(nullptr); }
+
+bool WorkflowThread::Init(const WorkflowInputData& input)
+{
+    m_prepared.reset(WorkFlowFactory::GetInstance()->CreateWorkflow());
+    if (!m_prepared)
+        return false;
+    SetAbortable(m_prepared->IsCanBeAbort());
+    if (m_prepared->Create(input))
+        return true;
+    m_prepared.reset();
+    return false;
+}
+
+void WorkflowThread::Start()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_workflowLock);
+        m_workflow.store(m_prepared.release());
+    }
+    AbstractThread::Start();
+}
+
+void WorkflowThread::Stop()
+{
+    m_prepared.reset();
+    AbstractThread::Stop();
+}
+
+void WorkflowThread::SendStopSignal()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_workflowLock);
+        if (IWorkflow* workflow = m_workflow.load())
+            workflow->Stop();
+    }
+    if (IsPaused())
+        Resume();
+}
+
+wxThread::ExitCode WorkflowThread::Entry()
+{
+    while (!TestDestroy())
+    {
+        IWorkflow* workflow = m_workflow.load();
+        if (workflow && GetOwnState() != STATE_USED && !workflow->ExecuteCommands())
+        {
+            wxLogMessage("WorkflowThread::Entry exit ExecuteCommands returned false.");
+            StopWork();
+        }
+        wxMilliSleep(STEP_MILLISECONDS);
+    }
+    // Asked to end with a run under way: the run is stopped and still reports its result,
+    // so that every run that started is answered once.
+    if (IWorkflow* workflow = m_workflow.load())
+    {
+        workflow->Stop();
+        while (workflow->ExecuteCommands())
+        {
+        }
+        StopWork();
+    }
+    return nullptr;
+}
+
+void WorkflowThread::StopWork()
+{
+    IWorkflow* workflow = m_workflow.load();
+    if (const WorkflowResultData* result = workflow->GetResult())
+        Raise(result);
+    else
+        wxLogWarning("WorkflowThread::OnExit - result is null.");
+    while (!workflow->IsFinished())
+        wxMilliSleep(STEP_MILLISECONDS);
+    {
+        std::lock_guard<std::mutex> guard(m_workflowLock);
+        m_workflow.store(nullptr);
+    }
+    delete workflow;
+    AbstractThread::Stop();
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,171 @@
+// The scheduler stepped by the test on real workflow threads with a fake search command:
+// refresh periods, the failure pause, a hand-over refused for want of threads, deletion,
+// stopping, the state rules and the refresh of one offer.
+
+#include "MonitorFixture.h"
+#include "support/LogCapture.h"
+#include "workflowcore/threads/GroupWorkflowThreads.h"
+
+#include <gtest/gtest.h>
+
+namespace Dravnel::Test
+{
+namespace
+{
+
+/// Steps until a request is handed over (a thread that has just reported may not be free
+/// yet) and its run has reported back.
+void RunOnce(Manager& manager)
+{
+    const uint64_t finished = manager.GetFinishedRuns();
+    ASSERT_TRUE(manager.ProcessCriteria());
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            if (manager.HasPending())
+                manager.ProcessCriteria();
+            return !manager.HasPending();
+        }));
+    ASSERT_TRUE(WaitFor([&] { return manager.GetFinishedRuns() > finished; }));
+}
+
+TEST(Manager, SuccessfulRunIsDueAfterTheSiteMinimum)
+{
+    MonitorFixture engine;
+    engine.sites.site.Site()->SetMinimumRefreshTime(60);
+    engine.AddRequest(7, 1, 0);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    EXPECT_FALSE(manager->ProcessCriteria()) << "stopped";
+    ASSERT_TRUE(manager->Start());
+    engine.gate.Open();
+    RunOnce(*manager);
+    EngineClock::SetFixedTime(NOON_30 + 60);
+    EXPECT_FALSE(manager->ProcessCriteria());
+    EngineClock::SetFixedTime(NOON_30 + 61);
+    RunOnce(*manager);
+    EXPECT_EQ(2, engine.gate.Entered());
+}
+
+TEST(Manager, FailedRunWaitsFifteenSecondsThenStartsAtItsTurn)
+{
+    MonitorFixture engine;
+    engine.AddRequest(7, 1, 7);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    ASSERT_TRUE(manager->Start());
+    engine.gate.Open(true);
+    RunOnce(*manager);
+    EngineClock::SetFixedTime(NOON_30 + 14);
+    EXPECT_FALSE(manager->ProcessCriteria());
+    EngineClock::SetFixedTime(NOON_30 + 15);
+    RunOnce(*manager);
+    EXPECT_EQ(2, engine.gate.Entered());
+}
+
+TEST(Manager, BusyThreadsKeepTheCopyPendingAndOfferItFirst)
+{
+    MonitorFixture engine;
+    engine.AddRequest(7);
+    engine.AddRequest(8);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    ASSERT_TRUE(manager->Start());
+    LogCapture log;
+    ASSERT_TRUE(manager->ProcessCriteria());
+    ASSERT_TRUE(engine.gate.WaitEntered(1));
+    EXPECT_TRUE(log.Contains("Criteria id:7 started.", wxLOG_Message));
+
+    EXPECT_TRUE(manager->ProcessCriteria());
+    EXPECT_TRUE(manager->HasPending());
+    EXPECT_EQ(0, manager->GetRunningState(8)) << "a waiting copy is not counted as running";
+    EXPECT_TRUE(manager->ProcessCriteria()) << "the copy is offered again";
+    EXPECT_TRUE(manager->HasPending());
+
+    engine.gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == 1; }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            manager->ProcessCriteria();
+            return !manager->HasPending();
+        }));
+    EXPECT_TRUE(log.Contains("Criteria id:8 started.", wxLOG_Message));
+    ASSERT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == 2; }));
+}
+
+TEST(Manager, DeletedRequestNeverStartsAgain)
+{
+    MonitorFixture engine;
+    SearchCriteria* request = engine.AddRequest(7);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    ASSERT_TRUE(manager->Start());
+    engine.gate.Open();
+    RunOnce(*manager);
+    EXPECT_TRUE(manager->Delete(request));
+    EngineClock::SetFixedTime(NOON_30 + 100000);
+    EXPECT_FALSE(manager->ProcessCriteria());
+}
+
+TEST(Manager, StopMakesEveryRequestDueAgain)
+{
+    MonitorFixture engine;
+    engine.AddRequest(7, 1, 15);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    ASSERT_TRUE(manager->Start());
+    engine.gate.Open();
+    RunOnce(*manager);
+    EngineClock::SetFixedTime(NOON_30 + 1);
+    EXPECT_FALSE(manager->ProcessCriteria()) << "six hours to wait";
+    ASSERT_TRUE(manager->Stop());
+    ASSERT_TRUE(manager->Start());
+    EngineClock::SetFixedTime(NOON_30 + 2);
+    RunOnce(*manager);
+}
+
+TEST(Manager, StateChangesThatDoNotFitAnswerFalse)
+{
+    MonitorFixture engine;
+    auto manager = engine.NewManager(1, 1);
+    EXPECT_FALSE(manager->Pause());
+    EXPECT_FALSE(manager->Resume());
+    EXPECT_FALSE(manager->Stop());
+    EXPECT_TRUE(manager->Start());
+    EXPECT_FALSE(manager->Start());
+    EXPECT_FALSE(manager->Resume());
+    EXPECT_TRUE(manager->Pause());
+    EXPECT_FALSE(manager->Pause());
+    EXPECT_EQ(Manager::STATE_PAUSED, manager->GetCurrentState());
+    EXPECT_TRUE(manager->Resume());
+    EXPECT_TRUE(manager->Stop());
+    EXPECT_EQ(Manager::STATE_STOPPED, manager->GetCurrentState());
+    EXPECT_FALSE(manager->Create(&engine.loaded)) << "only the first Create counts";
+}
+
+TEST(Manager, OneOfferRefresh)
+{
+    MonitorFixture engine;
+    auto manager = engine.NewManager(1, 1);
+    CatalogItem offer;
+    offer.SetPageID(engine.sites.page->GetId());
+    EXPECT_FALSE(manager->ProcessCatalog(&offer)) << "the page has no refresh workflow";
+
+    auto* refresh =
+        new WorkflowData(WorkflowData::WORKFLOW_TYPE_REFRESH_ITEM, WorkflowData::WORKFLOW_ACTION_REFRESH_ITEM,
+                         Priority::PRIORITY_TYPE_NORMAL, nullptr);
+    refresh->CopyDataFromParent(engine.sites.searchWorkflow);
+    engine.sites.page->GetWorkflows().Add(refresh);
+    LogCapture log;
+    ASSERT_TRUE(manager->ProcessCatalog(&offer));
+    ASSERT_TRUE(engine.gate.WaitEntered(1));
+    EXPECT_FALSE(manager->ProcessCatalog(&offer));
+    EXPECT_TRUE(log.Contains("We do not run user click criteria, because we do not have free threads!"));
+    engine.gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == 1; }));
+    EXPECT_EQ(-1, manager->GetRunningState(0)) << "a refresh has no run state";
+}
+
+} // namespace
+} // namespace Dravnel::Test
