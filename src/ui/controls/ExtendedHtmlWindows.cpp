@@ -13,14 +13,20 @@
 namespace Dravnel::UI::Controls
 {
 
-wxBEGIN_EVENT_TABLE(ExtendedHtmlWindows, wxHtmlWindow) EVT_LEFT_UP(ExtendedHtmlWindows::OnMouseAction)
-    EVT_LEFT_DOWN(ExtendedHtmlWindows::OnLeftDown) EVT_LEFT_DCLICK(ExtendedHtmlWindows::OnMouseAction)
-        EVT_MOTION(ExtendedHtmlWindows::OnMouseMove) EVT_RIGHT_DOWN(ExtendedHtmlWindows::OnMouseAction)
-            EVT_LEAVE_WINDOW(ExtendedHtmlWindows::OnMouseMove)
-                EVT_HTML_CELL_HOVER(wxID_ANY, ExtendedHtmlWindows::OnCellHover) wxEND_EVENT_TABLE()
+// clang-format off
+wxBEGIN_EVENT_TABLE(ExtendedHtmlWindows, wxHtmlWindow)
+    EVT_LEFT_UP(ExtendedHtmlWindows::OnMouseAction)
+    EVT_LEFT_DOWN(ExtendedHtmlWindows::OnLeftDown)
+    EVT_LEFT_DCLICK(ExtendedHtmlWindows::OnMouseAction)
+    EVT_MOTION(ExtendedHtmlWindows::OnMouseMove)
+    EVT_RIGHT_DOWN(ExtendedHtmlWindows::OnMouseAction)
+    EVT_LEAVE_WINDOW(ExtendedHtmlWindows::OnMouseMove)
+    EVT_HTML_CELL_HOVER(wxID_ANY, ExtendedHtmlWindows::OnCellHover)
+wxEND_EVENT_TABLE();
+// clang-format on
 
-                    ExtendedHtmlWindows::ExtendedHtmlWindows(wxWindow* parent, wxWindowID id, const wxPoint& pos,
-                                                             const wxSize& size, long style, const wxString& name)
+ExtendedHtmlWindows::ExtendedHtmlWindows(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                         long style, const wxString& name)
 {
     Create(parent, id, pos, size, style, name);
 }
