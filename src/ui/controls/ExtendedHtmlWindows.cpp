@@ -110,19 +110,20 @@ void ExtendedHtmlWindows::OnMouseMove(wxMouseEvent& event)
     m_hoverCell = nullptr;
 }
 
+bool ExtendedHtmlWindows::IsOnHoverButton(wxMouseEvent& event)
+{
+    if (m_hoverCell && IsButtonOut(event.GetX(), event.GetY()))
+        m_hoverCell = nullptr;
+    if (m_hoverCell)
+        return true;
+    event.Skip();
+    return false;
+}
+
 void ExtendedHtmlWindows::OnLeftDown(wxMouseEvent& event)
 {
-    if (!m_hoverCell)
-    {
-        event.Skip();
+    if (!IsOnHoverButton(event))
         return;
-    }
-    if (IsButtonOut(event.GetX(), event.GetY()))
-    {
-        m_hoverCell = nullptr;
-        event.Skip();
-        return;
-    }
     ShowLook(Look::Pressed);
 }
 
@@ -142,17 +143,8 @@ void ExtendedHtmlWindows::TryInitHoverButton()
 void ExtendedHtmlWindows::OnMouseAction(wxMouseEvent& event)
 {
     TryInitHoverButton();
-    if (!m_hoverCell)
-    {
-        event.Skip();
+    if (!IsOnHoverButton(event))
         return;
-    }
-    if (IsButtonOut(event.GetX(), event.GetY()))
-    {
-        m_hoverCell = nullptr;
-        event.Skip();
-        return;
-    }
     EndSelection();
     ShowLook(Look::Hover);
     event.SetPosition(wxPoint(m_hoverOrigin.x + m_hoverCell->GetPosX() + m_hoverCell->GetWidth() / 2,

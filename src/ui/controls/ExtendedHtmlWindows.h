@@ -66,6 +66,9 @@ private:
     };
     /// Takes the cell as hover cell with the origin of its parent.
     void SetHoverCell(wxHtmlCell* cell);
+    /// Whether the event is inside the hover cell; otherwise the hover cell is forgotten
+    /// (without drawing) and the event passed on to the HTML window.
+    bool IsOnHoverButton(wxMouseEvent& event);
     /// Ends a text selection that a press outside a button began.
     void EndSelection();
     /// Sets the hover cell's look; the cell repaints its rectangle.
