@@ -14,6 +14,7 @@ namespace
 
 const char* const listOwner = "BaseVListBox";
 const char* const buttonOwner = "HtmlButton";
+const char* const htmlTagsOwner = "HtmlTags";
 
 const EmbeddedFile* FindFile(const char* path)
 {
@@ -83,6 +84,11 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {buttonOwner, "checked_01", "htmlbutton/checked_01.svg", 19, 19},
         {buttonOwner, "checked_02", "htmlbutton/checked_02.svg", 19, 19},
         {buttonOwner, "checked_03", "htmlbutton/checked_03.svg", 19, 19},
+        // The delimiter tile and the stars of the rating tag.
+        {htmlTagsOwner, "points_xpm", "htmltags/points.xpm", 16, 12},
+        {htmlTagsOwner, "rating_star_empty", "htmltags/rating_star_empty.svg", 14, 14},
+        {htmlTagsOwner, "rating_star_half", "htmltags/rating_star_half.svg", 14, 14},
+        {htmlTagsOwner, "rating_star_full", "htmltags/rating_star_full.svg", 14, 14},
     };
     return table;
 }

@@ -1,5 +1,7 @@
 #include "ui/controls/HtmlButtonCell.h"
 
+#include "ui/controls/HtmlCellDescent.h"
+
 #include <wx/html/htmldefs.h>
 #include <wx/html/htmlwin.h>
 
@@ -18,18 +20,7 @@ wxCursor HtmlButtonCell::GetMouseCursor(wxHtmlWindowInterface* window) const
     return window ? window->GetHTMLCursor(wxHtmlWindowInterface::HTMLCursor_Link) : wxCursor(wxCURSOR_HAND);
 }
 
-int HtmlButtonCell::DescentFromAlign(int align, int height)
-{
-    switch (align)
-    {
-    case wxHTML_ALIGN_CENTER:
-        return height / 2;
-    case wxHTML_ALIGN_TOP:
-        return height;
-    default:
-        return 0;
-    }
-}
+int HtmlButtonCell::DescentFromAlign(int align, int height) { return PictureCellDescent(align, height); }
 
 void HtmlButtonCell::SetLook(Look look)
 {

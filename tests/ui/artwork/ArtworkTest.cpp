@@ -37,10 +37,11 @@ TEST(Artwork, EveryPictureDecodesAtItsTableSize)
         const wxBitmap bitmap = Artwork::GetBitmap(entry.owner, entry.name);
         ASSERT_TRUE(bitmap.IsOk()) << entry.name;
         EXPECT_EQ(wxSize(entry.width, entry.height), bitmap.GetSize()) << entry.name;
-        // Not a blank: the picture has more than one colour.
+        // Not a blank: the picture has more than one colour (the sparsest, the delimiter's
+        // dotted-line tile, has eight dots).
         const wxImage image = bitmap.ConvertToImage();
         const wxImage blank(image.GetSize());
-        EXPECT_GT(DifferentPixels(image, blank), 10u) << entry.name;
+        EXPECT_GE(DifferentPixels(image, blank), 8u) << entry.name;
     }
     EXPECT_TRUE(log.Texts().empty());
 }

@@ -1,0 +1,64 @@
+#include "ui/controls/HtmlPriceCell.h"
+
+#include "ui/controls/HtmlButtonBitmaps.h"
+
+#include <memory>
+#include <wx/bitmap.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/utils.h>
+
+namespace Dravnel::UI::Controls
+{
+
+wxIMPLEMENT_ABSTRACT_CLASS(HtmlPriceCell, wxHtmlCell);
+
+HtmlPriceCell::HtmlPriceCell(wxHtmlWindowInterface* window, const wxString& label, wxColour labelColour, bool isLong)
+    : m_windowInterface(window), m_label(label), m_labelColour(labelColour), m_long(isLong)
+{
+    m_Width = isLong ? 145 : 114;
+    m_Height = 31;
+    m_Descent = 0;
+    SetCanLiveOnPagebreak(false);
+}
+
+HtmlPriceCell::~HtmlPriceCell()
+{
+    for (int attempt = 0; m_drawing && attempt < 11; ++attempt)
+        wxMilliSleep(5);
+}
+
+void HtmlPriceCell::Draw(wxDC& dc, int x, int y, int, int, wxHtmlRenderingInfo&)
+{
+    m_drawing = true;
+
+    // The panel is scaled into its rectangle and the text drawn through a graphics context,
+    // so that both are smoothed; a context on a window or memory DC is always available.
+    std::unique_ptr<wxGraphicsContext> gc;
+    if (auto* window = wxDynamicCast(&dc, wxWindowDC))
+        gc.reset(wxGraphicsContext::Create(*window));
+    else if (auto* memory = wxDynamicCast(&dc, wxMemoryDC))
+        gc.reset(wxGraphicsContext::Create(*memory));
+    if (!gc)
+    {
+        m_drawing = false;
+        return;
+    }
+    const int width = m_long ? 145 : 114;
+    gc->PushState();
+    gc->Translate(x + m_PosX, y + m_PosY);
+    if (const wxBitmap* panel = m_long ? g_btmPriceLong : g_btmPrice; panel && panel->IsOk())
+        gc->DrawBitmap(*panel, 0, 0, width, 31);
+    gc->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
+                m_labelColour.IsOk() ? m_labelColour : dc.GetTextForeground());
+    double textWidth = 0;
+    double textHeight = 0;
+    gc->GetTextExtent(m_label, &textWidth, &textHeight);
+    const wxRect area(18, 0, width - 18, 31);
+    gc->DrawText(m_label, area.x + (area.width - textWidth) / 2, area.y + (area.height - textHeight) / 2);
+    gc->PopState();
+    m_drawing = false;
+}
+
+} // namespace Dravnel::UI::Controls
