@@ -1,11 +1,9 @@
 #include "addinctrl/ScrolledPanel.h"
 
 #include "addinctrl/BackGroundEvent.h"
-#include "addinctrl/PanelBackground.h"
 
 #include <algorithm>
 #include <memory>
-#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
 
@@ -13,34 +11,15 @@ namespace Dravnel::UI::Controls
 {
 
 // clang-format off
-wxBEGIN_EVENT_TABLE(ScrolledPanel, wxScrolledWindow)
-    EVT_BACKGROUND_GET_HANDLER(ScrolledPanel::OnGetBitmap)
-    EVT_ERASE_BACKGROUND(ScrolledPanel::OnEraseBackground)
-    EVT_PAINT(ScrolledPanel::OnPaint)
+wxBEGIN_EVENT_TABLE(ScrolledPanel, PaintedScrolledWindow)
     EVT_NC_PAINT(ScrolledPanel::OnNcPaint)
-    EVT_CHAR(ScrolledPanel::OnChar)
 wxEND_EVENT_TABLE()
     // clang-format on
 
-    ScrolledPanel::ScrolledPanel()
-{
-    Init();
-}
-
-ScrolledPanel::ScrolledPanel(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style)
+    ScrolledPanel::ScrolledPanel(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style)
 {
     Init();
     Create(parent, id, pos, size, style);
-}
-
-void ScrolledPanel::Init() { m_background = wxBitmap(); }
-
-bool ScrolledPanel::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style)
-{
-    if (!wxScrolledWindow::Create(parent, id, pos, size, style, "panel"))
-        return false;
-    SetBackgroundStyle(wxBG_STYLE_PAINT);
-    return true;
 }
 
 void ScrolledPanel::RecreateBitmap()
@@ -79,36 +58,12 @@ void ScrolledPanel::RecreateBitmap()
     gc->StrokeLine(0, h - 1, w, h - 1);
 }
 
-bool ScrolledPanel::Show(bool show)
-{
-    if (show)
-        RecreateBitmap();
-    else
-        m_background = wxBitmap();
-    return wxScrolledWindow::Show(show);
-}
-
 void ScrolledPanel::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
     Refresh(false, rect);
     wxScrolledWindow::ScrollWindow(dx, dy, rect);
 }
 
-void ScrolledPanel::OnPaint(wxPaintEvent&)
-{
-    // Not shifted by the scroll position: the background stays still.
-    wxPaintDC dc(this);
-    RecreateBitmap();
-    if (m_background.IsOk())
-        dc.DrawBitmap(m_background, 0, 0, false);
-}
-
-void ScrolledPanel::OnEraseBackground(wxEraseEvent&) {}
-
 void ScrolledPanel::OnNcPaint(wxNcPaintEvent&) {}
-
-void ScrolledPanel::OnGetBitmap(wxBackGroundEvent& event) { AnswerBackground(m_background, event); }
-
-void ScrolledPanel::OnChar(wxKeyEvent& event) { PassCharToParent(this, event); }
 
 } // namespace Dravnel::UI::Controls

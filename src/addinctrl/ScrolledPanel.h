@@ -1,46 +1,30 @@
 #pragma once
 
-#include <wx/bitmap.h>
-#include <wx/scrolwin.h>
-
-class wxBackGroundEvent;
+#include "addinctrl/PaintedScrolledWindow.h"
 
 namespace Dravnel::UI::Controls
 {
 
-/// A scrolled window that shows the piece of its parent's background under it, with a light
-/// overlay when its content really scrolls, and answers its own children's background
-/// requests with that piece. The background stays still while the children scroll over
-/// it. Main thread only.
-class ScrolledPanel : public wxScrolledWindow
+/// A scrolled window that shows the piece of its parent's background under it, with a
+/// light overlay when its content really scrolls, and answers its own children's
+/// background requests with that piece. Main thread only.
+class ScrolledPanel : public PaintedScrolledWindow
 {
 public:
-    ScrolledPanel();
+    ScrolledPanel() { Init(); }
     ScrolledPanel(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
                   long style = wxHSCROLL | wxVSCROLL);
 
-    /// Creates the window named "panel", painted by this class only.
-    bool Create(wxWindow* parent, int id, const wxPoint& pos = wxDefaultPosition, const wxSize& size = wxDefaultSize,
-                long style = wxHSCROLL | wxVSCROLL);
-
-    void RecreateBitmap();
-    /// Showing renders the background first; hiding drops it.
-    bool Show(bool show = true) override;
-    /// Scrolls and repaints without erasing, so the still background is redrawn under the
-    /// moved children.
+    /// The piece under the panel, widened by up to 20 px right and below; kept while the
+    /// panel's size is unchanged or the parent has no answer.
+    void RecreateBitmap() override;
+    /// Repaints without erasing, then scrolls.
     void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
 
 protected:
-    void Init();
-    void OnPaint(wxPaintEvent& event);
-    void OnEraseBackground(wxEraseEvent& event);
-    void OnGetBitmap(wxBackGroundEvent& event);
-    void OnChar(wxKeyEvent& event);
     void OnNcPaint(wxNcPaintEvent& event);
 
 private:
-    wxBitmap m_background;
-
     wxDECLARE_EVENT_TABLE();
 };
 
