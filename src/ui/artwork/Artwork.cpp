@@ -89,6 +89,19 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {htmlTagsOwner, "rating_star_empty", "htmltags/rating_star_empty.svg", 14, 14},
         {htmlTagsOwner, "rating_star_half", "htmltags/rating_star_half.svg", 14, 14},
         {htmlTagsOwner, "rating_star_full", "htmltags/rating_star_full.svg", 14, 14},
+        // The painted panels and the value controls.
+        {"BackGroundPanel", "back_car", "background/back_car.svg", 310, 135},
+        {"BackGroundPanel", "back_bigcar", "background/back_bigcar.svg", 375, 230},
+        {"BackGroundPanel", "back_arrow_xpm", "background/back_arrow.svg", 209, 59},
+        {"BackGroundPanel", "back_fat_arrow_xpm", "background/back_fat_arrow.svg", 209, 87},
+        {"SpinButton", "up_xpm", "spinbutton/up.xpm", 7, 4},
+        {"SpinButton", "down_xpm", "spinbutton/down.xpm", 7, 4},
+        {"SpinButton", "up_dis_xpm", "spinbutton/up_dis.xpm", 7, 4},
+        {"SpinButton", "down_dis_xpm", "spinbutton/down_dis.xpm", 7, 4},
+        {"BarPanel", "indicator_open_png", "barpanel/indicator_open.svg", 18, 18},
+        {"BarPanel", "indicator_close_png", "barpanel/indicator_close.svg", 18, 18},
+        {"RatingCtrl", "star_empty", "rating/star_empty.svg", 14, 14},
+        {"RatingCtrl", "star_full", "rating/star_full.svg", 14, 14},
     };
     return table;
 }

@@ -10,7 +10,7 @@ using Dravnel::UI::Artwork;
 namespace
 {
 
-/// Pixels (with alpha) in which two pictures of one size differ.
+/// Pixels (with alpha or mask) in which two pictures of one size differ.
 size_t DifferentPixels(const wxImage& a, const wxImage& b)
 {
     size_t count = 0;
@@ -21,7 +21,8 @@ size_t DifferentPixels(const wxImage& a, const wxImage& b)
                               std::abs(a.GetGreen(x, y) - b.GetGreen(x, y)) +
                               std::abs(a.GetBlue(x, y) - b.GetBlue(x, y)) +
                               (a.HasAlpha() && b.HasAlpha() ? std::abs(a.GetAlpha(x, y) - b.GetAlpha(x, y)) : 0);
-            if (delta > 60)
+            // A masked picture (XPM with "None") differs where it is transparent.
+            if (delta > 60 || a.IsTransparent(x, y) != b.IsTransparent(x, y))
                 ++count;
         }
     return count;
