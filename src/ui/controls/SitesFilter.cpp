@@ -154,7 +154,7 @@ void SitesFilter::MoveSelected(wxTreeCtrl* tree, bool download)
     wxArrayTreeItemIds selected;
     tree->GetSelections(selected);
     std::set<size_t> indexes;
-    for (const wxTreeItemId& item : selected)
+    for (const wxTreeItemId item : selected)
     {
         if (auto* data = dynamic_cast<DownloadingSiteTreeItemData*>(tree->GetItemData(item)))
         {
