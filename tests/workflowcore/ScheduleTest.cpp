@@ -12,7 +12,7 @@ namespace Dravnel::Test
 namespace
 {
 
-struct RequestSpec
+struct RequestRow
 {
     size_t id;
     double power = 1;
@@ -22,17 +22,17 @@ struct RequestSpec
     bool searchWorkflow = true;
 };
 
-struct SiteSpec
+struct SiteRow
 {
     double power;
-    std::vector<RequestSpec> requests;
+    std::vector<RequestRow> requests;
     bool enabled = true;
 };
 
 struct ScheduleCase
 {
     const char* name;
-    std::vector<SiteSpec> sites;
+    std::vector<SiteRow> sites;
     bool hideLocalSites;
     std::vector<size_t> schedule;
     /// The ids of each line's slots, sorted.
@@ -48,26 +48,26 @@ class ScheduleTest : public ::testing::TestWithParam<ScheduleCase>
 class Sites
 {
 public:
-    explicit Sites(const std::vector<SiteSpec>& specs)
+    explicit Sites(const std::vector<SiteRow>& rows)
     {
-        for (size_t k = 0; k < specs.size(); ++k)
+        for (size_t k = 0; k < rows.size(); ++k)
         {
-            SiteBuilder builder(wxString::Format("site %zu", k), WebSite::WEB_SITE_CLASSIFIEDS, 10 + k, specs[k].power);
-            builder.Site()->SetEnabled(specs[k].enabled);
+            SiteBuilder builder(wxString::Format("site %zu", k), WebSite::WEB_SITE_CLASSIFIEDS, 10 + k, rows[k].power);
+            builder.Site()->SetEnabled(rows[k].enabled);
             WebPage* page = builder.AddPage(1000 + k, "page");
             auto* workflow = new WorkflowData(WorkflowData::WORKFLOW_TYPE_SEARCH, WorkflowData::WORKFLOW_ACTION_SEARCH,
                                               Priority::PRIORITY_TYPE_NORMAL, nullptr);
             page->GetWorkflows().Add(workflow);
-            for (const RequestSpec& spec : specs[k].requests)
+            for (const RequestRow& row : rows[k].requests)
             {
-                auto* request = new SearchCriteria(spec.id, wxString::Format("request %zu", spec.id),
-                                                   spec.children.empty() ? SearchCriteria::SEARCH_CRITERIA_LOCAL
-                                                                         : SearchCriteria::SEARCH_CRITERIA_GLOBAL,
+                auto* request = new SearchCriteria(row.id, wxString::Format("request %zu", row.id),
+                                                   row.children.empty() ? SearchCriteria::SEARCH_CRITERIA_LOCAL
+                                                                        : SearchCriteria::SEARCH_CRITERIA_GLOBAL,
                                                    page, 0);
-                request->GetPriority()->SetPower(spec.power);
-                request->SetEnabled(spec.enabled);
-                request->SetWorkflowData(spec.searchWorkflow ? workflow : nullptr);
-                for (size_t child : spec.children)
+                request->GetPriority()->SetPower(row.power);
+                request->SetEnabled(row.enabled);
+                request->SetWorkflowData(row.searchWorkflow ? workflow : nullptr);
+                for (size_t child : row.children)
                 {
                     auto* local = new SearchCriteria(child, "child", SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
                     local->GetPriority()->SetPower(1);
