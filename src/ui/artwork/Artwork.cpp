@@ -102,6 +102,11 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"BarPanel", "indicator_close_png", "barpanel/indicator_close.svg", 18, 18},
         {"RatingCtrl", "star_empty", "rating/star_empty.svg", 14, 14},
         {"RatingCtrl", "star_full", "rating/star_full.svg", 14, 14},
+        // The close buttons of the search-and-filter strips.
+        {"SearchFilterPanel", "btn_x_png", "searchfilter/btn_x.svg", 19, 19},
+        {"SearchFilterPanel", "btn_x_hover_png", "searchfilter/btn_x_hover.svg", 19, 19},
+        {"SearchFilterPanel", "btn_x_selected_png", "searchfilter/btn_x_selected.svg", 19, 19},
+        {"SearchFilterPanel", "btn_x_disable_png", "searchfilter/btn_x_disable.svg", 19, 19},
     };
     return table;
 }
