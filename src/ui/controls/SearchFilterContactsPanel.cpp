@@ -61,6 +61,7 @@ void SearchFilterContactsPanel::CreateControls()
     m_countryBox = new ComboBox(filterRow, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, -1),
                                 Core::CountryInformation::GetInstance()->GetNames(), wxCB_DROPDOWN, wxDefaultValidator,
                                 "comboBox");
+    SearchFilterStrip::WidenToFit(m_countryBox, 100);
     items->Add(m_countryBox, 0, g_itemFlags, 5);
     SearchFilterStrip::AddLabel(filterRow, items, _("City"), g_itemFlags, 5);
     m_cityField = AddField(filterRow, items);

@@ -32,6 +32,7 @@ ComboBox* CreateCaptionBox(wxWindow* parent, Core::CatalogFilter::TYPE type)
         captions = *texts;
     auto* box = new ComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(80, -1), captions,
                              wxCB_READONLY, wxDefaultValidator, "comboBox");
+    SearchFilterStrip::WidenToFit(box, 80);
     SelectCaption(box, 0);
     return box;
 }

@@ -5,6 +5,7 @@
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/SearchCtrl.h"
 
+#include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/dcmemory.h>
@@ -43,6 +44,11 @@ wxBoxSizer* SearchFilterStrip::CreateRowsBox()
     auto* rows = new wxBoxSizer(wxVERTICAL);
     outer->Add(rows, 0, wxEXPAND, 5);
     return rows;
+}
+
+void SearchFilterStrip::WidenToFit(wxWindow* window, int width)
+{
+    window->SetInitialSize(wxSize(std::max(width, window->GetBestSize().x), -1));
 }
 
 void SearchFilterStrip::AddLabel(wxWindow* parent, wxSizer* sizer, const wxString& text, int flags, int border)

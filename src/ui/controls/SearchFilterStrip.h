@@ -47,6 +47,9 @@ public:
     /// given), then adds the row's close button.
     void FinishFilterRow(wxBoxSizer* items, int resetFlags);
 
+    /// Gives the window at least the width, wider when its text needs it: the fonts here are
+    /// larger than the pixel sizes of the layout were made for.
+    static void WidenToFit(wxWindow* window, int width);
     /// A label of the strip: bold, dark grey, translated by the caller.
     static void AddLabel(wxWindow* parent, wxSizer* sizer, const wxString& text, int flags, int border);
 

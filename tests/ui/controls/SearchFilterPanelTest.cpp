@@ -82,7 +82,19 @@ TEST_F(SearchFilterPanelTest, NewPanelHasBothRowsAndNothingApplied)
     EXPECT_EQ(m_registry.m_popups.size(), 1u);
     EXPECT_EQ(m_panel->GetSellerPopup()->GetItemCount(), 6u);
     Settle(GetFrame());
+    // The close button's circle: its normal look, then its look under the pointer.
+    wxWindow* close = m_panel->FindWindow(SearchFilterStrip::ID_SEARCH_CLOSE);
+    const wxPoint inCircle = wxPoint(close->GetClientSize().x / 2 - 5, close->GetClientSize().y / 2);
+    EXPECT_EQ(Dravnel::Test::Screenshot(close).ColourAt(inCircle), wxColour(180, 185, 192));
+    MoveTo(close, inCircle);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            Settle(close);
+            return Dravnel::Test::Screenshot(close).ColourAt(inCircle) == wxColour(129, 152, 177);
+        }));
     Shoot(GetFrame()).Save();
+    MoveTo(GetFrame(), wxPoint(5, 150));
 
     m_panel->ShowFilter();
     EXPECT_FALSE(m_panel->IsSearchShown());
