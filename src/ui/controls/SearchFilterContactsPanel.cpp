@@ -15,6 +15,15 @@ namespace
 
 const int g_itemFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
 
+/// Selects the country row; without one the box is emptied too, since GTK's combo keeps the
+/// text of a row no longer selected, and a reset filter would still show a country.
+void ShowCountry(ComboBox* box, int row)
+{
+    box->SetSelection(row);
+    if (row == wxNOT_FOUND)
+        box->ChangeValue(wxEmptyString);
+}
+
 wxTextCtrl* AddField(wxWindow* parent, wxSizer* sizer)
 {
     auto* field = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 21), 0,
@@ -86,14 +95,14 @@ void SearchFilterContactsPanel::OnResetFilter()
     m_country = -1;
     m_cityText.clear();
     m_zipField->SetValue(m_zipText);
-    m_countryBox->SetSelection(wxNOT_FOUND);
+    ShowCountry(m_countryBox, wxNOT_FOUND);
     m_cityField->SetValue(m_cityText);
 }
 
 void SearchFilterContactsPanel::OnClose()
 {
     m_zipField->SetValue(m_zipText);
-    m_countryBox->SetSelection(m_country);
+    ShowCountry(m_countryBox, m_country);
     m_cityField->SetValue(m_cityText);
     m_strip.RestoreSearch();
     m_strip.ClearShown();

@@ -82,6 +82,7 @@ TEST_F(SearchFilterContactsPanelTest, AnyOneConditionMakesTheFilterActive)
     }
     m_panel->OnResetFilter();
     EXPECT_EQ(m_panel->GetCountryBox()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(m_panel->GetCountryBox()->GetValue(), "") << "no country left showing after a reset";
     EXPECT_EQ(m_panel->GetCityField()->GetValue(), "");
     EXPECT_EQ(m_panel->GetZipField()->GetValue(), "");
 }
@@ -114,7 +115,9 @@ TEST_F(SearchFilterContactsPanelTest, CloseBringsBackTheAppliedValues)
     m_panel->GetZipField()->SetValue("99999");
     m_panel->GetCityField()->SetValue("Hamburg");
     m_panel->GetSearchBox()->SetValue("typed");
+    m_panel->GetCountryBox()->SetSelection(3);
     m_panel->OnClose();
+    EXPECT_EQ(m_panel->GetCountryBox()->GetValue(), "");
     EXPECT_EQ(m_panel->GetZipField()->GetValue(), "10115");
     EXPECT_EQ(m_panel->GetCityField()->GetValue(), "");
     EXPECT_EQ(m_panel->GetSearchBox()->GetValue(), "");
