@@ -15,7 +15,7 @@ namespace
 /// Gap between the picture and the text.
 constexpr int PICTURE_GAP = 3;
 
-/// The part of a height that its text line leaves free, halved: the inner margin.
+/// What a text line leaves free of a height, halved: the inner margin.
 int Margin(int height) { return (height - height * 14 / 21) / 2; }
 
 } // namespace
@@ -120,8 +120,8 @@ void wxTextCtrlWithBitmap::LayoutControls(int x, int y, int width, int height)
         gap = 0;
     }
     const int textWidth = std::max(width - picture.x - gap - 1, 0);
-    // A picture taller than the field still starts below the top (the distance is taken
-    // whole), as the original layout placed it.
+    // The distance to the centre is taken whole, so a picture taller than the field also
+    // starts below its top.
     m_bitmap->SetSize(x, std::abs(height - picture.y) / 2 - 1, picture.x, picture.y, wxSIZE_AUTO);
     m_text->SetSize(x + picture.x + gap, y, textWidth, height, wxSIZE_AUTO);
 }
