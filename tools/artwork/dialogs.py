@@ -59,22 +59,25 @@ def shadow(cx, cy, rx):
     return '<ellipse cx="%g" cy="%g" rx="%g" ry="3" fill="#CDD3DB"/>\n' % (cx, cy, rx)
 
 
-def error():
-    body = gradient("g", "#E8594F", "#A61B14")
+def badge(top, bottom, rim, glyph):
+    """A round sign on its shadow: the error and information pictures."""
+    body = gradient("g", top, bottom)
     body += shadow(30, 64, 22)
-    body += '<circle cx="30" cy="31" r="27" fill="url(#g)" stroke="#7E120C" stroke-width="1.5"/>\n'
-    body += '<path d="M26 13 L34 13 L32.5 37 L27.5 37 Z" fill="#FFFFFF"/>\n'
-    body += '<circle cx="30" cy="45" r="4.2" fill="#FFFFFF"/>\n'
-    return svg(60, 69, body)
+    body += '<circle cx="30" cy="31" r="27" fill="url(#g)" stroke="%s" stroke-width="1.5"/>\n' % rim
+    return svg(60, 69, body + glyph)
+
+
+def error():
+    return badge("#E8594F", "#A61B14", "#7E120C",
+                 '<path d="M26 13 L34 13 L32.5 37 L27.5 37 Z" fill="#FFFFFF"/>\n'
+                 '<circle cx="30" cy="45" r="4.2" fill="#FFFFFF"/>\n')
 
 
 def information():
-    body = gradient("g", "#6F9BD1", "#28568F")
-    body += shadow(30, 64, 22)
-    body += '<circle cx="30" cy="31" r="27" fill="url(#g)" stroke="#1D406B" stroke-width="1.5"/>\n'
-    body += '<circle cx="30" cy="16.5" r="4.2" fill="#FFFFFF"/>\n'
-    body += '<path d="M24 24 L33.5 24 L33.5 43 L37 43 L37 48 L23 48 L23 43 L26.5 43 L26.5 29 L24 29 Z" fill="#FFFFFF"/>\n'
-    return svg(60, 69, body)
+    return badge("#6F9BD1", "#28568F", "#1D406B",
+                 '<circle cx="30" cy="16.5" r="4.2" fill="#FFFFFF"/>\n'
+                 '<path d="M24 24 L33.5 24 L33.5 43 L37 43 L37 48 L23 48 L23 43 L26.5 43 L26.5 29 L24 29 Z"'
+                 ' fill="#FFFFFF"/>\n')
 
 
 def report():

@@ -19,15 +19,6 @@ namespace Dravnel::UI
 namespace
 {
 
-enum
-{
-    ID_NEXT = 2,
-    ID_PREVIOUS = 3,
-    ID_FIRST = 6,
-    ID_LAST = 7,
-    ID_PAGE = 8
-};
-
 const wxColour rowColour(79, 79, 81);
 
 } // namespace

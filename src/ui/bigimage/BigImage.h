@@ -23,6 +23,16 @@ class StaticText;
 class BigImage : public wxDialog
 {
 public:
+    /// Ids of the navigation row.
+    enum ControlId
+    {
+        ID_NEXT = 2,
+        ID_PREVIOUS = 3,
+        ID_FIRST = 6,
+        ID_LAST = 7,
+        ID_PAGE = 8
+    };
+
     BigImage();
     BigImage(wxWindow* parent, int id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
              const wxSize& size = wxDefaultSize,

@@ -24,12 +24,6 @@ CrashDlg::CrashDlg(wxWindow* parent, int id, const wxString& title, const wxPoin
     Create(parent, id, title, pos, size, style);
 }
 
-bool CrashDlg::Create(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                      long style)
-{
-    return BaseDlg::Create(parent, id, title, pos, size, style);
-}
-
 void CrashDlg::Init()
 {
     m_thirdButton = nullptr;

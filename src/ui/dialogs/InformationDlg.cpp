@@ -28,12 +28,6 @@ InformationDlg::InformationDlg(wxWindow* parent, int id, const wxString& title, 
     Create(parent, id, title, pos, size, style);
 }
 
-bool InformationDlg::Create(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                            long style)
-{
-    return BaseDlg::Create(parent, id, title, pos, size, style);
-}
-
 void InformationDlg::Init()
 {
     m_scrolled = nullptr;

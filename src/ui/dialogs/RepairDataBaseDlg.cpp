@@ -47,12 +47,6 @@ RepairDataBaseDlg::RepairDataBaseDlg(wxWindow* parent, int id, const wxString& t
     Create(parent, id, title, pos, size, style);
 }
 
-bool RepairDataBaseDlg::Create(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                               long style)
-{
-    return BaseDlg::Create(parent, id, title, pos, size, style);
-}
-
 void RepairDataBaseDlg::Init()
 {
     m_fullRecovery = true;

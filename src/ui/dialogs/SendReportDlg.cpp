@@ -26,12 +26,6 @@ SendReportDlg::SendReportDlg(wxWindow* parent, int id, const wxString& title, co
     Create(parent, id, title, pos, size, style);
 }
 
-bool SendReportDlg::Create(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                           long style)
-{
-    return BaseDlg::Create(parent, id, title, pos, size, style);
-}
-
 void SendReportDlg::Init()
 {
     m_description = nullptr;

@@ -23,12 +23,6 @@ ServerFailDlg::ServerFailDlg(wxWindow* parent, int id, const wxString& title, co
     Create(parent, id, title, pos, size, style);
 }
 
-bool ServerFailDlg::Create(wxWindow* parent, int id, const wxString& title, const wxPoint& pos, const wxSize& size,
-                           long style)
-{
-    return BaseDlg::Create(parent, id, title, pos, size, style);
-}
-
 void ServerFailDlg::Init() { SetReturnCode(wxID_EXIT); }
 
 void ServerFailDlg::CreateControls()

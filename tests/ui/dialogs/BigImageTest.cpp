@@ -16,14 +16,11 @@ using namespace Dravnel::UI;
 namespace
 {
 
-enum
-{
-    ID_NEXT = 2,
-    ID_PREVIOUS = 3,
-    ID_FIRST = 6,
-    ID_LAST = 7,
-    ID_PAGE = 8
-};
+constexpr int ID_NEXT = BigImage::ID_NEXT;
+constexpr int ID_PREVIOUS = BigImage::ID_PREVIOUS;
+constexpr int ID_FIRST = BigImage::ID_FIRST;
+constexpr int ID_LAST = BigImage::ID_LAST;
+constexpr int ID_PAGE = BigImage::ID_PAGE;
 
 /// The colour of photo n (1-based), one hue each.
 wxColour PhotoColour(int n)
