@@ -29,7 +29,8 @@ public:
     BaseDlg() = default;
     ~BaseDlg() override;
 
-    /// Always true.
+    /// Also the derived dialogs' own: a default-constructed dialog is made with it after
+    /// `Init`. Always true.
     bool Create(wxWindow* parent, int id, const wxString& title, const wxPoint& pos = wxDefaultPosition,
                 const wxSize& size = wxDefaultSize, long style = wxDEFAULT_DIALOG_STYLE | wxTAB_TRAVERSAL);
 
