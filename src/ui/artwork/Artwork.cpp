@@ -102,6 +102,11 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"BarPanel", "indicator_close_png", "barpanel/indicator_close.svg", 18, 18},
         {"RatingCtrl", "star_empty", "rating/star_empty.svg", 14, 14},
         {"RatingCtrl", "star_full", "rating/star_full.svg", 14, 14},
+        // The pictures of the progress dialog, one per kind of work.
+        {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
+        {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
+        {"DravnelProgressDialog", "movie_files", "progressdialog/movie_files.svg", 59, 75},
+        {"DravnelProgressDialog", "empy_trashbin", "progressdialog/empy_trashbin.svg", 59, 75},
     };
     return table;
 }
