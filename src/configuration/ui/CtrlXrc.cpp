@@ -109,6 +109,26 @@ template <class T> bool SelectIndex(const CtrlXrc* binding, const wxVariant& val
     return true;
 }
 
+template <class T> bool SetNumber(const CtrlXrc* binding, const wxVariant& value, const char* className)
+{
+    T* control = ControlAs<T>(binding, className);
+    long number = 0;
+    if (!control || !AsLong(binding, value, number))
+        return false;
+    control->SetValue(static_cast<int>(number));
+    return true;
+}
+
+template <class T> bool SetFlag(const CtrlXrc* binding, const wxVariant& value, const char* className)
+{
+    T* control = ControlAs<T>(binding, className);
+    bool flag = false;
+    if (!control || !AsBool(binding, value, flag))
+        return false;
+    control->SetValue(flag);
+    return true;
+}
+
 template <class T> bool ReadIndex(const CtrlXrc* binding, wxVariant& value, const char* className)
 {
     T* control = ControlAs<T>(binding, className);
@@ -198,8 +218,6 @@ bool CtrlXrc::TransferToCtrl(CtrlXrc* binding)
 {
     const wxVariant& value = binding->GetField()->GetValue();
     wxWindow* window = binding->GetCtrl();
-    long number = 0;
-    bool flag = false;
     switch (binding->GetType())
     {
     case TextCtrl:
@@ -210,23 +228,13 @@ bool CtrlXrc::TransferToCtrl(CtrlXrc* binding)
         }
         return false;
     case CheckBox:
-        if (auto* box = ControlAs<wxCheckBox>(binding, "wxCheckBox"); box && AsBool(binding, value, flag))
-        {
-            box->SetValue(flag);
-            return true;
-        }
-        return false;
+        return SetFlag<wxCheckBox>(binding, value, "wxCheckBox");
     case ComboBox:
         return SelectIndex<wxComboBox>(binding, value, "wxComboBox");
     case Choice:
         return SelectIndex<wxChoice>(binding, value, "wxChoice");
     case Slider:
-        if (auto* slider = ControlAs<wxSlider>(binding, "wxSlider"); slider && AsLong(binding, value, number))
-        {
-            slider->SetValue(static_cast<int>(number));
-            return true;
-        }
-        return false;
+        return SetNumber<wxSlider>(binding, value, "wxSlider");
     case ListBox:
         return SelectIndex<wxListBox>(binding, value, "wxListBox");
     case RadioBox:
@@ -246,19 +254,9 @@ bool CtrlXrc::TransferToCtrl(CtrlXrc* binding)
         }
         return false;
     case RadioButton:
-        if (auto* button = ControlAs<wxRadioButton>(binding, "wxRadioButton"); button && AsBool(binding, value, flag))
-        {
-            button->SetValue(flag);
-            return true;
-        }
-        return false;
+        return SetFlag<wxRadioButton>(binding, value, "wxRadioButton");
     case SpinCtrl:
-        if (auto* spin = ControlAs<wxSpinCtrl>(binding, "wxSpinCtrl"); spin && AsLong(binding, value, number))
-        {
-            spin->SetValue(static_cast<int>(number));
-            return true;
-        }
-        return false;
+        return SetNumber<wxSpinCtrl>(binding, value, "wxSpinCtrl");
     case HyperlinkCtrl:
         if (auto* link = ControlAs<wxHyperlinkCtrl>(binding, "wxHyperlinkCtrl"))
         {

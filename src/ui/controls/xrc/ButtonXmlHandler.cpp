@@ -24,13 +24,7 @@ ButtonXmlHandler::ButtonXmlHandler()
 
 wxObject* ButtonXmlHandler::DoCreateResource()
 {
-    auto* button = MakeInstance<wxButton>(m_instance);
-    const wxString label = GetText("label");
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    const long style = GetStyle();
-    const wxString name = GetName();
-    button->Create(m_parentAsWindow, GetID(), label, pos, size, style, wxDefaultValidator, name);
+    auto* button = CreateWithText<wxButton>("label");
 
     if (GetBool("default"))
         button->SetDefault();

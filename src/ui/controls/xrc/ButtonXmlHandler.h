@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "ui/controls/xrc/ControlXmlHandler.h"
 
 namespace Dravnel::UI::Controls
 {
@@ -8,7 +8,7 @@ namespace Dravnel::UI::Controls
 /// XRC handler of "Button": a wxButton with the program's style name, pictures named below the resources folder
 /// and a picture for the disabled state.
 /// UI thread only, while a resource set creates objects.
-class ButtonXmlHandler : public wxXmlResourceHandler
+class ButtonXmlHandler : public ControlXmlHandler
 {
 public:
     ButtonXmlHandler();

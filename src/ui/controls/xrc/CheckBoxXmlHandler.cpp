@@ -20,13 +20,7 @@ CheckBoxXmlHandler::CheckBoxXmlHandler()
 
 wxObject* CheckBoxXmlHandler::DoCreateResource()
 {
-    auto* box = MakeInstance<CheckBox>(m_instance);
-    const wxString label = GetText("label");
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    const long style = GetStyle();
-    const wxString name = GetName();
-    box->Create(m_parentAsWindow, GetID(), label, pos, size, style, wxDefaultValidator, name);
+    auto* box = CreateWithText<CheckBox>("label");
     box->SetValue(GetBool("checked"));
     SetupWindow(box);
     return box;

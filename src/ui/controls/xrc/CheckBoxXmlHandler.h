@@ -1,13 +1,13 @@
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "ui/controls/xrc/ControlXmlHandler.h"
 
 namespace Dravnel::UI::Controls
 {
 
 /// XRC handler of "CheckBox": the program's CheckBox; its value ids come from its owner, not the layout.
 /// UI thread only, while a resource set creates objects.
-class CheckBoxXmlHandler : public wxXmlResourceHandler
+class CheckBoxXmlHandler : public ControlXmlHandler
 {
 public:
     CheckBoxXmlHandler();

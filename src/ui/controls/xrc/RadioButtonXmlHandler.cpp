@@ -19,13 +19,7 @@ RadioButtonXmlHandler::RadioButtonXmlHandler()
 
 wxObject* RadioButtonXmlHandler::DoCreateResource()
 {
-    auto* button = MakeInstance<wxRadioButton>(m_instance);
-    const wxString label = GetText("label");
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    const long style = GetStyle();
-    const wxString name = GetName();
-    button->Create(m_parentAsWindow, GetID(), label, pos, size, style, wxDefaultValidator, name);
+    auto* button = CreateWithText<wxRadioButton>("label");
     button->SetValue(GetBool("value"));
     SetupWindow(button);
     return button;

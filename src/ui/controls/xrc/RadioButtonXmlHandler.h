@@ -1,13 +1,13 @@
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "ui/controls/xrc/ControlXmlHandler.h"
 
 namespace Dravnel::UI::Controls
 {
 
 /// XRC handler of "RadioButton": a wxRadioButton that also takes the program's style name.
 /// UI thread only, while a resource set creates objects.
-class RadioButtonXmlHandler : public wxXmlResourceHandler
+class RadioButtonXmlHandler : public ControlXmlHandler
 {
 public:
     RadioButtonXmlHandler();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "ui/controls/xrc/ControlXmlHandler.h"
 
 namespace Dravnel::UI::Controls
 {
@@ -9,7 +9,7 @@ namespace Dravnel::UI::Controls
 /// earlier in the layout, in the label's parent or below it; a later or missing slider
 /// leaves the label unbound, unreported.
 /// UI thread only, while a resource set creates objects.
-class StaticTextSliderXmlHandler : public wxXmlResourceHandler
+class StaticTextSliderXmlHandler : public ControlXmlHandler
 {
 public:
     StaticTextSliderXmlHandler();

@@ -18,21 +18,7 @@ StaticTextXmlHandler::StaticTextXmlHandler()
     AddWindowStyles();
 }
 
-wxObject* StaticTextXmlHandler::DoCreateResource()
-{
-    auto* text = MakeInstance<StaticText>(m_instance);
-    const wxString label = GetText("label");
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    const long style = GetStyle();
-    const wxString name = GetName();
-    text->Create(m_parentAsWindow, GetID(), label, pos, size, style, name);
-    SetupWindow(text);
-    const long wrap = GetLong("wrap", -1);
-    if (wrap != -1)
-        text->Wrap(wrap);
-    return text;
-}
+wxObject* StaticTextXmlHandler::DoCreateResource() { return CreateStaticText(); }
 
 bool StaticTextXmlHandler::CanHandle(wxXmlNode* node) { return IsOfClass(node, "StaticText"); }
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "ui/controls/xrc/ControlXmlHandler.h"
 
 namespace Dravnel::UI::Controls
 {
 
 /// XRC handler of "StaticText": the program's StaticText.
 /// UI thread only, while a resource set creates objects.
-class StaticTextXmlHandler : public wxXmlResourceHandler
+class StaticTextXmlHandler : public ControlXmlHandler
 {
 public:
     StaticTextXmlHandler();

@@ -35,13 +35,7 @@ TextCtrlXmlHandler::TextCtrlXmlHandler()
 
 wxObject* TextCtrlXmlHandler::DoCreateResource()
 {
-    auto* text = MakeInstance<wxTextCtrl>(m_instance);
-    const wxString value = GetText("value");
-    const wxPoint pos = GetPosition();
-    const wxSize size = GetSize();
-    const long style = GetStyle();
-    const wxString name = GetName();
-    text->Create(m_parentAsWindow, GetID(), value, pos, size, style, wxDefaultValidator, name);
+    auto* text = CreateWithText<wxTextCtrl>("value");
     SetupWindow(text);
     if (HasParam("maxlength"))
         text->SetMaxLength(GetLong("maxlength"));

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <wx/xrc/xmlres.h>
+#include "ui/controls/xrc/ControlXmlHandler.h"
 
 namespace Dravnel::UI::Controls
 {
 
 /// XRC handler of "TextCtrl": a wxTextCtrl with an optional length limit ("maxlength"); reads no hint.
 /// UI thread only, while a resource set creates objects.
-class TextCtrlXmlHandler : public wxXmlResourceHandler
+class TextCtrlXmlHandler : public ControlXmlHandler
 {
 public:
     TextCtrlXmlHandler();
