@@ -134,6 +134,11 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"BigImage", "btn_tolast_02", "bigimage/btn_tolast_02.svg", 22, 22},
         {"BigImage", "btn_tolast_03", "bigimage/btn_tolast_03.svg", 22, 22},
         {"BigImage", "btn_tolast_04", "bigimage/btn_tolast_04.svg", 22, 22},
+        // The pictures of the progress dialog, one per kind of work.
+        {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
+        {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
+        {"DravnelProgressDialog", "movie_files", "progressdialog/movie_files.svg", 59, 75},
+        {"DravnelProgressDialog", "empy_trashbin", "progressdialog/empy_trashbin.svg", 59, 75},
     };
     return table;
 }
