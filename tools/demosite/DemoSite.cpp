@@ -10,9 +10,6 @@
 #include <Poco/Net/HTMLForm.h>
 #include <Poco/Net/HTTPCookie.h>
 #include <Poco/Net/HTTPRequestHandler.h>
-#include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
-#include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/NameValueCollection.h>
@@ -398,19 +395,6 @@ private:
     bool m_acceptsGzip = false;
 };
 
-class HandlerFactory : public Poco::Net::HTTPRequestHandlerFactory
-{
-public:
-    explicit HandlerFactory(DemoSite& site) : m_site(site) {}
-    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
-    {
-        return new PageHandler(m_site);
-    }
-
-private:
-    DemoSite& m_site;
-};
-
 } // namespace
 
 DemoSite::DemoSite() = default;
@@ -446,11 +430,7 @@ bool DemoSite::Start(const Options& options, std::string& error)
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);
         m_port = socket.address().port();
         m_stopping.reset();
-        m_pool = std::make_unique<Poco::ThreadPool>(2, PoolThreads);
-        Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams();
-        params->setMaxThreads(PoolThreads);
-        m_server = std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), *m_pool, socket, params);
-        m_server->start();
+        m_server.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), socket, PoolThreads);
         return true;
     }
     catch (const Poco::Exception& e)
@@ -463,16 +443,7 @@ bool DemoSite::Start(const Options& options, std::string& error)
 void DemoSite::Stop()
 {
     m_stopping.set();
-    if (m_server)
-    {
-        m_server->stopAll(true);
-        m_server.reset();
-    }
-    if (m_pool)
-    {
-        m_pool->joinAll();
-        m_pool.reset();
-    }
+    m_server.Stop();
 }
 
 std::string LogLine(const LoggedRequest& request)

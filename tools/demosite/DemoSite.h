@@ -1,9 +1,9 @@
 #pragma once
 
+#include "LocalServer.h"
 #include "OfferGenerator.h"
 
 #include <Poco/Event.h>
-#include <Poco/ThreadPool.h>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -12,11 +12,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace Poco::Net
-{
-class HTTPServer;
-}
 
 namespace Dravnel::OcrPictures
 {
@@ -168,9 +163,7 @@ private:
     Options m_options;
     OfferGenerator m_generator;
     std::unique_ptr<OcrPictures::PhoneMasks> m_masks;
-    // Its own pool, joined on destruction, so that no connection outlives the site.
-    std::unique_ptr<Poco::ThreadPool> m_pool;
-    std::unique_ptr<Poco::Net::HTTPServer> m_server;
+    StandIn::LocalServer m_server;
     unsigned short m_port = 0;
     Poco::Event m_stopping{Poco::Event::EVENT_MANUALRESET};
     mutable std::mutex m_lock;

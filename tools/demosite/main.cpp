@@ -5,13 +5,12 @@
 // writes its site definition for its own address into FOLDER, with the service settings that
 // the stand-in content service reads ("contentservice --accounts FOLDER/demosite.accounts").
 #include "DemoSite.h"
+#include "StopSignals.h"
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
 #include <Poco/Process.h>
-#include <csignal>
 #include <iostream>
-#include <pthread.h>
 #include <string>
 
 namespace
@@ -96,13 +95,7 @@ int main(int argc, char** argv)
         return 2;
     }
 
-    // Block the stop signals before the server's threads start, so that only sigwait
-    // below receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    Dravnel::StandIn::StopSignals stopSignals;
 
     Dravnel::DemoSite::DemoSite site;
     std::string error;
@@ -117,8 +110,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "Demo classifieds site listening on " << site.Address() << "/" << std::endl;
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.Wait();
     site.Stop();
     return 0;
 }

@@ -1,0 +1,36 @@
+#include "LocalServer.h"
+
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerParams.h>
+
+namespace Dravnel::StandIn
+{
+
+LocalServer::LocalServer() = default;
+
+LocalServer::~LocalServer() { Stop(); }
+
+void LocalServer::Start(Poco::Net::HTTPRequestHandlerFactory* factory, const Poco::Net::ServerSocket& socket,
+                        int threads)
+{
+    Poco::Net::HTTPRequestHandlerFactory::Ptr owned(factory);
+    m_pool = std::make_unique<Poco::ThreadPool>(2, threads);
+    m_server = std::make_unique<Poco::Net::HTTPServer>(owned, *m_pool, socket, new Poco::Net::HTTPServerParams());
+    m_server->start();
+}
+
+void LocalServer::Stop()
+{
+    if (m_server)
+    {
+        m_server->stopAll(true);
+        m_server.reset();
+    }
+    if (m_pool)
+    {
+        m_pool->joinAll();
+        m_pool.reset();
+    }
+}
+
+} // namespace Dravnel::StandIn
