@@ -6,6 +6,7 @@
 #include "ContentService.h"
 #include "DemoSite.h"
 #include "Pages.h"
+#include "SiteClient.h"
 #include "core/handlers/Handlers.h"
 #include "data/CommandData.h"
 #include "data/NetworkSettings.h"
@@ -25,16 +26,11 @@
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
-#include <Poco/Net/HTTPClientSession.h>
-#include <Poco/Net/HTTPRequest.h>
-#include <Poco/Net/HTTPResponse.h>
 #include <Poco/Process.h>
-#include <Poco/StreamCopier.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <memory>
-#include <png.h>
 #include <set>
 #include <sstream>
 
@@ -119,24 +115,17 @@ public:
         return found == scripts.end() ? nullptr : found->second;
     }
 
-    /// Answers a GET with the session cookie; the body as UTF-8 text.
+    /// Answers a GET with the session cookie; the body (the site sends UTF-8 here).
     std::string Get(const std::string& target, std::string* location = nullptr)
     {
-        Poco::Net::HTTPClientSession client("127.0.0.1", site.Port());
-        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, target, Poco::Net::HTTPRequest::HTTP_1_1);
-        if (!session.empty())
-        {
-            Poco::Net::NameValueCollection cookies;
-            cookies.add("dsid", session);
-            request.setCookies(cookies);
-        }
-        client.sendRequest(request);
-        Poco::Net::HTTPResponse response;
-        std::string body;
-        Poco::StreamCopier::copyToString(client.receiveResponse(response), body);
+        Dravnel::Test::SiteRequest request;
+        request.target = target;
+        request.session = session;
+        request.acceptGzip = false;
+        const Dravnel::Test::SiteAnswer answer = Dravnel::Test::AskSite(site.Port(), request);
         if (location)
-            *location = response.get("Location", "");
-        return body;
+            *location = answer.location;
+        return answer.body;
     }
 
     /// The pages of one kind, and the offer each one shows (null where none).
@@ -488,18 +477,15 @@ TEST_F(DemoSiteDefinition, TheReaderTakesTheDefinitionForTheSitesAddress)
 // Reads a grey PNG into ink and background by the reader's own rule (dark is ink).
 bool ReadPicture(const std::string& bytes, SimpleOCRPicture& picture)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
+    int width = 0;
+    int height = 0;
+    const std::vector<unsigned char> pixels = Dravnel::Test::ReadGreyPng(bytes, width, height);
+    if (pixels.empty())
         return false;
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return false;
-    picture = SimpleOCRPicture(static_cast<int>(image.width), static_cast<int>(image.height));
-    for (int y = 0; y < picture.GetHeight(); ++y)
-        for (int x = 0; x < picture.GetWidth(); ++x)
-            picture.SetBit(x, y, pixels[static_cast<size_t>(y * picture.GetWidth() + x)] < 127);
+    picture = SimpleOCRPicture(width, height);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            picture.SetBit(x, y, pixels[static_cast<size_t>(y * width + x)] < 127);
     return true;
 }
 

@@ -2,20 +2,18 @@
 
 #include "OcrPictures.h"
 #include "Pages.h"
+#include "SiteClient.h"
 #include "support/TempDir.h"
 
 #include <Poco/InflatingStream.h>
 #include <Poco/Net/HTMLForm.h>
-#include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
-#include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/TextConverter.h>
 #include <Poco/UTF8Encoding.h>
 #include <Poco/Windows1251Encoding.h>
 #include <gtest/gtest.h>
-#include <png.h>
 #include <regex>
 #include <sstream>
 
@@ -26,16 +24,7 @@ using Poco::Net::HTTPResponse;
 namespace
 {
 
-/// One answer as the test client saw it; the body as sent (not inflated).
-struct Answer
-{
-    int status = 0;
-    std::string body;
-    std::string location;
-    std::string contentType;
-    std::string encoding;
-    std::vector<Poco::Net::HTTPCookie> cookies;
-};
+using Answer = Dravnel::Test::SiteAnswer;
 
 class DemoSiteTest : public testing::Test
 {
@@ -47,39 +36,11 @@ protected:
         ASSERT_TRUE(site.Start(options, error)) << error;
     }
 
-    /// Sends one request (with the session cookie once there is one) and reads the answer.
+    /// Sends one request, with the session cookie once there is one.
     Answer Ask(const std::string& target, const std::string& method = HTTPRequest::HTTP_GET,
                const std::string& body = {}, const std::string& via = {}, bool gzip = true)
     {
-        Poco::Net::HTTPClientSession client("127.0.0.1", site.Port());
-        client.setTimeout(Poco::Timespan(10, 0));
-        HTTPRequest request(method, target, HTTPRequest::HTTP_1_1);
-        if (gzip)
-            request.set("Accept-Encoding", "gzip,deflate");
-        if (!session.empty())
-        {
-            Poco::Net::NameValueCollection cookies;
-            cookies.add("dsid", session);
-            request.setCookies(cookies);
-        }
-        if (!via.empty())
-            request.set("Via", via);
-        if (!body.empty())
-        {
-            request.setContentType("application/x-www-form-urlencoded");
-            request.setContentLength(static_cast<std::streamsize>(body.size()));
-        }
-        client.sendRequest(request) << body;
-        HTTPResponse response;
-        std::istream& in = client.receiveResponse(response);
-        Answer answer;
-        answer.status = response.getStatus();
-        Poco::StreamCopier::copyToString(in, answer.body);
-        answer.location = response.get("Location", "");
-        answer.contentType = response.getContentType();
-        answer.encoding = response.get("Content-Encoding", "");
-        response.getCookies(answer.cookies);
-        return answer;
+        return Dravnel::Test::AskSite(site.Port(), {target, method, body, session, via, gzip});
     }
 
     void OpenSession()
@@ -248,22 +209,6 @@ TEST_F(DemoSiteTest, DetailPageShowsEveryFieldOfTheOffer)
         EXPECT_NE(std::string::npos, page.find(text)) << text;
 }
 
-// Reads an 8-bit grey PNG; empty on failure.
-std::vector<unsigned char> ReadGreyPng(const std::string& bytes, int& width, int& height)
-{
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()))
-        return {};
-    image.format = PNG_FORMAT_GRAY;
-    std::vector<unsigned char> pixels(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr))
-        return {};
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return pixels;
-}
-
 TEST_F(DemoSiteTest, PhonePicturesAreTheMasksPixelForPixelAndPhotosAreStable)
 {
     StartSite();
@@ -275,7 +220,7 @@ TEST_F(DemoSiteTest, PhonePicturesAreTheMasksPixelForPixelAndPhotosAreStable)
         EXPECT_EQ("image/png", answer.contentType);
         int width = 0;
         int height = 0;
-        const std::vector<unsigned char> pixels = ReadGreyPng(answer.body, width, height);
+        const std::vector<unsigned char> pixels = Dravnel::Test::ReadGreyPng(answer.body, width, height);
         const Dravnel::Core::SimpleOCRPicture drawn =
             Dravnel::OcrPictures::DrawText(masks, wxString::FromUTF8(site.Generator().Get(number).phone));
         ASSERT_EQ(drawn.GetWidth(), width);

@@ -147,15 +147,8 @@ bool ContentService::Start(const Options& options, std::string& error)
     if (!m_data.Load(options.accountsFile, error))
         return false;
     m_data.mailFolder = options.mailFolder;
-    if (!options.requestLog.empty())
-    {
-        m_log.open(options.requestLog, std::ios::app);
-        if (!m_log)
-        {
-            error = "can't write the request log '" + options.requestLog + "'";
-            return false;
-        }
-    }
+    if (!StandIn::OpenRequestLog(m_log, options.requestLog, error))
+        return false;
     try
     {
         Poco::Net::initializeSSL();

@@ -408,23 +408,15 @@ bool DemoSite::Start(const Options& options, std::string& error)
         m_options.pageSize = 20;
     m_generator.Reset(options.seed, options.offers);
     m_gzip = options.gzip;
-    m_masks = std::make_unique<OcrPictures::PhoneMasks>(
-        options.phoneMasks.empty() ? OcrPictures::PhoneMasks::DefaultFile() : options.phoneMasks);
+    const std::string masks = options.phoneMasks.empty() ? OcrPictures::PhoneMasks::DefaultFile() : options.phoneMasks;
+    m_masks = std::make_unique<OcrPictures::PhoneMasks>(masks);
     if (m_masks->Masks().IsEmpty())
     {
-        error = "no phone masks in '" +
-                (options.phoneMasks.empty() ? OcrPictures::PhoneMasks::DefaultFile() : options.phoneMasks) + "'";
+        error = "no phone masks in '" + masks + "'";
         return false;
     }
-    if (!options.requestLog.empty())
-    {
-        m_log.open(options.requestLog, std::ios::app);
-        if (!m_log)
-        {
-            error = "can't write the request log '" + options.requestLog + "'";
-            return false;
-        }
-    }
+    if (!StandIn::OpenRequestLog(m_log, options.requestLog, error))
+        return false;
     try
     {
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);

@@ -33,4 +33,14 @@ void LocalServer::Stop()
     }
 }
 
+bool OpenRequestLog(std::ofstream& log, const std::string& path, std::string& error)
+{
+    if (path.empty())
+        return true;
+    log.open(path, std::ios::app);
+    if (!log)
+        error = "can't write the request log '" + path + "'";
+    return static_cast<bool>(log);
+}
+
 } // namespace Dravnel::StandIn

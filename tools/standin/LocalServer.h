@@ -3,7 +3,9 @@
 #include <Poco/Net/HTTPRequestHandlerFactory.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/ThreadPool.h>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace Poco::Net
 {
@@ -47,5 +49,9 @@ private:
     std::unique_ptr<Poco::ThreadPool> m_pool;
     std::unique_ptr<Poco::Net::HTTPServer> m_server;
 };
+
+/// Opens a stand-in's request log for appending; true without a path (no log kept). False,
+/// with `error` naming the file, when it cannot be written.
+bool OpenRequestLog(std::ofstream& log, const std::string& path, std::string& error);
 
 } // namespace Dravnel::StandIn
