@@ -137,6 +137,8 @@ TEST_F(DemoSiteTest, CatalogListsMatchingOffersNewestFirstWithANumberedPager)
     const std::string query = "make=toyota&year=2005&year=2006&year=2007&price_from=5000&price_to=30000";
     const std::string first = Inflate(Ask("/cars?" + query).body);
     EXPECT_EQ(first, Inflate(Ask("/cars", HTTPRequest::HTTP_POST, query).body));
+    EXPECT_EQ("POST", site.Requests().back().method);
+    EXPECT_EQ(query, site.Requests().back().body);
     Filter filter;
     filter.makes = {"toyota"};
     filter.years = {2005, 2006, 2007};
@@ -361,6 +363,11 @@ TEST_F(DemoSiteTest, BodyFaultsAndEncodings)
     const Answer unlike = Ask("/offer/0.html");
     EXPECT_EQ("text/html; charset=windows-1251", unlike.contentType);
     EXPECT_EQ(utf8, unlike.body);
+    wrong.charset = "koi8-r";
+    site.SetFault("/offer/", wrong);
+    const Answer named = Ask("/offer/0.html");
+    EXPECT_EQ("text/html; charset=koi8-r", named.contentType);
+    EXPECT_EQ(utf8, named.body);
 
     Fault truncated;
     truncated.kind = FaultKind::TruncatedGzip;
