@@ -197,7 +197,7 @@ TEST_F(DemoSiteTest, DetailPageShowsEveryFieldOfTheOffer)
 {
     StartSite();
     OpenSession();
-    // An offer with photos and a description long enough for every kind of piece.
+    // An offer with photos and a description long enough for every kind of paragraph, line and list item.
     size_t number = 0;
     while (site.Generator().Get(number).photos < 2 || site.Generator().Get(number).description.size() < 6)
         ++number;

@@ -149,8 +149,8 @@ Offer OfferGenerator::Get(size_t number) const
     offer.expired = state >= 10 && state < 14;
     offer.photos = static_cast<int>(Field(number, PhotosField) % 6);
     const uint64_t text = Field(number, DescriptionField);
-    const size_t pieces = 2 + text % 5;
-    for (size_t i = 0; i < pieces; ++i)
+    const size_t sections = 2 + text % 5;
+    for (size_t i = 0; i < sections; ++i)
         offer.description.push_back(Phrases[(text / 7 + i * 3) % PhraseCount]);
     return offer;
 }

@@ -37,7 +37,7 @@ struct Offer
     bool expired = false;
     /// Photos "/photo/<number>/<k>.jpg", k from 0.
     int photos = 0;
-    /// The description's pieces of text in page order: paragraphs, lines and list items.
+    /// The description's sections in page order: paragraphs, lines and list items.
     std::vector<std::string> description;
 };
 

@@ -37,7 +37,7 @@ std::string NotFound(const std::string& charset);
 std::string Title(const Offer& offer);
 /// A number with blanks between groups of three digits: "12 500".
 std::string Grouped(int value);
-/// The description's HTML: piece 0 a paragraph, 1 and 2 lines ending in <br>, 3 and 4 list
+/// The description's HTML: section 0 a paragraph, 1 and 2 lines ending in <br>, 3 and 4 list
 /// items, 5 a paragraph again.
 std::string DescriptionHtml(const Offer& offer);
 /// The HTML escape of a text (&, <, >, ").
