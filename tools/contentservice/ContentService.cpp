@@ -6,9 +6,6 @@
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTMLForm.h>
 #include <Poco/Net/HTTPRequestHandler.h>
-#include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
-#include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/SSLManager.h>
@@ -126,18 +123,12 @@ private:
     ContentService& m_service;
 };
 
-class HandlerFactory : public Poco::Net::HTTPRequestHandlerFactory
+/// Inside this namespace CommandHandler names the request handler, not the command table's
+/// handler type.
+Poco::Net::HTTPRequestHandlerFactory* NewHandlerFactory(ContentService& service)
 {
-public:
-    explicit HandlerFactory(ContentService& service) : m_service(service) {}
-    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
-    {
-        return new CommandHandler(m_service);
-    }
-
-private:
-    ContentService& m_service;
-};
+    return new StandIn::HandlerFactoryFor<CommandHandler, ContentService>(service);
+}
 
 } // namespace
 
@@ -156,15 +147,8 @@ bool ContentService::Start(const Options& options, std::string& error)
     if (!m_data.Load(options.accountsFile, error))
         return false;
     m_data.mailFolder = options.mailFolder;
-    if (!options.requestLog.empty())
-    {
-        m_log.open(options.requestLog, std::ios::app);
-        if (!m_log)
-        {
-            error = "can't write the request log '" + options.requestLog + "'";
-            return false;
-        }
-    }
+    if (!StandIn::OpenRequestLog(m_log, options.requestLog, error))
+        return false;
     try
     {
         Poco::Net::initializeSSL();
@@ -173,10 +157,7 @@ bool ContentService::Start(const Options& options, std::string& error)
                                    Poco::Net::Context::VERIFY_NONE, 9, false, CipherList);
         Poco::Net::SecureServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64, context);
         m_port = socket.address().port();
-        m_pool = std::make_unique<Poco::ThreadPool>(2, PoolThreads);
-        m_server = std::make_unique<Poco::Net::HTTPServer>(new HandlerFactory(*this), *m_pool, socket,
-                                                           new Poco::Net::HTTPServerParams());
-        m_server->start();
+        m_server.Start(NewHandlerFactory(*this), socket, PoolThreads);
         return true;
     }
     catch (const Poco::Exception& e)
@@ -186,19 +167,7 @@ bool ContentService::Start(const Options& options, std::string& error)
     return false;
 }
 
-void ContentService::Stop()
-{
-    if (m_server)
-    {
-        m_server->stopAll(true);
-        m_server.reset();
-    }
-    if (m_pool)
-    {
-        m_pool->joinAll();
-        m_pool.reset();
-    }
-}
+void ContentService::Stop() { m_server.Stop(); }
 
 std::string ContentService::Url() const { return "https://127.0.0.1:" + std::to_string(m_port) + ServicePath; }
 

@@ -1,21 +1,16 @@
 #pragma once
 
 #include "CommandTable.h"
+#include "LocalServer.h"
 #include "ServiceData.h"
 
 #include <Poco/Net/NameValueCollection.h>
-#include <Poco/ThreadPool.h>
 #include <fstream>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace Poco::Net
-{
-class HTTPServer;
-}
 
 namespace Dravnel::ContentService
 {
@@ -87,9 +82,7 @@ public:
 private:
     CommandTable m_commands;
     ServiceData m_data;
-    // Its own pool, joined on destruction, so that no connection outlives the service.
-    std::unique_ptr<Poco::ThreadPool> m_pool;
-    std::unique_ptr<Poco::Net::HTTPServer> m_server;
+    StandIn::LocalServer m_server;
     unsigned short m_port = 0;
     mutable std::mutex m_lock;
     std::map<std::string, Fault> m_faults;

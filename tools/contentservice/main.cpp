@@ -2,11 +2,10 @@
 //   contentservice [--port N] [--accounts FILE] [--log FILE] [--mail FOLDER] [--cert FILE --key FILE]
 // Serves until it receives SIGINT or SIGTERM.
 #include "ContentService.h"
+#include "StopSignals.h"
 
-#include <csignal>
 #include <cstring>
 #include <iostream>
-#include <pthread.h>
 #include <string>
 
 namespace
@@ -54,13 +53,7 @@ int main(int argc, char** argv)
         }
     }
 
-    // Block the stop signals before the server's threads start, so that only sigwait
-    // below receives them.
-    sigset_t stopSignals;
-    sigemptyset(&stopSignals);
-    sigaddset(&stopSignals, SIGINT);
-    sigaddset(&stopSignals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+    Dravnel::StandIn::StopSignals stopSignals;
 
     Dravnel::ContentService::ContentService service;
     std::string error;
@@ -70,8 +63,7 @@ int main(int argc, char** argv)
         return 1;
     }
     std::cout << "Content service listening on " << service.Url() << std::endl;
-    int received = 0;
-    sigwait(&stopSignals, &received);
+    stopSignals.Wait();
     service.Stop();
     return 0;
 }

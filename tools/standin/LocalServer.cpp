@@ -1,0 +1,46 @@
+#include "LocalServer.h"
+
+#include <Poco/Net/HTTPServer.h>
+#include <Poco/Net/HTTPServerParams.h>
+
+namespace Dravnel::StandIn
+{
+
+LocalServer::LocalServer() = default;
+
+LocalServer::~LocalServer() { Stop(); }
+
+void LocalServer::Start(Poco::Net::HTTPRequestHandlerFactory* factory, const Poco::Net::ServerSocket& socket,
+                        int threads)
+{
+    Poco::Net::HTTPRequestHandlerFactory::Ptr owned(factory);
+    m_pool = std::make_unique<Poco::ThreadPool>(2, threads);
+    m_server = std::make_unique<Poco::Net::HTTPServer>(owned, *m_pool, socket, new Poco::Net::HTTPServerParams());
+    m_server->start();
+}
+
+void LocalServer::Stop()
+{
+    if (m_server)
+    {
+        m_server->stopAll(true);
+        m_server.reset();
+    }
+    if (m_pool)
+    {
+        m_pool->joinAll();
+        m_pool.reset();
+    }
+}
+
+bool OpenRequestLog(std::ofstream& log, const std::string& path, std::string& error)
+{
+    if (path.empty())
+        return true;
+    log.open(path, std::ios::app);
+    if (!log)
+        error = "can't write the request log '" + path + "'";
+    return static_cast<bool>(log);
+}
+
+} // namespace Dravnel::StandIn
