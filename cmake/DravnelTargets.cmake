@@ -53,10 +53,10 @@ function(dravnel_library name kind)
         # not reach window code that uses this library.
         target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
         target_link_libraries(${name} PUBLIC wx::base Poco::Foundation ${ARG_DEPENDS})
-        target_precompile_headers(${name} REUSE_FROM dravnel_pch_base)
+        dravnel_use_pch(${name} dravnel_pch_base)
     else()
         target_link_libraries(${name} PUBLIC wx::gui Poco::Foundation ${ARG_DEPENDS})
-        target_precompile_headers(${name} REUSE_FROM dravnel_pch_gui)
+        dravnel_use_pch(${name} dravnel_pch_gui)
     endif()
     set_target_properties(${name} PROPERTIES DRAVNEL_KIND ${kind})
 endfunction()
@@ -69,11 +69,11 @@ function(dravnel_test name kind)
     if(kind STREQUAL "HEADLESS")
         target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
         target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Poco::Foundation dravnel_testsupport GTest::gtest)
-        target_precompile_headers(${name} REUSE_FROM dravnel_pch_base)
+        dravnel_use_pch(${name} dravnel_pch_base)
         set(label headless)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Poco::Foundation dravnel_testsupport_gui GTest::gtest)
-        target_precompile_headers(${name} REUSE_FROM dravnel_pch_gui)
+        dravnel_use_pch(${name} dravnel_pch_gui)
         set(label gui)
     endif()
     set(properties LABELS ${label})
@@ -98,4 +98,26 @@ function(dravnel_pch_target name wxtarget)
     dravnel_warnings(${name})
     target_link_libraries(${name} PUBLIC ${wxtarget} Poco::Foundation)
     target_precompile_headers(${name} PRIVATE ${ARGN})
+    # GCC writes a different .gch on every build, so ccache, which hashes the .gch of each
+    # compile using it, would find nothing cached after the header is rebuilt (every fresh
+    # clone, every new build folder). A checksum of what the header is made of stands in
+    # for it (ccache's sloppiness "pch_external_checksum", set by scripts/test).
+    if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        set(gch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch)
+        add_custom_command(OUTPUT ${gch}.sum
+            COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.py
+                    ${CMAKE_BINARY_DIR}/compile_commands.json ${gch} ${PROJECT_SOURCE_DIR} ${CMAKE_BINARY_DIR}
+            DEPENDS ${gch} ${PROJECT_SOURCE_DIR}/cmake/pch_checksum.py
+            COMMENT "Checksum of the precompiled header of ${name}" VERBATIM)
+        add_custom_target(${name}_checksum DEPENDS ${gch}.sum)
+        add_dependencies(${name}_checksum ${name})
+    endif()
+endfunction()
+
+# Compiles <target> with the precompiled header of <pch>, after its checksum is written.
+function(dravnel_use_pch target pch)
+    target_precompile_headers(${target} REUSE_FROM ${pch})
+    if(TARGET ${pch}_checksum)
+        add_dependencies(${target} ${pch}_checksum)
+    endif()
 endfunction()
