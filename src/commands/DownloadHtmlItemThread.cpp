@@ -219,7 +219,18 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                 // Resolved against the address that answered, so a path-only location keeps
                 // its scheme, host and port.
                 Poco::URI next(uri);
-                next.resolve(location);
+                try
+                {
+                    next.resolve(location);
+                }
+                catch (const Poco::SyntaxException& e)
+                {
+                    const wxString text = wxString::FromUTF8(e.displayText());
+                    wxLogError("DownloadHtmlItemThread bad location '%s' for request '%s': %s",
+                               wxString::FromUTF8(location), current, text);
+                    command.SetThreadResultError(index, text);
+                    return Fail();
+                }
                 current = wxString::FromUTF8(next.toString());
                 ++tries;
             }
@@ -335,17 +346,19 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
         }
         catch (const Poco::TimeoutException& e)
         {
-            const wxString text = wxString::FromUTF8(e.displayText());
-            ++exceptions;
-            wxLogMessage("DownloadHtmlItemThread: got time out exception do one more try #%d", exceptions);
-            if (exceptions <= MaxExceptionRepeats)
+            if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
                 continue;
-            wxLogError("DownloadHtmlItemThread TimeoutException: '%s' for request '%s'", text, current);
-            command.SetThreadResultError(index, text);
             return Fail();
         }
         catch (const Poco::IOException& e)
         {
+            // A read that the request's deadline cut short ends as a failed read.
+            if (deadline.IsOver())
+            {
+                if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
+                    continue;
+                return Fail();
+            }
             if (++exceptions <= MaxExceptionRepeats)
             {
                 wxMilliSleep(RetryPauseMs);
@@ -373,6 +386,17 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
         if (tries <= 0 || tries >= MaxTries)
             return Fail();
     }
+}
+
+bool DownloadHtmlItemThread::TimedOut(const wxString& text, const wxString& url, int& exceptions)
+{
+    ++exceptions;
+    wxLogMessage("DownloadHtmlItemThread: got time out exception do one more try #%d", exceptions);
+    if (exceptions <= MaxExceptionRepeats)
+        return true;
+    wxLogError("DownloadHtmlItemThread TimeoutException: '%s' for request '%s'", text, url);
+    m_command->SetThreadResultError(static_cast<size_t>(m_input->pageIndex), text);
+    return false;
 }
 
 bool DownloadHtmlItemThread::Fail()

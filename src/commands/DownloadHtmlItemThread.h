@@ -41,6 +41,8 @@ protected:
     void Execute() override;
 
 private:
+    /// Counts a time-out of `url`; true while it may be repeated, else the page's error.
+    bool TimedOut(const wxString& text, const wxString& url, int& exceptions);
     /// The end of a failed download: a detail page's offer is marked to be read again.
     bool Fail();
 

@@ -220,13 +220,20 @@ bool InitialCommand::DownloadSessionId(Session* session)
         }
         catch (const Poco::IOException& e)
         {
+            // A read that the request's deadline cut short ends as a failed read: it is a
+            // time-out, repeated at once.
+            const bool timedOut = deadline.IsOver();
             if (++tries <= DownloadRepeats)
             {
-                wxMilliSleep(200);
+                if (!timedOut)
+                    wxMilliSleep(200);
                 continue;
             }
             const wxString text = wxString::FromUTF8(e.displayText());
-            wxLogError("InitialCommand IOException: '%s'", text);
+            if (timedOut)
+                wxLogError("InitialCommand::DownloadSessionId Msg:%s", text);
+            else
+                wxLogError("InitialCommand IOException: '%s'", text);
             AddErrorMessage(RequestTitle() + " " + text);
             return false;
         }
