@@ -1,3 +1,4 @@
+#include "OcrPictures.h"
 #include "data/ocr/SimpleOCRMaskArray.h"
 #include "data/ocr/SimpleOCRPicture.h"
 #include "data/ocr/SimpleReader.h"
@@ -5,7 +6,6 @@
 #include "imaging/MaskGenerator.h"
 #include "support/DrawnText.h"
 #include "support/LogCapture.h"
-#include "support/OcrPictures.h"
 #include "support/TempDir.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@
 #include <wx/image.h>
 
 using namespace Dravnel::Core;
+using namespace Dravnel::OcrPictures;
 using namespace Dravnel::Test;
 
 namespace

@@ -3,30 +3,36 @@
 JSON source. Parser scripts, OCR scripts and mask texts are named by file (relative to the
 source) with {"file": name}; everything else is written inline.
 
-Usage: make_sitedef.py SOURCE.json OUTPUT_FOLDER
+Usage: make_sitedef.py SOURCE.json OUTPUT_FOLDER [--address URL]
 The source holds {"sites": {output name: site}, "additional": {output name: data}}.
+With --address, every "{address}" in the texts and the named files becomes URL (a site
+whose port is known only once it runs, such as the local demo classifieds site).
 """
+import argparse
 import json
 import os
-import sys
 
 END = b"\x0b"
 
 
 class Writer:
-    def __init__(self, folder):
+    def __init__(self, folder, address=None):
         self.folder = folder
+        self.address = address
 
     def text(self, value):
         """Inline text, or the bytes of a file named by {"file": name}."""
         if isinstance(value, dict):
             with open(os.path.join(self.folder, value["file"]), "rb") as f:
-                return f.read()
+                return self.placed(f.read())
         if value is None:
             return b""
         if isinstance(value, bool):
             return b"1" if value else b""
-        return str(value).encode("utf-8")
+        return self.placed(str(value).encode("utf-8"))
+
+    def placed(self, data):
+        return data if self.address is None else data.replace(b"{address}", self.address.encode("utf-8"))
 
     def fields(self, *values):
         return b"".join(self.text(v) + END for v in values)
@@ -123,8 +129,8 @@ class Writer:
                             self.workflows(a["workflows"]))
 
 
-def main(source, output):
-    writer = Writer(os.path.dirname(os.path.abspath(source)))
+def main(source, output, address=None):
+    writer = Writer(os.path.dirname(os.path.abspath(source)), address)
     with open(source, encoding="utf-8") as f:
         data = json.load(f)
     for name, site in data.get("sites", {}).items():
@@ -136,4 +142,9 @@ def main(source, output):
 
 
 if __name__ == "__main__":
-    main(sys.argv[1], sys.argv[2])
+    arguments = argparse.ArgumentParser(description="Writes site-definition texts from a readable JSON source.")
+    arguments.add_argument("source")
+    arguments.add_argument("output")
+    arguments.add_argument("--address", help='the text that replaces every "{address}"')
+    parsed = arguments.parse_args()
+    main(parsed.source, parsed.output, parsed.address)

@@ -1,11 +1,11 @@
 #include "data/ocr/SimpleReader.h"
 
-#include "support/OcrPictures.h"
+#include "OcrPictures.h"
 
 #include <gtest/gtest.h>
 
 using namespace Dravnel::Core;
-using namespace Dravnel::Test;
+using namespace Dravnel::OcrPictures;
 
 namespace
 {

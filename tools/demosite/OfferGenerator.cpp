@@ -1,0 +1,158 @@
+#include "OfferGenerator.h"
+
+#include <Poco/DateTime.h>
+#include <Poco/DateTimeFormatter.h>
+#include <Poco/Timespan.h>
+#include <cstdio>
+
+namespace Dravnel::DemoSite
+{
+
+namespace
+{
+
+/// The fields of an offer, each drawn from its own stream of the hash.
+enum FieldId
+{
+    MakeField,
+    ModelField,
+    YearField,
+    PriceField,
+    MileageField,
+    EngineField,
+    FuelField,
+    GearboxField,
+    ColourField,
+    CityField,
+    StreetField,
+    PhoneField,
+    SoldField,
+    PhotosField,
+    DescriptionField
+};
+
+const char* const MakeNames[] = {"Toyota", "Volkswagen", "Ford", "BMW", "Lada", "Skoda"};
+const char* const Models[][3] = {{"Corolla", "Camry", "RAV4"},  {"Golf", "Passat", "Polo"},
+                                 {"Focus", "Mondeo", "Fiesta"}, {"320", "520", "X5"},
+                                 {"Granta", "Vesta", "Niva"},   {"Octavia", "Fabia", "Superb"}};
+const char* const FuelNames[] = {"Petrol", "Diesel", "Hybrid", "Gas"};
+const char* const Gearboxes[] = {"manual", "automatic"};
+const char* const Colours[] = {"white", "black", "silver", "red", "blue", "green"};
+// Cyrillic texts, so that the page's charset matters (all of them exist in windows-1251).
+const char* const Cities[] = {
+    "\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0", "\xd0\x9a\xd0\xb0\xd0\xb7\xd0\xb0\xd0\xbd\xd1\x8c",
+    "\xd0\xa1\xd0\xb0\xd0\xbc\xd0\xb0\xd1\x80\xd0\xb0", "\xd0\x9f\xd0\xb5\xd1\x80\xd0\xbc\xd1\x8c", "Tver"};
+const char* const Streets[] = {"Lenina", "Mira", "Sadovaya", "\xd0\x9b\xd0\xb5\xd1\x81\xd0\xbd\xd0\xb0\xd1\x8f"};
+const char* const Phrases[] = {
+    "One owner, full service history.",
+    "\xd0\x9e\xd1\x82\xd0\xbb\xd0\xb8\xd1\x87\xd0\xbd\xd0\xbe\xd0\xb5 \xd1\x81\xd0\xbe\xd1\x81\xd1\x82\xd0\xbe\xd1\x8f"
+    "\xd0\xbd\xd0\xb8\xd0\xb5.",
+    "New tyres & brakes.",
+    "Winter wheels included.",
+    "Never crashed, garage kept.",
+    "Air conditioning",
+    "Heated seats",
+    "Parking sensors",
+    "Cruise control",
+    "\xd0\xa2\xd0\xbe\xd1\x80\xd0\xb3 \xd1\x83\xd0\xbc\xd0\xb5\xd1\x81\xd1\x82\xd0\xb5\xd0\xbd.",
+};
+constexpr size_t PhraseCount = sizeof(Phrases) / sizeof(Phrases[0]);
+
+uint64_t SplitMix(uint64_t x)
+{
+    x += 0x9e3779b97f4a7c15ULL;
+    x = (x ^ (x >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    x = (x ^ (x >> 27)) * 0x94d049bb133111ebULL;
+    return x ^ (x >> 31);
+}
+
+template <size_t N> const char* Pick(const char* const (&names)[N], uint64_t value) { return names[value % N]; }
+
+} // namespace
+
+OfferGenerator::OfferGenerator(uint64_t seed, size_t count) : m_seed(seed), m_count(count) {}
+
+void OfferGenerator::Reset(uint64_t seed, size_t count)
+{
+    m_seed = seed;
+    m_count = count;
+}
+
+uint64_t OfferGenerator::Field(size_t number, int field) const
+{
+    return SplitMix(SplitMix(m_seed * 0x100000001b3ULL + number) + static_cast<uint64_t>(field));
+}
+
+const std::vector<std::string>& OfferGenerator::Makes()
+{
+    static const std::vector<std::string> makes = {"toyota", "volkswagen", "ford", "bmw", "lada", "skoda"};
+    return makes;
+}
+
+const std::vector<std::string>& OfferGenerator::Fuels()
+{
+    static const std::vector<std::string> fuels = {"petrol", "diesel", "hybrid", "gas"};
+    return fuels;
+}
+
+bool OfferGenerator::Matches(size_t number, const Filter& filter) const
+{
+    if (!filter.makes.empty() && !filter.makes.count(Makes()[Field(number, MakeField) % Makes().size()]))
+        return false;
+    if (!filter.fuels.empty() && !filter.fuels.count(Fuels()[Field(number, FuelField) % Fuels().size()]))
+        return false;
+    const int year = FirstYear + static_cast<int>(Field(number, YearField) % (LastYear - FirstYear + 1));
+    if (!filter.years.empty() && !filter.years.count(year))
+        return false;
+    const int price = 1500 + 100 * static_cast<int>(Field(number, PriceField) % 385);
+    return (filter.priceFrom <= 0 || price >= filter.priceFrom) && (filter.priceTo <= 0 || price <= filter.priceTo);
+}
+
+std::vector<size_t> OfferGenerator::Find(const Filter& filter) const
+{
+    std::vector<size_t> found;
+    for (size_t number = Count(); number-- > 0;)
+        if (Matches(number, filter))
+            found.push_back(number);
+    return found;
+}
+
+Offer OfferGenerator::Get(size_t number) const
+{
+    Offer offer;
+    offer.number = number;
+    const uint64_t make = Field(number, MakeField) % Makes().size();
+    offer.make = MakeNames[make];
+    offer.model = Models[make][Field(number, ModelField) % 3];
+    offer.year = FirstYear + static_cast<int>(Field(number, YearField) % (LastYear - FirstYear + 1));
+    offer.price = 1500 + 100 * static_cast<int>(Field(number, PriceField) % 385);
+    offer.mileage = (LastYear + 1 - offer.year) * 9000 + static_cast<int>(Field(number, MileageField) % 9000);
+    offer.engine = 1000 + 100 * static_cast<int>(Field(number, EngineField) % 30);
+    offer.fuel = FuelNames[Field(number, FuelField) % Fuels().size()];
+    offer.gearbox = Pick(Gearboxes, Field(number, GearboxField));
+    offer.colour = Pick(Colours, Field(number, ColourField));
+    const uint64_t place = Field(number, CityField);
+    offer.city = Pick(Cities, place);
+    offer.street = std::string(Pick(Streets, Field(number, StreetField))) + " " +
+                   std::to_string(1 + Field(number, StreetField) / 7 % 120);
+    const uint64_t phone = Field(number, PhoneField);
+    char digits[32];
+    std::snprintf(digits, sizeof(digits), "+7 (9%02u) %03u-%02u-%02u", static_cast<unsigned>(phone % 100),
+                  static_cast<unsigned>(phone / 100 % 1000), static_cast<unsigned>(phone / 100000 % 100),
+                  static_cast<unsigned>(phone / 10000000 % 100));
+    offer.phone = digits;
+    const Poco::DateTime published =
+        Poco::DateTime(2024, 1, 1) + Poco::Timespan(static_cast<long>(number) * 7 * Poco::Timespan::MINUTES);
+    offer.published = Poco::DateTimeFormatter::format(published, "%Y-%m-%d %H:%M");
+    const uint64_t state = Field(number, SoldField) % 100;
+    offer.sold = state < 10;
+    offer.expired = state >= 10 && state < 14;
+    offer.photos = static_cast<int>(Field(number, PhotosField) % 6);
+    const uint64_t text = Field(number, DescriptionField);
+    const size_t pieces = 2 + text % 5;
+    for (size_t i = 0; i < pieces; ++i)
+        offer.description.push_back(Phrases[(text / 7 + i * 3) % PhraseCount]);
+    return offer;
+}
+
+} // namespace Dravnel::DemoSite
