@@ -236,23 +236,27 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             }
             else if (status == Poco::Net::HTTPResponse::HTTP_OK || status == Poco::Net::HTTPResponse::HTTP_ACCEPTED)
             {
-                wxString contentType = wxString::FromUTF8(response.getContentType()).Lower();
+                const wxString contentType = wxString::FromUTF8(response.getContentType()).Lower();
                 wxString text;
+                size_t received = 0;
                 if (response.has("Content-Encoding"))
                 {
                     Poco::CountingInputStream counted(body);
                     text = wxDecompress::Decompress(counted, contentType);
-                    command.UpdateProgressSpeed(static_cast<int>(counted.chars()));
+                    received = static_cast<size_t>(counted.chars());
                 }
                 else
                 {
                     const std::string bytes = ReadPlainBody(body, current);
-                    command.UpdateProgressSpeed(static_cast<int>(bytes.size()));
+                    received = bytes.size();
                     text = DecodePlainBody(bytes, contentType);
-                    if (text.empty() && !bytes.empty())
-                        wxLogError("DownloadHtmlItemThread the body of '%s' is not valid in its charset '%s'", current,
-                                   contentType);
                 }
+                command.UpdateProgressSpeed(static_cast<int>(received));
+                // A body in another charset than declared, or one that does not inflate,
+                // reads as no text at all.
+                if (text.empty() && received > 0)
+                    wxLogError("DownloadHtmlItemThread no text could be read from the %zu bytes of '%s' (%s)", received,
+                               current, contentType);
                 if (deadline.IsOver())
                     throw Poco::TimeoutException("The answer took longer than the time-out");
                 session.reset();

@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
         FaultCase{"huge_gzip_page", Html, "gzip", PageServer::Gzip("<main>" + std::string(5000, 'x') + "</main>"),
                   "exceeds the limit"},
         FaultCase{"other_charset_than_declared", Html, "", "<main>\xcf\xf0\xe8\xe2\xe5\xf2</main>",
-                  "is not valid in its charset"}),
+                  "no text could be read"}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CatalogDownload, OneByteCharsetsAreDecodedAndUnknownOnesReadAsUtf8)
