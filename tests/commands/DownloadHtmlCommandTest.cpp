@@ -2,10 +2,8 @@
 
 #include "CommandFixture.h"
 #include "PageServer.h"
-#include "TinyProxy.h"
+#include "TwoProxies.h"
 #include "commands/CommandEnums.h"
-#include "data/ProxiesInfo.h"
-#include "data/ProxyData.h"
 #include "support/LogCapture.h"
 #include "wxpoco/wxDecompress.h"
 
@@ -313,16 +311,8 @@ TEST_F(DetailDownload, MalformedOutsideInputFailsOnlyItsPage)
 
 TEST_F(DetailDownload, ForbiddenThroughAProxyBansItsHost)
 {
-    TinyProxy banned("proxy-p", "127.0.0.2");
-    TinyProxy other("proxy-q", "127.0.0.1");
-    ASSERT_TRUE(banned.IsReady() && other.IsReady()) << "tinyproxy did not start";
-    ProxiesInfo* proxies = ProxiesInfo::GetInstance();
-    auto* p = new ProxyData("127.0.0.2", banned.Port(), "", "", "");
-    auto* q = new ProxyData("127.0.0.1", other.Port(), "", "", "");
-    proxies->Add(p);
-    proxies->Add(q);
-    proxies->AddToWhiteList(p);
-    proxies->AddToWhiteList(q);
+    TwoProxies proxies("proxy-p", "proxy-q");
+    ASSERT_TRUE(proxies.IsReady()) << "tinyproxy did not start";
     BannedProxy* record = harness.AddBannedProxies();
 
     std::vector<std::string> vias;
@@ -354,9 +344,8 @@ TEST_F(DetailDownload, ForbiddenThroughAProxyBansItsHost)
     // Without the ban the third page would have gone through P again.
     EXPECT_EQ((std::vector<std::string>{"p", "q", "q"}), vias);
     EXPECT_EQ(1u, record->GetBannedHosts().GetCount());
-    EXPECT_EQ("127.0.0.2", record->GetBannedHosts()[0]);
+    EXPECT_EQ(TwoProxies::HostP(), record->GetBannedHosts()[0]);
     EXPECT_EQ("1", harness.Output("IndexProxyData_0"));
-    delete proxies;
 }
 
 } // namespace
