@@ -279,6 +279,18 @@ TEST_F(DetailDownload, FailedPagesMarkTheirOffersAndSkippedOnesStayEmpty)
     EXPECT_EQ(16 | 1, Offer(2)->GetProgressStateId());
 }
 
+TEST_F(DetailDownload, AFailedCatalogPageChangesNoOffer)
+{
+    // The offers a catalog page run holds belong to the previous page, not to this one.
+    server.Route("/list", [](HTTPServerRequest&, HTTPServerResponse& response, int)
+                 { PageServer::Send(response, 500, Html, "oops"); });
+    AddOffers({"/offer/1"});
+    harness.SetConst("TypePage", new ClassValue(0));
+    EXPECT_FALSE(harness.Run(&previous));
+    ASSERT_EQ(1u, previous.GetOutputData().GetCount());
+    EXPECT_EQ(8 | 1, previous.GetOutputData()[0]->GetProgressStateId());
+}
+
 TEST_F(DetailDownload, EveryPageFailingFailsTheCommand)
 {
     server.Route("/offer", [](HTTPServerRequest&, HTTPServerResponse& response, int)
