@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <wx/string.h>
 
 namespace Dravnel::Core
@@ -18,9 +19,13 @@ public:
     int GetPort() const { return m_port; }
     const wxString& GetLogin() const { return m_login; }
     const wxString& GetPassword() const { return m_password; }
+    /// Set when the record is made; cleared when a session opened through the proxy failed.
+    /// Any thread may read or change it.
+    bool IsUsable() const { return m_usable.load(); }
+    void SetUsable(bool usable) { m_usable.store(usable); }
 
 private:
-    bool m_usable = true;
+    std::atomic<bool> m_usable{true};
     wxString m_host;
     int m_port;
     wxString m_login;

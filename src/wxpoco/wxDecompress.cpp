@@ -80,13 +80,9 @@ bool InflateInto(const void* data, size_t size, const std::function<bool(const c
 
 wxString ToText(const std::string& bytes, const wxString& contentType)
 {
-    // Strict conversions: bytes that are not valid in the charset give an empty text.
-    if (contentType.Contains("utf-8"))
-        return wxString(bytes.data(), wxConvUTF8, bytes.size());
-    if (contentType.Contains("windows-1251"))
-        return wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1251), bytes.size());
-    if (contentType.Contains("iso-8859-1"))
-        return wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    wxString text;
+    if (wxDecompress::DecodeCharset(bytes, contentType, text))
+        return text;
     wxLogMessage("Use default convert('utf-8') for %s", contentType);
     return wxString(bytes.data(), wxConvUTF8, bytes.size());
 }
@@ -136,6 +132,20 @@ bool wxDecompress::Inflate(const void* data, size_t size, std::string& inflated)
                            inflated.append(block, count);
                            return true;
                        });
+}
+
+bool wxDecompress::DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text)
+{
+    // Strict conversions: bytes that are not valid in the charset give an empty text.
+    if (contentType.Contains("utf-8"))
+        text = wxString(bytes.data(), wxConvUTF8, bytes.size());
+    else if (contentType.Contains("windows-1251"))
+        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1251), bytes.size());
+    else if (contentType.Contains("iso-8859-1"))
+        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+    else
+        return false;
+    return true;
 }
 
 void wxDecompress::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize = bytes; }

@@ -28,6 +28,11 @@ public:
     /// stream cut off before its end, or more than the limit.
     static bool Inflate(const void* data, size_t size, std::string& inflated);
 
+    /// `bytes` as text by the charset that the lower-case content type names (UTF-8,
+    /// windows-1251 or ISO-8859-1), strictly: bytes invalid in the charset give an empty
+    /// text. False, `text` untouched, when the content type names none of them.
+    static bool DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text);
+
     /// The one size limit in bytes of every body: each body the HTTP client and the
     /// content-service client read, each compressed body collected here and each inflated
     /// body, so that a huge answer or a decompression bomb fails the page instead of

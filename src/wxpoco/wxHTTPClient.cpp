@@ -1,7 +1,7 @@
 #include "wxpoco/wxHTTPClient.h"
 
 #include "data/ProxyData.h"
-#include "wxpoco/ClientTlsContext.h"
+#include "wxpoco/DeadlineSession.h"
 #include "wxpoco/HeaderText.h"
 #include "wxpoco/LocaleText.h"
 #include "wxpoco/wxDecompress.h"
@@ -9,7 +9,6 @@
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPResponse.h>
-#include <Poco/Net/HTTPSClientSession.h>
 #include <Poco/URI.h>
 #include <exception>
 #include <wx/file.h>
@@ -24,53 +23,6 @@ constexpr size_t BodyBlockSize = 1024;
 const char* const BrowserAccept = "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8";
 const char* const BrowserAgent = "Mozilla/5.0 (Windows NT 5.1; rv:29.0) Gecko/20100101 Firefox/29.0";
 const Poco::Timespan ProxyCheckTimeout(1, 0);
-
-/// A Poco client session whose every step keeps to the request's deadline: the connection
-/// (TCP and TLS handshake) and each write get the time left as their time-out; once
-/// connected, the socket is watched (`RequestDeadline::Watch`), which ends a read that waits
-/// past the deadline. Running out throws inside the session, before a read and when a read
-/// ended early, which Poco's streams turn into a failed read: an answer cut short by the
-/// deadline never passes for a whole one.
-template <class Session> class DeadlineSession : public Session
-{
-public:
-    template <class... Args>
-    explicit DeadlineSession(RequestDeadline& deadline, Args&&... args)
-        : Session(std::forward<Args>(args)...), m_deadline(deadline)
-    {
-    }
-    ~DeadlineSession() override { m_deadline.Unwatch(); }
-
-protected:
-    void connect(const Poco::Net::SocketAddress& address) override
-    {
-        const Poco::Timespan left = m_deadline.Left();
-        this->setTimeout(left, left, left);
-        m_deadline.Unwatch();
-        Session::connect(address);
-        m_deadline.Watch(this->socket().impl()->sockfd());
-    }
-
-    int write(const char* buffer, std::streamsize length) override
-    {
-        const Poco::Timespan left = m_deadline.Left();
-        if (this->connected())
-            this->socket().setSendTimeout(left);
-        return Session::write(buffer, length);
-    }
-
-    int read(char* buffer, std::streamsize length) override
-    {
-        m_deadline.Left();
-        const int count = Session::read(buffer, length);
-        if (count <= 0)
-            m_deadline.Left();
-        return count;
-    }
-
-private:
-    RequestDeadline& m_deadline;
-};
 
 /// Percent-encodes every control byte, space, byte of 0x7F and above, each of
 /// % < > { } | \ " ^ ` and each byte of `reserved`; everything else passes.
@@ -147,17 +99,9 @@ bool wxHTTPClient::InitSession(const wxString& url)
     try
     {
         const Poco::URI uri(std::string(url.utf8_str()));
-        if (uri.getScheme() == "http")
-            m_session = std::make_unique<DeadlineSession<Poco::Net::HTTPClientSession>>(m_deadline, uri.getHost(),
-                                                                                        uri.getPort());
-        else if (uri.getScheme() == "https")
-            m_session = std::make_unique<DeadlineSession<Poco::Net::HTTPSClientSession>>(
-                m_deadline, uri.getHost(), uri.getPort(), ClientTlsContext::ForHost(uri.getHost()));
-        else
-        {
-            wxLogError("Can't open a session for '%s': no HTTP or HTTPS address", UrlForLog(url));
+        m_session = CreateDeadlineSession(uri, m_deadline);
+        if (!m_session)
             return false;
-        }
         if (!m_proxyHost.empty())
             m_session->setProxy(Dravnel::Core::ToLocaleBytes(m_proxyHost), m_proxyPort);
         return true;

@@ -40,7 +40,7 @@ bool ExternalPeer::ReadLine(std::string& line)
     return !line.empty();
 }
 
-bool ExternalPeer::WaitForPort(unsigned short port, int milliseconds)
+bool ExternalPeer::WaitForPort(unsigned short port, int milliseconds, const std::string& host)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
     while (std::chrono::steady_clock::now() < deadline)
@@ -48,7 +48,7 @@ bool ExternalPeer::WaitForPort(unsigned short port, int milliseconds)
         try
         {
             Poco::Net::StreamSocket socket;
-            socket.connect(Poco::Net::SocketAddress("127.0.0.1", port), Poco::Timespan(0, 200000));
+            socket.connect(Poco::Net::SocketAddress(host, port), Poco::Timespan(0, 200000));
             return true;
         }
         catch (const Poco::Exception&)

@@ -23,7 +23,7 @@ public:
     /// The next line of the peer's output; false when the output ended (the peer quit).
     bool ReadLine(std::string& line);
     /// Waits until something accepts connections on the loopback port.
-    static bool WaitForPort(unsigned short port, int milliseconds);
+    static bool WaitForPort(unsigned short port, int milliseconds, const std::string& host = "127.0.0.1");
 
 private:
     Poco::Pipe m_output;

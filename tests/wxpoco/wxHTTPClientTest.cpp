@@ -2,6 +2,7 @@
 
 #include "ExternalPeer.h"
 #include "TestHttpServer.h"
+#include "TinyProxy.h"
 #include "data/ProxyData.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -22,30 +23,7 @@ using Dravnel::Test::LogCapture;
 using Dravnel::Test::RecordedRequest;
 using Dravnel::Test::TempDir;
 using Dravnel::Test::TestHttpServer;
-
-/// Debian's tinyproxy on a free loopback port, allowing only 127.0.0.1.
-class TinyProxy
-{
-public:
-    TinyProxy() : m_port(Dravnel::Test::FreeLoopbackPort())
-    {
-        const std::string config = std::string(m_dir.File("tinyproxy.conf").utf8_str());
-        std::ofstream(config) << "Port " << m_port << "\nListen 127.0.0.1\nTimeout 10\nAllow 127.0.0.1\n"
-                              << "LogLevel Info\nLogFile \"" << m_dir.File("tinyproxy.log").utf8_str() << "\"\n"
-                              << "PidFile \"" << m_dir.File("tinyproxy.pid").utf8_str() << "\"\n";
-        m_peer = std::make_unique<ExternalPeer>(DRAVNEL_TINYPROXY, std::vector<std::string>{"-d", "-c", config});
-        m_ready = ExternalPeer::WaitForPort(m_port, 5000);
-    }
-
-    bool IsReady() const { return m_ready; }
-    unsigned short Port() const { return m_port; }
-
-private:
-    TempDir m_dir;
-    unsigned short m_port;
-    std::unique_ptr<ExternalPeer> m_peer;
-    bool m_ready = false;
-};
+using Dravnel::Test::TinyProxy;
 
 class HttpClientTest : public testing::Test
 {

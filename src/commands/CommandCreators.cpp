@@ -1,0 +1,18 @@
+#include "commands/CommandCreators.h"
+
+#include "commands/DownloadHtmlCommand.h"
+#include "commands/InitialCommand.h"
+#include "factory/WorkFlowFactory.h"
+
+namespace Dravnel::Core
+{
+
+void RegisterSiteCommands()
+{
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_INITIAL,
+                                     [](CommandData* data) -> ICommand* { return new InitialCommand(data); });
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_DOWNLOAD_HTML,
+                                     [](CommandData* data) -> ICommand* { return new DownloadHtmlCommand(data); });
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,171 @@
+#include "commands/DownloadHtmlCommand.h"
+
+#include "commands/DownloadHtmlItemThread.h"
+#include "commands/InParam.h"
+#include "commands/SearchRequest.h"
+#include "commands/SiteRequest.h"
+#include "data/BannedProxy.h"
+#include "data/CatalogItem.h"
+#include "data/ClassValue.h"
+#include "data/NetworkSettings.h"
+#include "data/Session.h"
+#include "data/UrlFormatter.h"
+#include "factory/commands/ThreadPool.h"
+
+#include <memory>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// Detail pages are started this far apart.
+constexpr unsigned long DetailStartPauseMs = 5;
+
+} // namespace
+
+DownloadHtmlCommand::DownloadHtmlCommand(CommandData* commandData) : AbstractCommand(commandData)
+{
+    if (ThreadPool* pool = GetHtmlPool())
+        pool->TopUp([] { return new DownloadHtmlItemThread(); });
+}
+
+void DownloadHtmlCommand::Init(CommandThread* worker, InParam* input)
+{
+    m_workers.push_back(worker);
+    static_cast<DownloadHtmlItemThread*>(worker)->Init(this, input);
+}
+
+bool DownloadHtmlCommand::Stop() { return AbstractCommand::Stop(); }
+
+bool DownloadHtmlCommand::OnExecuting()
+{
+    if (!InitDownloadData())
+        return false;
+    const bool ok = m_typePage == CommandEnums::DOWNLOAD_CATALOG_PAGE ? DownloadCatalogPage() : DownloadDetailsPages();
+    if (!ok)
+        return false;
+    SetResultOk();
+    return true;
+}
+
+bool DownloadHtmlCommand::InitDownloadData()
+{
+    const ClassValue* script = GetConstValue("ParserScript");
+    SetParserScript(script ? script->GetParserScript() : nullptr);
+    m_typePage = static_cast<CommandEnums::DownloadTypePage>(ConstInt("TypePage", 0));
+    m_deepLevel = static_cast<unsigned long>(std::max(ConstInt("DeepLevelOfSubPages", 1), 0));
+    m_networkSettings = CommandNetworkSettings(GetCommandData());
+    const ClassValue* banned = GlobalWorkflowValue("BannedProxies");
+    m_bannedProxy = banned ? dynamic_cast<BannedProxy*>(banned->GetObject()) : nullptr;
+    const ClassValue* session = GlobalCmdValue("SessionCredantial");
+    m_session = session ? dynamic_cast<Session*>(session->GetObject()) : nullptr;
+    if (!m_session)
+    {
+        SetResultError(wxString::Format("Cannot find global cmd value %s", "SessionCredantial"));
+        return false;
+    }
+    wxCriticalSectionLocker locker(m_session->GetLock());
+    m_userAgent = m_session->GetUserAgent();
+    return true;
+}
+
+bool DownloadHtmlCommand::DownloadCatalogPage()
+{
+    const wxString nextUrl = GlobalText("NextCatalogPageUrl");
+    const wxString nextParameters = GlobalText("NextCatalogPageParameters");
+    const bool updateNextPage = ConstInt("IsUpdateNextPageUrl", 0) != 0;
+
+    auto input = std::make_unique<InParam>();
+    input->pageIndex = 0;
+    input->nextPage = !nextUrl.empty();
+    const bool firstOrRebuilt = nextUrl.empty() || updateNextPage;
+    if (!InitThreadInputParameters(input.get(), GetSearchCriteria(), m_session, nextUrl, nextParameters,
+                                   firstOrRebuilt))
+    {
+        SetResultError(
+            wxString::Format("Can't build the catalog page request '%s' with '%s'", nextUrl, nextParameters));
+        return false;
+    }
+    if (firstOrRebuilt && m_networkSettings)
+        if (const UrlFormatter* formatter = m_networkSettings->GetFormater())
+        {
+            input->address = formatter->FormatUrl(input->parameters);
+            formatter->FormatGetPost(input->parameters);
+            formatter->FormatCookies(input->cookies);
+        }
+
+    CommandThread* worker = TakeFreeWorker(*GetHtmlPool());
+    if (!worker)
+        return false;
+    EnsureThreadResults(1);
+    Init(worker, input.release());
+    WaitForWorkers(m_workers);
+
+    if (!CollectResults())
+    {
+        wxLogError("DownloadCatalogPage - Error in download thread!");
+        SetResultError("Error in download thread!");
+        return false;
+    }
+    return true;
+}
+
+bool DownloadHtmlCommand::DownloadDetailsPages()
+{
+    const int count = ConstInt("PageNumbers", 0);
+    if (count <= 0)
+        return false;
+    EnsureThreadResults(static_cast<size_t>(count));
+    for (int i = 0; i < count && !IsStopped(); ++i)
+    {
+        const ArrayCatalogs& offers = GetResult()->GetOutputData();
+        if (static_cast<size_t>(i) >= offers.GetCount())
+            continue;
+        const wxString address = offers[i]->GetDetailUrls();
+        if (address.empty())
+            continue;
+        wxString parameters;
+        if (HasVariable(i, "DownloadPostParameters_%d"))
+            parameters = GetVariableValue(i, "DownloadPostParameters_%d")->GetString();
+
+        auto input = std::make_unique<InParam>();
+        input->pageIndex = static_cast<uint64_t>(i);
+        if (!InitThreadInputParameters(input.get(), nullptr, m_session, address, parameters, true))
+        {
+            SetThreadResultError(static_cast<size_t>(i),
+                                 wxString::Format("Can't build the request of '%s' with '%s'", address, parameters));
+            continue;
+        }
+        CommandThread* worker = TakeFreeWorker(*GetHtmlPool());
+        if (!worker)
+            break;
+        Init(worker, input.release());
+        wxMilliSleep(DetailStartPauseMs);
+    }
+    WaitForWorkers(m_workers);
+    SetOutputConst("PageContentsNumbers", new ClassValue(count));
+    if (!CollectResults())
+    {
+        SetResultError("Error in download thread!");
+        return false;
+    }
+    return true;
+}
+
+wxString DownloadHtmlCommand::GlobalText(const wxString& name) const
+{
+    const ClassValue* value = GlobalCmdValue(name);
+    return value ? value->GetString() : wxString();
+}
+
+int DownloadHtmlCommand::ConstInt(const wxString& name, int fallback) const
+{
+    const ClassValue* value = GetConstValue(name);
+    return value ? value->GetInt() : fallback;
+}
+
+} // namespace Dravnel::Core

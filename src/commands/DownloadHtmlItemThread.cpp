@@ -1,0 +1,451 @@
+#include "commands/DownloadHtmlItemThread.h"
+
+#include "commands/CommandEnums.h"
+#include "commands/DownloadHtmlCommand.h"
+#include "commands/PageResponse.h"
+#include "commands/SiteRequest.h"
+#include "data/BannedProxy.h"
+#include "data/CatalogItem.h"
+#include "data/ClassValue.h"
+#include "data/Inform.h"
+#include "data/NetworkSettings.h"
+#include "data/ProxiesInfo.h"
+#include "data/ProxyData.h"
+#include "data/Session.h"
+#include "data/parserscript/ParserScript.h"
+#include "wxpoco/DeadlineSession.h"
+#include "wxpoco/LocaleText.h"
+#include "wxpoco/RequestDeadline.h"
+#include "wxpoco/wxDecompress.h"
+
+#include <Poco/CountingStream.h>
+#include <Poco/Exception.h>
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/TextConverter.h>
+#include <Poco/URI.h>
+#include <Poco/UTF8Encoding.h>
+#include <exception>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// Tries of one page: redirects and empty answers count, a third one ends the page.
+constexpr int MaxTries = 3;
+/// Time-outs and I/O errors repeated per download.
+constexpr int MaxExceptionRepeats = 2;
+constexpr unsigned long RetryPauseMs = 200;
+constexpr size_t BodyBlockSize = 8192;
+constexpr int ProgressInWorkflow = 8;
+constexpr int ProgressUnfinished = 16;
+/// The receiver of an offer update copies the progress state.
+constexpr int UpdateKindState = 1;
+
+/// Why a body could not be taken; the page fails with the text in its worker result.
+class BodyError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+/// Reads the whole plain body, at most the size limit of every body.
+std::string ReadPlainBody(std::istream& body, const wxString& url)
+{
+    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    std::string bytes;
+    char block[BodyBlockSize];
+    while (body)
+    {
+        body.read(block, sizeof block);
+        bytes.append(block, static_cast<size_t>(body.gcount()));
+        if (bytes.size() > limit)
+        {
+            wxLogError("DownloadHtmlItemThread the page '%s' exceeds the limit of %zu bytes", url, limit);
+            throw BodyError("The page exceeds the size limit!");
+        }
+    }
+    return bytes;
+}
+
+/// A plain body as text. The two content types the sites declare for their pages are UTF-8;
+/// another declared charset that the decompressor knows is read in that charset; anything
+/// else is taken as UTF-8 with '?' for each invalid sequence.
+wxString DecodePlainBody(const std::string& bytes, const wxString& contentType)
+{
+    if (contentType == "text/html; charset=utf-8" || contentType == "application/json; charset=utf-8")
+        return wxString::FromUTF8(bytes.data(), bytes.size());
+    wxString text;
+    if (wxDecompress::DecodeCharset(bytes, contentType, text))
+        return text;
+    wxLogError("Not support ContentType: %s", contentType);
+    Poco::UTF8Encoding utf8;
+    Poco::TextConverter converter(utf8, utf8, '?');
+    std::string cleaned;
+    converter.convert(bytes, cleaned);
+    return wxString::FromUTF8(cleaned.data(), cleaned.size());
+}
+
+} // namespace
+
+void DownloadHtmlItemThread::Init(DownloadHtmlCommand* command, InParam* input)
+{
+    m_deepLevel = command->m_deepLevel;
+    m_input.reset(input);
+    m_command = command;
+    SetWork(command, static_cast<size_t>(input->pageIndex));
+}
+
+void DownloadHtmlItemThread::Execute()
+{
+    const NetworkSettings* settings = m_command->m_networkSettings;
+    const wxString url = m_input->address;
+    const size_t index = static_cast<size_t>(m_input->pageIndex);
+    const bool detail = m_command->m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES;
+    wxString name;
+    if (m_command->m_typePage == CommandEnums::DOWNLOAD_CATALOG_PAGE)
+        name = "CatalogPageText";
+    else if (detail)
+        name = wxString::Format("PageContent_%d", static_cast<int>(index));
+
+    wxString text;
+    try
+    {
+        if (!Download(settings, url, 1, text))
+        {
+            wxLogMessage("DownloadHtmlItemThread some error in thread, we create empty contentValue.");
+            text.clear();
+        }
+    }
+    catch (const std::exception& e)
+    {
+        wxLogError("DownloadHtmlItemThread crash std::exception what() = \"%s\", url=%s", wxString::FromUTF8(e.what()),
+                   url);
+        text.clear();
+    }
+    catch (...)
+    {
+        wxLogError("DownloadHtmlItemThread crash url=%s", url);
+        text.clear();
+    }
+    if (detail)
+        m_command->SetThreadOutputValue(index, wxString::Format("DownloadPageUrl_%d", static_cast<int>(index)),
+                                        new ClassValue(url));
+    if (!name.empty())
+        m_command->SetThreadOutputValue(index, name, new ClassValue(text));
+    m_input.reset();
+    m_command = nullptr;
+}
+
+bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxString& url, unsigned long level,
+                                      wxString& out)
+{
+    DownloadHtmlCommand& command = *m_command;
+    Session& siteSession = *command.m_session;
+    const size_t index = static_cast<size_t>(m_input->pageIndex);
+    int tries = 0;
+    int exceptions = 0;
+    wxString current = url;
+    int proxyIndex = -1;
+    for (;;)
+    {
+        if (command.IsStopped())
+            return Fail();
+        std::unique_ptr<Poco::Net::HTTPClientSession> session;
+        RequestDeadline deadline;
+        deadline.SetTimeout(Poco::Timespan(SessionTimeoutSeconds(settings), 0));
+        ProxyData* proxy = nullptr;
+        try
+        {
+            // Addresses come from the site's pages and redirects: one that does not parse
+            // or names another scheme fails this page only.
+            const Poco::URI uri(std::string(current.utf8_str()));
+            session = CreateDeadlineSession(uri, deadline);
+            if (!session)
+            {
+                command.SetThreadResultError(index, wxString::Format("Can't open the address '%s'", current));
+                return Fail();
+            }
+            InitSession(uri, *session, settings);
+            proxyIndex = -1;
+            if (command.m_bannedProxy && command.m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES)
+            {
+                proxy = ProxiesInfo::GetInstance()->GetNextProxy(command.m_bannedProxy, &proxyIndex);
+                if (proxy)
+                    session->setProxy(ToLocaleBytes(proxy->GetHost()), static_cast<Poco::UInt16>(proxy->GetPort()));
+            }
+            // The request's own cookies (those of the search request) go out with the
+            // session's cookies as they stand now, which a redirect may just have set.
+            Poco::Net::NameValueCollection cookies = m_input->cookies;
+            {
+                wxCriticalSectionLocker locker(siteSession.GetLock());
+                siteSession.SetLastUrl(current);
+                for (const auto& [cookieName, value] : siteSession.GetCookies())
+                    if (!value.empty())
+                        cookies.set(cookieName, value);
+            }
+            Poco::Net::HTTPRequest request;
+            Poco::Net::HTTPResponse response;
+            InitRequest(request, command.m_userAgent, settings);
+            if (!m_referer.empty())
+                request.set("Referer", ToLocaleBytes(m_referer));
+            if (tries != 0)
+                request.setMethod(Poco::Net::HTTPRequest::HTTP_GET);
+            const std::string target = uri.getPathAndQuery();
+            request.setURI(target.empty() ? std::string("/") : target);
+
+            deadline.Start();
+            std::istream& body =
+                ReceiveResponse(*session, request, response, m_input->parameters, cookies, tries != 0 || level > 1);
+            FillSession(response, command.GetParserScript(), &siteSession, false);
+            wxLogMessage("Send request: host:%s url:%s", wxString::FromUTF8(request.getHost()),
+                         wxString::FromUTF8(request.getURI()));
+
+            const int status = response.getStatus();
+            if (status == Poco::Net::HTTPResponse::HTTP_TEMPORARY_REDIRECT ||
+                status == Poco::Net::HTTPResponse::HTTP_FOUND ||
+                status == Poco::Net::HTTPResponse::HTTP_MOVED_PERMANENTLY)
+            {
+                const std::string& location = response.get("Location");
+                wxLogWarning("DownloadHtmlItemThread: status: %d changed location: %s -> %s", status,
+                             wxString::FromUTF8(request.getURI()), wxString::FromUTF8(location));
+                // Resolved against the address that answered, so a path-only location keeps
+                // its scheme, host and port.
+                Poco::URI next(uri);
+                try
+                {
+                    next.resolve(location);
+                }
+                catch (const Poco::SyntaxException& e)
+                {
+                    const wxString text = wxString::FromUTF8(e.displayText());
+                    wxLogError("DownloadHtmlItemThread bad location '%s' for request '%s': %s",
+                               wxString::FromUTF8(location), current, text);
+                    command.SetThreadResultError(index, text);
+                    return Fail();
+                }
+                current = wxString::FromUTF8(next.toString());
+                ++tries;
+            }
+            else if (status == Poco::Net::HTTPResponse::HTTP_OK || status == Poco::Net::HTTPResponse::HTTP_ACCEPTED)
+            {
+                const wxString contentType = wxString::FromUTF8(response.getContentType()).Lower();
+                wxString text;
+                size_t received = 0;
+                if (response.has("Content-Encoding"))
+                {
+                    Poco::CountingInputStream counted(body);
+                    text = wxDecompress::Decompress(counted, contentType);
+                    received = static_cast<size_t>(counted.chars());
+                }
+                else
+                {
+                    const std::string bytes = ReadPlainBody(body, current);
+                    received = bytes.size();
+                    text = DecodePlainBody(bytes, contentType);
+                }
+                command.UpdateProgressSpeed(static_cast<int>(received));
+                // A body in another charset than declared, or one that does not inflate,
+                // reads as no text at all.
+                if (text.empty() && received > 0)
+                    wxLogError("DownloadHtmlItemThread no text could be read from the %zu bytes of '%s' (%s)", received,
+                               current, contentType);
+                if (deadline.IsOver())
+                    throw Poco::TimeoutException("The answer took longer than the time-out");
+                session.reset();
+                if (text.empty())
+                {
+                    wxLogWarning("DownloadHtmlItemThread content is empty try one more #%d.", tries);
+                    ++tries;
+                    wxMilliSleep(RetryPauseMs);
+                }
+                else
+                {
+                    if (command.IsStopped())
+                        return Fail();
+                    const int type = CheckPageContent(text, command.GetParserScript());
+                    if (type != CommandEnums::USER_MESSAGE_VALID)
+                    {
+                        command.SetThreadResultError(index, type, wxString());
+                        wxLogError("DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
+                                   wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
+                        return Fail();
+                    }
+                    if (level < m_deepLevel && !m_input->nextPage)
+                    {
+                        const wxArrayString subPages = GetNextLevelUrls(text);
+                        m_referer = current;
+                        for (const wxString& subPage : subPages)
+                        {
+                            if (!Download(settings, subPage, level + 1, out))
+                                return Fail();
+                            if (command.IsStopped())
+                                break;
+                        }
+                    }
+                    if (level == 1 || level == m_deepLevel)
+                        out += text;
+                    if (proxyIndex >= 0)
+                        command.SetThreadOutputValue(index,
+                                                     wxString::Format("IndexProxyData_%d", static_cast<int>(index)),
+                                                     new ClassValue(proxyIndex));
+                    return true;
+                }
+            }
+            else if (status == Poco::Net::HTTPResponse::HTTP_BAD_REQUEST)
+            {
+                wxLogError("DownloadHtmlItemThread bad request '%s'", current);
+                command.SetThreadResultError(index, "The bad request!");
+                return Fail();
+            }
+            else if (status == Poco::Net::HTTPResponse::HTTP_FORBIDDEN)
+            {
+                if (proxy && command.m_bannedProxy)
+                {
+                    command.m_bannedProxy->Hold();
+                    command.m_bannedProxy->GetBannedHosts().Add(proxy->GetHost());
+                    command.m_bannedProxy->Release();
+                    wxLogWarning("DownloadHtmlItemThread the proxy '%s' is banned for '%s'", proxy->GetHost(), current);
+                }
+                return Fail();
+            }
+            else if (status == Poco::Net::HTTPResponse::HTTP_NOT_FOUND)
+            {
+                wxLogError("DownloadHtmlItemThread HTTP_NOT_FOUND '%s'", current);
+                command.SetThreadResultError(index, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND, wxString());
+                return Fail();
+            }
+            else
+            {
+                wxLogError("DownloadHtmlItemThread Invalid response status: %d", status);
+                command.SetThreadResultError(index, wxString::Format("Invalid response status: %d", status));
+                return Fail();
+            }
+        }
+        catch (const BodyError& e)
+        {
+            command.SetThreadResultError(index, wxString::FromUTF8(e.what()));
+            return Fail();
+        }
+        catch (const Poco::SyntaxException& e)
+        {
+            const wxString text = wxString::FromUTF8(e.displayText());
+            wxLogError("DownloadHtmlItemThread bad address '%s': %s", current, text);
+            command.SetThreadResultError(index, text);
+            return Fail();
+        }
+        catch (const Poco::Net::HostNotFoundException& e)
+        {
+            const wxString text = wxString::FromUTF8(e.displayText());
+            wxLogMessage("DownloadHtmlItemThread: Internet problem - Msg:%s", text);
+            Inform::GetInstance()->AddErrorMessage(_("Connection not available!") + " " + text);
+            return Fail();
+        }
+        catch (const Poco::TimeoutException& e)
+        {
+            if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
+                continue;
+            return Fail();
+        }
+        catch (const Poco::IOException& e)
+        {
+            // A read that the request's deadline cut short ends as a failed read.
+            if (deadline.IsOver())
+            {
+                if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
+                    continue;
+                return Fail();
+            }
+            if (++exceptions <= MaxExceptionRepeats)
+            {
+                wxMilliSleep(RetryPauseMs);
+                continue;
+            }
+            const wxString text = wxString::FromUTF8(e.displayText());
+            wxLogError("DownloadHtmlItemThread IOException: '%s' for request '%s'", text, current);
+            command.SetThreadResultError(index, text);
+            return Fail();
+        }
+        catch (const Poco::Exception& e)
+        {
+            const wxString text = wxString::FromUTF8(e.displayText());
+            command.SetThreadResultError(index, text);
+            wxLogError("DownloadHtmlItemThread poco exception: '%s' for request '%s'", text, current);
+            Inform::GetInstance()->AddErrorMessage(_("Connection not available!") + " " + text);
+            return Fail();
+        }
+        catch (...)
+        {
+            command.SetThreadResultError(index, "Unknown exception");
+            wxLogError("DownloadHtmlItemThread: unknown exception for request '%s'", current);
+            return Fail();
+        }
+        if (tries <= 0 || tries >= MaxTries)
+            return Fail();
+    }
+}
+
+bool DownloadHtmlItemThread::TimedOut(const wxString& text, const wxString& url, int& exceptions)
+{
+    ++exceptions;
+    wxLogMessage("DownloadHtmlItemThread: got time out exception do one more try #%d", exceptions);
+    if (exceptions <= MaxExceptionRepeats)
+        return true;
+    wxLogError("DownloadHtmlItemThread TimeoutException: '%s' for request '%s'", text, url);
+    m_command->SetThreadResultError(static_cast<size_t>(m_input->pageIndex), text);
+    return false;
+}
+
+bool DownloadHtmlItemThread::Fail()
+{
+    // A failed catalog page leaves the offers alone: the offers in the command's list then
+    // belong to an earlier page, not to this one.
+    if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES)
+        return false;
+    const size_t index = static_cast<size_t>(m_input->pageIndex);
+    CatalogItem* offer = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_command->GetLock());
+        const ArrayCatalogs& offers = m_command->GetResult()->GetOutputData();
+        if (index < offers.GetCount() && offers[index]->GetId() != 0)
+        {
+            offer = offers[index];
+            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) | ProgressUnfinished);
+        }
+    }
+    if (offer)
+        m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, UpdateKindState});
+    return false;
+}
+
+wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) const
+{
+    wxArrayString urls;
+    if (text.empty())
+        return urls;
+    const ParserScript* script = m_command->GetParserScript();
+    const Procedure* procedure = script ? script->GetProcedure("PS_GET_SUB_PAGES_URLS") : nullptr;
+    if (!procedure || procedure->IsEmpty())
+        return urls;
+    urls = procedure->Execute(text);
+    RemoveDublicateUrls(urls);
+    return urls;
+}
+
+void DownloadHtmlItemThread::RemoveDublicateUrls(wxArrayString& urls)
+{
+    wxArrayString unique;
+    for (const wxString& url : urls)
+        if (unique.Index(url, true) == wxNOT_FOUND)
+            unique.Add(url);
+    urls.swap(unique);
+}
+
+} // namespace Dravnel::Core

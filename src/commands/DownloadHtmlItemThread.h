@@ -1,0 +1,56 @@
+#pragma once
+
+#include "commands/InParam.h"
+#include "factory/commands/CommandThread.h"
+
+#include <memory>
+#include <wx/arrstr.h>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+class DownloadHtmlCommand;
+class NetworkSettings;
+
+/// The worker of the "DownloadHtml" pool: fetches one page for the download HTML command
+/// with the site session (through a proxy for detail pages of sites with a banned-proxy
+/// record), follows redirects, repeats empty answers, time-outs and I/O errors a bounded
+/// number of times, decodes and checks the body, joins sub-pages and stores the text in its
+/// own worker result.
+///
+/// Threads: `Init` on the command's thread; `Execute` on the worker's own thread. Its
+/// fields are used by its own thread only once the work is announced.
+class DownloadHtmlItemThread : public CommandThread
+{
+public:
+    DownloadHtmlItemThread() = default;
+
+    /// Stores the input (taken over) and the command, and announces the work.
+    void Init(DownloadHtmlCommand* command, InParam* input);
+
+    /// Downloads one page (the top page has level 1) with its sub-pages, appending the text
+    /// to `out`.
+    bool Download(const NetworkSettings* settings, const wxString& url, unsigned long level, wxString& out);
+    /// The sub-page addresses of a page, without repeats.
+    wxArrayString GetNextLevelUrls(const wxString& text) const;
+    /// Drops repeated addresses, keeping the first of each and the order.
+    static void RemoveDublicateUrls(wxArrayString& urls);
+
+protected:
+    void Execute() override;
+
+private:
+    /// Counts a time-out of `url`; true while it may be repeated, else the page's error.
+    bool TimedOut(const wxString& text, const wxString& url, int& exceptions);
+    /// The end of a failed download: a detail page's offer is marked to be read again.
+    bool Fail();
+
+    DownloadHtmlCommand* m_command = nullptr; // not owned
+    std::unique_ptr<InParam> m_input;
+    unsigned long m_deepLevel = 1;
+    /// Set before sub-pages are fetched; kept from one task to the next.
+    wxString m_referer;
+};
+
+} // namespace Dravnel::Core

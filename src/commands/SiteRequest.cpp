@@ -1,0 +1,134 @@
+#include "commands/SiteRequest.h"
+
+#include "data/CommandData.h"
+#include "data/NetworkSettings.h"
+#include "data/Session.h"
+#include "data/parserscript/ParserScript.h"
+#include "wxpoco/LocaleText.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPCookie.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/String.h>
+#include <Poco/Timespan.h>
+#include <Poco/URI.h>
+#include <algorithm>
+#include <vector>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// A time-out counted in 32-bit microseconds, as the sites' settings were made for.
+constexpr int MaxTimeoutSeconds = 2147;
+
+/// The raw value of the query parameter `name` (up to the next "&"), or false.
+bool FindQueryValue(const std::string& query, const std::string& name, std::string& value)
+{
+    size_t start = 0;
+    while (start <= query.size())
+    {
+        size_t end = query.find('&', start);
+        if (end == std::string::npos)
+            end = query.size();
+        const std::string pair = query.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        if (Poco::icompare(pair.substr(0, equals), name) == 0)
+        {
+            value = equals == std::string::npos ? std::string() : pair.substr(equals + 1);
+            return true;
+        }
+        start = end + 1;
+    }
+    return false;
+}
+
+} // namespace
+
+NetworkSettings* CommandNetworkSettings(const CommandData* commandData)
+{
+    const CommandSettings* settings = commandData ? commandData->GetSettings() : nullptr;
+    return settings ? settings->GetNetworkSettings() : nullptr;
+}
+
+int SessionTimeoutSeconds(const NetworkSettings* settings)
+{
+    return settings ? std::clamp(settings->GetTimeout(), 0, MaxTimeoutSeconds) : 0;
+}
+
+void InitSession(const Poco::URI&, Poco::Net::HTTPClientSession& session, const NetworkSettings* settings)
+{
+    session.setKeepAlive(false);
+    session.setTimeout(Poco::Timespan(SessionTimeoutSeconds(settings), 0));
+}
+
+void InitRequest(Poco::Net::HTTPRequest& request, const wxString& userAgent, const NetworkSettings* settings)
+{
+    request.set("User-Agent", ToLocaleBytes(userAgent));
+    request.set("Accept-Encoding", "gzip,deflate");
+    request.set("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
+    if (!settings)
+        return;
+    request.setVersion(std::string(settings->GetHttpVersion().utf8_str()));
+    request.setMethod(std::string(settings->GetHttpMethod().utf8_str()));
+    request.setKeepAlive(settings->GetKeepAlive());
+}
+
+bool FillSession(const Poco::Net::HTTPResponse& response, const ParserScript* script, Session* session,
+                 bool cookieCheck)
+{
+    wxCriticalSectionLocker locker(session->GetLock());
+    Poco::Net::NameValueCollection& cookies = session->GetCookies();
+    if (!cookies.empty())
+    {
+        std::vector<Poco::Net::HTTPCookie> received;
+        response.getCookies(received);
+        size_t found = 0;
+        for (const Poco::Net::HTTPCookie& cookie : received)
+            if (cookies.has(cookie.getName()))
+            {
+                cookies.set(cookie.getName(), cookie.getValue());
+                ++found;
+            }
+        if (cookieCheck && found != cookies.size())
+            wxLogError("Can't detect session in Cookies!");
+    }
+
+    Poco::Net::NameValueCollection& urlValues = session->GetUrlParameters();
+    if (urlValues.empty())
+        return true;
+    const auto status = response.getStatus();
+    if (status == Poco::Net::HTTPResponse::HTTP_FOUND || status == Poco::Net::HTTPResponse::HTTP_TEMPORARY_REDIRECT)
+    {
+        const std::string& location = response.get("Location");
+        if (location.empty())
+        {
+            wxLogError("Can't find location!");
+            return false;
+        }
+        const std::string query = Poco::URI(location).getRawQuery();
+        std::vector<std::string> names;
+        for (const auto& entry : urlValues)
+            names.push_back(entry.first);
+        for (const std::string& name : names)
+        {
+            std::string found;
+            if (!FindQueryValue(query, name, found))
+            {
+                wxLogError("Can't detect session [name:'%s'] in URL!", wxString::FromUTF8(name));
+                return false;
+            }
+            urlValues.set(name, found);
+        }
+        return true;
+    }
+    if (!script || !script->GetProcedure("PS_SESSION_ID"))
+        wxLogError("Can't find procedure %s in RenderScript", "PS_SESSION_ID");
+    return false;
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <wx/string.h>
+
+namespace Poco
+{
+class URI;
+}
+
+namespace Poco::Net
+{
+class HTTPClientSession;
+class HTTPRequest;
+class HTTPResponse;
+} // namespace Poco::Net
+
+namespace Dravnel::Core
+{
+
+class CommandData;
+class NetworkSettings;
+class ParserScript;
+class Session;
+
+/// The client session settings of every request to a monitored site: keep-alive off and the
+/// settings' time-out in seconds (at most 2147 s). The address is not used.
+void InitSession(const Poco::URI& uri, Poco::Net::HTTPClientSession& session, const NetworkSettings* settings);
+
+/// The headers of every request to a monitored site ("User-Agent", "Accept-Encoding",
+/// "Accept", each replacing an earlier value), then the HTTP version, method and keep-alive
+/// of the settings.
+void InitRequest(Poco::Net::HTTPRequest& request, const wxString& userAgent, const NetworkSettings* settings);
+
+/// Updates the session from an answer: the listed cookies, and the listed URL values from
+/// the query of a 302 or 307 redirect. With `cookieCheck` a missing cookie is logged. False,
+/// logged, when a listed URL value is not found; a missing "Location" header raises Poco's
+/// not-found error. Takes the session's lock.
+bool FillSession(const Poco::Net::HTTPResponse& response, const ParserScript* script, Session* session,
+                 bool cookieCheck);
+
+/// The network settings of a command definition's settings, or null.
+NetworkSettings* CommandNetworkSettings(const CommandData* commandData);
+
+/// The time-out of a request of the settings in seconds, as a client session takes it.
+int SessionTimeoutSeconds(const NetworkSettings* settings);
+
+} // namespace Dravnel::Core

@@ -1,0 +1,299 @@
+// The initial and download HTML commands against the local demo classifieds site, with the
+// site's own page script.
+
+#include "CommandFixture.h"
+#include "DemoSite.h"
+#include "RequestSite.h"
+#include "TwoProxies.h"
+#include "commands/SiteRequest.h"
+#include "support/LogCapture.h"
+#include "support/TestPaths.h"
+#include "wxpoco/wxDecompress.h"
+
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sstream>
+
+namespace
+{
+
+using namespace Dravnel::Test;
+using Dravnel::DemoSite::DemoSite;
+using Dravnel::DemoSite::Fault;
+using Dravnel::DemoSite::FaultKind;
+using Dravnel::DemoSite::LoggedRequest;
+
+/// The demo site's page script ("pages.ps"), written for the site's address.
+ParserScript* DemoPageScript(const std::string& address)
+{
+    std::ifstream file(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/pages.ps", std::ios::binary);
+    std::stringstream text;
+    text << file.rdbuf();
+    std::string script = text.str();
+    for (size_t at = script.find("{address}"); at != std::string::npos; at = script.find("{address}", at))
+        script.replace(at, 9, address);
+    return ParserScriptHandler::GetParserScript(script.c_str());
+}
+
+class DemoSiteCommands : public testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(site.Start(DemoSite::Options(), error)) << error;
+    }
+
+    /// A command of the type over the site's `path`, with the site's page script.
+    std::unique_ptr<CommandHarness> Command(CommandType type, const std::string& path, const wxString& method = "GET",
+                                            int timeout = 5)
+    {
+        auto harness = std::make_unique<CommandHarness>(type, site.Address() + path, method, timeout);
+        harness->SetConst("ParserScript", new ClassValue(DemoPageScript(site.Address())));
+        harness->SetConst("DeepLevelOfSubPages", new ClassValue(1));
+        harness->SetConst("TypePage", new ClassValue(0));
+        harness->SetConst("IsUpdateNextPageUrl", new ClassValue(0));
+        return harness;
+    }
+
+    /// A catalog page download whose session already holds a cookie the site handed out.
+    std::unique_ptr<CommandHarness> CatalogWithSession(const wxString& method = "GET")
+    {
+        std::unique_ptr<CommandHarness> harness = Command(COMMAND_TYPE_DOWNLOAD_HTML, "/cars", method);
+        harness->session->GetCookies().set("dsid", site.NewSession());
+        return harness;
+    }
+
+    std::vector<std::string> Targets(const std::string& prefix = std::string()) const
+    {
+        std::vector<std::string> targets;
+        for (const LoggedRequest& request : site.Requests())
+            if (request.target.compare(0, prefix.size(), prefix) == 0)
+                targets.push_back(request.target);
+        return targets;
+    }
+
+    DemoSite site;
+};
+
+TEST_F(DemoSiteCommands, FirstRunStoresTheListedCookieAndSendsItOnEveryLaterRequest)
+{
+    std::unique_ptr<CommandHarness> initial = Command(COMMAND_TYPE_INITIAL, "/");
+    initial->SetConst("SessionParamNamesInCookies", new ClassValue(wxString("dsid")));
+    initial->SetConst("ExpiredSessionTimeInMin", new ClassValue(20));
+    ASSERT_TRUE(initial->Run());
+    ASSERT_EQ(1u, site.Sessions().size());
+    const std::string session = site.Sessions()[0];
+    EXPECT_EQ(session, initial->session->GetCookies().get("dsid", ""));
+
+    std::unique_ptr<CommandHarness> catalog = Command(COMMAND_TYPE_DOWNLOAD_HTML, "/cars");
+    catalog->session->GetCookies().set("dsid", initial->session->GetCookies().get("dsid"));
+    for (int run = 0; run < 2; ++run)
+    {
+        ASSERT_TRUE(catalog->Run());
+        EXPECT_TRUE(catalog->Output("CatalogPageText").Contains("<div id=\"content\">"));
+    }
+    const std::vector<LoggedRequest> requests = site.Requests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ("/", requests[0].target);
+    for (size_t i = 1; i < requests.size(); ++i)
+        EXPECT_EQ("dsid=" + session, requests[i].cookie) << requests[i].target;
+}
+
+TEST_F(DemoSiteCommands, RedirectStoresTheSessionValueAndAPlainStartPageStillRenews)
+{
+    std::unique_ptr<CommandHarness> redirected = Command(COMMAND_TYPE_INITIAL, "/session");
+    redirected->SetConst("SessionParamNamesInUrl", new ClassValue(wxString("sid")));
+    ASSERT_TRUE(redirected->Run());
+    EXPECT_EQ(site.Sessions().back(), redirected->session->GetUrlParameters().get("sid", ""));
+
+    std::unique_ptr<CommandHarness> plain = Command(COMMAND_TYPE_INITIAL, "/");
+    plain->SetConst("SessionParamNamesInUrl", new ClassValue(wxString("sid")));
+    ASSERT_TRUE(plain->Run());
+    EXPECT_FALSE(plain->session->IsExpired());
+    EXPECT_EQ("", plain->session->GetUrlParameters().get("sid", "?"));
+}
+
+TEST_F(DemoSiteCommands, TwoTimeOutsThenAnIoErrorEndTheSessionDownload)
+{
+    Fault slow;
+    slow.kind = FaultKind::Slow;
+    slow.delayMs = 1500;
+    slow.count = 2;
+    site.AddFault("/", slow);
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    site.AddFault("/", drop);
+    std::unique_ptr<CommandHarness> initial = Command(COMMAND_TYPE_INITIAL, "/", "GET", 1);
+    LogCapture log;
+    // The first round gives up after the third try; the next round gets the page.
+    ASSERT_TRUE(initial->Run());
+    EXPECT_TRUE(log.Contains("InitialCommand IOException"));
+    EXPECT_EQ(4u, Targets("/").size());
+}
+
+TEST_F(DemoSiteCommands, RangeAndFormParametersGoOutAsTheSiteExpects)
+{
+    RequestSite parameters;
+    std::unique_ptr<SearchCriteria> criteria =
+        parameters.Request({{RequestSite::YEAR_FROM, {3}, ""}, {RequestSite::YEAR_TO, {8}, ""}});
+    std::unique_ptr<CommandHarness> catalog = CatalogWithSession();
+    ASSERT_TRUE(catalog->Run(nullptr, criteria.get()));
+    EXPECT_EQ((std::vector<std::string>{"/cars?year=2005&year=2006&year=2007&year=2008&year=2009&year=2010"}),
+              Targets("/cars"));
+
+    for (const char* method : {"GET", "POST"})
+    {
+        site.ClearRequests();
+        std::unique_ptr<CommandHarness> next = CatalogWithSession(method);
+        next->SetRunText("NextCatalogPageUrl", site.Address() + "/cars?a=1");
+        next->SetRunText("NextCatalogPageParameters", "b=2&b=3");
+        ASSERT_TRUE(next->Run());
+        const std::vector<LoggedRequest> requests = site.Requests();
+        ASSERT_EQ(1u, requests.size()) << method;
+        if (std::string(method) == "GET")
+            EXPECT_EQ("/cars?a=1&b=2&b=3", requests[0].target);
+        else
+        {
+            EXPECT_EQ("/cars", requests[0].target);
+            EXPECT_EQ("a=1&b=2&b=3", requests[0].body);
+        }
+    }
+}
+
+TEST_F(DemoSiteCommands, GzipEmptyBodiesAndRedirects)
+{
+    std::unique_ptr<CommandHarness> catalog = CatalogWithSession();
+    ASSERT_TRUE(catalog->Run());
+    EXPECT_TRUE(catalog->Output("CatalogPageText").Contains("<!--/content-->"));
+
+    Fault empty;
+    empty.kind = FaultKind::EmptyBody;
+    empty.count = 2;
+    site.SetFault("/cars", empty);
+    site.ClearRequests();
+    ASSERT_TRUE(catalog->Run());
+    EXPECT_TRUE(catalog->Output("CatalogPageText").Contains("<!--/content-->"));
+    EXPECT_EQ(3u, Targets("/cars").size());
+
+    empty.count = 3;
+    site.SetFault("/cars", empty);
+    site.ClearRequests();
+    ASSERT_TRUE(catalog->Run());
+    EXPECT_EQ("", catalog->Output("CatalogPageText"));
+    EXPECT_EQ(3u, Targets("/cars").size());
+
+    // A relative Location is followed by GET, without the parameters, on the same port.
+    Fault moved;
+    moved.kind = FaultKind::Redirect;
+    moved.location = "/cars?page=2";
+    site.ClearFaults();
+    site.SetFault("/cars", moved);
+    site.ClearRequests();
+    std::unique_ptr<CommandHarness> post = CatalogWithSession("POST");
+    post->SetRunText("NextCatalogPageParameters", "make=ford");
+    ASSERT_TRUE(post->Run());
+    std::vector<LoggedRequest> requests = site.Requests();
+    ASSERT_EQ(2u, requests.size());
+    EXPECT_EQ("POST", requests[0].method);
+    EXPECT_EQ("GET", requests[1].method);
+    EXPECT_EQ("/cars?page=2", requests[1].target);
+    EXPECT_EQ("", requests[1].body);
+    EXPECT_TRUE(post->Output("CatalogPageText").Contains("<!--/content-->"));
+
+    // The third redirect in a row fails the page: no fourth request.
+    Fault again;
+    again.kind = FaultKind::Redirect;
+    again.count = 0;
+    site.ClearFaults();
+    site.SetFault("/cars", again);
+    site.ClearRequests();
+    ASSERT_TRUE(catalog->Run());
+    EXPECT_EQ("", catalog->Output("CatalogPageText"));
+    EXPECT_EQ(3u, Targets("/cars").size());
+}
+
+TEST_F(DemoSiteCommands, ForbiddenThroughAProxyBansItsHostForTheNextDetailPage)
+{
+    TwoProxies proxies("demo-proxy-p", "demo-proxy-q");
+    ASSERT_TRUE(proxies.IsReady()) << "tinyproxy did not start";
+
+    Fault forbidden;
+    forbidden.kind = FaultKind::Forbidden;
+    forbidden.count = 0;
+    forbidden.proxyName = "demo-proxy-p";
+    site.SetFault("/offer/", forbidden);
+    std::unique_ptr<CommandHarness> details = Command(COMMAND_TYPE_DOWNLOAD_HTML, "/");
+    details->SetConst("TypePage", new ClassValue(1));
+    details->SetConst("PageNumbers", new ClassValue(1));
+    details->session->GetCookies().set("dsid", site.NewSession());
+    BannedProxy* record = details->AddBannedProxies();
+    for (int run = 0; run < 3; ++run)
+    {
+        CommandResultData previous;
+        auto* offer = new CatalogItem();
+        offer->SetDetailUrls(site.Address() + "/offer/" + std::to_string(run) + ".html");
+        previous.GetOutputData().Add(offer);
+        ASSERT_TRUE(details->Run(&previous)) << run;
+        EXPECT_EQ(run != 0, details->Output("PageContent_0").Contains("<!--/content-->")) << run;
+    }
+    std::vector<std::string> vias;
+    for (const LoggedRequest& request : site.Requests())
+        vias.push_back(request.via.find("demo-proxy-p") != std::string::npos ? "p" : "q");
+    // Without the ban the third page would have gone through P again.
+    EXPECT_EQ((std::vector<std::string>{"p", "q", "q"}), vias);
+    ASSERT_EQ(1u, record->GetBannedHosts().GetCount());
+    EXPECT_EQ(TwoProxies::HostP(), record->GetBannedHosts()[0]);
+}
+
+TEST_F(DemoSiteCommands, FaultsFailTheirPageWithALogLine)
+{
+    struct Case
+    {
+        const char* name;
+        FaultKind kind;
+        const char* logged;
+    };
+    const Case cases[] = {{"truncated gzip", FaultKind::TruncatedGzip, "damaged or cut off"},
+                          {"huge page", FaultKind::HugePage, "exceeds the limit"},
+                          {"wrong charset", FaultKind::WrongCharset, "no text could be read"}};
+    wxDecompress::SetMaxInflatedSize(1024 * 1024);
+    for (const Case& c : cases)
+    {
+        Fault fault;
+        fault.kind = c.kind;
+        fault.count = 0;
+        fault.hugeBytes = 2 * 1024 * 1024;
+        site.SetFault("/cars", fault);
+        std::unique_ptr<CommandHarness> catalog = CatalogWithSession();
+        LogCapture log;
+        catalog->Run();
+        EXPECT_FALSE(catalog->Output("CatalogPageText").Contains("<!--/content-->")) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged)) << c.name;
+    }
+    wxDecompress::SetMaxInflatedSize(wxDecompress::DefaultMaxInflatedSize);
+
+    // Malformed extra parameters of a detail page fail that page only.
+    site.ClearFaults();
+    std::unique_ptr<CommandHarness> details = Command(COMMAND_TYPE_DOWNLOAD_HTML, "/");
+    details->SetConst("TypePage", new ClassValue(1));
+    details->SetConst("PageNumbers", new ClassValue(2));
+    details->session->GetCookies().set("dsid", site.NewSession());
+    CommandResultData previous;
+    for (int i = 0; i < 2; ++i)
+    {
+        auto* offer = new CatalogItem();
+        offer->SetDetailUrls(site.Address() + "/offer/" + std::to_string(i) + ".html");
+        previous.GetOutputData().Add(offer);
+    }
+    auto* bad = new ValueData(nullptr, ValueData::VALUE_VARIABLE);
+    bad->SetValue(new ClassValue(wxString("x=%G1&y")));
+    previous.GetOutputValues()["DownloadPostParameters_1"] = bad;
+    LogCapture log;
+    ASSERT_TRUE(details->Run(&previous));
+    EXPECT_TRUE(details->Output("PageContent_0").Contains("<!--/content-->"));
+    EXPECT_EQ("<none>", details->Output("PageContent_1"));
+    EXPECT_TRUE(log.Contains("x=%G1&y"));
+}
+
+} // namespace
