@@ -71,9 +71,9 @@ ContactListBox::RowTexts ContactListBox::GetRowTexts(const Core::Contact& contac
 {
     RowTexts texts;
     texts.address = contact.GetCountryName();
-    for (const wxString* part : {&contact.GetState(), &contact.GetCity(), &contact.GetStreet()})
-        if (!part->empty())
-            texts.address += ", " + *part;
+    for (const wxString* field : {&contact.GetState(), &contact.GetCity(), &contact.GetStreet()})
+        if (!field->empty())
+            texts.address += ", " + *field;
     texts.address += ", " + contact.GetZipCode();
 
     wxString* lines[] = {&texts.firstWay, &texts.secondWay};
