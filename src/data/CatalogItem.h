@@ -165,6 +165,10 @@ public:
     /// 0 below the list's lower price bound, 1 between, 2 above the upper one.
     int GetPriceLevel() const { return m_priceLevel; }
     void SetPriceLevel(int level) { m_priceLevel = level; }
+    /// Pages the offer's printed document takes, set by the print screen when it lays the
+    /// document out; 0 before. Not stored and not cloned.
+    uint64_t GetPrintPages() const { return m_printPages; }
+    void SetPrintPages(uint64_t pages) { m_printPages = pages; }
     /// The search that found the offer (its parent search when it has one); 0 when none.
     size_t GetSearchCriteriaId() const { return m_searchCriteriaId; }
     void SetSearchCriteriaId(size_t id) { m_searchCriteriaId = id; }
@@ -256,6 +260,7 @@ private:
     std::unique_ptr<Details> m_details; // null until a field of it is set
     bool m_isLoaded = true;
     int m_priceLevel = 1;
+    uint64_t m_printPages = 0;
     size_t m_searchCriteriaId = 0;
 };
 

@@ -1,4 +1,5 @@
-// Writes the 98 x 76 pictures of the offer list into the folder given as argument. The
+// Writes the 98 x 76 pictures of the offer and contact lists and the 16 x 16 check pictures
+// of the print list into the folder given as argument. The
 // shapes are SVG rasterised by wx (NanoSVG); NanoSVG draws no text, so the sold word is
 // written with a graphics context in DejaVu Sans Bold.
 #include <cstdio>
@@ -46,7 +47,40 @@ const char* const soldBack = R"(<svg xmlns="http://www.w3.org/2000/svg" width="9
 <rect x="6" y="22" width="86" height="32" rx="5" fill="#b9000a"/>
 </svg>)";
 
-wxImage FromSvg(const char* svg) { return wxBitmapBundle::FromSVG(svg, size).GetBitmap(size).ConvertToImage(); }
+// The contact list: a car dealer's showroom and a private seller.
+const char* const dealer = R"(<svg xmlns="http://www.w3.org/2000/svg" width="98" height="76">
+<rect width="98" height="76" fill="#e6edf5"/>
+<path d="M10 30 L49 10 L88 30 Z" fill="#5a7ea6"/>
+<rect x="14" y="30" width="70" height="36" fill="#ffffff" stroke="#5a7ea6" stroke-width="2"/>
+<rect x="20" y="36" width="58" height="18" fill="#cfdbe8"/>
+<path d="M28 52 L33 44 L63 44 L70 52 Z" fill="#4e6a8c"/>
+<rect x="25" y="51" width="48" height="7" rx="2" fill="#4e6a8c"/>
+<circle cx="34" cy="59" r="4" fill="#2f3e52"/>
+<circle cx="64" cy="59" r="4" fill="#2f3e52"/>
+</svg>)";
+
+const char* const privatePerson = R"(<svg xmlns="http://www.w3.org/2000/svg" width="98" height="76">
+<rect width="98" height="76" fill="#eaf2e6"/>
+<circle cx="49" cy="27" r="13" fill="#6b8f5e"/>
+<path d="M24 70 C24 50 34 43 49 43 C64 43 74 50 74 70 Z" fill="#6b8f5e"/>
+</svg>)";
+
+// The print list's check pictures.
+const wxSize checkSize(16, 16);
+
+const char* const checked = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">
+<rect x="1" y="1" width="14" height="14" rx="2" fill="#5b8959" stroke="#3f6a3d" stroke-width="1"/>
+<path d="M4 8.5 L7 11.5 L12.5 4.5" fill="none" stroke="#ffffff" stroke-width="2" stroke-linecap="round" stroke-linejoin="round"/>
+</svg>)";
+
+const char* const unchecked = R"(<svg xmlns="http://www.w3.org/2000/svg" width="16" height="16">
+<rect x="1.5" y="1.5" width="13" height="13" rx="2" fill="#ffffff" stroke="#7d7d7d" stroke-width="1"/>
+</svg>)";
+
+wxImage FromSvg(const char* svg, const wxSize& at = size)
+{
+    return wxBitmapBundle::FromSVG(svg, at).GetBitmap(at).ConvertToImage();
+}
 
 wxImage Sold(const wxString& word)
 {
@@ -100,6 +134,10 @@ int main(int argc, char** argv)
     ok = Save(Sold(wxString::FromUTF8("\xD0\x9F\xD0\xA0\xD0\x9E\xD0\x94\xD0\x90\xD0\x9D\xD0\x9E")), folder,
               "sold_ru_98x76.png") &&
          ok;
+    ok = Save(FromSvg(dealer), folder, "dealer_98x76.png") && ok;
+    ok = Save(FromSvg(privatePerson), folder, "private_person_98x76.png") && ok;
+    ok = Save(FromSvg(checked, checkSize), folder, "checked.png") && ok;
+    ok = Save(FromSvg(unchecked, checkSize), folder, "unchecked.png") && ok;
     wxEntryCleanup();
     return ok ? 0 : 1;
 }

@@ -8,11 +8,13 @@
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/HtmlListHeaderEvent.h"
 #include "ui/controls/ItemEvents.h"
+#include "ui/controls/ListRowLook.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_map>
+#include <vector>
 #include <wx/dcbuffer.h>
-#include <wx/renderer.h>
 
 namespace Dravnel::UI::Controls
 {
@@ -22,8 +24,8 @@ namespace
 
 const wxColour stripeColour(227, 227, 227);
 const wxColour separatorColour(186, 200, 217);
-const wxColour currentFrameColour(129, 152, 177);
 const wxColour headingTextColour(78, 78, 78);
+const wxCoord headingHeight = 26;
 
 } // namespace
 
@@ -81,6 +83,27 @@ Core::ItemOrGroupData* BaseVListBox::GetEntry(size_t row) const
         return nullptr;
     const size_t index = m_items->ConvertIndex(row);
     return index < m_items->GetCount() ? m_items->Item(index) : nullptr;
+}
+
+void BaseVListBox::AddRightButton(HtmlButtonAction action, int x, const wxBitmap* normal, const wxBitmap* hover,
+                                  const wxBitmap* pressed)
+{
+    auto* button = new ButtonInformation();
+    button->rect = wxRect(x, 3, 33, 33);
+    button->action = action;
+    button->align = wxALIGN_RIGHT;
+    button->normal = normal;
+    button->hover = hover;
+    button->pressed = pressed;
+    m_buttons.Add(button);
+}
+
+wxCoord BaseVListBox::MeasureRow(size_t row, wxCoord itemHeight) const
+{
+    const Core::ItemOrGroupData* entry = GetEntry(row);
+    if (!entry)
+        return 0;
+    return entry->IsGroup() ? headingHeight : itemHeight;
 }
 
 bool BaseVListBox::SendToParent(wxEventType type, void* clientData)
@@ -150,6 +173,8 @@ void BaseVListBox::RestoreSelection()
             rows.emplace(entry, row++);
         }
     }
+    std::vector<size_t> selected;
+    selected.reserve(m_selectedItems.GetCount());
     for (size_t i = 0; i < m_selectedItems.GetCount(); ++i)
     {
         size_t row = 0;
@@ -159,8 +184,28 @@ void BaseVListBox::RestoreSelection()
             row = found == rows.end() ? 0 : found->second;
         }
         if (row < GetItemCount())
-            wxVListBox::SetSelection(static_cast<int>(row));
+            selected.push_back(row);
     }
+    if (selected.empty())
+        return;
+    // The rows are selected in runs: selecting them one by one would make each the current
+    // row in turn, scrolling the list to it and repainting it, which took seconds for a
+    // list of thousands of selected rows. The row of the last saved entry ends up current,
+    // as it would after selecting each in turn (and alone selected in a single-selection list).
+    if (HasMultipleSelection())
+    {
+        std::vector<size_t> runs(selected);
+        std::sort(runs.begin(), runs.end());
+        for (size_t from = 0; from < runs.size();)
+        {
+            size_t to = from;
+            while (to + 1 < runs.size() && runs[to + 1] <= runs[to] + 1)
+                ++to;
+            SelectRange(runs[from], runs[to]);
+            from = to + 1;
+        }
+    }
+    wxVListBox::SetSelection(static_cast<int>(selected.back()));
 }
 
 bool BaseVListBox::ReadSetting(Configuration::FieldInfo* field) const { return field && field->GetValue().GetBool(); }
@@ -262,6 +307,19 @@ void BaseVListBox::DrawGroupItem(wxDC& dc, const wxRect& rect, size_t row, Core:
     dc.DrawText(group->GetTitle(), rect.x + 25, rect.y + 5);
 }
 
+Core::ItemDataBase* BaseVListBox::DrawGroupOrGetItem(wxDC& dc, const wxRect& rect, size_t row) const
+{
+    Core::ItemOrGroupData* entry = GetEntry(row);
+    if (!entry)
+        return nullptr;
+    if (entry->IsGroup())
+    {
+        DrawGroupItem(dc, rect, row, entry);
+        return nullptr;
+    }
+    return entry->GetItem();
+}
+
 void BaseVListBox::DrawButton(wxDC& dc, const ButtonInformation* button, const wxRect& rect, size_t row) const
 {
     if (button != m_hover || row != m_hoverRow || button->action == HtmlButtonAction::None)
@@ -288,9 +346,7 @@ void BaseVListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) co
 {
     if (IsSelected(row))
     {
-        dc.SetBrush(wxBrush(GetSelectedTextBgColour(GetBackgroundColour())));
-        dc.SetPen(IsCurrent(row) ? wxPen(currentFrameColour, 1, wxPENSTYLE_SOLID) : *wxTRANSPARENT_PEN);
-        dc.DrawRectangle(rect);
+        ListRowLook::DrawBackground(*this, dc, rect, row, GetSelectedTextBgColour(GetBackgroundColour()));
         return;
     }
     if (!m_items || m_items->GetCount() == 0)
@@ -301,16 +357,7 @@ void BaseVListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) co
         const Core::ItemOrGroupData* entry = GetEntry(row);
         grey = !entry || !entry->IsGroup();
     }
-    dc.SetBrush(wxBrush(grey ? stripeColour : *wxWHITE));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(rect);
-    int flags = 0;
-    if (IsCurrent(row))
-        flags |= wxCONTROL_CURRENT;
-    if (HasFocus())
-        flags |= wxCONTROL_FOCUSED;
-    if (flags)
-        wxRendererNative::Get().DrawItemSelectionRect(const_cast<BaseVListBox*>(this), dc, rect, flags);
+    ListRowLook::DrawBackground(*this, dc, rect, row, grey ? stripeColour : *wxWHITE);
 }
 
 void BaseVListBox::OnDrawSeparator(wxDC& dc, wxRect& rect, size_t row) const

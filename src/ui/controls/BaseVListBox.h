@@ -74,6 +74,9 @@ public:
     void ButtonAction(HtmlButtonAction action);
     /// Draws a group heading: the open or closed square and the title.
     void DrawGroupItem(wxDC& dc, const wxRect& rect, size_t row, Core::ItemOrGroupData* entry) const;
+    /// The start of every row's drawing: a group heading is drawn here and gives null, as
+    /// does a row past the model's end; an item row gives its item for the caller to draw.
+    Core::ItemDataBase* DrawGroupOrGetItem(wxDC& dc, const wxRect& rect, size_t row) const;
     /// Draws a row button in its look: hover or pressed while it is the button under the
     /// mouse in this row, else normal.
     void DrawButton(wxDC& dc, const ButtonInformation* button, const wxRect& rect, size_t row) const;
@@ -107,8 +110,15 @@ protected:
     /// Adds the horizontal shift, so that a point from the screen is in row coordinates.
     void DoScreenToClient(int* x, int* y) const override;
 
+    /// The height a row measures: 26 for a group heading, `itemHeight` for an item, 0 for a
+    /// row past the model's end.
+    wxCoord MeasureRow(size_t row, wxCoord itemHeight) const;
     /// The model entry of a displayed row, or null (no model, or past its end).
     Core::ItemOrGroupData* GetEntry(size_t row) const;
+    /// Appends a 33 x 33 row button 3 pixels below the row's top, its right edge `x` pixels
+    /// from the row's right edge; the pictures are not owned.
+    void AddRightButton(HtmlButtonAction action, int x, const wxBitmap* normal, const wxBitmap* hover,
+                        const wxBitmap* pressed);
     /// Sends an item event to the parent window, as every row button does.
     bool SendToParent(wxEventType type, void* clientData);
 

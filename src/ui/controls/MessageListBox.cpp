@@ -6,13 +6,14 @@
 #include "data/FavoriteHash.h"
 #include "data/ItemOrGroupData.h"
 #include "data/ShortIndexStruct.h"
-#include "data/StandardPaths.h"
 #include "database/DataBaseProvider.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/controls/ItemEvents.h"
+#include "ui/controls/ListPicture.h"
+#include "ui/controls/ListRowLook.h"
 #include "ui/controls/UrlLauncher.h"
 
 #include <wx/dc.h>
@@ -28,13 +29,11 @@ namespace Dravnel::UI::Controls
 namespace
 {
 
-const int groupHeight = 26;
+using ListRowLook::RowFont;
+
 const int offerHeight = 96;
 /// The display currency whose long prices need the wide panel.
 const int longPriceCurrency = 802;
-const int buttonSize = 33;
-const wxColour frameColour(125, 125, 125);
-const wxColour textColour(79, 79, 81);
 const wxColour priceLowColour(52, 113, 48);
 const wxColour priceMiddleColour(106, 128, 155);
 const wxColour priceHighColour(185, 0, 9);
@@ -44,20 +43,6 @@ bool IsFailed(const Core::CatalogItem* offer) { return (offer->GetProgressStateI
 bool IsInProcess(const Core::CatalogItem* offer)
 {
     return (offer->GetProgressStateId() & Core::CatalogItem::PROGRESS_IN_PROCESS) != 0;
-}
-
-wxFont RowFont(int points, wxFontWeight weight)
-{
-    return wxFont(points, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, weight, false, wxEmptyString);
-}
-
-wxImage LoadPicture(const wxString& relative)
-{
-    const wxString path = Core::StandardPaths::GetInstance()->GetResourcesDir() + wxFILE_SEP_PATH + relative;
-    wxImage image;
-    if (!wxFileExists(path) || !image.LoadFile(path, wxBITMAP_TYPE_ANY, -1))
-        wxLogWarning("Cannot load the list picture '%s'.", path);
-    return image;
 }
 
 } // namespace
@@ -103,34 +88,21 @@ wxEND_EVENT_TABLE()
 
     const IControlsHost* host = IControlsHost::Get();
     const wxString language = host ? host->GetISOLang() : wxString("en");
-    m_imgThrobber = LoadPicture("rc/img/throbber.png");
-    m_imgNoPhoto = LoadPicture("rc/img/noPhoto_98x76.png");
-    m_imgNoCar = LoadPicture("rc/img/noCar_98x76.png");
-    m_imgSold = LoadPicture(wxString::Format("rc/img/sold_%s_98x76.png", language));
+    m_imgThrobber = LoadListPicture("rc/img/throbber.png");
+    m_imgNoPhoto = LoadListPicture("rc/img/noPhoto_98x76.png");
+    m_imgNoCar = LoadListPicture("rc/img/noCar_98x76.png");
+    m_imgSold = LoadListPicture(wxString::Format("rc/img/sold_%s_98x76.png", language));
 
     InitBitmap();
-    AddButton(HtmlButtonAction::Refresh, 5, g_btmBigRefresh, g_btmBigRefreshHover, g_btmBigRefreshPressed);
-    AddButton(HtmlButtonAction::Internet, 5, g_btmInternet, g_btmInternetHover, g_btmInternetPressed);
-    AddButton(HtmlButtonAction::Favorite, 42, g_btmFavorite, g_btmFavoriteHover, g_btmFavoriteHover);
-    AddButton(HtmlButtonAction::Call, 79, g_btmPhone, g_btmPhoneHover, g_btmPhonePressed);
-    AddButton(HtmlButtonAction::Call, 42, g_btmPhone, g_btmPhoneHover, g_btmPhonePressed);
-    AddButton(HtmlButtonAction::Restore, 5, g_btmRestore, g_btmRestoreHover, g_btmRestorePressed);
+    AddRightButton(HtmlButtonAction::Refresh, 5, g_btmBigRefresh, g_btmBigRefreshHover, g_btmBigRefreshPressed);
+    AddRightButton(HtmlButtonAction::Internet, 5, g_btmInternet, g_btmInternetHover, g_btmInternetPressed);
+    AddRightButton(HtmlButtonAction::Favorite, 42, g_btmFavorite, g_btmFavoriteHover, g_btmFavoriteHover);
+    AddRightButton(HtmlButtonAction::Call, 79, g_btmPhone, g_btmPhoneHover, g_btmPhonePressed);
+    AddRightButton(HtmlButtonAction::Call, 42, g_btmPhone, g_btmPhoneHover, g_btmPhonePressed);
+    AddRightButton(HtmlButtonAction::Restore, 5, g_btmRestore, g_btmRestoreHover, g_btmRestorePressed);
 }
 
 MessageListBox::~MessageListBox() = default;
-
-void MessageListBox::AddButton(HtmlButtonAction action, int x, const wxBitmap* normal, const wxBitmap* hover,
-                               const wxBitmap* pressed)
-{
-    auto* button = new ButtonInformation();
-    button->rect = wxRect(x, 3, buttonSize, buttonSize);
-    button->action = action;
-    button->align = wxALIGN_RIGHT;
-    button->normal = normal;
-    button->hover = hover;
-    button->pressed = pressed;
-    m_buttons.Add(button);
-}
 
 void MessageListBox::InitTimeNames()
 {
@@ -196,27 +168,14 @@ int MessageListBox::GetPanelWidth()
 
 void MessageListBox::Refresh(bool eraseBackground, const wxRect* rect) { wxWindow::Refresh(eraseBackground, rect); }
 
-wxCoord MessageListBox::OnMeasureItem(size_t row) const
-{
-    const Core::ItemOrGroupData* entry = GetEntry(row);
-    if (!entry)
-        return 0;
-    return entry->IsGroup() ? groupHeight : offerHeight;
-}
+wxCoord MessageListBox::OnMeasureItem(size_t row) const { return MeasureRow(row, offerHeight); }
 
 void MessageListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const
 {
     if (!m_items || m_items->GetCount() == 0)
         return;
-    Core::ItemOrGroupData* entry = GetEntry(row);
-    if (!entry)
-        return;
-    if (entry->IsGroup())
-    {
-        DrawGroupItem(dc, rect, row, entry);
-        return;
-    }
-    Core::CatalogItem* offer = entry->GetItem() ? entry->GetItem()->GetCatalogItem() : nullptr;
+    Core::ItemDataBase* item = DrawGroupOrGetItem(dc, rect, row);
+    Core::CatalogItem* offer = item ? item->GetCatalogItem() : nullptr;
     if (!offer)
         return;
 
@@ -226,12 +185,9 @@ void MessageListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const
     const wxFontWeight weight =
         (offer->GetStateTypeId() & Core::CatalogItem::STATE_READ) ? wxFONTWEIGHT_NORMAL : wxFONTWEIGHT_BOLD;
 
-    dc.SetPen(wxPen(frameColour, 1, wxPENSTYLE_SOLID));
-    dc.DrawRectangle(rect.x + 9, rect.y + 4, 100, 78);
     wxImage photo;
     const wxImage& picture = PictureOf(offer, photo);
-    if (picture.IsOk())
-        dc.DrawBitmap(wxBitmap(picture), rect.x + 10, rect.y + 5, false);
+    ListRowLook::DrawPictureFrame(dc, rect, picture.IsOk() ? wxBitmap(picture) : wxBitmap());
 
     DrawTexts(dc, rect, offer, weight, panel, IsSelected(row));
     DrawPrice(dc, rect, offer, panel);
@@ -257,7 +213,7 @@ const wxImage& MessageListBox::PictureOf(const Core::CatalogItem* offer, wxImage
 void MessageListBox::DrawTexts(wxDC& dc, const wxRect& rect, const Core::CatalogItem* offer, wxFontWeight weight,
                                int panel, bool selected) const
 {
-    dc.SetTextForeground(selected ? *wxWHITE : textColour);
+    dc.SetTextForeground(selected ? *wxWHITE : ListRowLook::textColour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // The texts centred in the price panel's column, one 20-pixel line at the given top.
     const auto panelText = [&](int y) { return wxRect(rect.width - 242, y, panel - 18, 20); };

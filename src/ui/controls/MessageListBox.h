@@ -91,8 +91,6 @@ private:
     void QueueUpload(size_t row) const;
     /// Completes the queued offers still shown and repaints their rows.
     void UploadQueued();
-    void AddButton(HtmlButtonAction action, int x, const wxBitmap* normal, const wxBitmap* hover,
-                   const wxBitmap* pressed);
     static void InitTimeNames();
 
     Core::ItemsInGroupsBase::CatalogType m_type = Core::ItemsInGroupsBase::CATALOG_CRITERIA;

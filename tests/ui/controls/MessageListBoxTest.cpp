@@ -6,8 +6,10 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/FavoriteHash.h"
 #include "data/ShortIndexStruct.h"
+#include "data/StandardPaths.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
@@ -353,6 +355,57 @@ TEST_F(MessageListBoxTest, FavoriteSendsTheOfferAndRow)
     ASSERT_EQ(1u, favorites.size());
     EXPECT_EQ(7u, favorites[0].first);
     EXPECT_EQ(1u, favorites[0].second);
+}
+
+/// How many of a grid of points of the 98 x 76 photo frame of `row` show the picture's pixels.
+size_t PicturePointsShown(const Dravnel::Test::Screenshot& shot, size_t row, const wxImage& picture)
+{
+    size_t same = 0;
+    for (int x = 4; x < 98; x += 9)
+        for (int y = 4; y < 76; y += 9)
+        {
+            const wxColour expected(picture.GetRed(x, y), picture.GetGreen(x, y), picture.GetBlue(x, y));
+            // The item rectangle starts one pixel below the row; the photo 5 below that.
+            same += shot.ColourAt(10 + x, static_cast<int>(row) * rowHeight + 1 + 5 + y) == expected;
+        }
+    return same;
+}
+
+TEST_F(MessageListBoxTest, SoldOfferShowsTheSoldPictureOfTheLanguage)
+{
+    Dravnel::Test::TempDir folder;
+    wxImage photo(98, 76);
+    photo.SetRGB(wxRect(0, 0, 98, 76), 20, 140, 60);
+    const wxString photoFile = folder.File("photo.png");
+    ASSERT_TRUE(photo.SaveFile(photoFile, wxBITMAP_TYPE_PNG));
+    const size_t points = 11 * 8;
+
+    for (const char* language : {"en", "de", "ru"})
+    {
+        // The sold picture is chosen when the list is made.
+        Host().m_language = language;
+        m_parent->Destroy();
+        m_parent = new wxPanel(GetFrame(), 321);
+        m_parent->SetSizer(new wxBoxSizer(wxVERTICAL));
+        m_list = new MessageListBox(m_parent, true);
+        m_parent->GetSizer()->Add(m_list, 1, wxEXPAND);
+        GetFrame()->SendSizeEvent();
+        m_model.ClearAll();
+        AddOffer(1, 100)->SetStateId(CatalogItem::COMMERCE_STATE_SOLD);
+        AddOffer(2, 100);
+        for (size_t i = 0; i < m_model.GetCount(); ++i)
+            m_model.Item(i)->GetItem()->GetCatalogItem()->SetImage(photoFile);
+        Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+        const Dravnel::Test::Screenshot shot = Shoot(m_list);
+
+        wxImage sold;
+        ASSERT_TRUE(sold.LoadFile(Dravnel::Core::StandardPaths::GetInstance()->GetResourcesDir() +
+                                  wxString::Format("/rc/img/sold_%s_98x76.png", language)));
+        EXPECT_EQ(points, PicturePointsShown(shot, 0, sold)) << language;
+        EXPECT_EQ(points, PicturePointsShown(shot, 1, photo)) << language;
+        EXPECT_LT(PicturePointsShown(shot, 1, sold), points / 2) << language;
+    }
+    Host().m_language = "en";
 }
 
 } // namespace
