@@ -162,29 +162,50 @@ TEST(AuiMainDocArt, SettingsAndSlots)
 
 TEST(AuiMainDocArt, CaptionTextIsCutBeforeTheButtons)
 {
-    AuiMainDocArt art;
-    ExtendedButtonStateHash states{{ID_EXT_DELETE, 0}, {ID_EXT_SEPARATOR1, 8}, {ID_EXT_CLOSE, 0}, {ID_EXT_PRINT, 16}};
-    art.UpdateExtendedButtonsState(&states);
-    const wxRect caption(0, 0, 300, 33);
-    wxBitmap bitmap(caption.GetSize(), 24);
-    wxMemoryDC dc(bitmap);
-    wxAuiPaneInfo pane;
-    pane.CaptionVisible();
-    art.DrawCaption2(dc, nullptr, wxString('W', 80), caption, pane);
-    const wxImage image = bitmap.ConvertToImage();
-    // The clip ends 10 px + 30 + 4 + 30 before the right edge; the caption text colour
-    // (231, 231, 231) appears left of it and never right of it.
-    const int clipRight = 300 - 10 - 64;
-    auto textIn = [&](int from, int to)
+    wxBitmap picture(20, 20, 24);
     {
-        for (int y = 0; y < 33; ++y)
-            for (int x = from; x < to; ++x)
-                if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) == wxColour(231, 231, 231))
-                    return true;
-        return false;
-    };
-    EXPECT_TRUE(textIn(8, clipRight));
-    EXPECT_FALSE(textIn(clipRight, 300));
+        wxMemoryDC dc(picture);
+        dc.SetBackground(*wxRED_BRUSH);
+        dc.Clear();
+    }
+    for (wxBitmap* captionPicture : {static_cast<wxBitmap*>(nullptr), &picture})
+    {
+        AuiMainDocArt art;
+        ExtendedButtonStateHash states{
+            {ID_EXT_DELETE, 0}, {ID_EXT_SEPARATOR1, 8}, {ID_EXT_CLOSE, 0}, {ID_EXT_PRINT, 16}};
+        art.UpdateExtendedButtonsState(&states);
+        art.UpdateCaption(captionPicture, captionPicture ? wxString('W', 80) : wxString());
+        const wxRect caption(0, 0, 300, 33);
+        wxBitmap bitmap(caption.GetSize(), 24);
+        {
+            wxMemoryDC dc(bitmap);
+            wxAuiPaneInfo pane;
+            pane.CaptionVisible();
+            art.DrawCaption2(dc, nullptr, wxString('W', 80), caption, pane);
+        }
+        const wxImage image = bitmap.ConvertToImage();
+        // The clip ends 10 px + 30 + 4 + 30 before the right edge; the caption text colour
+        // (231, 231, 231) appears left of it and never right of it.
+        const int clipRight = 300 - 10 - 64;
+        auto textIn = [&](int from, int to)
+        {
+            for (int y = 0; y < 33; ++y)
+                for (int x = from; x < to; ++x)
+                    if (wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)) ==
+                        wxColour(231, 231, 231))
+                        return true;
+            return false;
+        };
+        const int textX = captionPicture ? 8 + 20 + 8 : 8;
+        EXPECT_TRUE(textIn(textX, clipRight));
+        EXPECT_FALSE(textIn(clipRight, 300));
+        EXPECT_FALSE(textIn(0, textX));
+        if (captionPicture)
+        {
+            EXPECT_EQ(*wxRED, wxColour(image.GetRed(8, 6), image.GetGreen(8, 6), image.GetBlue(8, 6)));
+            EXPECT_EQ(*wxRED, wxColour(image.GetRed(27, 25), image.GetGreen(27, 25), image.GetBlue(27, 25)));
+        }
+    }
 }
 
 TEST(wxAuiChopText, CutsWithEllipsis)
