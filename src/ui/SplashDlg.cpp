@@ -67,7 +67,7 @@ void SplashDlg::CreateControls()
 
     auto* panelSizer = new wxBoxSizer(wxVERTICAL);
     auto* topRow = new wxBoxSizer(wxHORIZONTAL);
-    auto* logo = new wxStaticBitmap(m_panel, textId, Artwork::GetBitmap("Application", "logo_png"), wxDefaultPosition,
+    auto* logo = new wxStaticBitmap(m_panel, textId, Artwork::GetBitmap("BaseDlg", "logo_png"), wxDefaultPosition,
                                     wxDefaultSize, 0, "staticBitmap");
     logo->SetBackgroundColour(wxColour(239, 239, 247));
     topRow->Add(logo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -24,9 +24,17 @@ int ModalAnswers::Enter(wxDialog* dialog)
         ADD_FAILURE() << "Unexpected modal box \"" << box.title.utf8_str() << "\": " << box.message.utf8_str();
         return wxID_CANCEL;
     }
-    const int answer = m_answers.front();
+    Queued answer = std::move(m_answers.front());
     m_answers.pop_front();
-    return answer;
+    if (answer.id == wxID_NONE)
+    {
+        // Run once the modal loop turns: the box is then really shown and modal.
+        dialog->CallAfter([dialog, inside = std::move(answer.action)] { inside(dialog); });
+        return wxID_NONE;
+    }
+    if (answer.action)
+        answer.action(dialog);
+    return answer.id;
 }
 
 } // namespace Dravnel::Test

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <vector>
 #include <wx/modalhook.h>
 #include <wx/string.h>
@@ -27,8 +28,16 @@ public:
     ModalAnswers(const ModalAnswers&) = delete;
     ModalAnswers& operator=(const ModalAnswers&) = delete;
 
-    /// Queues the id that the next box returns (wxID_OK, wxID_YES, a custom id...).
-    void Answer(int id) { m_answers.push_back(id); }
+    /// What a test does with a box before it is answered, or inside its modal loop.
+    using Action = std::function<void(wxDialog* dialog)>;
+
+    /// Queues the id that the next box returns (wxID_OK, wxID_YES, a custom id...), after
+    /// the action ran on the box (not shown: type into it, choose, read it).
+    void Answer(int id, Action before = {}) { m_answers.push_back({id, std::move(before)}); }
+    /// The next box is shown for real and ends as its own buttons end it; the action runs
+    /// inside its modal loop (press a button, type, `Close()`), where the test's input and
+    /// waiting work as outside.
+    void ShowAndRun(Action inside) { m_answers.push_back({wxID_NONE, std::move(inside)}); }
     /// Every box shown so far, in order.
     const std::vector<Box>& GetShown() const { return m_shown; }
 
@@ -37,7 +46,13 @@ protected:
     void Exit(wxDialog*) override {}
 
 private:
-    std::deque<int> m_answers;
+    struct Queued
+    {
+        int id;
+        Action action;
+    };
+
+    std::deque<Queued> m_answers;
     std::vector<Box> m_shown;
 };
 

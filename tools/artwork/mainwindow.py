@@ -11,7 +11,7 @@ Groups, below rc/img/embedded:
   tabart/       the maximise/restore button of the notebook tab row (28 x 28)
   artprovider/  the option-page icons (white glyphs on slate blue)
   renderer/     the tree expanders (11 x 11, SVG) and check boxes (13 x 13, XPM)
-  application/  the program logo and the application icon
+  application/  the application icon
 """
 import os
 import sys
@@ -194,13 +194,6 @@ def car(x, y, scale, colour, wheel):
 def application(out):
     icon = '  <rect x="1" y="1" width="30" height="30" rx="6" fill="#3c679b"/>\n' + car(4, 10, 1.0, "#ffffff", "#23374f")
     out("application/car_icon.svg", svg(32, 32, icon))
-    logo = car(2, 2, 2.2, "#3c679b", "#23374f")
-    # A word mark of bars in place of letters (the picture reader draws no text).
-    for i, (height, width) in enumerate(((18, 4), (12, 10), (18, 4), (8, 12), (18, 4), (14, 9), (18, 4))):
-        logo += (f'  <rect x="{64 + i * 17}" y="{24 - height}" width="{width}" height="{height}" rx="1.5" '
-                 f'fill="#445a72"/>\n')
-    logo += '  <rect x="64" y="25" width="118" height="2" fill="#8aa3bf"/>\n'
-    out("application/logo.svg", svg(189, 28, logo))
 
 
 def main():

@@ -145,9 +145,45 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"Renderer", "untick_disable_xpm", "renderer/untick_disable.xpm", 13, 13},
         {"Renderer", "expanded", "renderer/expanded.svg", 11, 11},
         {"Renderer", "noexpanded", "renderer/noexpanded.svg", 11, 11},
-        // The program's logo and its icon (splash, main window, tray).
-        {"Application", "logo_png", "application/logo.svg", 189, 28},
+        // The program's icon (splash, main window, tray).
         {"Application", "car_icon", "application/car_icon.svg", 32, 32},
+        // The close buttons of the search-and-filter strips.
+        {"SearchFilterPanel", "btn_x_png", "searchfilter/btn_x.svg", 19, 19},
+        {"SearchFilterPanel", "btn_x_hover_png", "searchfilter/btn_x_hover.svg", 19, 19},
+        {"SearchFilterPanel", "btn_x_selected_png", "searchfilter/btn_x_selected.svg", 19, 19},
+        {"SearchFilterPanel", "btn_x_disable_png", "searchfilter/btn_x_disable.svg", 19, 19},
+        // The start-up and message dialogs, the about box and the photo viewer.
+        {"BaseDlg", "logo_png", "dialogs/logo.svg", 189, 28},
+        {"BaseDlg", "error", "dialogs/error.svg", 60, 69},
+        {"BaseDlg", "report", "dialogs/report.svg", 68, 71},
+        {"BaseDlg", "no_connection", "dialogs/noconnection.svg", 75, 69},
+        {"BaseDlg", "database_repair", "dialogs/repair.svg", 87, 86},
+        {"BaseDlg", "information", "dialogs/information.svg", 60, 69},
+        {"BigImage", "btn_tofirst_00", "bigimage/btn_tofirst_00.svg", 22, 22},
+        {"BigImage", "btn_tofirst_01", "bigimage/btn_tofirst_01.svg", 22, 22},
+        {"BigImage", "btn_tofirst_02", "bigimage/btn_tofirst_02.svg", 22, 22},
+        {"BigImage", "btn_tofirst_03", "bigimage/btn_tofirst_03.svg", 22, 22},
+        {"BigImage", "btn_tofirst_04", "bigimage/btn_tofirst_04.svg", 22, 22},
+        {"BigImage", "btn_back_00", "bigimage/btn_back_00.svg", 22, 22},
+        {"BigImage", "btn_back_01", "bigimage/btn_back_01.svg", 22, 22},
+        {"BigImage", "btn_back_02", "bigimage/btn_back_02.svg", 22, 22},
+        {"BigImage", "btn_back_03", "bigimage/btn_back_03.svg", 22, 22},
+        {"BigImage", "btn_back_04", "bigimage/btn_back_04.svg", 22, 22},
+        {"BigImage", "btn_forward_00", "bigimage/btn_forward_00.svg", 22, 22},
+        {"BigImage", "btn_forward_01", "bigimage/btn_forward_01.svg", 22, 22},
+        {"BigImage", "btn_forward_02", "bigimage/btn_forward_02.svg", 22, 22},
+        {"BigImage", "btn_forward_03", "bigimage/btn_forward_03.svg", 22, 22},
+        {"BigImage", "btn_forward_04", "bigimage/btn_forward_04.svg", 22, 22},
+        {"BigImage", "btn_tolast_00", "bigimage/btn_tolast_00.svg", 22, 22},
+        {"BigImage", "btn_tolast_01", "bigimage/btn_tolast_01.svg", 22, 22},
+        {"BigImage", "btn_tolast_02", "bigimage/btn_tolast_02.svg", 22, 22},
+        {"BigImage", "btn_tolast_03", "bigimage/btn_tolast_03.svg", 22, 22},
+        {"BigImage", "btn_tolast_04", "bigimage/btn_tolast_04.svg", 22, 22},
+        // The pictures of the progress dialog, one per kind of work.
+        {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
+        {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
+        {"DravnelProgressDialog", "movie_files", "progressdialog/movie_files.svg", 59, 75},
+        {"DravnelProgressDialog", "empy_trashbin", "progressdialog/empy_trashbin.svg", 59, 75},
     };
     return table;
 }

@@ -97,6 +97,21 @@ TEST(Artwork, ButtonLooksDifferVisibly)
             }
 }
 
+TEST(Artwork, ViewerButtonLooksDifferVisibly)
+{
+    // Focused, normal, hover, pressed and disabled.
+    const char* const looks[] = {"00", "01", "02", "03", "04"};
+    for (const char* stem : {"btn_tofirst_", "btn_back_", "btn_forward_", "btn_tolast_"})
+        for (size_t i = 0; i < 5; ++i)
+            for (size_t j = i + 1; j < 5; ++j)
+            {
+                const wxImage a = Artwork::GetImage("BigImage", wxString(stem) + looks[i]);
+                const wxImage b = Artwork::GetImage("BigImage", wxString(stem) + looks[j]);
+                EXPECT_GT(DifferentPixels(a, b), static_cast<size_t>(a.GetWidth() * a.GetHeight() / 10))
+                    << stem << looks[i] << " and " << looks[j];
+            }
+}
+
 TEST(Artwork, GroupSquaresOfTheList)
 {
     const wxImage open = Artwork::GetImage("BaseVListBox", "open_group_xpm");

@@ -72,6 +72,29 @@ TEST_F(GuiTestTest, ModalBoxesGetTheQueuedAnswers)
     EXPECT_EQ("Settings", m_modal.GetShown()[1].title);
 }
 
+TEST_F(GuiTestTest, ModalBoxesCanBeActedOnBeforeTheAnswerOrWhileShown)
+{
+    wxDialog dialog(GetFrame(), wxID_ANY, "Search");
+    auto* text = new wxTextCtrl(&dialog, wxID_ANY, "", wxPoint(10, 10), wxSize(200, -1));
+    auto* ok = new wxButton(&dialog, wxID_OK, "OK", wxPoint(10, 60), wxSize(100, 40));
+    // Before an answer: the box is not shown, the action fills it in.
+    m_modal.Answer(wxID_OK,
+                   [](wxDialog* box) { static_cast<wxTextCtrl*>(box->GetChildren()[0])->ChangeValue("Golf"); });
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_EQ("Golf", text->GetValue());
+    // Shown for real: the action runs inside its modal loop and a real click ends it.
+    bool shownWhileActing = false;
+    m_modal.ShowAndRun(
+        [&](wxDialog* box)
+        {
+            shownWhileActing = WaitFor([box] { return box->IsShownOnScreen() && box->IsModal(); });
+            Settle(box);
+            Click(ok, wxPoint(50, 20));
+        });
+    EXPECT_EQ(wxID_OK, dialog.ShowModal());
+    EXPECT_TRUE(shownWhileActing);
+}
+
 TEST_F(GuiTestTest, AnUnexpectedBoxFailsTheTest)
 {
     EXPECT_NONFATAL_FAILURE(wxMessageBox("Surprise", "Note"), "Unexpected modal box \"Note\": Surprise");

@@ -1,0 +1,176 @@
+#include "ui/controls/SearchFilterStrip.h"
+
+#include "addinctrl/BackGroundEvent.h"
+#include "configuration/SearchCtrlConfig.h"
+#include "ui/artwork/Artwork.h"
+#include "ui/controls/SearchCtrl.h"
+
+#include <algorithm>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcmemory.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+namespace Dravnel::UI::Controls
+{
+namespace
+{
+
+const wxColour g_rowColour(231, 231, 231);
+const wxColour g_labelColour(79, 79, 81);
+/// The buttons are as high as the search box.
+constexpr int CONTROL_HEIGHT = 21;
+const int g_itemFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+
+/// The 5 x 5 spacer whose top and bottom borders make a row at least 55 pixels high.
+void AddRowSpacer(wxSizer* sizer) { sizer->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 25); }
+
+wxPanel* CreateRow(wxPanel* parent, long style, wxBoxSizer* rows)
+{
+    auto* row = new wxPanel(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, style, "panel");
+    row->SetBackgroundColour(g_rowColour);
+    rows->Add(row, 2, wxEXPAND, 5);
+    return row;
+}
+
+} // namespace
+
+wxBoxSizer* SearchFilterStrip::CreateRowsBox()
+{
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    m_panel->SetSizer(outer);
+    auto* rows = new wxBoxSizer(wxVERTICAL);
+    outer->Add(rows, 0, wxEXPAND, 5);
+    return rows;
+}
+
+void SearchFilterStrip::WidenToFit(wxWindow* window, int width)
+{
+    window->SetInitialSize(wxSize(std::max(width, window->GetBestSize().x), -1));
+}
+
+void SearchFilterStrip::AddLabel(wxWindow* parent, wxSizer* sizer, const wxString& text, int flags, int border)
+{
+    auto* label = new wxStaticText(parent, wxID_STATIC, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    label->SetForegroundColour(g_labelColour);
+    label->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString));
+    sizer->Add(label, 0, flags, border);
+}
+
+void SearchFilterStrip::AddButton(wxWindow* row, wxSizer* sizer, int id, const wxString& text, int flags)
+{
+    auto* button =
+        new wxButton(row, id, text, wxDefaultPosition, wxSize(-1, CONTROL_HEIGHT), 0, wxDefaultValidator, "button");
+    sizer->Add(button, 0, flags, 5);
+}
+
+void SearchFilterStrip::AddCloseButton(wxWindow* row, wxSizer* sizer, int id)
+{
+    const char* const owner = "SearchFilterPanel";
+    auto* button = new wxBitmapButton(row, id, Artwork::GetBitmap(owner, "btn_x_png"), wxDefaultPosition, wxDefaultSize,
+                                      wxBORDER_NONE, wxDefaultValidator, "button");
+    button->SetBackgroundColour(g_rowColour);
+    button->SetBitmapDisabled(Artwork::GetBitmap(owner, "btn_x_disable_png"));
+    button->SetBitmapPressed(Artwork::GetBitmap(owner, "btn_x_selected_png"));
+    button->SetBitmapCurrent(Artwork::GetBitmap(owner, "btn_x_hover_png"));
+    sizer->Add(button, 0, g_itemFlags, 5);
+}
+
+void SearchFilterStrip::CreateSearchRow(wxBoxSizer* rows, int labelFlags, int labelBorder)
+{
+    m_searchRow = CreateRow(m_panel, wxTAB_TRAVERSAL | wxBORDER_NONE, rows);
+    auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_searchRow->SetSizer(rowSizer);
+    auto* items = new wxBoxSizer(wxHORIZONTAL);
+    rowSizer->Add(items, 2, wxEXPAND, 5);
+
+    AddLabel(m_searchRow, items, _("Search") + ":", labelFlags, labelBorder);
+    m_searchBox =
+        new SearchCtrl(m_searchRow, ID_SEARCH_BOX, wxEmptyString, wxDefaultPosition, wxSize(380, CONTROL_HEIGHT),
+                       wxTE_PROCESS_ENTER | wxBORDER_NONE, wxDefaultValidator, "SearchCtrl");
+    m_searchBox->SetAutoComplete(&Configuration::SearchCtrlConfig::GetInstance()->GetAutoComplete());
+    items->Add(m_searchBox, 0, g_itemFlags, 5);
+    AddRowSpacer(items);
+    AddButton(m_searchRow, items, ID_FIND, _("Find"), g_itemFlags);
+    AddButton(m_searchRow, items, ID_SEARCH_RESET, _("Reset"), wxALIGN_CENTER_VERTICAL);
+
+    auto* closeBox = new wxBoxSizer(wxHORIZONTAL);
+    rowSizer->Add(closeBox, 0, wxALIGN_CENTER_VERTICAL, 5);
+    AddCloseButton(m_searchRow, closeBox, ID_SEARCH_CLOSE);
+}
+
+wxBoxSizer* SearchFilterStrip::CreateFilterRow(wxBoxSizer* rows)
+{
+    m_filterRow = CreateRow(m_panel, wxTAB_TRAVERSAL, rows);
+    auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
+    m_filterRow->SetSizer(rowSizer);
+    auto* items = new wxBoxSizer(wxHORIZONTAL);
+    rowSizer->Add(items, 1, wxEXPAND, 5);
+    return items;
+}
+
+void SearchFilterStrip::FinishFilterRow(wxBoxSizer* items, int resetFlags)
+{
+    AddRowSpacer(items);
+    AddButton(m_filterRow, items, ID_APPLY, _("Apply"), g_itemFlags);
+    AddButton(m_filterRow, items, ID_FILTER_RESET, _("Reset"), resetFlags);
+    auto* closeBox = new wxBoxSizer(wxHORIZONTAL);
+    m_filterRow->GetSizer()->Add(closeBox, 0, wxALIGN_CENTER_VERTICAL, 5);
+    AddCloseButton(m_filterRow, closeBox, ID_FILTER_CLOSE);
+}
+
+void SearchFilterStrip::ShowRow(bool search)
+{
+    m_searchRow->Show(search);
+    m_filterRow->Show(!search);
+    m_panel->Layout();
+    m_wasShown = true;
+}
+
+void SearchFilterStrip::ShowSearch() { ShowRow(true); }
+
+void SearchFilterStrip::ShowFilter() { ShowRow(false); }
+
+bool SearchFilterStrip::IsSearchShown() const { return m_panel->IsShown() && m_searchRow->IsShown(); }
+
+bool SearchFilterStrip::IsFilterShown() const { return m_panel->IsShown() && m_filterRow->IsShown(); }
+
+wxString SearchFilterStrip::GetSearchText() const { return m_searchBox->GetValue(); }
+
+void SearchFilterStrip::OnSearchNow()
+{
+    m_searchText = m_searchBox->GetValue();
+    m_searchBox->UpdateAutoComplete();
+}
+
+void SearchFilterStrip::OnClearSearch()
+{
+    m_searchText.clear();
+    m_searchBox->SetValue(m_searchText);
+}
+
+void SearchFilterStrip::RestoreSearch() { m_searchBox->SetValue(m_searchText); }
+
+void SearchFilterStrip::OnGetBitmap(wxBackGroundEvent& event)
+{
+    if (!m_background.IsOk())
+    {
+        const wxSize size = m_panel->GetClientSize();
+        // A panel not laid out yet has no area to paint: the request climbs on, and the
+        // picture is made at the first request that has one.
+        if (size.x <= 0 || size.y <= 0)
+        {
+            event.Skip();
+            return;
+        }
+        m_background.Create(size, wxDisplayDepth());
+        wxMemoryDC dc(m_background);
+        dc.SetBackground(wxBrush(g_rowColour));
+        dc.Clear();
+    }
+    event.SetBitmap(&m_background);
+}
+
+} // namespace Dravnel::UI::Controls

@@ -1,0 +1,97 @@
+#pragma once
+
+#include "ControlsHostDouble.h"
+#include "ui/controls/SellerPopup.h"
+
+#include <vector>
+
+namespace Dravnel::Test
+{
+
+/// The application core's seller-popup registry as the controls see it: a popup that
+/// registers is filled from the contact book, or with a copy of the first registered
+/// popup's entries; contacts added, deleted and renamed reach every registered popup alike.
+/// Set it with Use() for one test; it puts the previous host back when it dies.
+class SellerRegistryDouble : public ControlsHostDouble
+{
+public:
+    struct Seller
+    {
+        unsigned long id;
+        Core::Contact::Type type;
+        wxString name;
+    };
+
+    explicit SellerRegistryDouble(std::vector<Seller> contacts = {})
+        : m_contacts(std::move(contacts)), m_previous(UI::Controls::IControlsHost::Get())
+    {
+        UI::Controls::IControlsHost::Set(this);
+    }
+    ~SellerRegistryDouble() override { UI::Controls::IControlsHost::Set(m_previous); }
+    SellerRegistryDouble(const SellerRegistryDouble&) = delete;
+    SellerRegistryDouble& operator=(const SellerRegistryDouble&) = delete;
+
+    void RegisterContact(UI::Controls::SellerPopup* popup) override
+    {
+        UI::Controls::ArrayIdsSellerItems* items = popup->GetItems();
+        if (!m_popups.empty())
+        {
+            const UI::Controls::ArrayIdsSellerItems* first = m_popups.front()->GetItems();
+            for (const UI::Controls::IdSellerItem* item : *first)
+                Add(items, {static_cast<unsigned long>(item->contactId), item->type, item->name});
+        }
+        else
+            for (const Seller& contact : m_contacts)
+                Add(items, contact);
+        popup->UpdateItemCount();
+        m_popups.push_back(popup);
+    }
+
+    void AddContact(const Seller& contact)
+    {
+        m_contacts.push_back(contact);
+        for (UI::Controls::SellerPopup* popup : m_popups)
+        {
+            Add(popup->GetItems(), contact);
+            popup->UpdateItemCount();
+        }
+    }
+    void DeleteContact(unsigned long id)
+    {
+        if (m_popups.empty())
+            return;
+        const int position = m_popups.front()->GetItems()->GetIndexById(id);
+        if (position == wxNOT_FOUND)
+            return;
+        for (UI::Controls::SellerPopup* popup : m_popups)
+        {
+            popup->GetItems()->RemoveAt(position, 1);
+            popup->UpdateItemCount();
+        }
+    }
+    /// The new name in place in every popup: same position, no re-sorting, no repaint.
+    void RenameContact(unsigned long id, const wxString& name)
+    {
+        if (m_popups.empty())
+            return;
+        const int position = m_popups.front()->GetItems()->GetIndexById(id);
+        if (position != wxNOT_FOUND)
+            for (UI::Controls::SellerPopup* popup : m_popups)
+                popup->GetItems()->Item(position)->name = name;
+    }
+
+    std::vector<Seller> m_contacts;
+
+private:
+    static void Add(UI::Controls::ArrayIdsSellerItems* items, const Seller& contact)
+    {
+        if (contact.type != Core::Contact::CONTACT_DEALER)
+            items->AddPrivate(contact.name, contact.id);
+        else
+            items->AddDealer(contact.name, contact.id);
+    }
+
+    UI::Controls::IControlsHost* m_previous;
+};
+
+} // namespace Dravnel::Test
