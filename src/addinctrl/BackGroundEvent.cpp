@@ -1,6 +1,8 @@
 #include "addinctrl/BackGroundEvent.h"
 
+#include <algorithm>
 #include <wx/dc.h>
+#include <wx/dcmemory.h>
 #include <wx/window.h>
 
 wxDEFINE_EVENT(wxEVT_BACKGROUND_GET, wxBackGroundEvent);
@@ -59,6 +61,19 @@ bool DrawBackgroundPiece(wxWindow* window, wxDC& dc)
     if (!GetBackgroundPiece(window, piece, offset))
         return false;
     dc.DrawBitmap(piece, offset, false);
+    return true;
+}
+
+bool ComposeParentBackground(wxWindow* window, wxBitmap& into)
+{
+    wxBitmap* parentBackground = RequestBackground(window);
+    if (!parentBackground)
+        return false;
+    const wxSize client = window->GetClientSize();
+    into = wxBitmap(std::max(client.x, 1), std::max(client.y, 1));
+    wxMemoryDC dc(into);
+    dc.Clear();
+    dc.DrawBitmap(*parentBackground, -window->GetPosition().x, -window->GetPosition().y, false);
     return true;
 }
 

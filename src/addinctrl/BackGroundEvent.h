@@ -46,6 +46,11 @@ bool GetBackgroundPiece(wxWindow* window, wxBitmap& piece, wxPoint& offset);
 /// when there was none.
 bool DrawBackgroundPiece(wxWindow* window, wxDC& dc);
 
+/// Makes `into` the parent's background as the window's children see it: a bitmap of the
+/// window's client size with the parent's picture drawn shifted by the window's position.
+/// False (and `into` unchanged) when the parent has no background to give.
+bool ComposeParentBackground(wxWindow* window, wxBitmap& into);
+
 } // namespace Dravnel::UI::Controls
 
 /// Event-table entry for the background request.

@@ -147,19 +147,10 @@ void BarPanel::OnManagedGetBack(wxBackGroundEvent& event)
 {
     // Asked by a child of the managed panel: the piece under the panel, in its client
     // coordinates. Without an answer above, the request climbs on.
-    wxWindow* panel = m_managedPanel;
-    wxBitmap* parentBackground = RequestBackground(panel);
-    if (!parentBackground)
+    if (!ComposeParentBackground(m_managedPanel, m_managedBackground))
     {
         event.Skip();
         return;
-    }
-    const wxSize client = panel->GetClientSize();
-    m_managedBackground = wxBitmap(std::max(client.x, 1), std::max(client.y, 1));
-    {
-        wxMemoryDC dc(m_managedBackground);
-        dc.Clear();
-        dc.DrawBitmap(*parentBackground, -panel->GetPosition().x, -panel->GetPosition().y, false);
     }
     event.SetBitmap(&m_managedBackground);
 }

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <wx/aui/framemanager.h>
+
+namespace Dravnel::UI
+{
+
+/// The program's docking manager base: the toolkit's manager with access to the size of
+/// the dock that holds a pane, so that pane sizes can be restored and saved. Main thread only.
+class AuiDravnelManager : public wxAuiManager
+{
+public:
+    explicit AuiDravnelManager(wxWindow* managedWindow = nullptr, unsigned int flags = wxAUI_MGR_DEFAULT);
+
+    /// Index of the first dock record with the pane's direction, layer and row; -1 if none.
+    int FindDock(const wxAuiPaneInfo& pane) const;
+    /// Sets the size (width of a left or right dock, height of a top or bottom one) of the
+    /// pane's dock; adds a record for it when there is none yet, for the next layout to use.
+    void SetSizePane(const wxAuiPaneInfo& pane, int size);
+    /// The size of the pane's dock; -1 when no dock holds the pane.
+    int GetSizePane(const wxAuiPaneInfo& pane) const;
+};
+
+} // namespace Dravnel::UI
