@@ -3,6 +3,7 @@
 #include "addinctrl/BackGroundPanel.h"
 #include "addinctrl/Gauge.h"
 #include "addinctrl/StaticText.h"
+#include "contracts/ProgramVersion.h"
 #include "ui/artwork/Artwork.h"
 
 #include <wx/evtloop.h>
@@ -23,7 +24,6 @@ wxEND_EVENT_TABLE();
 namespace
 {
 
-const char* const programVersion = "1.1.4b";
 const int textId = 5105;
 const wxColour textColour(68, 90, 114);
 
@@ -73,7 +73,7 @@ void SplashDlg::CreateControls()
     topRow->Add(logo, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     topRow->Add(5, 5, 1, wxEXPAND | wxALL, 5);
     auto* versionColumn = new wxBoxSizer(wxVERTICAL);
-    auto* version = new Controls::StaticText(m_panel, textId, _("Program version: ") + programVersion,
+    auto* version = new Controls::StaticText(m_panel, textId, _("Program version: ") + Core::programVersion,
                                              wxDefaultPosition, wxDefaultSize, wxALIGN_RIGHT, "staticText");
     version->SetForegroundColour(textColour);
     version->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_NORMAL));

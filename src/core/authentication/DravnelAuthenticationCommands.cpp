@@ -2,6 +2,7 @@
 // version check, exchange rates, mail template and relayed mail.
 #include "core/authentication/DravnelAuthentication.h"
 #include "core/authentication/ProtocolConstants.h"
+#include "contracts/ProgramVersion.h"
 #include "core/authentication/UserMessage.h"
 #include "core/handlers/Handlers.h"
 #include "data/ExchangeRateInfo.h"
@@ -30,7 +31,6 @@ constexpr int DollarId = 800;
 constexpr int EuroId = 801;
 constexpr int RoubleId = 802;
 const wxChar RateRecordSeparator = wxChar(0x0B);
-const char* const ProgramVersion = "1.1.4b";
 
 /// A decimal with a point, whatever the user's locale.
 bool ReadRate(const wxString& text, double& rate)
@@ -108,7 +108,7 @@ bool DravnelAuthentication::GetLastProgVersion(std::unique_ptr<UserMessage>* mes
 {
     PageRequestParam request(m_url, wxString(), tcsResponseOk, wxString());
     request.AddParam(tcsParamCmd, tcsCMDVersion);
-    request.AddParam("clientVer", ProgramVersion);
+    request.AddParam("clientVer", programVersion);
     request.AddParam("langID", ServerLanguage());
     wxString answer;
     if (!GetPageFromInet(request, answer) || !answer.Contains(tcsResponseOk))
