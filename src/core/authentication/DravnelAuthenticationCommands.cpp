@@ -1,8 +1,8 @@
 // The content-service commands besides the session and the site definitions: proxy list,
 // version check, exchange rates, mail template and relayed mail.
+#include "contracts/ProgramVersion.h"
 #include "core/authentication/DravnelAuthentication.h"
 #include "core/authentication/ProtocolConstants.h"
-#include "contracts/ProgramVersion.h"
 #include "core/authentication/UserMessage.h"
 #include "core/handlers/Handlers.h"
 #include "data/ExchangeRateInfo.h"
