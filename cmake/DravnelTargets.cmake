@@ -15,6 +15,11 @@ function(dravnel_warnings target)
             # line that a passing run would hide.
             target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=all)
             target_link_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=all)
+        elseif(DRAVNEL_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            # GCC 12 sees out-of-bounds copies in std::vector's own insert once the thread
+            # checks are compiled in (GCC's manual warns that sanitizers bring false warnings);
+            # the warning is still printed, and the plain build keeps it an error.
+            target_compile_options(${target} PRIVATE -Wno-error=array-bounds)
         endif()
     endif()
 endfunction()

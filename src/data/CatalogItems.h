@@ -20,8 +20,9 @@ class ExchangeRateInfo;
 class CatalogItems : public ItemsInGroupsBase
 {
 public:
-    /// The sort column, numbered like the list view's columns.
-    enum SORT_BY
+    /// The sort column, numbered like the list view's columns. Any column index is a
+    /// value (one without a sort order makes a flat list), hence the fixed underlying type.
+    enum SORT_BY : int
     {
         SORT_NONE = -1,
         SORT_DATE = 0,

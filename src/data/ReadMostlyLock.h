@@ -4,6 +4,15 @@
 #include <cstddef>
 #include <shared_mutex>
 
+// GCC and clang name a ThreadSanitizer build differently.
+#if defined(__SANITIZE_THREAD__)
+#define DRAVNEL_THREAD_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define DRAVNEL_THREAD_CHECKED 1
+#endif
+#endif
+
 namespace Dravnel::Core
 {
 
@@ -26,7 +35,13 @@ public:
     void unlock_shared();
 
 private:
+#if defined(DRAVNEL_THREAD_CHECKED)
+    // ThreadSanitizer follows at most 64 locks held by one thread at once, and a writer
+    // holds every slot: the thread-checked build shares fewer slots, the same code paths.
+    static constexpr size_t SLOTS = 16;
+#else
     static constexpr size_t SLOTS = 64;
+#endif
     /// The slot of the calling thread, fixed for the thread's life.
     static size_t ThreadSlot();
 

@@ -22,6 +22,7 @@
 #include "factory/workflows/WorkflowContext.h"
 #include "factory/workflows/WorkflowInputData.h"
 
+#include <algorithm>
 #include <atomic>
 #include <functional>
 #include <map>
@@ -44,6 +45,11 @@ public:
     using Behaviour = std::function<bool(FakeCommand&)>;
 
     FakeCommand(CommandData* data, Behaviour behaviour) : AbstractCommand(data), m_behaviour(std::move(behaviour)) {}
+    ~FakeCommand() override
+    {
+        if (onDeleted)
+            onDeleted(this);
+    }
 
     using AbstractCommand::ClearResult;
     using AbstractCommand::CollectResults;
@@ -71,6 +77,8 @@ public:
     using AbstractCommand::UpdateProgressSpeed;
     using AbstractCommand::WaitForWorkers;
 
+    /// Called when the workflow that owns the command deletes it.
+    std::function<void(FakeCommand*)> onDeleted;
     int runs = 0;
     /// The number of offers in the result when each run began.
     std::vector<size_t> offersSeen;
@@ -177,6 +185,7 @@ public:
                                          {
                                              std::lock_guard<std::mutex> guard(lock);
                                              auto* command = new FakeCommand(data, behaviours.at(data->GetType()));
+                                             command->onDeleted = [this](FakeCommand* gone) { Forget(gone); };
                                              created.push_back(command);
                                              return command;
                                          });
@@ -212,6 +221,13 @@ public:
         return found;
     }
 
+    /// Drops a command its workflow deleted, so that no later case reads it.
+    void Forget(FakeCommand* command)
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        created.erase(std::remove(created.begin(), created.end(), command), created.end());
+    }
+
     TestSites sites;
     SharedData siteValues;
     Statistic statistic;
@@ -219,7 +235,7 @@ public:
     std::unique_ptr<SearchCriteria> criteria;
     std::map<int32_t, FakeCommand::Behaviour> behaviours;
     std::mutex lock;
-    /// Not owned: the workflows delete their commands.
+    /// The live commands, in order; not owned: the workflows delete their commands.
     std::vector<FakeCommand*> created;
 };
 

@@ -58,6 +58,7 @@ TEST_F(RatingCtrlTest, RunTimeClassNamesAreTheLayoutNames)
     auto* page = new BackGroundPanel(GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 300));
     auto* sites = new SitesFilter;
     sites->Create(page, wxID_ANY);
+    page->SetSizer(sites->GetSizer());
     auto* rating = new RatingCtrl;
     rating->Create(page, wxID_ANY, 0, 0, 5);
     const wxString choices[] = {"a"};

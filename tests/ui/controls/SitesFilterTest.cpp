@@ -196,6 +196,7 @@ TEST_F(SitesFilterTest, WithoutBackgroundPanelThereIsNoCheck)
     auto* plain = new wxPanel(GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(300, 300));
     auto* sites = new SitesFilter;
     sites->Create(plain, wxID_ANY);
+    plain->SetSizer(sites->GetSizer());
     wxVariant none = MakeValue({});
     sites->SetValue(none);
     EXPECT_EQ(Describe(sites), "");
