@@ -98,7 +98,9 @@ TEST(StandardPaths, InstanceReadsThePathsAndCreatesTheDataFolder)
     EXPECT_EQ(data, paths->GetUserDataDir());
     EXPECT_TRUE(wxFileName::DirExists(data));
     // Run from the build, the resources come from the source tree once it has its "rc".
-    const wxString expected = wxFileName::DirExists(DRAVNEL_RC_DIR) ? wxString(DRAVNEL_SOURCE_DIR)
+    wxFileName source = wxFileName::DirName(DRAVNEL_SOURCE_DIR);
+    source.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
+    const wxString expected = wxFileName::DirExists(DRAVNEL_RC_DIR) ? source.GetPath()
                                                                     : wxFileName(paths->GetExecutablePath()).GetPath();
     EXPECT_EQ(expected, paths->GetResourcesDir());
 }

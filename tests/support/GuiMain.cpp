@@ -1,6 +1,7 @@
 // Test entry point for window code: a real wxGTK application on the display that
 // xvfb-run provides. Listing tests needs no display, so it skips the toolkit.
 #include "support/AssertFailure.h"
+#include "support/BuildFolder.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -25,6 +26,9 @@ wxIMPLEMENT_APP_NO_MAIN(TestApp);
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
+    // The fixture folders are relative to the build folder.
+    if (!Dravnel::Test::EnterBuildFolder())
+        return 1;
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
     // Overlay scroll bars are drawn only while the pointer moves, so never in a screenshot.
