@@ -7,7 +7,10 @@
 namespace Dravnel::Test
 {
 
-bool EnterBuildFolder()
+namespace
+{
+
+bool Enter()
 {
     namespace fs = std::filesystem;
     std::error_code error;
@@ -23,7 +26,8 @@ bool EnterBuildFolder()
         {
             fs::current_path(folder, error);
             if (error)
-                std::fprintf(stderr, "Cannot enter the build folder \"%s\": %s\n", folder.c_str(), error.message().c_str());
+                std::fprintf(stderr, "Cannot enter the build folder \"%s\": %s\n", folder.c_str(),
+                             error.message().c_str());
             return !error;
         }
         if (folder == folder.root_path())
@@ -32,5 +36,15 @@ bool EnterBuildFolder()
     std::fprintf(stderr, "No build folder (with \"CMakeCache.txt\") above \"%s\"\n", program.c_str());
     return false;
 }
+
+bool entered = false;
+
+// Before any other static object of the program is made: parameterised tests list their
+// fixture folders while they register, before main runs.
+__attribute__((constructor(101))) void EnterFirst() { entered = Enter(); }
+
+} // namespace
+
+bool EnterBuildFolder() { return entered; }
 
 } // namespace Dravnel::Test
