@@ -13,13 +13,13 @@
 #include "commands/ExtractCatalogTextDataCommand.h"
 #include "core/handlers/Handlers.h"
 #include "data/CounterHash.h"
-#include "data/MeasureNS.h"
-#include "data/SitePageDetector.h"
 #include "data/ExistMessageHash.h"
+#include "data/MeasureNS.h"
 #include "data/Parameter.h"
 #include "data/ParameterValue.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
+#include "data/SitePageDetector.h"
 #include "data/ValueOfParamItem.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -137,7 +137,10 @@ public:
         m_harness.SetConst("ParserScript", new ClassValue(definition.CatalogScript()->Clone()));
         m_harness.SetConst("MaxErrorsItemsParsing", new ClassValue(51));
         m_harness.SetConst("MaxDublicateCarsItems", new ClassValue(1));
-        m_harness.SetConst("Distance", new ClassValue(static_cast<int>(MeasureNS::DISTANCE_KM)));
+        // The site's units are the base units of their groups (the demo site gives none).
+        const char* const units[] = {"Size", "Distance", "Weight", "Capacity", "Power", "Speed", "FuelRate", "Torque"};
+        for (int k = 0; k < 8; ++k)
+            m_harness.SetConst(units[k], new ClassValue(k == 0 ? int(MeasureNS::GROUP_SIZE) : k * 100));
     }
 
     /// Runs a new command of the definition on the page; the command stays for inspection.
