@@ -94,7 +94,7 @@ TEST(CatalogImage, ListPictureAndPhotosAreRecordedOtherFilesAreNot)
     FillCatalogImage(&item, CommandEnums::DOWNLOAD_FILE_BIG_IMAGE, "b.jpg");
     FillCatalogImage(&item, static_cast<CommandEnums::CmdDownloadFileType>(3), "c.jpg");
     EXPECT_EQ("list.jpg", item.GetImage());
-    EXPECT_EQ("list.jpg", item.GetImageList()->GetCatalogImageName());
+    EXPECT_EQ("list", item.GetImageList()->GetCatalogImageName()); // the stem names the file
     EXPECT_EQ(2u, item.GetImageList()->GetRawNames().size());
 }
 
