@@ -108,11 +108,11 @@ void DownloadHtmlItemThread::Execute()
     const NetworkSettings* settings = m_command->m_networkSettings;
     const wxString url = m_input->address;
     const size_t index = static_cast<size_t>(m_input->pageIndex);
-    const bool detail = m_command->m_typePage != CommandEnums::DOWNLOAD_CATALOG_PAGE;
+    const bool detail = m_command->m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES;
     wxString name;
     if (m_command->m_typePage == CommandEnums::DOWNLOAD_CATALOG_PAGE)
         name = "CatalogPageText";
-    else if (m_command->m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES)
+    else if (detail)
         name = wxString::Format("PageContent_%d", static_cast<int>(index));
 
     wxString text;

@@ -4,10 +4,8 @@
 #include "CommandFixture.h"
 #include "DemoSite.h"
 #include "RequestSite.h"
-#include "TinyProxy.h"
+#include "TwoProxies.h"
 #include "commands/SiteRequest.h"
-#include "data/ProxiesInfo.h"
-#include "data/ProxyData.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "wxpoco/wxDecompress.h"
@@ -217,16 +215,8 @@ TEST_F(DemoSiteCommands, GzipEmptyBodiesAndRedirects)
 
 TEST_F(DemoSiteCommands, ForbiddenThroughAProxyBansItsHostForTheNextDetailPage)
 {
-    TinyProxy first("demo-proxy-p", "127.0.0.2");
-    TinyProxy second("demo-proxy-q", "127.0.0.1");
-    ASSERT_TRUE(first.IsReady() && second.IsReady()) << "tinyproxy did not start";
-    ProxiesInfo* proxies = ProxiesInfo::GetInstance();
-    auto* p = new ProxyData("127.0.0.2", first.Port(), "", "", "");
-    auto* q = new ProxyData("127.0.0.1", second.Port(), "", "", "");
-    proxies->Add(p);
-    proxies->Add(q);
-    proxies->AddToWhiteList(p);
-    proxies->AddToWhiteList(q);
+    TwoProxies proxies("demo-proxy-p", "demo-proxy-q");
+    ASSERT_TRUE(proxies.IsReady()) << "tinyproxy did not start";
 
     Fault forbidden;
     forbidden.kind = FaultKind::Forbidden;
@@ -253,8 +243,7 @@ TEST_F(DemoSiteCommands, ForbiddenThroughAProxyBansItsHostForTheNextDetailPage)
     // Without the ban the third page would have gone through P again.
     EXPECT_EQ((std::vector<std::string>{"p", "q", "q"}), vias);
     ASSERT_EQ(1u, record->GetBannedHosts().GetCount());
-    EXPECT_EQ("127.0.0.2", record->GetBannedHosts()[0]);
-    delete proxies;
+    EXPECT_EQ(TwoProxies::HostP(), record->GetBannedHosts()[0]);
 }
 
 TEST_F(DemoSiteCommands, FaultsFailTheirPageWithALogLine)

@@ -2,10 +2,8 @@
 
 #include "CommandFixture.h"
 #include "PageServer.h"
-#include "TinyProxy.h"
+#include "TwoProxies.h"
 #include "commands/CommandEnums.h"
-#include "data/ProxiesInfo.h"
-#include "data/ProxyData.h"
 #include "support/LogCapture.h"
 #include "wxpoco/wxDecompress.h"
 
@@ -281,6 +279,18 @@ TEST_F(DetailDownload, FailedPagesMarkTheirOffersAndSkippedOnesStayEmpty)
     EXPECT_EQ(16 | 1, Offer(2)->GetProgressStateId());
 }
 
+TEST_F(DetailDownload, AFailedCatalogPageChangesNoOffer)
+{
+    // The offers a catalog page run holds belong to the previous page, not to this one.
+    server.Route("/list", [](HTTPServerRequest&, HTTPServerResponse& response, int)
+                 { PageServer::Send(response, 500, Html, "oops"); });
+    AddOffers({"/offer/1"});
+    harness.SetConst("TypePage", new ClassValue(0));
+    EXPECT_FALSE(harness.Run(&previous));
+    ASSERT_EQ(1u, previous.GetOutputData().GetCount());
+    EXPECT_EQ(8 | 1, previous.GetOutputData()[0]->GetProgressStateId());
+}
+
 TEST_F(DetailDownload, EveryPageFailingFailsTheCommand)
 {
     server.Route("/offer", [](HTTPServerRequest&, HTTPServerResponse& response, int)
@@ -313,16 +323,8 @@ TEST_F(DetailDownload, MalformedOutsideInputFailsOnlyItsPage)
 
 TEST_F(DetailDownload, ForbiddenThroughAProxyBansItsHost)
 {
-    TinyProxy banned("proxy-p", "127.0.0.2");
-    TinyProxy other("proxy-q", "127.0.0.1");
-    ASSERT_TRUE(banned.IsReady() && other.IsReady()) << "tinyproxy did not start";
-    ProxiesInfo* proxies = ProxiesInfo::GetInstance();
-    auto* p = new ProxyData("127.0.0.2", banned.Port(), "", "", "");
-    auto* q = new ProxyData("127.0.0.1", other.Port(), "", "", "");
-    proxies->Add(p);
-    proxies->Add(q);
-    proxies->AddToWhiteList(p);
-    proxies->AddToWhiteList(q);
+    TwoProxies proxies("proxy-p", "proxy-q");
+    ASSERT_TRUE(proxies.IsReady()) << "tinyproxy did not start";
     BannedProxy* record = harness.AddBannedProxies();
 
     std::vector<std::string> vias;
@@ -354,9 +356,8 @@ TEST_F(DetailDownload, ForbiddenThroughAProxyBansItsHost)
     // Without the ban the third page would have gone through P again.
     EXPECT_EQ((std::vector<std::string>{"p", "q", "q"}), vias);
     EXPECT_EQ(1u, record->GetBannedHosts().GetCount());
-    EXPECT_EQ("127.0.0.2", record->GetBannedHosts()[0]);
+    EXPECT_EQ(TwoProxies::HostP(), record->GetBannedHosts()[0]);
     EXPECT_EQ("1", harness.Output("IndexProxyData_0"));
-    delete proxies;
 }
 
 } // namespace

@@ -17,6 +17,16 @@ namespace
 using namespace Dravnel::Test;
 using namespace Dravnel::Core::CommandEnums;
 
+/// Answers every request with a short page.
+struct OkServer : PageServer
+{
+    OkServer()
+    {
+        Route("/", [](Poco::Net::HTTPServerRequest&, Poco::Net::HTTPServerResponse& response, int)
+              { Send(response, 200, "text/html; charset=utf-8", "ok"); });
+    }
+};
+
 /// Sends one request to the server through `ReceiveResponse` and returns what arrived.
 SeenRequest Send(PageServer& server, const std::string& method, const std::string& uri,
                  const Poco::Net::NameValueCollection& parameters, const Poco::Net::NameValueCollection& cookies,
@@ -33,9 +43,7 @@ SeenRequest Send(PageServer& server, const std::string& method, const std::strin
 
 TEST(ReceiveResponse, GetCarriesTheQueryFirstAndPostTheBodyWithoutQuery)
 {
-    PageServer server;
-    server.Route("/", [](Poco::Net::HTTPServerRequest&, Poco::Net::HTTPServerResponse& response, int)
-                 { PageServer::Send(response, 200, "text/html; charset=utf-8", "ok"); });
+    OkServer server;
     Poco::Net::NameValueCollection parameters;
     parameters.add("b", "2");
     parameters.add("b", "3");
@@ -52,9 +60,7 @@ TEST(ReceiveResponse, GetCarriesTheQueryFirstAndPostTheBodyWithoutQuery)
 
 TEST(ReceiveResponse, CookieValuesThatWouldEndThePairGoOutEncoded)
 {
-    PageServer server;
-    server.Route("/", [](Poco::Net::HTTPServerRequest&, Poco::Net::HTTPServerResponse& response, int)
-                 { PageServer::Send(response, 200, "text/html; charset=utf-8", "ok"); });
+    OkServer server;
     Poco::Net::NameValueCollection cookies;
     cookies.add("sid", "a b");
     cookies.add("evil", "x; admin=1");
