@@ -89,12 +89,12 @@ TEST(CatalogImage, ListPictureAndPhotosAreRecordedOtherFilesAreNot)
 {
     CatalogItem item;
     item.SetImageList(new CatalogItemImages("/tmp/imgs"));
-    FillCatalogImage(&item, CommandEnums::DOWNLOAD_FILE_CATALOG_IMAGE, "list.jpg");
+    FillCatalogImage(&item, CommandEnums::DOWNLOAD_FILE_CATALOG_IMAGE, "Slist.jpg");
     FillCatalogImage(&item, CommandEnums::DOWNLOAD_FILE_IMAGE, "a.jpg");
     FillCatalogImage(&item, CommandEnums::DOWNLOAD_FILE_BIG_IMAGE, "b.jpg");
     FillCatalogImage(&item, static_cast<CommandEnums::CmdDownloadFileType>(3), "c.jpg");
-    EXPECT_EQ("list.jpg", item.GetImage());
-    EXPECT_EQ("list", item.GetImageList()->GetCatalogImageName()); // the stem names the file
+    EXPECT_EQ("Slist.jpg", item.GetImage());
+    EXPECT_EQ("list", item.GetImageList()->GetCatalogImageName()); // the name without its size letter
     EXPECT_EQ(2u, item.GetImageList()->GetRawNames().size());
 }
 
