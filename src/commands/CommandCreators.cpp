@@ -1,6 +1,7 @@
 #include "commands/CommandCreators.h"
 
 #include "commands/DownloadHtmlCommand.h"
+#include "commands/ExtractCatalogTextDataCommand.h"
 #include "commands/InitialCommand.h"
 #include "factory/WorkFlowFactory.h"
 
@@ -13,6 +14,9 @@ void RegisterSiteCommands()
                                      [](CommandData* data) -> ICommand* { return new InitialCommand(data); });
     WorkFlowFactory::RegisterCommand(COMMAND_TYPE_DOWNLOAD_HTML,
                                      [](CommandData* data) -> ICommand* { return new DownloadHtmlCommand(data); });
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_EXTRACT_CATALOG_DATA,
+                                     [](CommandData* data) -> ICommand*
+                                     { return new ExtractCatalogTextDataCommand(data); });
 }
 
 } // namespace Dravnel::Core

@@ -22,4 +22,12 @@ enum DownloadTypePage : int
     DOWNLOAD_DETAIL_PAGES = 1
 };
 
+/// What a file download is for: the list picture, photos, or another file.
+enum CmdDownloadFileType : int
+{
+    DOWNLOAD_FILE_CATALOG_IMAGE = 0,
+    DOWNLOAD_FILE_IMAGE = 1,
+    DOWNLOAD_FILE_BIG_IMAGE = 2
+};
+
 } // namespace Dravnel::Core::CommandEnums

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "commands/CommandEnums.h"
+#include "data/MeasureNS.h"
+
+#include <wx/datetime.h>
+#include <wx/dynarray.h>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+class CatalogItem;
+class SearchCriteria;
+class SearchCriteriaParameter;
+
+/// The publication time of a page text in local time: "<n> <unit>..." (second, minute,
+/// hour, day or week, case-sensitive) counts back from now; otherwise the first word is a
+/// date in the format of the rest, taken as a time of the site's zone. An unreadable or
+/// future date is logged and gives now; a text without a blank gives now.
+wxDateTime GetLocalTime(wxDateTime::TZ timeZone, const wxString& text);
+
+/// The text of the number `text` (read in the C locale, 0 when unreadable) given in the
+/// site's unit of the group, converted to the group's base unit: two fraction digits at
+/// most when the text has a ".", else none. Group 0 and currencies: the text unchanged.
+/// `units` holds one site unit per group: position 0 for group 1, else group / 100.
+wxString GetMeasureValue(const wxString& text, MeasureNS::MeasureGroup group, const wxArrayInt& units);
+
+/// The offer's value of one request parameter for the text a page gave, or null when the
+/// text gives none. New, owned by the caller. `text` is rewritten in place (entities
+/// decoded, matched value's text or converted measure); `secondText` is not read.
+SearchCriteriaParameter* CreateIndex(wxString& text, const wxString& secondText, SearchCriteriaParameter* parameter,
+                                     SearchCriteria* criteria, const wxArrayInt& units);
+
+/// The request's own choice as the offer's value of a parameter that the page does not
+/// show, when the site or the parameter allows optimistic search and the choice is a
+/// listed value; null otherwise. New, owned by the caller.
+SearchCriteriaParameter* OptimisticCreateIndex(SearchCriteriaParameter* parameter, SearchCriteria* criteria);
+
+/// Records a downloaded image address: the list picture (type 0) or a photo (1, 2).
+void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type, const wxString& address);
+
+/// The text with its HTML entities decoded. Needs wx core (the HTML library's entity
+/// parser), so it is defined in the commands' picture library, which links it; no display.
+wxString DecodeHtmlEntities(const wxString& text);
+
+} // namespace Dravnel::Core

@@ -1,0 +1,179 @@
+// The extract catalog data command on catalog pages of the demo site's offer generator,
+// storing into a real database file made by the schema.
+
+#include "../../database/StorageFixture.h"
+#include "DemoCatalog.h"
+#include "data/CounterHash.h"
+#include "support/LogCapture.h"
+
+#include <atomic>
+#include <gtest/gtest.h>
+#include <thread>
+
+namespace
+{
+
+using namespace Dravnel::Test;
+using Dravnel::DemoSite::OfferGenerator;
+
+class ExtractCatalog : public StorageFixture
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        LogCapture log;
+        s_definition = new DemoDefinition();
+    }
+    static void TearDownTestSuite()
+    {
+        delete s_definition;
+        s_definition = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_TRUE(s_definition->demo) << "the demo site definition was not read";
+        StorageFixture::SetUp();
+        m_services = std::make_unique<CommandServices>(&m_provider, s_definition->Page());
+        m_criteria = s_definition->Request(1);
+        m_services->AddRequest(m_criteria.get());
+    }
+    void TearDown() override { m_services.reset(); }
+
+    size_t StoredOffers() { return static_cast<size_t>(wxAtoi(Value("SELECT COUNT(*) FROM CatalogItem"))); }
+    size_t PageId() const { return s_definition->Page()->GetId(); }
+
+    static DemoDefinition* s_definition;
+    /// Offers log their unreadable dates; window tests must not show a log window.
+    LogCapture m_log;
+    std::unique_ptr<CommandServices> m_services;
+    std::unique_ptr<SearchCriteria> m_criteria;
+    OfferGenerator m_offers{7, 60};
+};
+
+DemoDefinition* ExtractCatalog::s_definition = nullptr;
+
+TEST_F(ExtractCatalog, StoresAPageOnceAndASecondRunStopsAtTheFirstKnownOffer)
+{
+    const wxString page = CatalogPage(m_offers, 20);
+    CatalogRun run(*s_definition, m_criteria.get());
+    ASSERT_TRUE(run.Run(page)) << run.Result()->GetCommandError();
+    EXPECT_EQ(20, run.PageNumbers());
+    EXPECT_EQ(20u, StoredOffers());
+    EXPECT_EQ("20", Value("SELECT COUNT(DISTINCT catalogItemID) FROM ShortCatalogIndex"));
+    EXPECT_EQ("20", run.RunText("DownloadNewMessagesNumber"));
+    EXPECT_EQ(20u, m_services->hash.GetCount(PageId()));
+    EXPECT_EQ(20u, m_services->counters.GetMessageCount(m_criteria.get()).first);
+    // Every offer hands on its photo address and has its detail address and price.
+    EXPECT_TRUE(run.Harness().Output("DownloadFileUrl_19").Contains("/photo/"));
+    for (const auto& row : Query("SELECT detailUrls, price FROM CatalogItem"))
+        EXPECT_TRUE(row[0].Contains("/offer/") && wxAtol(row[1]) > 0) << row[0] << " " << row[1];
+    // The demo site's next page comes next, through the session command.
+    EXPECT_TRUE(run.RunText("NextCatalogPageUrl").Contains("page=2"));
+    EXPECT_EQ("2", run.RunText("CatalogPageNumber"));
+
+    ASSERT_TRUE(run.Run(page));
+    EXPECT_EQ(ResultData::RESULT_OK, run.Result()->GetResult());
+    EXPECT_EQ(0, run.PageNumbers());
+    EXPECT_TRUE(run.Result()->GetNextCommandId().IsEmpty());
+    EXPECT_EQ(20u, StoredOffers());
+    EXPECT_EQ(20u, m_services->hash.GetCount(PageId()));
+}
+
+TEST_F(ExtractCatalog, ErrorLimitFailsThePageAndStoresNothing)
+{
+    struct Case
+    {
+        size_t failing;
+        bool ok;
+        size_t stored;
+    };
+    for (const Case& c : {Case{27, false, 0}, Case{26, true, 4}})
+    {
+        m_log.Clear();
+        CatalogRun run(*s_definition, m_criteria.get());
+        EXPECT_EQ(c.ok, run.Run(UnknownMakes(CatalogPage(m_offers, 30), c.failing))) << c.failing;
+        EXPECT_EQ(c.stored, StoredOffers()) << c.failing;
+        EXPECT_EQ(c.stored, m_services->hash.GetCount(PageId())) << c.failing;
+        EXPECT_EQ(!c.ok, m_log.Contains("Rendering errors numbers exceeds the limit of errors numbers")) << c.failing;
+    }
+}
+
+TEST_F(ExtractCatalog, PriceFilterKeepsPricesOnTheBoundsAndAnOfferMaximumEndsTheWalk)
+{
+    // The page's prices, read by a first run, set the bounds of the second.
+    CatalogRun probe(*s_definition, m_criteria.get());
+    ASSERT_TRUE(probe.Run(CatalogPage(m_offers, 20)));
+    const auto rows = Query("SELECT price FROM CatalogItem ORDER BY price");
+    ASSERT_EQ(20u, rows.size());
+    const long low = wxAtol(rows[2][0]);
+    const long high = wxAtol(rows[17][0]);
+
+    // A second request of the page, with an index that has not seen the page yet.
+    std::unique_ptr<SearchCriteria> filtered = s_definition->Request(2);
+    m_services.reset();
+    m_services = std::make_unique<CommandServices>(&m_provider, s_definition->Page());
+    m_services->AddRequest(filtered.get());
+    CatalogRun run(*s_definition, filtered.get());
+    run.Harness().context.SetPriceFilter(true);
+    run.Harness().context.SetLessPrice(low);
+    run.Harness().context.SetMorePrice(high);
+    ASSERT_TRUE(run.Run(CatalogPage(m_offers, 20)));
+    size_t inside = 0;
+    for (const auto& row : rows)
+        inside += wxAtol(row[0]) >= low && wxAtol(row[0]) <= high ? 1 : 0;
+    EXPECT_EQ(static_cast<int>(inside), run.PageNumbers());
+
+    // A maximum of 5 offers for the run: the walk ends at the fifth.
+    std::unique_ptr<SearchCriteria> limited = s_definition->Request(3);
+    limited->SetMaxMessagesCount(5);
+    m_services->AddRequest(limited.get());
+    CatalogRun capped(*s_definition, limited.get());
+    ASSERT_TRUE(capped.Run(CatalogPage(m_offers, 20, 2)));
+    EXPECT_EQ(5, capped.PageNumbers());
+    EXPECT_TRUE(capped.Result()->GetNextCommandId().IsEmpty());
+    EXPECT_EQ("<none>", capped.RunText("NextCatalogPageUrl"));
+}
+
+TEST_F(ExtractCatalog, TwoRequestsOnOnePageStoreEveryOfferOnce)
+{
+    std::unique_ptr<SearchCriteria> second = s_definition->Request(2);
+    m_services->AddRequest(second.get());
+    CatalogRun first(*s_definition, m_criteria.get());
+    CatalogRun other(*s_definition, second.get());
+    OfferGenerator offers(5, 0);
+    constexpr int Rounds = 50;
+    int stored = 0;
+    for (int round = 0; round < Rounds; ++round)
+    {
+        offers.Add(20);
+        const wxString page = CatalogPage(offers, 20);
+        std::atomic<bool> go{false};
+        bool ok[2] = {false, false};
+        std::thread a(
+            [&]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                ok[0] = first.Run(page);
+            });
+        std::thread b(
+            [&]
+            {
+                while (!go.load())
+                    std::this_thread::yield();
+                ok[1] = other.Run(page);
+            });
+        go = true;
+        a.join();
+        b.join();
+        ASSERT_TRUE(ok[0] && ok[1]) << round;
+        stored += first.PageNumbers() + other.PageNumbers();
+    }
+    EXPECT_EQ(static_cast<size_t>(stored), StoredOffers());
+    EXPECT_EQ(static_cast<size_t>(20 * Rounds), StoredOffers());
+    EXPECT_EQ("0", Value("SELECT COUNT(*) - COUNT(DISTINCT detailUrls) FROM CatalogItem"));
+    EXPECT_EQ(StoredOffers(), m_services->hash.GetCount(PageId()));
+}
+
+} // namespace
