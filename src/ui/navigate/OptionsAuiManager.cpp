@@ -1,5 +1,6 @@
 #include "ui/navigate/OptionsAuiManager.h"
 
+#include "ui/aui/RenderAuiParts.h"
 #include "ui/navigate/NavigateEvents.h"
 #include "ui/navigate/OptionsAuiDocArt.h"
 
@@ -135,44 +136,15 @@ void OptionsAuiManager::OnRender(wxAuiManagerEvent& event)
         return;
     wxDC* dc = event.GetDC();
     OptionsAuiDocArt* art = GetOptionsArt();
-    for (size_t i = 0; i < m_uiParts.GetCount(); ++i)
-    {
-        wxAuiDockUIPart& item = m_uiParts.Item(i);
-        if (item.sizer_item &&
-            ((!item.sizer_item->IsWindow() && !item.sizer_item->IsSpacer() && !item.sizer_item->IsSizer()) ||
-             !item.sizer_item->IsShown()))
-            continue;
-        switch (item.type)
-        {
-        case wxAuiDockUIPart::typeDockSizer:
-        case wxAuiDockUIPart::typePaneSizer:
-            art->DrawSash(*dc, m_frame, item.orientation, item.rect);
-            break;
-        case wxAuiDockUIPart::typeBackground:
-            art->DrawBackground(*dc, m_frame, item.orientation, item.rect);
-            break;
-        case wxAuiDockUIPart::typeCaption:
-        {
-            const int index = m_panes.Index(*item.pane);
-            ITreeBitmap* icons =
-                index >= 0 && static_cast<size_t>(index) < m_icons.GetCount() ? m_icons[index] : nullptr;
-            art->DrawCaption2(*dc, m_frame, item.pane->caption, item.rect, *item.pane, icons,
-                              item.pane->window == m_hoverWindow);
-            break;
-        }
-        case wxAuiDockUIPart::typeGripper:
-            art->DrawGripper(*dc, m_frame, item.rect, *item.pane);
-            break;
-        case wxAuiDockUIPart::typePaneBorder:
-            art->DrawBorder(*dc, m_frame, item.rect, *item.pane);
-            break;
-        case wxAuiDockUIPart::typePaneButton:
-            art->DrawPaneButton(*dc, m_frame, item.button, wxAUI_BUTTON_STATE_NORMAL, item.rect, *item.pane);
-            break;
-        default:
-            break;
-        }
-    }
+    RenderAuiParts(*dc, m_frame, *art, m_uiParts,
+                   [this, dc, art](wxAuiDockUIPart& caption)
+                   {
+                       const int index = m_panes.Index(*caption.pane);
+                       ITreeBitmap* icons =
+                           index >= 0 && static_cast<size_t>(index) < m_icons.GetCount() ? m_icons[index] : nullptr;
+                       art->DrawCaption2(*dc, m_frame, caption.pane->caption, caption.rect, *caption.pane, icons,
+                                         caption.pane->window == m_hoverWindow);
+                   });
 }
 
 void OptionsAuiManager::OnMotion(wxMouseEvent& event)
