@@ -1,7 +1,6 @@
 #pragma once
 
-#include <wx/aui/dockart.h>
-#include <wx/aui/framemanager.h>
+#include <wx/aui/aui.h>
 
 namespace Dravnel::UI
 {

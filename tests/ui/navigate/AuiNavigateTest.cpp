@@ -159,6 +159,12 @@ TEST_F(AuiNavigateTest, APanelTooShortForAllCaptionsKeepsItsProportions)
         EXPECT_EQ(before[i], navigate->GetManager().GetPane(pages[i]).dock_proportion) << i;
     EXPECT_EQ(4000, before[1]);
     EXPECT_EQ(250, before[0]);
+
+    // Back to full height the open page takes its share again, the others stay hidden.
+    navigate->SetSize(navigate->GetParent()->GetClientSize());
+    Settle(navigate);
+    EXPECT_EQ(OpenRect(1), pages[1]->GetRect());
+    EXPECT_EQ(std::vector<wxWindow*>{pages[1]}, Shown());
 }
 
 TEST(OptionsAuiDocArtTest, HoverBackgroundEndsLighterThanTheClosedCaption)
