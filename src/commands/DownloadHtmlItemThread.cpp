@@ -46,8 +46,6 @@ constexpr unsigned long RetryPauseMs = 200;
 constexpr size_t BodyBlockSize = 8192;
 constexpr int ProgressInWorkflow = 8;
 constexpr int ProgressUnfinished = 16;
-/// The receiver of an offer update copies the progress state.
-constexpr int UpdateKindState = 1;
 
 /// Why a body could not be taken; the page fails with the text in its worker result.
 class BodyError : public std::runtime_error
@@ -421,7 +419,7 @@ bool DownloadHtmlItemThread::Fail()
         }
     }
     if (offer)
-        m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, UpdateKindState});
+        m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
     return false;
 }
 

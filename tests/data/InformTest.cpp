@@ -222,5 +222,25 @@ TEST_F(InformTest, CloneCopiesCriteriaAndOffersWithClearFlags)
     }
 }
 
+TEST_F(InformTest, CloneOutlivesTheOffersAndCriteriaOfItsOriginal)
+{
+    std::unique_ptr<CatalogItemsInformation> batch(Batch({3, 1, 2}));
+    std::unique_ptr<CatalogItemsInformation> copy(batch->Clone());
+    batch->DeleteOffers();
+    delete batch->criteria;
+    batch->criteria = nullptr;
+
+    // Read under the address sanitizer: a shared offer or criteria would be freed memory.
+    ASSERT_EQ(3u, copy->GetCount());
+    EXPECT_EQ(3u, (*copy->items)[0]->GetId());
+    EXPECT_EQ(1u, (*copy->items)[1]->GetId());
+    EXPECT_EQ(2u, (*copy->items)[2]->GetId());
+    EXPECT_EQ("AUDI", (*copy->items)[2]->GetMark());
+    EXPECT_EQ(7u, copy->criteria->GetId());
+
+    copy->DeleteOffers();
+    delete copy->criteria;
+}
+
 } // namespace
 } // namespace Dravnel::Test

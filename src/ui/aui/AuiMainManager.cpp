@@ -1,6 +1,7 @@
 #include "ui/aui/AuiMainManager.h"
 
 #include "ui/aui/AuiMainDocArt.h"
+#include "ui/aui/RenderAuiParts.h"
 
 #include <algorithm>
 #include <wx/dc.h>
@@ -179,38 +180,9 @@ void AuiMainManager::OnRender(wxAuiManagerEvent& event)
         return;
     wxDC* dc = event.GetDC();
     AuiMainDocArt* art = GetMainArt();
-    for (size_t i = 0; i < m_uiParts.GetCount(); ++i)
-    {
-        wxAuiDockUIPart& item = m_uiParts.Item(i);
-        if (item.sizer_item &&
-            ((!item.sizer_item->IsWindow() && !item.sizer_item->IsSpacer() && !item.sizer_item->IsSizer()) ||
-             !item.sizer_item->IsShown()))
-            continue;
-        switch (item.type)
-        {
-        case wxAuiDockUIPart::typeDockSizer:
-        case wxAuiDockUIPart::typePaneSizer:
-            art->DrawSash(*dc, m_frame, item.orientation, item.rect);
-            break;
-        case wxAuiDockUIPart::typeBackground:
-            art->DrawBackground(*dc, m_frame, item.orientation, item.rect);
-            break;
-        case wxAuiDockUIPart::typeCaption:
-            art->DrawCaption2(*dc, m_frame, item.pane->caption, item.rect, *item.pane);
-            break;
-        case wxAuiDockUIPart::typeGripper:
-            art->DrawGripper(*dc, m_frame, item.rect, *item.pane);
-            break;
-        case wxAuiDockUIPart::typePaneBorder:
-            art->DrawBorder(*dc, m_frame, item.rect, *item.pane);
-            break;
-        case wxAuiDockUIPart::typePaneButton:
-            art->DrawPaneButton(*dc, m_frame, item.button, wxAUI_BUTTON_STATE_NORMAL, item.rect, *item.pane);
-            break;
-        default:
-            break;
-        }
-    }
+    RenderAuiParts(*dc, m_frame, *art, m_uiParts,
+                   [this, dc, art](wxAuiDockUIPart& caption)
+                   { art->DrawCaption2(*dc, m_frame, caption.pane->caption, caption.rect, *caption.pane); });
     DrawExtendedButtons(*dc);
 }
 

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "data/CatalogItems.h"
+
+#include <atomic>
+
+namespace Dravnel::Core
+{
+
+class ArraySizeT;
+class CatalogItem;
+
+/// What the offer list of a navigator page asks of the page: which list model to show, how
+/// to re-read it for the page's current node, how to delete and restore offers and how to
+/// re-read one offer. The page's tree creates and owns its controller; the offer list only
+/// borrows it.
+///
+/// Every call comes from the main thread, except `IsReading`, which the engine's worker
+/// thread that delivers single-offer updates reads: the reading flag is atomic for it.
+class IItemsViewControler
+{
+public:
+    virtual ~IItemsViewControler() = default;
+
+    /// The page's offers can be added to the favourites.
+    virtual bool IsSupportFavorite() const = 0;
+    /// The list model the offer list shows; owned by the loaded data, never by the caller.
+    /// Null makes the list show no rows.
+    virtual CatalogItems* GetItemsView() const = 0;
+    /// Re-reads the list model for the page's current node in the stored sort order; keeps
+    /// the reading flag set while it runs and sets the was-reading flag at its start.
+    virtual bool ReadStoredItems() = 0;
+    /// Deletes the offers with the ids; positions holds their rows, pairwise at the same
+    /// index. An implementation that keeps some offers removes their pairs from both arrays.
+    /// True: the offers left in the arrays are gone; false: nothing was deleted.
+    virtual bool DeleteItems(ArraySizeT& ids, ArraySizeT& positions) = 0;
+    /// The same contract as `DeleteItems` for taking offers out of the recycle bin. The
+    /// default changes nothing and returns true.
+    virtual bool RestoreItems(ArraySizeT& ids, ArraySizeT& positions);
+    /// A new copy of the stored offer, owned by the caller; null when the page cannot
+    /// re-read single offers (the default) or the offer is not found.
+    virtual CatalogItem* ReadCatalog(size_t id);
+    /// The column and direction of the next re-read; -1 orders newest first.
+    virtual void SetSortedField(CatalogItems::SORT_BY sortField, bool ascending);
+
+    CatalogItems::SORT_BY GetSortedField() const { return m_sortField; }
+    bool IsAscending() const { return m_ascending; }
+    /// True while `ReadStoredItems` runs; any thread.
+    bool IsReading() const { return m_reading.load(); }
+    /// Clears the was-reading flag before a pass that must notice a re-read in between.
+    void SetOffWasReading() { m_wasReading = false; }
+    /// A re-read started since the last `SetOffWasReading`.
+    bool IsWasReading() const { return m_wasReading; }
+
+protected:
+    /// Starts with no sort column, descending, and both flags clear.
+    IItemsViewControler() = default;
+
+    /// Called by `ReadStoredItems` around its re-read: true at the start (which sets the
+    /// was-reading flag too), false at the end.
+    void SetReading(bool reading);
+
+private:
+    CatalogItems::SORT_BY m_sortField = CatalogItems::SORT_NONE;
+    bool m_ascending = false;
+    std::atomic<bool> m_reading{false};
+    bool m_wasReading = false;
+};
+
+} // namespace Dravnel::Core

@@ -1,0 +1,210 @@
+#include "ui/navigate/wxNavigateTreeCtrl.h"
+
+#include "ui/navigate/wxDataViewBitmapText.h"
+#include "ui/navigate/wxDataViewBitmapTextRenderer.h"
+
+#include <wx/intl.h>
+#include <wx/settings.h>
+
+namespace Dravnel::UI::Controls
+{
+
+namespace
+{
+
+constexpr int ActivateTimerId = 8895;
+/// A burst of selection changes activates only its last one.
+constexpr int ActivateDelayMs = 350;
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(wxNavigateTreeCtrl, wxDataViewCtrl);
+
+wxBEGIN_EVENT_TABLE(wxNavigateTreeCtrl, wxDataViewCtrl)
+    EVT_DATAVIEW_ITEM_EXPANDED(wxID_ANY, wxNavigateTreeCtrl::OnExpanded)
+        EVT_DATAVIEW_ITEM_COLLAPSED(wxID_ANY, wxNavigateTreeCtrl::OnCollapsed)
+            EVT_DATAVIEW_SELECTION_CHANGED(wxID_ANY, wxNavigateTreeCtrl::OnSelectionChanged)
+                EVT_TIMER(ActivateTimerId, wxNavigateTreeCtrl::OnTimer) wxEND_EVENT_TABLE()
+
+                    wxNavigateTreeCtrl::wxNavigateTreeCtrl()
+    : m_activateTimer(this, ActivateTimerId)
+{
+}
+
+wxNavigateTreeCtrl::wxNavigateTreeCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
+                                       long style, const wxValidator& validator)
+    : m_activateTimer(this, ActivateTimerId)
+{
+    Create(parent, id, pos, size, style, validator, "dataviewCtrl");
+    auto* model = new NavigateTreeModel();
+    AssociateModel(model);
+    model->DecRef();
+    AppendColumn(new wxDataViewColumn(_("Car sites"), new wxDataViewBitmapTextRenderer(), 0, 150, wxALIGN_LEFT,
+                                      wxDATAVIEW_COL_RESIZABLE));
+}
+
+wxNavigateTreeCtrl::~wxNavigateTreeCtrl() { m_activateTimer.Stop(); }
+
+wxDataViewItem wxNavigateTreeCtrl::AppendItem(const wxDataViewItem& parent, const wxString& text, int image,
+                                              int expandedImage, wxClientData* data)
+{
+    const wxDataViewItem item = GetStore()->AppendItem(parent, text, Image(image), Image(expandedImage), data);
+    GetStore()->ItemAdded(parent, item);
+    return item;
+}
+
+wxDataViewItem wxNavigateTreeCtrl::AppendContainerItem(const wxDataViewItem& parent, const wxString& text, int image,
+                                                       int expandedImage, wxClientData* data)
+{
+    const wxDataViewItem item = GetStore()->AppendContainerItem(parent, text, Image(image), Image(expandedImage), data);
+    GetStore()->ItemAdded(parent, item);
+    return item;
+}
+
+wxDataViewItem wxNavigateTreeCtrl::InsertItem(const wxDataViewItem& parent, const wxDataViewItem& before,
+                                              const wxString& text, int image, int expandedImage, wxClientData* data)
+{
+    const wxDataViewItem item = GetStore()->InsertItem(parent, before, text, Image(image), Image(expandedImage), data);
+    if (item.IsOk())
+        GetStore()->ItemAdded(parent, item);
+    return item;
+}
+
+wxDataViewItem wxNavigateTreeCtrl::InsertContainerItem(const wxDataViewItem& parent, const wxDataViewItem& before,
+                                                       const wxString& text, int image, int expandedImage,
+                                                       wxClientData* data)
+{
+    const wxDataViewItem item =
+        GetStore()->InsertContainerItem(parent, before, text, Image(image), Image(expandedImage), data);
+    if (item.IsOk())
+        GetStore()->ItemAdded(parent, item);
+    return item;
+}
+
+void wxNavigateTreeCtrl::SetItemText(const wxDataViewItem& item, const wxString& text)
+{
+    GetStore()->SetItemText(item, text);
+    GetStore()->ValueChanged(item, 0);
+}
+
+void wxNavigateTreeCtrl::SetItemBitmap(const wxDataViewItem& item, int image)
+{
+    GetStore()->SetItemBitmap(item, Image(image));
+    GetStore()->ValueChanged(item, 0);
+}
+
+void wxNavigateTreeCtrl::SetItemExpandedBitmap(const wxDataViewItem& item, int image)
+{
+    GetStore()->SetItemExpandedBitmap(item, Image(image));
+    GetStore()->ValueChanged(item, 0);
+}
+
+void wxNavigateTreeCtrl::SetItemBold(const wxDataViewItem& item, bool bold)
+{
+    if (GetStore()->GetBold(item) == bold)
+        return;
+    GetStore()->SetBold(item, bold);
+    GetStore()->ValueChanged(item, 0);
+}
+
+void wxNavigateTreeCtrl::SetItemTop(const wxDataViewItem& item) { GetStore()->SetTop(item); }
+
+void wxNavigateTreeCtrl::SetEnable(const wxDataViewItem& item, bool enabled) { GetStore()->SetEnable(item, enabled); }
+
+void wxNavigateTreeCtrl::SetItemCriteria(const wxDataViewItem& item) { GetStore()->SetCriteria(item); }
+
+void wxNavigateTreeCtrl::DeleteItem(const wxDataViewItem& item)
+{
+    NavigateTreeModel* store = GetStore();
+    const wxDataViewItem parent = store->GetParent(item);
+    store->DeleteItem(item);
+    store->ItemDeleted(parent, item);
+    if (parent.IsOk() && store->GetChildrenCount(parent) == 0)
+    {
+        MakeContainerItem(parent, false);
+        Select(parent);
+    }
+}
+
+bool wxNavigateTreeCtrl::MakeContainerItem(const wxDataViewItem& item, bool container)
+{
+    NavigateTreeModel* store = GetStore();
+    if (!store->MakeContainerItem(item, container))
+        return false;
+    // The control draws an expander only for what it was told about when the row was added.
+    const wxDataViewItem parent = store->GetParent(item);
+    store->ItemDeleted(parent, item);
+    store->ItemAdded(parent, item);
+    return true;
+}
+
+void wxNavigateTreeCtrl::SetImageList(ArrayOfBitmaps* images) { m_images.reset(images); }
+
+NavigateTreeModel* wxNavigateTreeCtrl::GetStore() const
+{
+    // The pages change the model through a const tree; the toolkit only offers a const model then.
+    return static_cast<NavigateTreeModel*>(const_cast<wxNavigateTreeCtrl*>(this)->GetModel());
+}
+
+wxClientData* wxNavigateTreeCtrl::GetItemData(const wxDataViewItem& item) const
+{
+    return GetStore()->GetItemData(item);
+}
+
+wxDataViewItem wxNavigateTreeCtrl::GetRootItem() const { return GetStore()->GetRoot()->GetItem(); }
+
+void wxNavigateTreeCtrl::SelectItem(const wxDataViewItem& item)
+{
+    Select(item);
+    wxDataViewEvent event(wxEVT_DATAVIEW_SELECTION_CHANGED, this, item);
+    GetEventHandler()->ProcessEvent(event);
+}
+
+void wxNavigateTreeCtrl::SelectFirstItem()
+{
+    wxDataViewItemArray children;
+    if (GetStore()->GetChildren(wxDataViewItem(), children) > 0)
+        SelectItem(children[0]);
+}
+
+void wxNavigateTreeCtrl::BuildArrayToFill(const NavigateTreeModelNode* node, wxDataViewItemArray& items) const
+{
+    for (const NavigateTreeModelNode* child : node->GetChildren())
+    {
+        items.Add(child->GetItem());
+        if (child->m_expanded)
+            BuildArrayToFill(child, items);
+    }
+}
+
+void wxNavigateTreeCtrl::OnEnabled(bool enabled)
+{
+    SetBackgroundColour(wxSystemSettings::GetColour(enabled ? wxSYS_COLOUR_LISTBOX : wxSYS_COLOUR_3DLIGHT));
+    Refresh();
+}
+
+wxBitmap wxNavigateTreeCtrl::Image(int index) const
+{
+    if (!m_images || index < 0 || static_cast<size_t>(index) >= m_images->GetCount())
+        return wxNullBitmap;
+    return (*m_images)[static_cast<size_t>(index)];
+}
+
+void wxNavigateTreeCtrl::OnExpanded(wxDataViewEvent& event) { GetStore()->SetExpanded(event.GetItem(), true); }
+
+void wxNavigateTreeCtrl::OnCollapsed(wxDataViewEvent& event) { GetStore()->SetExpanded(event.GetItem(), false); }
+
+void wxNavigateTreeCtrl::OnSelectionChanged(wxDataViewEvent&)
+{
+    m_activateTimer.Stop();
+    m_activateTimer.StartOnce(ActivateDelayMs);
+}
+
+void wxNavigateTreeCtrl::OnTimer(wxTimerEvent&)
+{
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, this, GetSelection());
+    event.SetEventObject(nullptr);
+    GetEventHandler()->ProcessEvent(event);
+}
+
+} // namespace Dravnel::UI::Controls

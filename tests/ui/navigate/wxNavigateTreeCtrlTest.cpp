@@ -1,0 +1,221 @@
+#include "ui/navigate/wxNavigateTreeCtrl.h"
+
+#include "support/GuiTest.h"
+#include "ui/navigate/wxDataViewBitmapText.h"
+#include "ui/navigate/wxDataViewPecentRenderer.h"
+
+#include <vector>
+#include <wx/dcmemory.h>
+#include <wx/sizer.h>
+#include <wx/stopwatch.h>
+
+namespace Dravnel::Test
+{
+namespace
+{
+
+using UI::Controls::wxDataViewPecentRenderer;
+using UI::Controls::wxNavigateTreeCtrl;
+
+constexpr wxWindowID TreeId = 2002;
+
+/// A solid square icon of the colour.
+wxBitmap Square(const wxColour& colour)
+{
+    wxBitmap bitmap(16, 16, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(wxBrush(colour));
+    dc.Clear();
+    dc.SelectObject(wxNullBitmap);
+    return bitmap;
+}
+
+struct Activation
+{
+    wxWindowID id;
+    wxDataViewItem item;
+    long elapsedMs;
+};
+
+/// Counts the model's notifications.
+class CountingNotifier : public wxDataViewModelNotifier
+{
+public:
+    bool ItemAdded(const wxDataViewItem&, const wxDataViewItem&) override { return ++changes > 0; }
+    bool ItemDeleted(const wxDataViewItem&, const wxDataViewItem&) override { return ++changes > 0; }
+    bool ItemChanged(const wxDataViewItem&) override { return ++changes > 0; }
+    bool ValueChanged(const wxDataViewItem&, unsigned int) override { return ++changes > 0; }
+    bool Cleared() override { return true; }
+    void Resort() override {}
+
+    int changes = 0;
+};
+
+class wxNavigateTreeCtrlTest : public GuiTest
+{
+protected:
+    wxNavigateTreeCtrlTest()
+    {
+        SetFrameClientSize(wxSize(360, 240));
+        tree = new wxNavigateTreeCtrl(GetFrame(), TreeId);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(tree, 1, wxEXPAND);
+        GetFrame()->SetSizer(sizer);
+        GetFrame()->Layout();
+        tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
+                   [this](wxDataViewEvent& event) {
+                       activations.push_back({event.GetId(), event.GetItem(), clock.Time()});
+                   });
+    }
+
+    wxNavigateTreeCtrl* tree;
+    wxStopWatch clock;
+    std::vector<Activation> activations;
+};
+
+TEST_F(wxNavigateTreeCtrlTest, ABurstOfSelectionsActivatesOnceForTheLastSelection)
+{
+    std::vector<wxDataViewItem> items;
+    for (const char* name : {"one", "two", "three"})
+        items.push_back(tree->AppendItem(wxDataViewItem(), name));
+    Settle(tree);
+
+    clock.Start();
+    tree->SelectItem(items[0]);
+    WaitFor([this] { return clock.Time() >= 100; });
+    tree->SelectItem(items[1]);
+    WaitFor([this] { return clock.Time() >= 200; });
+    tree->SelectItem(items[2]);
+    const long third = clock.Time();
+    ASSERT_TRUE(WaitFor([this] { return !activations.empty(); }));
+    // Nothing else is coming: wait well past another delay.
+    WaitFor([this, third] { return clock.Time() >= third + 800; }, 1500);
+
+    ASSERT_EQ(1u, activations.size());
+    EXPECT_EQ(TreeId, activations[0].id);
+    EXPECT_EQ(items[2], activations[0].item);
+    EXPECT_GE(activations[0].elapsedMs - third, 340);
+    EXPECT_LE(activations[0].elapsedMs - third, 350 + 350);
+}
+
+TEST_F(wxNavigateTreeCtrlTest, ActivationCarriesTheSelectionWhenTheTimerFires)
+{
+    const wxDataViewItem first = tree->AppendItem(wxDataViewItem(), "first");
+    const wxDataViewItem second = tree->AppendItem(wxDataViewItem(), "second");
+    Settle(tree);
+    tree->SelectFirstItem();
+    tree->Select(second);
+    ASSERT_TRUE(WaitFor([this] { return !activations.empty(); }));
+    EXPECT_EQ(second, activations[0].item);
+    EXPECT_NE(first, activations[0].item);
+}
+
+TEST_F(wxNavigateTreeCtrlTest, DeletingTheOnlyChildMakesTheParentALeafAndSelectsIt)
+{
+    const wxDataViewItem parent = tree->AppendContainerItem(wxDataViewItem(), "parent");
+    const wxDataViewItem other = tree->AppendContainerItem(wxDataViewItem(), "other");
+    const wxDataViewItem child = tree->AppendItem(parent, "child");
+    tree->AppendItem(other, "a");
+    const wxDataViewItem b = tree->AppendItem(other, "b");
+    tree->Expand(parent);
+    Settle(tree);
+
+    tree->DeleteItem(b);
+    EXPECT_TRUE(tree->GetStore()->IsContainer(other));
+    tree->DeleteItem(child);
+    EXPECT_FALSE(tree->GetStore()->IsContainer(parent));
+    EXPECT_EQ(parent, tree->GetSelection());
+}
+
+TEST_F(wxNavigateTreeCtrlTest, BoldWithTheStoredValueSendsNoNotification)
+{
+    const wxDataViewItem item = tree->AppendItem(wxDataViewItem(), "item");
+    auto* notifier = new CountingNotifier();
+    tree->GetStore()->AddNotifier(notifier);
+    tree->SetItemBold(item, false);
+    EXPECT_EQ(0, notifier->changes);
+    tree->SetItemBold(item, true);
+    EXPECT_EQ(1, notifier->changes);
+    tree->GetStore()->RemoveNotifier(notifier);
+}
+
+TEST_F(wxNavigateTreeCtrlTest, ImagesAreLookedUpInTheImageListAndMissingOnesAreNull)
+{
+    const wxDataViewItem early = tree->AppendItem(wxDataViewItem(), "early", 0);
+    auto* images = new ArrayOfBitmaps();
+    images->Add(Square(*wxRED));
+    tree->SetImageList(images);
+    // The first list goes with the second (the address sanitizer sees a leak otherwise).
+    images = new ArrayOfBitmaps();
+    images->Add(Square(*wxBLUE));
+    tree->SetImageList(images);
+    const wxDataViewItem late = tree->AppendItem(wxDataViewItem(), "late", 0);
+    const wxDataViewItem none = tree->AppendItem(wxDataViewItem(), "none", -1);
+    EXPECT_FALSE(tree->GetStore()->GetItemBitmap(early).IsOk());
+    EXPECT_TRUE(tree->GetStore()->GetItemBitmap(late).IsSameAs((*images)[0]));
+    EXPECT_FALSE(tree->GetStore()->GetItemBitmap(none).IsOk());
+}
+
+TEST_F(wxNavigateTreeCtrlTest, FilledTreeShowsIconsGreyDisabledBoldAndPercentages)
+{
+    auto* images = new ArrayOfBitmaps();
+    images->Add(Square(wxColour(200, 30, 30)));
+    images->Add(Square(wxColour(30, 30, 200)));
+    tree->SetImageList(images);
+    tree->AppendColumn(new wxDataViewColumn("Priority", new wxDataViewPecentRenderer("double"), 3, 90));
+
+    const wxDataViewItem site = tree->AppendContainerItem(wxDataViewItem(), "All sites", 0, 1);
+    const wxDataViewItem bold = tree->AppendItem(site, "Bold request", 0);
+    const wxDataViewItem grey = tree->AppendItem(site, "Disabled request", 0);
+    tree->AppendItem(site, "Text only");
+    tree->SetItemBold(bold, true);
+    tree->SetEnable(grey, false);
+    tree->GetStore()->SetPriority(bold, 12.34);
+    tree->GetStore()->SetPriority(site, 100.0);
+    tree->GetStore()->ValueChanged(bold, 3);
+    tree->GetStore()->ValueChanged(site, 3);
+    tree->Expand(site);
+    Settle(tree);
+
+    const Screenshot shot = Shoot(tree);
+    const wxRect siteRect = tree->GetItemRect(site, tree->GetColumn(0));
+    const wxRect greyRect = tree->GetItemRect(grey, tree->GetColumn(0));
+    // The icon is in the name cell, before the text.
+    EXPECT_GT(shot.CountColour(siteRect, wxColour(30, 30, 200)), 100u) << "expanded icon";
+    // The disabled row's text is light grey and has no black; an enabled row has black.
+    EXPECT_GT(shot.CountColour(greyRect, *wxLIGHT_GREY), 10u);
+    EXPECT_EQ(0u, shot.CountColour(greyRect, *wxBLACK));
+    EXPECT_GT(shot.CountColour(tree->GetItemRect(bold, tree->GetColumn(0)), *wxBLACK), 10u);
+
+    wxDataViewRenderer* percent = tree->GetColumn(1)->GetRenderer();
+    wxVariant shown;
+    ASSERT_TRUE(percent->SetValue(wxVariant(12.34)));
+    percent->GetValue(shown);
+    EXPECT_EQ("12.3%", shown.GetString());
+    ASSERT_TRUE(percent->SetValue(wxVariant(100.0)));
+    percent->GetValue(shown);
+    EXPECT_EQ("100.0%", shown.GetString());
+    ASSERT_TRUE(percent->SetValue(wxVariant(0.0)));
+    percent->GetValue(shown);
+    EXPECT_EQ("0.0%", shown.GetString());
+}
+
+TEST_F(wxNavigateTreeCtrlTest, BuildArrayToFillSkipsCollapsedSubtrees)
+{
+    const wxDataViewItem open = tree->AppendContainerItem(wxDataViewItem(), "open");
+    const wxDataViewItem inner = tree->AppendItem(open, "inner");
+    const wxDataViewItem closed = tree->AppendContainerItem(wxDataViewItem(), "closed");
+    tree->AppendItem(closed, "hidden");
+    tree->Expand(open);
+    Settle(tree);
+
+    wxDataViewItemArray rows;
+    tree->BuildArrayToFill(tree->GetStore()->GetRoot(), rows);
+    ASSERT_EQ(3u, rows.size());
+    EXPECT_EQ(open, rows[0]);
+    EXPECT_EQ(inner, rows[1]);
+    EXPECT_EQ(closed, rows[2]);
+}
+
+} // namespace
+} // namespace Dravnel::Test
