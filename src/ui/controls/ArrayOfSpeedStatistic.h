@@ -2,6 +2,7 @@
 
 #include "data/SpeedStatistic.h"
 
+#include <cstddef>
 #include <deque>
 
 namespace Dravnel::UI::Controls

@@ -56,6 +56,25 @@ void DefaultToolBarArt::DrawItemLabel(wxDC& dc, const ToolBarItem& item, int tex
         dc.DrawText(item.GetLabel(), textX, textY);
 }
 
+void DefaultToolBarArt::PlacePicture(const wxRect& pictureRect, const wxRect& rect, const wxSize& bmp,
+                                     const wxSize& text, wxPoint& bmpPos, wxPoint& textPos) const
+{
+    if (m_textOrientation == ToolBarTextBottom)
+    {
+        bmpPos.x = pictureRect.x + pictureRect.width / 2 - bmp.x / 2;
+        bmpPos.y = pictureRect.y + (pictureRect.height - text.y) / 2 - bmp.y / 2;
+        textPos.x = rect.x + rect.width / 2 - text.x / 2 + 1;
+        textPos.y = rect.y + rect.height - text.y - 1;
+    }
+    else if (m_textOrientation == ToolBarTextRight)
+    {
+        bmpPos.x = rect.x + 3;
+        bmpPos.y = rect.y + rect.height / 2 - bmp.y / 2;
+        textPos.x = bmpPos.x + 3 + bmp.x;
+        textPos.y = rect.y + rect.height / 2 - text.y / 2;
+    }
+}
+
 void DefaultToolBarArt::DrawBackground(wxDC& dc, wxWindow*, const wxRect& rect)
 {
     wxRect area = rect;
@@ -90,21 +109,9 @@ void DefaultToolBarArt::DrawButton(wxGCDC& dc, wxWindow*, ToolBarItem& item, con
         (item.GetState() & ToolBarItemStateDisabled) ? item.GetDisabledBitmap() : item.GetBitmap();
     const int bmpWidth = picture.IsOk() ? picture.GetWidth() : 0;
     const int bmpHeight = picture.IsOk() ? picture.GetHeight() : 0;
-    int bmpX = 0, bmpY = 0, textX = 0, textY = 0;
-    if (m_textOrientation == ToolBarTextBottom)
-    {
-        bmpX = rect.x + rect.width / 2 - bmpWidth / 2;
-        bmpY = rect.y + (rect.height - textHeight) / 2 - bmpHeight / 2;
-        textX = rect.x + rect.width / 2 - textWidth / 2 + 1;
-        textY = rect.y + rect.height - textHeight - 1;
-    }
-    else if (m_textOrientation == ToolBarTextRight)
-    {
-        bmpX = rect.x + 3;
-        bmpY = rect.y + rect.height / 2 - bmpHeight / 2;
-        textX = bmpX + 3 + bmpWidth;
-        textY = rect.y + rect.height / 2 - textHeight / 2;
-    }
+    wxPoint bmpPos;
+    wxPoint textPos;
+    PlacePicture(rect, rect, wxSize(bmpWidth, bmpHeight), wxSize(textWidth, textHeight), bmpPos, textPos);
 
     const int state = item.GetState();
     gc->SetPen(wxPen(m_highlightColour));
@@ -129,8 +136,8 @@ void DefaultToolBarArt::DrawButton(wxGCDC& dc, wxWindow*, ToolBarItem& item, con
 
     if (!picture.IsOk())
         return;
-    dc.DrawBitmap(picture, bmpX, bmpY, true);
-    DrawItemLabel(dc, item, textX, textY);
+    dc.DrawBitmap(picture, bmpPos, true);
+    DrawItemLabel(dc, item, textPos.x, textPos.y);
 }
 
 void DefaultToolBarArt::DrawDropDownButton(wxDC& dc, wxWindow*, const ToolBarItem& item, const wxRect& rect)
@@ -150,21 +157,9 @@ void DefaultToolBarArt::DrawDropDownButton(wxDC& dc, wxWindow*, const ToolBarIte
     const int arrowX = arrowRect.x + arrowRect.width / 2 - arrow.GetWidth() / 2;
     const int arrowY = arrowRect.y + arrowRect.height / 2 - arrow.GetHeight() / 2;
 
-    int bmpX = 0, bmpY = 0, textX = 0, textY = 0;
-    if (m_textOrientation == ToolBarTextBottom)
-    {
-        bmpX = buttonRect.x + buttonRect.width / 2 - bmpWidth / 2;
-        bmpY = buttonRect.y + (buttonRect.height - textHeight) / 2 - bmpHeight / 2;
-        textX = rect.x + rect.width / 2 - textWidth / 2 + 1;
-        textY = rect.y + rect.height - textHeight - 1;
-    }
-    else if (m_textOrientation == ToolBarTextRight)
-    {
-        bmpX = rect.x + 3;
-        bmpY = rect.y + rect.height / 2 - bmpHeight / 2;
-        textX = bmpX + 3 + bmpWidth;
-        textY = rect.y + rect.height / 2 - textHeight / 2;
-    }
+    wxPoint bmpPos;
+    wxPoint textPos;
+    PlacePicture(buttonRect, rect, wxSize(bmpWidth, bmpHeight), wxSize(textWidth, textHeight), bmpPos, textPos);
 
     const int state = item.GetState();
     int step = 0;
@@ -182,9 +177,9 @@ void DefaultToolBarArt::DrawDropDownButton(wxDC& dc, wxWindow*, const ToolBarIte
 
     if (!picture.IsOk())
         return;
-    dc.DrawBitmap(picture, bmpX, bmpY, true);
+    dc.DrawBitmap(picture, bmpPos, true);
     dc.DrawBitmap(arrow, arrowX, arrowY, true);
-    DrawItemLabel(dc, item, textX, textY);
+    DrawItemLabel(dc, item, textPos.x, textPos.y);
 }
 
 void DefaultToolBarArt::DrawControlLabel(wxDC& dc, wxWindow*, const ToolBarItem& item, const wxRect& rect)

@@ -46,6 +46,10 @@ private:
     /// Height of the sample "ABCDHgj" and width of the label, both 0 without labels.
     void MeasureText(wxDC& dc, const ToolBarItem& item, int& textWidth, int& textHeight);
     void DrawItemLabel(wxDC& dc, const ToolBarItem& item, int textX, int textY);
+    /// Picture and label positions: the picture centred in pictureRect for labels at the
+    /// bottom, the label in the whole rect.
+    void PlacePicture(const wxRect& pictureRect, const wxRect& rect, const wxSize& bmp, const wxSize& text,
+                      wxPoint& bmpPos, wxPoint& textPos) const;
 
     wxBitmap m_buttonDropDownBmp;
     wxBitmap m_disabledButtonDropDownBmp;

@@ -599,38 +599,28 @@ void ToolBar::RefreshNow()
     Update();
 }
 
-void ToolBar::SetHoverItem(ToolBarItem* item)
+void ToolBar::MoveStateBit(int bit, ToolBarItem* item)
 {
     ToolBarItem* former = nullptr;
     for (size_t i = 0; i < m_items.GetCount(); ++i)
     {
-        if (m_items[i].m_state & ToolBarItemStateHover)
+        if (m_items[i].m_state & bit)
             former = &m_items[i];
-        m_items[i].m_state &= ~ToolBarItemStateHover;
+        m_items[i].m_state &= ~bit;
     }
     if (item)
-        item->m_state |= ToolBarItemStateHover;
+    {
+        if (bit == ToolBarItemStatePressed)
+            item->m_state &= ~ToolBarItemStateHover;
+        item->m_state |= bit;
+    }
     if (former != item)
         RefreshNow();
 }
 
-void ToolBar::SetPressedItem(ToolBarItem* item)
-{
-    ToolBarItem* former = nullptr;
-    for (size_t i = 0; i < m_items.GetCount(); ++i)
-    {
-        if (m_items[i].m_state & ToolBarItemStatePressed)
-            former = &m_items[i];
-        m_items[i].m_state &= ~ToolBarItemStatePressed;
-    }
-    if (item)
-    {
-        item->m_state &= ~ToolBarItemStateHover;
-        item->m_state |= ToolBarItemStatePressed;
-    }
-    if (former != item)
-        RefreshNow();
-}
+void ToolBar::SetHoverItem(ToolBarItem* item) { MoveStateBit(ToolBarItemStateHover, item); }
+
+void ToolBar::SetPressedItem(ToolBarItem* item) { MoveStateBit(ToolBarItemStatePressed, item); }
 
 void ToolBar::RefreshOverflowState()
 {

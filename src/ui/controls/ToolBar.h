@@ -143,6 +143,9 @@ private:
     /// The right and middle release of a normal tool; rightAnywhere raises -1 elsewhere.
     void RaiseOtherClick(wxEventType type, const wxPoint& point, bool rightAnywhere);
     void ResetAction();
+    /// Clears the state bit on every item and sets it on the given one (none allowed);
+    /// repaints at once when it moved.
+    void MoveStateBit(int bit, ToolBarItem* item);
     void RefreshNow();
 
     std::unique_ptr<ToolBarArt> m_art;
