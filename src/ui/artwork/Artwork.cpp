@@ -184,6 +184,14 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
         {"DravnelProgressDialog", "movie_files", "progressdialog/movie_files.svg", 59, 75},
         {"DravnelProgressDialog", "empy_trashbin", "progressdialog/empy_trashbin.svg", 59, 75},
+        // The toolbar's activity meter: its background and the two measure buttons.
+        {"ActionThreadsCtrl", "action_back_png", "activity/action_back_png.svg", 163, 50},
+        {"ActionThreadsCtrl", "btn_kb_01", "activity/btn_kb_01.svg", 32, 25},
+        {"ActionThreadsCtrl", "btn_kb_02", "activity/btn_kb_02.svg", 31, 25},
+        {"ActionThreadsCtrl", "btn_kb_03", "activity/btn_kb_03.svg", 31, 25},
+        {"ActionThreadsCtrl", "btn_car_messages_01", "activity/btn_car_messages_01.svg", 31, 25},
+        {"ActionThreadsCtrl", "btn_car_messages_02", "activity/btn_car_messages_02.svg", 31, 25},
+        {"ActionThreadsCtrl", "btn_car_messages_03", "activity/btn_car_messages_03.svg", 31, 25},
     };
     return table;
 }
