@@ -71,7 +71,9 @@ def main():
     digest.update(relative_text(shlex.join(arguments), roots).encode())
     version = subprocess.run([arguments[0], "--version"], check=True, capture_output=True, text=True).stdout
     digest.update(version.encode())
-    for path in sorted(set(os.path.abspath(os.path.join(entry["directory"], f)) for f in dependency_files(rule))):
+    # Ordered by the names written into the sum, which are the same in every clone.
+    paths = {os.path.abspath(os.path.join(entry["directory"], f)) for f in dependency_files(rule)}
+    for path in sorted(paths, key=lambda path: relative_text(path, roots)):
         digest.update(relative_text(path, roots).encode() + b"\0")
         with open(path, "rb") as included:
             digest.update(hashlib.sha256(included.read()).digest())
