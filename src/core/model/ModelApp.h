@@ -4,6 +4,7 @@
 #include "core/authentication/IAuthenticationHost.h"
 #include "core/model/ServiceInstallation.h"
 #include "data/CatalogItems.h"
+#include "data/Contact.h"
 #include "data/ContactItems.h"
 
 #include <cstddef>
@@ -18,6 +19,7 @@
 namespace Dravnel::Core
 {
 
+class ArrayFavoriteFolders;
 class ArraySizeT;
 class CatalogItem;
 class CombinationCriteria;
@@ -222,6 +224,52 @@ public:
     static void CountOffers(DataBaseProvider& provider, CombinationCriteria& node, const WebPage* page,
                             const SearchCriteria* criteria, bool& anyVisible, bool& anyBinned,
                             const std::function<void()>& step);
+
+    // Favourite folders (the folders belong to the loaded data; lists handed in share them).
+    // Views register when they are made and unregister in their destructors; not owned.
+    /// Reads every folder into the loaded data at start-up, the root in the interface
+    /// language; false when the database cannot be read.
+    bool LoadFavoriteFolders();
+    /// Fills the view with the whole folder tree below its root.
+    void FillTreeFavoriteFolders(ITreeFavoriteFolders* view);
+    /// Stores new folders (parents first, each given its id and put into the loaded list)
+    /// and the names and notes of stored ones. False at the first failed insert, or when no
+    /// folder left has a stored parent; new folders stored up to then stay stored and
+    /// belong to the loaded data, the others stay the caller's.
+    bool AddOrEditFavoriteFolders(ArrayFavoriteFolders folders);
+    /// Stores the folders, then files the offer in `target` and marks it a favourite; true
+    /// only when all succeeded.
+    bool AddNewFavorite(const ArrayFavoriteFolders& folders, FavoriteFolder* target, size_t catalogId);
+    /// Takes the offers out of every folder and out of the favourite index.
+    bool DeleteFavoriteItems(const ArraySizeT* catalogIds);
+    /// Shows new and renamed folders in every registered view but `source` (may be null).
+    void SynchonizeAddFolders(ITreeFavoriteFolders* source, const ArrayFavoriteFolders& folders);
+    /// Takes every offer out of the folder and its sub-folders; the favourite index stays.
+    bool ClearFavoriteFolder(FavoriteFolder* folder);
+    /// Deletes the folder and its sub-folders from the database, every registered view and
+    /// the loaded data; the favourite index stays.
+    bool DeleteFavoriteFolder(FavoriteFolder* folder);
+    /// The number of different offers filed in the folder and its sub-folders.
+    bool ShowCountFavorite(FavoriteFolder* folder, size_t& count);
+    void RegisterFavoriteTree(ITreeFavoriteFolders* view);
+    void UnRegisterFavoriteTree(ITreeFavoriteFolders* view);
+
+    // Seller contacts. A change reaches the database first; the contact index, the picture
+    // files in "maps" of the data-files folder and every registered seller popup follow
+    // only when it succeeded.
+    /// Fills the popup with the sellers (those of the first registered popup, else those
+    /// loaded at start-up) and keeps it in step; not owned.
+    void RegisterContact(ISellerEntryList* popup);
+    void UnRegisterContact(ISellerEntryList* popup);
+    /// Stores the new contact (which gets its id), saves its logo when it has an address,
+    /// gives its offer the contact id and lists it in every popup.
+    bool AddNewContact(Contact* contact);
+    bool UpdateContact(const Contact* contact);
+    /// Deletes the contact with its picture files (missing ones are no error).
+    bool DeleteContact(const Contact* contact);
+    bool DeleteContacts(const ArraySizeT& contactIds);
+    /// Reloads the contact list of the loaded data with the contacts of the type (all: 2).
+    bool RereadContacts(Contact::Type type);
 
 protected:
     /// The script that gives a new database file its tables.
