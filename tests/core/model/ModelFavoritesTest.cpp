@@ -249,7 +249,11 @@ TEST_F(ModelFavoritesTest, DeletingAFolderThreeLevelsDeepRemovesItEverywhere)
         Model().RegisterFavoriteTree(view);
         Model().FillTreeFavoriteFolders(view);
     }
+    FolderViewDouble empty;
+    Model().RegisterFavoriteTree(&empty);
     ASSERT_TRUE(Model().DeleteFavoriteFolder(doomed));
+    EXPECT_TRUE(empty.calls.empty()) << "a view that does not show the folder is left alone";
+    Model().UnRegisterFavoriteTree(&empty);
 
     EXPECT_EQ((std::vector<size_t>{m_root->GetId(), keep->GetId(), kept->GetId()}),
               Ids("SELECT ROWID FROM FavoriteFolders WHERE name != 'Other' ORDER BY ROWID"));
