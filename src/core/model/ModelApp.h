@@ -6,7 +6,9 @@
 #include "data/CatalogItems.h"
 #include "data/Contact.h"
 #include "data/ContactItems.h"
+#include "workflowcore/data/ManagerSettings.h"
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -19,6 +21,7 @@
 namespace Dravnel::Core
 {
 
+class AbstractContext;
 class ArrayFavoriteFolders;
 class ArraySizeT;
 class CatalogItem;
@@ -31,7 +34,6 @@ class ILoading;
 class IModelHost;
 class ISellerEntryList;
 class ITreeFavoriteFolders;
-class ManagerSettings;
 class SearchCriteria;
 class StorageData;
 class WebPage;
@@ -280,6 +282,14 @@ private:
     ManagerSettings* GetEngineSettings() const;
     /// Re-applies counts, sizes and folder of the engine's settings.
     void ApplyEngineSettings();
+    /// A switch (negated when asked) into the engine's settings and context.
+    bool SetSwitch(const wxVariant& value, bool negate, std::atomic<bool> ManagerSettings::*field,
+                   void (AbstractContext::*apply)(bool));
+    /// A price bound into the engine's settings and context.
+    bool SetPrice(const wxVariant& value, std::atomic<int64_t> ManagerSettings::*field,
+                  void (AbstractContext::*apply)(int64_t));
+    /// A thread count or pool size into the engine's settings, all of them re-applied.
+    bool SetCount(const wxVariant& value, int ManagerSettings::*field);
     void ShowInformation(const UserMessage& message);
     /// The host through which the database progress callbacks open their display.
     static void SetProgressHost(IModelHost* host);

@@ -147,121 +147,79 @@ CoreContext* EngineContext(WorkFlowCore* core)
 
 } // namespace
 
-bool ModelApp::SetSearchResultType(const wxVariant& value)
+bool ModelApp::SetSwitch(const wxVariant& value, bool negate, std::atomic<bool> ManagerSettings::*field,
+                         void (AbstractContext::*apply)(bool))
 {
-    bool used = false;
-    if (!TakeBool(value, used))
+    bool on = false;
+    if (!TakeBool(value, on))
+        return false;
+    on = on != negate;
+    if (ManagerSettings* settings = GetEngineSettings())
+        settings->*field = on;
+    if (CoreContext* context = EngineContext(m_core))
+        (context->*apply)(on);
+    return true;
+}
+
+bool ModelApp::SetPrice(const wxVariant& value, std::atomic<int64_t> ManagerSettings::*field,
+                        void (AbstractContext::*apply)(int64_t))
+{
+    long price = 0;
+    if (!TakeLong(value, price))
         return false;
     if (ManagerSettings* settings = GetEngineSettings())
-        settings->usedShortWorkFlows = used;
+        settings->*field = price;
     if (CoreContext* context = EngineContext(m_core))
-        context->SetUsedShortWorkFlows(used);
+        (context->*apply)(price);
     return true;
+}
+
+bool ModelApp::SetCount(const wxVariant& value, int ManagerSettings::*field)
+{
+    long count = 0;
+    if (!TakeLong(value, count))
+        return false;
+    if (ManagerSettings* settings = GetEngineSettings())
+        settings->*field = static_cast<int>(count);
+    ApplyEngineSettings();
+    return true;
+}
+
+bool ModelApp::SetSearchResultType(const wxVariant& value)
+{
+    return SetSwitch(value, false, &ManagerSettings::usedShortWorkFlows, &AbstractContext::SetUsedShortWorkFlows);
 }
 
 bool ModelApp::SetDownCarPhoto(const wxVariant& value)
 {
-    bool download = true;
-    if (!TakeBool(value, download))
-        return false;
-    if (ManagerSettings* settings = GetEngineSettings())
-        settings->disableDownloadImages = !download;
-    if (CoreContext* context = EngineContext(m_core))
-        context->SetDisableDownloadImages(!download);
-    return true;
-}
-
-bool ModelApp::SetLessPrice(const wxVariant& value)
-{
-    long price = 0;
-    if (!TakeLong(value, price))
-        return false;
-    if (ManagerSettings* settings = GetEngineSettings())
-        settings->lessPrice = price;
-    if (CoreContext* context = EngineContext(m_core))
-        context->SetLessPrice(price);
-    return true;
-}
-
-bool ModelApp::SetMorePrice(const wxVariant& value)
-{
-    long price = 0;
-    if (!TakeLong(value, price))
-        return false;
-    if (ManagerSettings* settings = GetEngineSettings())
-        settings->morePrice = price;
-    if (CoreContext* context = EngineContext(m_core))
-        context->SetMorePrice(price);
-    return true;
+    // The engine keeps the opposite: a switch that stops photo downloads.
+    return SetSwitch(value, true, &ManagerSettings::disableDownloadImages, &AbstractContext::SetDisableDownloadImages);
 }
 
 bool ModelApp::SetUsePriceFilter(const wxVariant& value)
 {
-    bool used = false;
-    if (!TakeBool(value, used))
-        return false;
-    if (ManagerSettings* settings = GetEngineSettings())
-        settings->priceFilter = used;
-    if (CoreContext* context = EngineContext(m_core))
-        context->SetPriceFilter(used);
-    return true;
+    return SetSwitch(value, false, &ManagerSettings::priceFilter, &AbstractContext::SetPriceFilter);
 }
 
-namespace
+bool ModelApp::SetLessPrice(const wxVariant& value)
 {
-
-/// Writes a count into the engine's settings; the caller re-applies them all.
-bool TakeCount(const wxVariant& value, ManagerSettings* settings, int ManagerSettings::*count)
-{
-    long number = 0;
-    if (!TakeLong(value, number))
-        return false;
-    if (settings)
-        settings->*count = static_cast<int>(number);
-    return true;
+    return SetPrice(value, &ManagerSettings::lessPrice, &AbstractContext::SetLessPrice);
 }
 
-} // namespace
-
-bool ModelApp::SetIsolatedThreads(const wxVariant& value)
+bool ModelApp::SetMorePrice(const wxVariant& value)
 {
-    if (!TakeCount(value, GetEngineSettings(), &ManagerSettings::isolatedThreads))
-        return false;
-    ApplyEngineSettings();
-    return true;
+    return SetPrice(value, &ManagerSettings::morePrice, &AbstractContext::SetMorePrice);
 }
 
-bool ModelApp::SetGroupsThreads(const wxVariant& value)
-{
-    if (!TakeCount(value, GetEngineSettings(), &ManagerSettings::groupsThreads))
-        return false;
-    ApplyEngineSettings();
-    return true;
-}
+bool ModelApp::SetIsolatedThreads(const wxVariant& value) { return SetCount(value, &ManagerSettings::isolatedThreads); }
 
-bool ModelApp::SetHtmlPoolSize(const wxVariant& value)
-{
-    if (!TakeCount(value, GetEngineSettings(), &ManagerSettings::htmlPoolSize))
-        return false;
-    ApplyEngineSettings();
-    return true;
-}
+bool ModelApp::SetGroupsThreads(const wxVariant& value) { return SetCount(value, &ManagerSettings::groupsThreads); }
 
-bool ModelApp::SetFilePoolSize(const wxVariant& value)
-{
-    if (!TakeCount(value, GetEngineSettings(), &ManagerSettings::filePoolSize))
-        return false;
-    ApplyEngineSettings();
-    return true;
-}
+bool ModelApp::SetHtmlPoolSize(const wxVariant& value) { return SetCount(value, &ManagerSettings::htmlPoolSize); }
 
-bool ModelApp::SetDetailPoolSize(const wxVariant& value)
-{
-    if (!TakeCount(value, GetEngineSettings(), &ManagerSettings::detailPoolSize))
-        return false;
-    ApplyEngineSettings();
-    return true;
-}
+bool ModelApp::SetFilePoolSize(const wxVariant& value) { return SetCount(value, &ManagerSettings::filePoolSize); }
+
+bool ModelApp::SetDetailPoolSize(const wxVariant& value) { return SetCount(value, &ManagerSettings::detailPoolSize); }
 
 bool ModelApp::SetDataPath(const wxVariant& value)
 {

@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 #include "commands/CommandsDataBaseProvider.h"
+#include "core/ILoading.h"
 #include "core/model/StorageData.h"
 #include "data/CatalogItem.h"
 #include "data/Priority.h"
@@ -176,6 +177,44 @@ TEST_F(ModelDataBaseTest, TemporaryImagesOfInterruptedDownloadsGo)
     EXPECT_FALSE(wxFileExists(day + "F1.jpg"));
     EXPECT_TRUE(wxFileExists(day + "F2.jpg"));
     EXPECT_FALSE(wxDirExists(day + "temp"));
+}
+
+class CountingLoading : public Core::ILoading
+{
+public:
+    int GetProgressWeight() override { return 100 - step; }
+    int GetStep() override { return step; }
+    void DoProgress(int n) override { step += n; }
+    void SetStatusText(const wxString&) override {}
+    void Update() override {}
+    int step = 0;
+};
+
+TEST_F(ModelDataBaseTest, DatabaseCallbacksShareOneDisplay)
+{
+    Model();
+    EXPECT_TRUE(Core::DeleteFileProgress(5, 251)) << "no display yet: ignored";
+    EXPECT_TRUE(m_host.progresses.empty());
+
+    EXPECT_TRUE(Core::DeleteFileProgress(0, 251));
+    ASSERT_EQ(1u, m_host.progresses.size());
+    EXPECT_EQ("Car photos are being deleted.", m_host.progresses[0]->title);
+    EXPECT_EQ(251, m_host.progresses[0]->maximum);
+    EXPECT_TRUE(Core::DeleteFileProgress(7, 251));
+    EXPECT_EQ((std::vector<int>{7}), m_host.progresses[0]->updates);
+
+    EXPECT_TRUE(Core::RepairDataBaseProgress(0, 40));
+    EXPECT_TRUE(m_host.progresses[0]->closed) << "a new step 0 replaces the display";
+    ASSERT_EQ(2u, m_host.progresses.size());
+    EXPECT_EQ("Recovering data...", m_host.progresses[1]->title);
+    EXPECT_EQ(Core::IModelHost::PICTURE_DATABASE, m_host.progresses[1]->picture);
+    Core::ModelApp::DestroyProgressDlg();
+    EXPECT_TRUE(m_host.progresses[1]->closed);
+
+    CountingLoading loading;
+    EXPECT_EQ(0, Core::InitAppProgressInformer(&loading));
+    EXPECT_EQ(0, Core::InitAppProgressInformer(nullptr));
+    EXPECT_EQ(2, loading.step);
 }
 
 class MoveImagesTest : public ModelDataBaseTest

@@ -1,3 +1,4 @@
+#include "../authentication/StandInOptions.h"
 #include "ContentService.h"
 #include "ModelFixture.h"
 #include "TestHttpServer.h"
@@ -6,7 +7,6 @@
 #include "core/authentication/DravnelAuthentication.h"
 #include "core/authentication/UserMessage.h"
 #include "support/LogCapture.h"
-#include "support/TestPaths.h"
 
 #include <fstream>
 #include <string>
@@ -30,14 +30,8 @@ protected:
     {
         ModelFixture::SetUp();
         TrustTestAuthority();
-        ContentService::ContentService::Options options;
-        options.accountsFile = DRAVNEL_TEST_DATA_DIR "/contentservice/accounts";
-        options.certificateFile = TlsFile("server.pem");
-        options.keyFile = TlsFile("server.key");
-        options.requestLog = std::string(m_home.File("requests.log").utf8_str());
-        options.mailFolder = std::string(m_home.File("mails").utf8_str());
         std::string error;
-        ASSERT_TRUE(m_service.Start(options, error)) << error;
+        ASSERT_TRUE(m_service.Start(StandInOptions(m_home), error)) << error;
         m_installation.SetEndpoint(wxString::FromUTF8(m_service.Url()));
     }
     void TearDown() override
