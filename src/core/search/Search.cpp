@@ -51,10 +51,10 @@ wxString Trimmed(wxString text)
 /// One word or phrase as a LIKE pattern inside a quoted SQL text of a template: the user's
 /// wildcards and escape characters made literal (`escaped` is set when there were any),
 /// single quotes doubled for SQL and percent signs doubled for the template's fill step.
-wxString PatternPart(const wxString& part, bool& escaped)
+wxString LikePattern(const wxString& text, bool& escaped)
 {
     wxString pattern;
-    for (const wxUniChar c : part)
+    for (const wxUniChar c : text)
     {
         if (c == '%' || c == '_' || c == LIKE_ESCAPE)
         {
@@ -77,7 +77,7 @@ bool Search::IsStopWord(const wxString& word) { return m_stopWordsGerman.Index(w
 void Search::FillSearchStrings(const wxString& input, wxArrayString& phrases, wxArrayString& words)
 {
     const wxString text = input.Lower();
-    wxArrayString pieces;
+    wxArrayString segments;
     size_t start = 0;
     size_t quote = text.find(QUOTE);
     while (quote != wxString::npos)
@@ -90,7 +90,7 @@ void Search::FillSearchStrings(const wxString& input, wxArrayString& phrases, wx
             continue;
         }
         if (start != quote)
-            pieces.Add(Unquoted(Trimmed(text.substr(start, quote - start))));
+            segments.Add(Unquoted(Trimmed(text.substr(start, quote - start))));
         start = quote + 1;
 
         bool closed = false;
@@ -109,11 +109,11 @@ void Search::FillSearchStrings(const wxString& input, wxArrayString& phrases, wx
         start = end;
         quote = text.find(QUOTE, end);
     }
-    pieces.Add(Unquoted(Trimmed(text.substr(start))));
+    segments.Add(Unquoted(Trimmed(text.substr(start))));
 
-    for (const wxString& piece : pieces)
+    for (const wxString& segment : segments)
     {
-        for (const wxString& token : wxStringTokenize(piece, " \t\r\n", wxTOKEN_STRTOK))
+        for (const wxString& token : wxStringTokenize(segment, " \t\r\n", wxTOKEN_STRTOK))
             words.Add(token);
     }
 }
@@ -133,15 +133,15 @@ wxString Search::GetRequestString(const wxString& text)
     wxArrayString phrases, words;
     FillSearchStrings(text, phrases, words);
     bool escaped = false;
-    wxString parts;
+    wxString middle;
     for (const wxString& word : words)
         if (!IsStopWord(word))
-            parts << "%%" << PatternPart(word, escaped);
+            middle << "%%" << LikePattern(word, escaped);
     for (const wxString& phrase : phrases)
         if (!phrase.empty())
-            parts << "%%" << PatternPart(phrase, escaped);
+            middle << "%%" << LikePattern(phrase, escaped);
 
-    wxString request = "%s LIKE '" + parts + "%%' ";
+    wxString request = "%s LIKE '" + middle + "%%' ";
     if (escaped)
         request << "ESCAPE '" << LIKE_ESCAPE << "' ";
     return request;
