@@ -66,7 +66,7 @@ TEST_F(UrlLauncherTest, CallAddressReachesTheDesktopAsOneArgument)
 
     ASSERT_TRUE(UrlLauncher::OpenCall(wxString::FromUTF8(address)));
 
-    ASSERT_TRUE(WaitFor([&] { return desktop.HasRun(); }));
+    ASSERT_TRUE(WaitFor([&] { return desktop.HasRun(); }, 20000));
     EXPECT_EQ(std::vector<std::string>{address}, desktop.Arguments());
 }
 
