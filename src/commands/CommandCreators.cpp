@@ -19,7 +19,8 @@ void RegisterSiteCommands()
                                      [](CommandData* data) -> ICommand*
                                      { return new ExtractCatalogTextDataCommand(data); });
     WorkFlowFactory::RegisterCommand(COMMAND_TYPE_EXTRACT_PAGE_DATA,
-                                     [](CommandData* data) -> ICommand* { return new ExtractPageTextDataCommand(data); });
+                                     [](CommandData* data) -> ICommand*
+                                     { return new ExtractPageTextDataCommand(data); });
 }
 
 } // namespace Dravnel::Core

@@ -53,7 +53,7 @@ const char* const PageProcedures[] = {"PS_GET_DESCRIPTION", "PS_GET_ADDRESS", "P
 /// Replacements of the description, in order, over the whole text.
 const std::pair<const char*, const char*> DescriptionBreaks[] = {
     {"<br>", "\r\n"}, {"<br/>", "\r\n"}, {"<br />", "\r\n"}, {"<BR>", "\r\n"}, {"<BR/>", "\r\n"}, {"<BR />", "\r\n"},
-    {"<p>", "\r\n"},  {"</p>", "\r\n"},  {"<P>", "\r\n"},    {"</P>", "\r\n"},  {"<li>", "\r\n-"}, {"<LI>", "\r\n-"}};
+    {"<p>", "\r\n"},  {"</p>", "\r\n"},  {"<P>", "\r\n"},    {"</P>", "\r\n"}, {"<li>", "\r\n-"}, {"<LI>", "\r\n-"}};
 
 wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
 
@@ -149,8 +149,8 @@ void ExtractPageTextDataItemThread::Execute()
         offer->SetProgressStateId(progress & ~ProgressInWorkflow);
         if (database)
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
-        command.UpdateItemOnFilterScreen(
-            CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE | CatalogItemInformation::CHANGE_PICTURES});
+        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE |
+                                                                           CatalogItemInformation::CHANGE_PICTURES});
     }
     else if (progress & ProgressPhotosLater)
     {
@@ -217,7 +217,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     {
         if (!offer->GetDetailInfo())
         {
-            wxLogMessage("DetailInfo is null for CatalogItem may be we do not save CatalogItem in DB. Try to add in DB...");
+            wxLogMessage(
+                "DetailInfo is null for CatalogItem may be we do not save CatalogItem in DB. Try to add in DB...");
             if (const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider())
                 database->AddCatalogItem(offer);
             if (!offer->GetDetailInfo())
@@ -240,7 +241,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         if (Stopped(offer))
             return offer;
         const Parameter* siteParameter = parameter->GetParameter();
-        if (!siteParameter || (siteParameter->GetRange() && siteParameter->GetId() != siteParameter->GetRange()->GetFrom()))
+        if (!siteParameter ||
+            (siteParameter->GetRange() && siteParameter->GetId() != siteParameter->GetRange()->GetFrom()))
             continue;
         const ParameterParseInfo* parseInfo = siteParameter->GetParseInfo();
         const ParserScript* extract = parseInfo ? parseInfo->GetExtractScript() : nullptr;
