@@ -8,12 +8,16 @@
 #include "DemoCatalog.h"
 #include "DemoSite.h"
 #include "commands/ExtractPageTextDataItemThread.h"
+#include "data/IHtmlExecutor.h"
+#include "data/PageScript.h"
 #include "data/ParameterParseInfo.h"
 #include "data/metrics/Metrics.h"
 #include "data/ocr/OCRBlock.h"
 #include "data/ocr/OCRScript.h"
+#include "factory/commands/ThreadPool.h"
 #include "support/LogCapture.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <gtest/gtest.h>
 #include <wx/dir.h>
@@ -94,6 +98,31 @@ private:
     TempDir m_dir;
     std::string m_old;
     bool m_had = false;
+};
+
+/// A browser engine whose first document stops the command that asked for it.
+class StoppingBrowser : public IHtmlExecutor
+{
+public:
+    explicit StoppingBrowser(std::unique_ptr<ExtractPageTextDataCommand>& command) : m_command(command)
+    {
+        PageScript::SetExecutor(this);
+    }
+    ~StoppingBrowser() override { PageScript::SetExecutor(nullptr); }
+    StoppingBrowser(const StoppingBrowser&) = delete;
+    StoppingBrowser& operator=(const StoppingBrowser&) = delete;
+
+    wxString ExecuteJavaInWebKit(const wxString&) override
+    {
+        ++calls;
+        m_command->Stop();
+        return wxString();
+    }
+
+    std::atomic<int> calls{0};
+
+private:
+    std::unique_ptr<ExtractPageTextDataCommand>& m_command;
 };
 
 class ExtractPage : public StorageFixture
@@ -208,6 +237,8 @@ protected:
     static DemoSite* s_site;
     static DemoDefinition* s_definition;
     LogCapture m_log;
+    /// A parameter of a test's own, outliving the request that names it.
+    std::unique_ptr<Parameter> m_extra;
     std::unique_ptr<CommandServices> m_services;
     std::unique_ptr<SearchCriteria> m_criteria;
     std::unique_ptr<CatalogRun> m_catalog;
@@ -413,6 +444,33 @@ TEST_F(ExtractPage, ADetailValueUnlikeTheCatalogMarksTheOfferFake)
     EXPECT_EQ("<none>", Output("DownloadFileUrl_0"));
     EXPECT_EQ("", Stored(0, "bigImagesUrls"));
     EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2"));
+}
+
+TEST_F(ExtractPage, AStoppedCommandAsksTheBrowserNothingMore)
+{
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_EQ(20u, numbers.size());
+    // A parameter that the page gives only after its script ran in the browser.
+    const std::string script = "<PS \"2.0\"><\"PS_GET_PARAM_FROM_DATAIL\">find=>\"<td class=\"\"model\"\">[^<]*</td>\""
+                               "</\"PS_GET_PARAM_FROM_DATAIL\"><\"PS_GET_PARAM_FROM_BROWSER\">find=>\"equipment\""
+                               "</\"PS_GET_PARAM_FROM_BROWSER\"></PS>";
+    m_extra = std::make_unique<Parameter>(
+        Parameter::SEND_NONE, 40, "equipment", nullptr, Parameter::RANGE_SIGN_NONE, nullptr,
+        new ParameterParseInfo(false, ParameterParseInfo::FIND_EXACT, script.c_str(), script.size(), wxString()));
+    ASSERT_TRUE(m_extra->GetParseInfo()->GetExtractScript());
+    m_criteria->GetParameters().Add(
+        new SearchCriteriaParameter(m_extra.get(), nullptr, nullptr, m_criteria->GetParameters().GetCount(), true));
+    // One worker: pages are read one after the other.
+    AbstractCommand::GetDetailPool()->SetPoolSize(1);
+    StoppingBrowser browser(m_command);
+
+    ASSERT_TRUE(Run(DetailPages(numbers))) << m_command->GetResult()->GetCommandError();
+    EXPECT_EQ(1, browser.calls.load());
+    EXPECT_TRUE(m_command->IsWorkFinished());
+    EXPECT_TRUE(m_log.Contains("ExtractPageTextDataItemThread::RenderDetailPage - TestDestroy so set error status."));
+    EXPECT_EQ(16 | 1, OfferAt(0)->GetProgressStateId());
+    EXPECT_EQ("17", Stored(0, "progressStateId"));
+    EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=1"));
 }
 
 TEST_F(ExtractPage, EmptyPagesAreReadAgainAndOnlyAllEmptyFailsTheCommand)
