@@ -2,6 +2,7 @@
 
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataItemThread.h"
+#include "commands/Utils.h"
 #include "data/ClassValue.h"
 #include "data/SearchCriteria.h"
 #include "database/DataBaseProvider.h"
@@ -11,14 +12,6 @@
 
 namespace Dravnel::Core
 {
-
-namespace
-{
-
-/// The unit constants, in the order of the unit list's positions.
-const char* const UnitNames[] = {"Size", "Distance", "Weight", "Capacity", "Power", "Speed", "FuelRate", "Torque"};
-
-} // namespace
 
 ExtractPageTextDataCommand::ExtractPageTextDataCommand(CommandData* commandData) : AbstractCommand(commandData)
 {
@@ -120,18 +113,8 @@ void ExtractPageTextDataCommand::ChooseNext()
     }
     if (IsLastCommand())
     {
-        if (HasPreviousCommand(COMMAND_TYPE_INITIAL))
-        {
-            const ClassValue* next = GlobalCmdValue("NextCatalogPageUrl");
-            if (!next || next->GetString().empty())
-                SetResultOk(CommandTypeID::GetEmpty());
-            else
-                SetResultOk(COMMAND_TYPE_INITIAL, false);
-        }
-        else if (HasPreviousCommand(COMMAND_TYPE_DOWNLOAD_HTML))
-            SetResultOk(COMMAND_TYPE_DOWNLOAD_HTML, false);
-        else
-            SetResultOk();
+        const ClassValue* next = GlobalCmdValue("NextCatalogPageUrl");
+        ChooseNextPage(next ? next->GetString() : wxString());
         return;
     }
     if (HasNextCommand(COMMAND_TYPE_DOWNLOAD_FILE))
@@ -149,9 +132,7 @@ void ExtractPageTextDataCommand::SetSharedError(const wxString& text)
 
 void ExtractPageTextDataCommand::ExtractMeasures(wxArrayInt& units) const
 {
-    units.Clear();
-    for (const char* name : UnitNames)
-        units.Add(ConstInt(name, 0));
+    ExtractUnits([this](const wxString& name) { return ConstInt(name, 0); }, units);
 }
 
 int ExtractPageTextDataCommand::ConstInt(const wxString& name, int fallback) const

@@ -29,7 +29,6 @@
 #include "factory/workflows/WorkflowContext.h"
 #include "wxpoco/wxHTTPClient.h"
 
-#include <cstdlib>
 #include <memory>
 #include <vector>
 #include <wx/filefn.h>
@@ -56,23 +55,6 @@ const std::pair<const char*, const char*> DescriptionBreaks[] = {
     {"<p>", "\r\n"},  {"</p>", "\r\n"},  {"<P>", "\r\n"},    {"</P>", "\r\n"}, {"<li>", "\r\n-"}, {"<LI>", "\r\n-"}};
 
 wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
-
-/// A leading decimal integer in the C locale (blanks and a sign allowed), 0 without one.
-long LeadingInteger(const wxString& text)
-{
-    const std::string bytes = text.utf8_string();
-    return std::strtol(bytes.c_str(), nullptr, 10);
-}
-
-/// The first result of a procedure on the text, or false when it gives none.
-bool FirstResult(const Procedure* procedure, const wxString& text, wxString& out)
-{
-    const wxArrayString results = procedure->Execute(text);
-    if (results.empty())
-        return false;
-    out = results[0];
-    return true;
-}
 
 /// Marks an offer whose detail page must be read again.
 void ReadAgain(CatalogItem* offer)
@@ -318,8 +300,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
 
     if (!browserParameters.empty())
     {
-        // The page script runs in a hidden web view on the main thread, which waits for
-        // this worker at shut-down: a stopped command asks nothing more of it.
+        // The page script runs in a hidden web view on the main thread, which at shut-down
+        // waits for the workers: a stopped command asks nothing more of it.
         if (Stopped(offer))
             return offer;
         const wxString html = site ? site->ExecuteJavaInWebView(browserScript) : wxString();

@@ -19,7 +19,9 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
+#include <utility>
 #include <wx/dir.h>
 #include <wx/filename.h>
 
@@ -100,29 +102,30 @@ private:
     bool m_had = false;
 };
 
-/// A browser engine whose first document stops the command that asked for it.
-class StoppingBrowser : public IHtmlExecutor
+/// A browser engine that counts its documents, answers empty text and does what the test
+/// asks at each document.
+class CountingBrowser : public IHtmlExecutor
 {
 public:
-    explicit StoppingBrowser(std::unique_ptr<ExtractPageTextDataCommand>& command) : m_command(command)
+    explicit CountingBrowser(std::function<void()> onDocument) : m_onDocument(std::move(onDocument))
     {
         PageScript::SetExecutor(this);
     }
-    ~StoppingBrowser() override { PageScript::SetExecutor(nullptr); }
-    StoppingBrowser(const StoppingBrowser&) = delete;
-    StoppingBrowser& operator=(const StoppingBrowser&) = delete;
+    ~CountingBrowser() override { PageScript::SetExecutor(nullptr); }
+    CountingBrowser(const CountingBrowser&) = delete;
+    CountingBrowser& operator=(const CountingBrowser&) = delete;
 
     wxString ExecuteJavaInWebKit(const wxString&) override
     {
         ++calls;
-        m_command->Stop();
+        m_onDocument();
         return wxString();
     }
 
     std::atomic<int> calls{0};
 
 private:
-    std::unique_ptr<ExtractPageTextDataCommand>& m_command;
+    std::function<void()> m_onDocument;
 };
 
 class ExtractPage : public StorageFixture
@@ -219,6 +222,17 @@ protected:
         m_command = std::make_unique<ExtractPageTextDataCommand>(&m_data);
         m_command->Create(CommandInputData(m_criteria.get(), &m_catalog->Harness().context, &m_data, &previous));
         return m_command->Execute();
+    }
+
+    /// Adds a parameter of the test's own, with the extraction script's text, to the request.
+    void AddBrowserParameter(const std::string& script)
+    {
+        m_extra = std::make_unique<Parameter>(
+            Parameter::SEND_NONE, 40, "equipment", nullptr, Parameter::RANGE_SIGN_NONE, nullptr,
+            new ParameterParseInfo(false, ParameterParseInfo::FIND_EXACT, script.c_str(), script.size(), wxString()));
+        ASSERT_TRUE(m_extra->GetParseInfo()->GetExtractScript());
+        m_criteria->GetParameters().Add(
+            new SearchCriteriaParameter(m_extra.get(), nullptr, nullptr, m_criteria->GetParameters().GetCount(), true));
     }
 
     wxString Output(const wxString& name) const
@@ -450,19 +464,13 @@ TEST_F(ExtractPage, AStoppedCommandAsksTheBrowserNothingMore)
 {
     const std::vector<size_t> numbers = StoreCatalog();
     ASSERT_EQ(20u, numbers.size());
-    // A parameter that the page gives only after its script ran in the browser.
-    const std::string script = "<PS \"2.0\"><\"PS_GET_PARAM_FROM_DATAIL\">find=>\"<td class=\"\"model\"\">[^<]*</td>\""
-                               "</\"PS_GET_PARAM_FROM_DATAIL\"><\"PS_GET_PARAM_FROM_BROWSER\">find=>\"equipment\""
-                               "</\"PS_GET_PARAM_FROM_BROWSER\"></PS>";
-    m_extra = std::make_unique<Parameter>(
-        Parameter::SEND_NONE, 40, "equipment", nullptr, Parameter::RANGE_SIGN_NONE, nullptr,
-        new ParameterParseInfo(false, ParameterParseInfo::FIND_EXACT, script.c_str(), script.size(), wxString()));
-    ASSERT_TRUE(m_extra->GetParseInfo()->GetExtractScript());
-    m_criteria->GetParameters().Add(
-        new SearchCriteriaParameter(m_extra.get(), nullptr, nullptr, m_criteria->GetParameters().GetCount(), true));
+    // A parameter that the detail page gives only after its script ran in the browser.
+    AddBrowserParameter("<PS \"2.0\"><\"PS_GET_PARAM_FROM_DATAIL\">find=>\"<td class=\"\"model\"\">[^<]*</td>\""
+                        "</\"PS_GET_PARAM_FROM_DATAIL\"><\"PS_GET_PARAM_FROM_BROWSER\">find=>\"equipment\""
+                        "</\"PS_GET_PARAM_FROM_BROWSER\"></PS>");
     // One worker: pages are read one after the other.
     AbstractCommand::GetDetailPool()->SetPoolSize(1);
-    StoppingBrowser browser(m_command);
+    CountingBrowser browser([this] { m_command->Stop(); });
 
     ASSERT_TRUE(Run(DetailPages(numbers))) << m_command->GetResult()->GetCommandError();
     EXPECT_EQ(1, browser.calls.load());
@@ -471,6 +479,25 @@ TEST_F(ExtractPage, AStoppedCommandAsksTheBrowserNothingMore)
     EXPECT_EQ(16 | 1, OfferAt(0)->GetProgressStateId());
     EXPECT_EQ("17", Stored(0, "progressStateId"));
     EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=1"));
+}
+
+TEST_F(ExtractPage, AStoppedCatalogCommandAsksTheBrowserNothingMore)
+{
+    // A parameter that the catalog page gives only after its script ran in the browser.
+    AddBrowserParameter("<PS \"2.0\"><\"PS_GET_PARAM_FROM_CATALOG\">find=>\"<a class=\"\"title\"\"[^>]*>[^<]*</a>\""
+                        "</\"PS_GET_PARAM_FROM_CATALOG\"><\"PS_GET_PARAM_FROM_BROWSER\">find=>\"equipment\""
+                        "</\"PS_GET_PARAM_FROM_BROWSER\"></PS>");
+    CountingBrowser browser([] {});
+    const wxString page = CatalogPage(s_site->Generator(), 20);
+    ASSERT_TRUE(m_catalog->Run(page));
+    EXPECT_EQ(20, browser.calls.load());
+
+    auto& command = static_cast<ExtractCatalogTextDataCommand&>(*m_catalog->Harness().command);
+    command.Stop();
+    wxArrayInt units;
+    command.ExtractMeasures(units);
+    EXPECT_EQ(nullptr, command.ParseCatalogItem(m_criteria.get(), page, page, units));
+    EXPECT_EQ(20, browser.calls.load());
 }
 
 TEST_F(ExtractPage, EmptyPagesAreReadAgainAndOnlyAllEmptyFailsTheCommand)
