@@ -13,6 +13,10 @@ import math
 import os
 import sys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import activity  # noqa: E402
+from activity import writer  # noqa: E402
+
 SIZE = 24
 CENTRE = 12.0
 RADIUS = 10.5
@@ -28,8 +32,7 @@ BLIPS = ((50, 6.5), (165, 4.0), (250, 7.5))
 
 
 def svg(body):
-    return (f'<svg xmlns="http://www.w3.org/2000/svg" width="{SIZE}" height="{SIZE}" '
-            f'viewBox="0 0 {SIZE} {SIZE}">\n{body}</svg>\n')
+    return activity.svg(SIZE, SIZE, body)
 
 
 def point(angle, distance):
@@ -88,14 +91,7 @@ def stopped():
 
 
 def main():
-    rc = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "rc")
-    root = os.path.join(rc, "img", "embedded", "tray")
-    os.makedirs(root, exist_ok=True)
-
-    def out(name, text):
-        with open(os.path.join(root, name), "w", encoding="ascii") as f:
-            f.write(text)
-
+    out = writer("tray")
     for frame in range(1, FRAMES + 1):
         out(f"radar_{frame:02d}.svg", radar(RADAR, frame))
         out(f"radar_alert_{frame:02d}.svg", radar(ALERT, frame))
