@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -62,7 +63,13 @@ public:
     wxFrame* GetMainFrame() override { return frame; }
     Dravnel::Core::WorkFlowCore* GetEngine() override { return engine; }
     bool IsProgramVersionOutdated() override { return outdated; }
-    bool IsDBFullyUpdated() override { return updated; }
+    bool IsDBFullyUpdated() override
+    {
+        // Asked while the menu is built: the moment a test can act on the coming menu.
+        if (onMenu)
+            onMenu();
+        return updated;
+    }
     void EndInfoDialog() override { calls.push_back("EndInfoDialog"); }
     void ShowDockIcon(bool show) override { calls.push_back(show ? "ShowDockIcon(true)" : "ShowDockIcon(false)"); }
     void SetClose() override { calls.push_back("SetClose"); }
@@ -74,6 +81,7 @@ public:
     bool outdated = false;
     bool updated = true;
     std::vector<std::string> calls;
+    std::function<void()> onMenu;
 };
 
 /// Wakes nobody: the base informer would log the notices, from the workers too.
@@ -427,59 +435,126 @@ private:
     bool m_ended = false;
 };
 
-/// Pixels in the rectangle near the colour (the tray scales the picture to its size).
-size_t CountNear(const Dravnel::Test::Screenshot& shot, const wxSize& size, const wxColour& colour)
+/// Where the colour shows in a screen area (the tray scales the picture to its size): how
+/// many pixels are near it and their centre, in screen coordinates.
+struct Found
 {
     size_t count = 0;
-    for (int y = 0; y < size.y; ++y)
-        for (int x = 0; x < size.x; ++x)
+    wxPoint centre;
+};
+
+Found FindColour(const wxRect& area, const wxColour& colour)
+{
+    const Dravnel::Test::Screenshot shot(area);
+    Found found;
+    wxPoint sum;
+    for (int y = 0; y < area.height; ++y)
+        for (int x = 0; x < area.width; ++x)
         {
             const wxColour at = shot.ColourAt(x, y);
             if (at.IsOk() && std::abs(at.Red() - colour.Red()) + std::abs(at.Green() - colour.Green()) +
                                      std::abs(at.Blue() - colour.Blue()) <
                                  40)
-                ++count;
+            {
+                ++found.count;
+                sum += wxPoint(x, y);
+            }
         }
-    return count;
+    if (found.count > 0)
+        found.centre = area.GetPosition() + wxPoint(sum.x / int(found.count), sum.y / int(found.count));
+    return found;
 }
 
+/// A system tray for each test, and the program's real icon in it.
 class TrayTest : public Dravnel::Test::GuiTest
 {
+protected:
+    TrayTest()
+    {
+        m_trayMissing = wxTaskBarIcon::IsAvailable();
+        m_started = m_tray->Start();
+        m_available = m_started && WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 10000);
+        const wxSize screen = wxGetDisplaySize();
+        m_area = wxRect(0, screen.y - 40, 240, 40);
+    }
+    ~TrayTest() override
+    {
+        delete m_icon;
+        m_tray->Stop();
+        WaitFor([this] { return m_tray->HasEnded(); });
+        if (m_tray->HasEnded())
+            delete m_tray;
+        else
+            m_tray->Detach();
+    }
+
+    /// Waits until the colour shows in the tray; its centre, or none.
+    bool WaitForColour(const wxColour& colour, wxPoint* centre = nullptr)
+    {
+        return WaitFor(
+            [&]
+            {
+                const Found found = FindColour(m_area, colour);
+                if (centre)
+                    *centre = found.centre;
+                return found.count > 10;
+            });
+    }
+
+    Tray* m_tray = new Tray();
+    DravnelTaskBarIcon* m_icon = nullptr;
+    wxRect m_area;
+    bool m_trayMissing = false;
+    bool m_started = false;
+    bool m_available = false;
+    const wxColour m_stopRed = wxColour(0xe0, 0x44, 0x3a);
+    const wxColour m_radarRing = wxColour(0x5f, 0xcf, 0x85);
 };
 
 } // namespace
 
 TEST_F(TrayTest, RealIconShowsItsPicturesInASystemTray)
 {
-    ASSERT_FALSE(wxTaskBarIcon::IsAvailable()) << "a bare X server has no tray";
-    auto* tray = new Tray();
-    ASSERT_TRUE(tray->Start()) << "trayer is installed by scripts/install-deps";
-    const bool available = WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 10000);
+    EXPECT_FALSE(m_trayMissing) << "a bare X server has no tray";
+    ASSERT_TRUE(m_started) << "trayer is installed by scripts/install-deps";
+    ASSERT_TRUE(m_available);
+    m_icon = DravnelTaskBarIcon::GetInstance();
+    EXPECT_TRUE(m_icon->GetBackend().IsAvailable());
+    EXPECT_TRUE(WaitForColour(m_stopRed));
+    m_icon->SetState(DravnelTaskBarIcon::StateRun);
+    EXPECT_TRUE(WaitForColour(m_radarRing));
+    Dravnel::Test::Screenshot(m_area).Save();
+}
 
-    DravnelTaskBarIcon* icon = DravnelTaskBarIcon::GetInstance();
-    const wxSize screen = wxGetDisplaySize();
-    const wxRect area(0, screen.y - 40, 240, 40);
-    const wxColour stopRed(0xe0, 0x44, 0x3a);
-    const wxColour radarRing(0x5f, 0xcf, 0x85);
-    bool stopShown = false;
-    bool radarShown = false;
-    if (available)
+TEST_F(TrayTest, ClickOnTheRealIconHidesTheWindowAndItsMenuShowsItAgain)
+{
+    ASSERT_TRUE(m_available);
+    m_icon = DravnelTaskBarIcon::GetInstance();
+    HostDouble host;
+    host.frame = GetFrame();
+    m_icon->SetHost(&host);
+    wxPoint at;
+    ASSERT_TRUE(WaitForColour(m_stopRed, &at));
+
+    // A left click is the tray's "activate": the show-or-hide of a double click.
+    m_simulator.MouseMove(at);
+    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == at; }));
+    m_simulator.MouseClick();
+    ASSERT_TRUE(WaitFor([this] { return !GetFrame()->IsShown(); }));
+
+    // The right click builds the menu, which then holds the keyboard: its first entry
+    // is "Show program" now.
+    host.onMenu = [this]
     {
-        EXPECT_TRUE(icon->GetBackend().IsAvailable());
-        stopShown = WaitFor([&] { return CountNear(Dravnel::Test::Screenshot(area), area.GetSize(), stopRed) > 10; });
-        icon->SetState(DravnelTaskBarIcon::StateRun);
-        radarShown =
-            WaitFor([&] { return CountNear(Dravnel::Test::Screenshot(area), area.GetSize(), radarRing) > 10; });
-        Dravnel::Test::Screenshot(area).Save();
-    }
-    delete icon;
-    tray->Stop();
-    WaitFor([tray] { return tray->HasEnded(); });
-    if (tray->HasEnded())
-        delete tray;
-    else
-        tray->Detach();
-    ASSERT_TRUE(available);
-    EXPECT_TRUE(stopShown);
-    EXPECT_TRUE(radarShown);
+        GetFrame()->CallAfter(
+            [this]
+            {
+                m_simulator.Char(WXK_DOWN);
+                m_simulator.Char(WXK_RETURN);
+            });
+    };
+    m_simulator.MouseClick(wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([this] { return GetFrame()->IsShown(); }));
+    EXPECT_EQ((std::vector<std::string>{"ShowDockIcon(true)"}), host.calls);
+    m_icon->SetHost(nullptr);
 }
