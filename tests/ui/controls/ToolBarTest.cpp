@@ -369,4 +369,14 @@ TEST_F(ToolBarTest, VerticalLayoutStacksToolsBetweenGripperAndOverflowButton)
     ASSERT_TRUE(WaitFor([this] { return !m_menus.empty(); }));
     EXPECT_EQ((std::vector<int>{9003}), m_presses);
     EXPECT_EQ(9003, m_menus.front().first);
+
+    // Regression: the right-hand strip of a vertical bar, where a horizontal bar has its
+    // overflow button, is still the tools'.
+    std::vector<int> rightClicks;
+    bar->Bind(wxEVT_COMMAND_DRAVNELTOOLBAR_RIGHT_CLICK,
+              [&](ToolBarEvent& event) { rightClicks.push_back(event.GetToolId()); });
+    Click(bar, wxPoint(55, 80), wxMOUSE_BTN_RIGHT);
+    Click(bar, wxPoint(30, 190), wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return rightClicks.size() == 2; }));
+    EXPECT_EQ((std::vector<int>{9002, -1}), rightClicks) << "the overflow button is no tool";
 }
