@@ -190,10 +190,12 @@ void DownloadFileCommand::StartFiles(uint64_t files)
         input->offerIndex = k;
         input->resultIndex = i;
         {
+            // Picture names are appended to the offer's folder: it must end with the separator.
             std::lock_guard<std::mutex> guard(GetLock());
-            const CatalogItemImages* images = offer->GetImageList();
-            input->folder =
-                images && !images->GetImageDir().empty() ? WithSeparator(images->GetImageDir()) : m_downloadFolder;
+            CatalogItemImages* images = offer->GetImageList();
+            if (images && !images->GetImageDir().empty())
+                images->SetImageDir(WithSeparator(images->GetImageDir()));
+            input->folder = images && !images->GetImageDir().empty() ? images->GetImageDir() : m_downloadFolder;
         }
         CommandThread* worker = TakeFreeWorker(*GetFilePool());
         if (!worker)

@@ -101,13 +101,13 @@ protected:
                wxFileName::GetPathSeparator();
     }
 
-    /// An offer with an id and an empty picture list in today's folder.
-    static CatalogItem* NewOffer(size_t id, int progress)
+    /// An offer with an id and an empty picture list in `folder` (none: the command's).
+    static CatalogItem* NewOffer(size_t id, int progress, const wxString& folder = wxString())
     {
         auto* offer = new CatalogItem();
         offer->SetId(id);
         offer->SetProgressStateId(progress);
-        offer->SetImageList(new CatalogItemImages(wxString()));
+        offer->SetImageList(new CatalogItemImages(folder));
         return offer;
     }
 
@@ -245,8 +245,11 @@ TEST_F(DownloadFiles, AddressNamesStayInTheDayFolderAndNeverOverwriteEachOther)
     server.Route("/b/", [&](auto&, auto& response, int) { PageServer::Send(response, 200, "image/jpeg", other); });
     m_harness.SetConst("TypeFileName", new ClassValue(0));
     const wxString escaping = wxString::FromUTF8(server.Url("/a/..%2F..%2F..%2Fx.jpg"));
+    // The catalog gives its offers the day folder; written without its final separator it
+    // still names the folder, which is made when missing.
+    const wxString folder = DayFolder().BeforeLast(wxFileName::GetPathSeparator());
     ASSERT_TRUE(Run(
-        {NewOffer(1, 1), NewOffer(2, 1), NewOffer(3, 1)},
+        {NewOffer(1, 1, folder), NewOffer(2, 1, folder), NewOffer(3, 1, folder)},
         {wxString::FromUTF8(server.Url("/a/photo.jpg")), wxString::FromUTF8(server.Url("/b/photo.jpg")), escaping}));
 
     const std::vector<wxString> files = FilesBelow(m_root);
