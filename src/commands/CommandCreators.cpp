@@ -1,5 +1,6 @@
 #include "commands/CommandCreators.h"
 
+#include "commands/DownloadFileCommand.h"
 #include "commands/DownloadHtmlCommand.h"
 #include "commands/ExtractCatalogTextDataCommand.h"
 #include "commands/InitialCommand.h"
@@ -17,6 +18,9 @@ void RegisterSiteCommands()
     WorkFlowFactory::RegisterCommand(COMMAND_TYPE_EXTRACT_CATALOG_DATA,
                                      [](CommandData* data) -> ICommand*
                                      { return new ExtractCatalogTextDataCommand(data); });
+
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_DOWNLOAD_FILE,
+                                     [](CommandData* data) -> ICommand* { return new DownloadFileCommand(data); });
 }
 
 } // namespace Dravnel::Core

@@ -78,13 +78,14 @@ bool FirstResult(const Procedure* procedure, const wxString& text, wxString& out
     return true;
 }
 
-/// The dated folder of list pictures under the files root; the file download makes it.
+/// The dated folder of list pictures under the files root, with the trailing separator that
+/// picture names are appended to; the file download makes it.
 wxString CatalogImageFolder(const wxString& root)
 {
     wxFileName folder = wxFileName::DirName(root);
     folder.AppendDir("imgs");
     folder.AppendDir(wxDateTime::Now().FormatISODate());
-    return folder.GetPath();
+    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
 }
 
 } // namespace
