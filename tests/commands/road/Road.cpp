@@ -121,6 +121,12 @@ bool Road::Prepare(std::string& error)
     if (!WriteDefinition(error))
         return false;
 
+    // The model makes the files root at start-up; the downloads make the folders below it.
+    if (!wxFileName::Mkdir(FilesFolder(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+    {
+        error = "the files folder cannot be made";
+        return false;
+    }
     const bool fresh = !wxFileName::FileExists(DatabaseFile());
     m_database = std::make_unique<DataBaseProvider>(DatabaseFile());
     if (!m_database->Create(m_options.folder) || (fresh && !m_database->CreateDB(DataBaseSchema::GetScript())))
@@ -129,21 +135,31 @@ bool Road::Prepare(std::string& error)
         return false;
     }
 
-    // One request on page "Cars" that every offer matches: the parameters that can take
-    // any value take it, the others are left out.
+    // One request on page "Cars" that every offer matches: each parameter takes its
+    // any-value, or no value where it has none.
     WebPage* page = Page();
     m_request = new SearchCriteria(1, "road", SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
     const ArrayValueOfParamItems& entries = page->GetParameterIndexes();
     for (size_t i = 0; i < entries.GetCount(); ++i)
     {
         const Parameter* parameter = m_demo->GetParameters()[entries[i]->GetParameterIndex()];
-        const ParameterValue* chosen =
-            getenv("ROAD_ALL") ? parameter->GetValues()[(*entries[i]->GetValuesIndexes())[0]] : nullptr;
+        const ParameterValue* chosen = nullptr;
         for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
             if (parameter->GetValues()[k]->IsAnyValue())
                 chosen = parameter->GetValues()[k];
-        if (chosen)
-            m_request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
+        m_request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
+    }
+    // Parameters that the page offers no values of (the phone, among others) are read from
+    // the detail pages only, as the detail data command's own tests set them up.
+    for (size_t k = 0; k < m_demo->GetParameters().GetCount(); ++k)
+    {
+        const Parameter* parameter = m_demo->GetParameters()[k];
+        bool listed = false;
+        for (size_t i = 0; i < m_request->GetParameters().GetCount(); ++i)
+            listed = listed || m_request->GetParameters()[i]->GetParameter() == parameter;
+        if (!listed)
+            m_request->GetParameters().Add(
+                new SearchCriteriaParameter(parameter, nullptr, nullptr, m_request->GetParameters().GetCount(), true));
     }
     m_request->SetMaxMessagesCount(m_options.maxOffers);
     m_request->SetRefreshTimePeriod(0);

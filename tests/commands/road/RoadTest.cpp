@@ -5,6 +5,7 @@
 #include "Road.h"
 
 #include "DemoSite.h"
+#include "data/CatalogItem.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -28,8 +29,9 @@
 #include <set>
 #include <sqlite3.h>
 #include <thread>
+#include <wx/dir.h>
 #include <wx/filename.h>
-#include <wx/tokenzr.h>
+#include <wx/image.h>
 
 namespace
 {
@@ -99,6 +101,36 @@ std::set<std::string> Column(const std::vector<std::vector<std::string>>& rows)
 class RoadFixture : public testing::Test
 {
 protected:
+    /// The picture files an offer names: its list picture, and each photo of its picture
+    /// list ("<count>;<list picture>;<folder>;<names>") in its three sizes, large first.
+    static std::vector<wxString> PhotoFiles(const std::string& image, const std::string& images)
+    {
+        std::vector<wxString> files;
+        if (!image.empty() && image != "NULL")
+            files.push_back(wxString::FromUTF8(image));
+        const wxArrayString parts = wxSplit(wxString::FromUTF8(images), ';', 0);
+        for (size_t i = 3; i < parts.size(); ++i)
+            if (!parts[i].empty())
+                for (const char* size : {"F", "M", "S"})
+                    files.push_back(parts[2] + size + parts[i] + ".jpg");
+        return files;
+    }
+
+    /// Every photo of the offer lies in today's folder in its three sizes.
+    static void CheckPhotos(const std::string& images)
+    {
+        const std::vector<wxString> files = PhotoFiles(std::string(), images);
+        ASSERT_FALSE(files.empty()) << images;
+        const wxSize sizes[] = {{680, 505}, {256, 182}, {98, 76}};
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            EXPECT_TRUE(files[i].Contains("imgs/" + wxDateTime::Now().FormatISODate())) << files[i];
+            wxImage picture(files[i]);
+            ASSERT_TRUE(picture.IsOk()) << files[i];
+            EXPECT_EQ(sizes[i % 3], picture.GetSize()) << files[i];
+        }
+    }
+
     void SetUp() override
     {
         DemoSite::Options options;
@@ -161,51 +193,100 @@ protected:
     std::unique_ptr<Road> m_road;
 };
 
+/// The requests of one catalog page's walk: the catalog page, then what its offers needed.
+struct PageWalk
+{
+    std::string catalog;
+    std::set<std::string> rest;
+};
+
+/// The targets split at each catalog page; what comes before the first one is the first
+/// walk's `rest`, with an empty catalog.
+std::vector<PageWalk> Walks(const std::vector<std::string>& targets)
+{
+    std::vector<PageWalk> walks(1);
+    for (const std::string& target : targets)
+        if (target.compare(0, 5, "/cars") == 0)
+            walks.push_back({target, {}});
+        else
+            walks.back().rest.insert(target);
+    return walks;
+}
+
 TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
 {
     Road& road = MakeRoad();
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(WaitForRuns(1));
 
-    // The start page, the first catalog page with the request's query, then the detail
-    // pages of its offers, newest first, each with the session cookie.
-    const std::vector<LoggedRequest> requests = m_site.Requests();
-    ASSERT_GE(requests.size(), 2 + PageSize);
-    EXPECT_EQ("/", requests[0].target);
-    EXPECT_EQ("/cars", requests[1].target);
-    const std::string cookie = "dsid=" + m_site.Sessions().at(0);
-    std::set<std::string> details;
-    for (const LoggedRequest& request : requests)
+    // The start page; catalog pages 1 to 3, each followed by its offers' detail pages (with
+    // their sub-pages), phone pictures and photos; then page 1 again, whose first offer is
+    // known, which ends the run.
+    const std::vector<PageWalk> walks = Walks(Targets());
+    ASSERT_EQ(5u, walks.size());
+    EXPECT_EQ(std::set<std::string>{"/"}, walks[0].rest);
+    const char* const catalogs[] = {"/cars", "/cars?page=2", "/cars?page=3", "/cars"};
+    for (size_t page = 0; page < 3; ++page)
     {
-        if (request.target != "/")
+        EXPECT_EQ(catalogs[page], walks[page + 1].catalog);
+        std::set<std::string> expected;
+        for (size_t i = 0; i < PageSize; ++i)
+        {
+            const size_t number = Offers - 1 - page * PageSize - i;
+            expected.insert(Detail(number));
+            expected.insert("/offer/" + std::to_string(number) + "/more.html");
+            expected.insert("/phone/" + std::to_string(number) + ".png");
+            // A search run fetches the first photo; the others wait for the user to open the
+            // offer.
+            if (m_site.Generator().Get(number).photos > 0)
+                expected.insert("/photo/" + std::to_string(number) + "/0.jpg");
+        }
+        EXPECT_EQ(expected, walks[page + 1].rest) << "page " << page + 1;
+    }
+    EXPECT_EQ(catalogs[3], walks[4].catalog);
+    EXPECT_TRUE(walks[4].rest.empty());
+    // Catalog and detail pages go with the session cookie.
+    const std::string cookie = "dsid=" + m_site.Sessions().at(0);
+    for (const LoggedRequest& request : m_site.Requests())
+        if (request.target.compare(0, 5, "/cars") == 0 || request.target.compare(0, 7, "/offer/") == 0)
         {
             EXPECT_EQ(cookie, request.cookie) << request.target;
         }
-        if (request.target.find(".html") != std::string::npos && request.target.find("/more") == std::string::npos)
-            details.insert(request.target);
-    }
-    std::set<std::string> served;
-    std::set<std::string> servedUrls;
-    for (size_t i = 0; i < PageSize; ++i)
-    {
-        served.insert(Detail(Offers - 1 - i));
-        servedUrls.insert(m_site.Address() + Detail(Offers - 1 - i));
-    }
-    EXPECT_EQ(served, details);
 
-    // Exactly the served offers, each with its short index row.
-    const auto offers = Rows("SELECT detailUrls, stateId, dateCreated, catalogId FROM CatalogItem");
-    EXPECT_EQ(servedUrls, Column(offers));
+    // Exactly the served offers, each complete: detail address, state, date, description,
+    // the phone read from its picture, index rows, progress 2, and its photos in three sizes.
+    const auto offers =
+        Rows("SELECT detailUrls, stateId, dateCreated, catalogId, fullInfo, phone, progressStateId, images "
+             "FROM CatalogItem");
+    std::set<std::string> served;
+    for (size_t i = 0; i < Offers; ++i)
+        served.insert(m_site.Address() + Detail(i));
+    EXPECT_EQ(served, Column(offers));
     for (const auto& row : offers)
     {
-        const size_t number = std::stoul(row[0].substr(row[0].rfind('/') + 1));
-        EXPECT_EQ(m_site.Generator().Get(number).sold ? "1" : "0", row[1]) << row[0];
-        EXPECT_NE("NULL", row[2]) << row[0];
-        EXPECT_EQ("1", Rows("SELECT COUNT(*) FROM ShortCatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0))
-            << row[0];
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ(offer.sold ? "1" : "0", row[1]);
+        EXPECT_NE("NULL", row[2]);
+        EXPECT_TRUE(std::any_of(offer.description.begin(), offer.description.end(),
+                                [&](const std::string& section) { return row[4].find(section) != std::string::npos; }))
+            << row[4];
+        wxString phone = wxString::FromUTF8(offer.phone);
+        Dravnel::Core::CatalogItem::ClearPhone(phone);
+        EXPECT_NE(std::string::npos, row[5].find(phone.utf8_string())) << row[5];
+        EXPECT_EQ("2", row[6]);
+        EXPECT_EQ("1", Rows("SELECT COUNT(*) FROM ShortCatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
+        EXPECT_NE("0", Rows("SELECT COUNT(*) FROM CatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
+        if (offer.photos > 0)
+            CheckPhotos(row[7]);
     }
-    // One found-offer batch for the page.
-    EXPECT_EQ(std::vector<size_t>{PageSize}, road.Batches().Sizes());
+    // No download left a temporary file behind.
+    wxArrayString files;
+    wxDir::GetAllFiles(road.FilesFolder(), &files);
+    for (const wxString& file : files)
+        EXPECT_FALSE(file.EndsWith(".tmp") || wxFileName(file).GetFullName().Contains("temp")) << file;
+    // One found-offer batch for each page with new offers.
+    EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize}), road.Batches().Sizes());
 
     // New offers wait for the refresh period, counted from the end of the run; the next run
     // stores them alone and ends at the first known offer.
@@ -215,18 +296,21 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
                                              road.Page()->GetWebSite()->GetMinimumRefreshTime());
     EngineClock::SetFixedTime(m_start + period + 1);
     ASSERT_TRUE(WaitForRuns(2));
-    // A run opens its own session: the start page comes first again.
-    const std::vector<std::string> second = Targets();
-    ASSERT_GE(second.size(), 2u);
-    EXPECT_EQ("/", second[0]);
-    EXPECT_EQ("/cars", second[1]);
-    EXPECT_EQ(1, std::count(second.begin(), second.end(), "/cars"));
+    // Only page 1 brings offers to fetch; a further catalog page, if read, brings none.
+    const std::vector<PageWalk> again = Walks(Targets());
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ("/cars", again[1].catalog);
+    for (size_t i = 2; i < again.size(); ++i)
+        EXPECT_TRUE(again[i].rest.empty()) << again[i].catalog;
     std::set<std::string> newUrls;
     for (size_t i = 0; i < 5; ++i)
+    {
         newUrls.insert(m_site.Address() + Detail(Offers + i));
-    const auto added = Rows("SELECT detailUrls FROM CatalogItem WHERE catalogId > " + std::to_string(PageSize));
+        EXPECT_EQ(1u, again[1].rest.count(Detail(Offers + i)));
+    }
+    const auto added = Rows("SELECT detailUrls FROM CatalogItem WHERE catalogId > " + std::to_string(Offers));
     EXPECT_EQ(newUrls, Column(added));
-    EXPECT_EQ((std::vector<size_t>{PageSize, 5}), road.Batches().Sizes());
+    EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize, 5}), road.Batches().Sizes());
 }
 
 TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
@@ -327,18 +411,9 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
         for (const std::string& id : stored)
             EXPECT_EQ(1u, kept.count(id)) << "offer " << id << " was stored before the kill";
         EXPECT_EQ(kept, CompleteOffers(file));
-        for (const auto& row : Query(file, "SELECT images FROM CatalogItem"))
-        {
-            wxStringTokenizer paths(wxString::FromUTF8(row[0]), ";");
-            while (paths.HasMoreTokens())
-            {
-                const wxString path = paths.GetNextToken();
-                if (!path.empty())
-                {
-                    EXPECT_TRUE(wxFileName::FileExists(folder.File("files/" + path))) << path;
-                }
-            }
-        }
+        for (const auto& row : Query(file, "SELECT image, images FROM CatalogItem"))
+            for (const wxString& path : PhotoFiles(row[0], row[1]))
+                EXPECT_TRUE(wxFileName::FileExists(path)) << path;
     }
 }
 
