@@ -2,6 +2,7 @@
 
 #include "commands/CommandEnums.h"
 #include "commands/DownloadFileCommand.h"
+#include "commands/DownloadLimits.h"
 #include "commands/FileHelper.h"
 #include "commands/PageResponse.h"
 #include "commands/SiteRequest.h"
@@ -35,21 +36,9 @@ namespace Dravnel::Core
 namespace
 {
 
-/// Tries of one file: redirects and empty answers count, a third one ends the file.
-constexpr int MaxTries = 3;
-/// Time-outs and I/O errors repeated per file.
-constexpr int MaxExceptionRepeats = 2;
-constexpr unsigned long RetryPauseMs = 200;
-constexpr size_t BodyBlockSize = 8192;
-constexpr int ProgressAllPhotos = 4;
-constexpr int ProgressUnfinished = 16;
+using namespace DownloadLimits;
 
-/// Why a body could not be written; the file fails with the text in its worker result.
-class BodyError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr int ProgressAllPhotos = 4;
 
 /// Copies a plain body into the file in blocks, at most the size limit of every body;
 /// returns the bytes written.

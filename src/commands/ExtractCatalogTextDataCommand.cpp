@@ -106,7 +106,9 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
         SetResultError("The variable '" + pageName + "' is not init!");
         return false;
     }
-    const wxString pageText = pageValue->GetString();
+    // A catalog page is a text of some hundred kilobytes: read where it is, not copied.
+    const wxString converted = pageValue->GetType() == ClassValue::TYPE_STRING ? wxString() : pageValue->GetString();
+    const wxString& pageText = pageValue->GetType() == ClassValue::TYPE_STRING ? pageValue->GetText() : converted;
     if (pageText.empty())
     {
         SetResultError("The variable '" + pageName + "' is emply!");

@@ -7,6 +7,7 @@
 #include "../../database/StorageFixture.h"
 #include "../CommandFixture.h"
 #include "../PageServer.h"
+#include "DemoCatalog.h"
 #include "DemoSite.h"
 #include "Pictures.h"
 #include "commands/CommandsDataBaseProvider.h"
@@ -72,6 +73,8 @@ std::vector<wxString> FilesBelow(const wxString& folder)
 class DownloadFiles : public StorageFixture
 {
 protected:
+    static void TearDownTestSuite() { s_definition.reset(); }
+
     void SetUp() override
     {
         StorageFixture::SetUp();
@@ -111,8 +114,10 @@ protected:
         return offer;
     }
 
-    /// Runs the command on the offers with the file addresses ("PageNumbers" of them).
-    bool Run(const std::vector<CatalogItem*>& offers, const std::vector<wxString>& urls)
+    /// Runs the command on the offers with the file addresses ("PageNumbers" of them); with
+    /// a definition, the factory's command of that definition instead.
+    bool Run(const std::vector<CatalogItem*>& offers, const std::vector<wxString>& urls,
+             CommandData* definition = nullptr)
     {
         m_harness.SetConst("PageNumbers", new ClassValue(static_cast<int>(urls.size())));
         m_previous = std::make_unique<CommandResultData>();
@@ -124,8 +129,13 @@ protected:
             value->SetValue(new ClassValue(urls[i]));
             m_previous->GetOutputValues()[wxString::Format("DownloadFileUrl_%d", static_cast<int>(i))] = value;
         }
-        m_harness.command = std::make_unique<DownloadFileCommand>(&m_harness.data);
-        m_harness.command->Create(CommandInputData(nullptr, m_context.get(), &m_harness.data, m_previous.get()));
+        if (definition)
+            m_harness.command.reset(
+                static_cast<AbstractCommand*>(WorkFlowFactory::GetInstance()->GetCommand(definition)));
+        else
+            m_harness.command = std::make_unique<DownloadFileCommand>(&m_harness.data);
+        CommandData* data = definition ? definition : &m_harness.data;
+        m_harness.command->Create(CommandInputData(nullptr, m_context.get(), data, m_previous.get()));
         return m_harness.command->Execute();
     }
 
@@ -149,7 +159,11 @@ protected:
     std::unique_ptr<WorkflowContext> m_context;
     std::unique_ptr<CommandResultData> m_previous;
     Refreshes m_refreshes;
+    /// The demo site's definition, for the test that runs its command.
+    static std::unique_ptr<DemoDefinition> s_definition;
 };
+
+std::unique_ptr<DemoDefinition> DownloadFiles::s_definition;
 
 TEST(FileNames, PicturesAndSafeBaseNames)
 {
@@ -236,6 +250,45 @@ TEST_F(DownloadFiles, FivePhotosOfOneOfferTakeSlotsZeroToFourAndEndAtProgressFou
     EXPECT_EQ(5u, images.GetImages(CatalogItemImages::IMAGE_FULL, false).GetCount());
 }
 
+TEST_F(DownloadFiles, TheDemoSitesPhotoCommandMakesTheThreeSizes)
+{
+    // Kept to the end of the suite: the command made of it outlives the test's body.
+    s_definition = std::make_unique<DemoDefinition>();
+    const DemoDefinition& definition = *s_definition;
+    ASSERT_TRUE(definition.demo);
+    CommandsData& commands = definition.Page()->GetWorkflows()[0]->GetCommands();
+    CommandData* photos = commands[commands.GetCount() - 1];
+    ASSERT_EQ(COMMAND_TYPE_DOWNLOAD_FILE, photos->GetType());
+    // The factory's default counts and naming, as a workflow fills them in before its first step.
+    const ValueDataStringHashMap& defaults =
+        *WorkFlowFactory::GetInstance()->GetCommandDefaultValues(COMMAND_TYPE_DOWNLOAD_FILE);
+    for (const char* name : {"TypeFileName", "PageNumbers", "FileNumbers"})
+        if (!photos->GetValuesHashMap().Find(name))
+        {
+            ValueData* copy = defaults.Find(name)->Clone();
+            copy->SetStable(true);
+            photos->GetValuesHashMap()[name] = copy;
+        }
+    // The run's site session, under the definition's workflow.
+    auto* session = new ClassValue(ClassValue::TYPE_OBJECT);
+    session->SetObject(new Session());
+    auto* shared = new ValueData(nullptr, ValueData::VALUE_WORKFLOW);
+    shared->SetValue(session);
+    m_harness.runValues.SetValueData(photos->GetWorkflowIndex(), "SessionCredantial", shared);
+    ASSERT_TRUE(Run({NewOffer(1, 1)}, {DemoPhoto(0)}, photos));
+
+    EXPECT_NE(nullptr, dynamic_cast<DownloadFileCommand*>(m_harness.command.get()));
+    const CatalogItemImages& images = *Offer(0)->GetImageList();
+    wxString errors;
+    for (const wxString& line : m_log.Texts())
+        errors << line << "\n";
+    ASSERT_EQ(1u, images.GetRawNames().GetCount()) << errors;
+    for (const auto size :
+         {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_SMALL})
+        EXPECT_EQ(CatalogItemImages::GetImageSize(size), wxImage(images.GetFullNameByIndex(0, size)).GetSize());
+    EXPECT_EQ(3u, FilesBelow(DayFolder()).size());
+}
+
 TEST_F(DownloadFiles, AddressNamesStayInTheDayFolderAndNeverOverwriteEachOther)
 {
     PageServer server;
@@ -258,12 +311,19 @@ TEST_F(DownloadFiles, AddressNamesStayInTheDayFolderAndNeverOverwriteEachOther)
         EXPECT_TRUE(
             file.StartsWith("imgs" + wxString(wxFileName::GetPathSeparator()) + wxDateTime::Now().FormatISODate()))
             << file;
-    // Each offer keeps its own photo.
+    // Each offer keeps its own photo: whichever came first has the address's name, the
+    // other a numbered one.
     const wxString first = Offer(0)->GetImageList()->GetFullNameByIndex(0, CatalogItemImages::IMAGE_FULL);
     const wxString second = Offer(1)->GetImageList()->GetFullNameByIndex(0, CatalogItemImages::IMAGE_FULL);
-    EXPECT_EQ(DayFolder() + "Fphoto.jpg.jpg", first);
-    EXPECT_FALSE(second.empty());
+    ASSERT_FALSE(first.empty() || second.empty());
     EXPECT_NE(first, second);
+    EXPECT_TRUE(first == DayFolder() + "Fphoto.jpg.jpg" || second == DayFolder() + "Fphoto.jpg.jpg")
+        << first << " " << second;
+    const wxImage one(first);
+    const wxImage two(second);
+    ASSERT_TRUE(one.IsOk() && two.IsOk());
+    const size_t bytes = static_cast<size_t>(one.GetWidth() * one.GetHeight() * 3);
+    EXPECT_FALSE(std::equal(one.GetData(), one.GetData() + bytes, two.GetData()));
     EXPECT_EQ(DayFolder() + "Fx.jpg.jpg",
               Offer(2)->GetImageList()->GetFullNameByIndex(0, CatalogItemImages::IMAGE_FULL));
 }
