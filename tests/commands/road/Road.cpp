@@ -135,44 +135,20 @@ bool Road::Prepare(std::string& error)
         return false;
     }
 
-    // One request on page "Cars" that every offer matches: each parameter takes its
-    // any-value, or no value where it has none.
     WebPage* page = Page();
-    m_request = new SearchCriteria(1, "road", SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
-    const ArrayValueOfParamItems& entries = page->GetParameterIndexes();
-    for (size_t i = 0; i < entries.GetCount(); ++i)
+    for (size_t k = 0; k < m_options.requests; ++k)
     {
-        const Parameter* parameter = m_demo->GetParameters()[entries[i]->GetParameterIndex()];
-        const ParameterValue* chosen = nullptr;
-        for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
-            if (parameter->GetValues()[k]->IsAnyValue())
-                chosen = parameter->GetValues()[k];
-        m_request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
+        m_requests.push_back(MakeRequest(k + 1, m_options.requests > 1 ? int(k) : -1));
+        page->GetCriterias().Add(m_requests.back());
     }
-    // Parameters that the page offers no values of (the phone, among others) are read from
-    // the detail pages only, as the detail data command's own tests set them up.
-    for (size_t k = 0; k < m_demo->GetParameters().GetCount(); ++k)
-    {
-        const Parameter* parameter = m_demo->GetParameters()[k];
-        bool listed = false;
-        for (size_t i = 0; i < m_request->GetParameters().GetCount(); ++i)
-            listed = listed || m_request->GetParameters()[i]->GetParameter() == parameter;
-        if (!listed)
-            m_request->GetParameters().Add(
-                new SearchCriteriaParameter(parameter, nullptr, nullptr, m_request->GetParameters().GetCount(), true));
-    }
-    m_request->SetMaxMessagesCount(m_options.maxOffers);
-    m_request->SetRefreshTimePeriod(0);
-    m_request->GetPriority()->SetPower(1);
-    m_request->SetWorkflowData(page->GetWorkflows()[0]);
-    page->GetCriterias().Add(m_request);
 
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(m_database.get());
     CommandsHashProvider::GetInstance()->SetHash(&m_hash);
     CommandsCounterHashProvider::GetInstance()->SetHash(&m_counters);
     m_counters.InitCounts(m_demo.get());
     m_counters.InitCounts(page, ArraySortedSizeT(), ArraySortedSizeT());
-    m_counters.InitCounts(m_request, ArraySortedSizeT(), ArraySortedSizeT());
+    for (const SearchCriteria* request : m_requests)
+        m_counters.InitCounts(request, ArraySortedSizeT(), ArraySortedSizeT());
 
     ManagerSettings settings;
     settings.isolatedThreads = m_options.isolatedThreads;
@@ -189,6 +165,44 @@ bool Road::Prepare(std::string& error)
     }
     m_engine->UpdatePriorities();
     return true;
+}
+
+SearchCriteria* Road::MakeRequest(size_t id, int make) const
+{
+    // A request on page "Cars" that every offer matches: each parameter takes its any-value,
+    // or no value where it has none; with `make` the make parameter takes that value.
+    WebPage* page = Page();
+    auto* request =
+        new SearchCriteria(id, wxString::Format("road %zu", id), SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
+    const ArrayValueOfParamItems& entries = page->GetParameterIndexes();
+    for (size_t i = 0; i < entries.GetCount(); ++i)
+    {
+        const Parameter* parameter = m_demo->GetParameters()[entries[i]->GetParameterIndex()];
+        const ParameterValue* chosen = nullptr;
+        for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
+            if (parameter->GetValues()[k]->IsAnyValue())
+                chosen = parameter->GetValues()[k];
+        if (make >= 0 && parameter->GetName() == "make" && size_t(make) < parameter->GetValues().GetCount())
+            chosen = parameter->GetValues()[size_t(make)];
+        request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
+    }
+    // Parameters that the page offers no values of (the phone, among others) are read from
+    // the detail pages only, as the detail data command's own tests set them up.
+    for (size_t k = 0; k < m_demo->GetParameters().GetCount(); ++k)
+    {
+        const Parameter* parameter = m_demo->GetParameters()[k];
+        bool listed = false;
+        for (size_t i = 0; i < request->GetParameters().GetCount(); ++i)
+            listed = listed || request->GetParameters()[i]->GetParameter() == parameter;
+        if (!listed)
+            request->GetParameters().Add(
+                new SearchCriteriaParameter(parameter, nullptr, nullptr, request->GetParameters().GetCount(), true));
+    }
+    request->SetMaxMessagesCount(m_options.maxOffers);
+    request->SetRefreshTimePeriod(0);
+    request->GetPriority()->SetPower(1);
+    request->SetWorkflowData(page->GetWorkflows()[0]);
+    return request;
 }
 
 bool Road::Start() { return m_engine && m_engine->Start(); }

@@ -65,8 +65,10 @@ public:
         /// Where the definition, the database and the files go.
         wxString folder;
         bool photos = true;
-        /// The search request's offer limit.
+        /// The search requests' offer limit.
         size_t maxOffers = 100;
+        /// Search requests on the page: one takes every offer; several take one make each.
+        size_t requests = 1;
         int poolSize = 15;
         int isolatedThreads = 6;
         int sharedThreads = 3;
@@ -91,12 +93,16 @@ public:
     /// The root folder of the downloaded files.
     wxString FilesFolder() const;
     Core::WebPage* Page() const;
-    Core::SearchCriteria* Request() const { return m_request; }
+    /// The first search request.
+    Core::SearchCriteria* Request() const { return m_requests.empty() ? nullptr : m_requests[0]; }
     Core::ExistMessageHash& Known() { return m_hash; }
     BatchLog& Batches() { return m_batches; }
 
 private:
     bool WriteDefinition(std::string& error);
+    /// A request with id `id`; `make` is the position of the make value it takes, or -1 for
+    /// every make.
+    Core::SearchCriteria* MakeRequest(size_t id, int make) const;
 
     Options m_options;
     Core::Handlers m_reader;
@@ -106,7 +112,7 @@ private:
     std::unique_ptr<Core::DataBaseProvider> m_database;
     Core::ExistMessageHash m_hash;
     Core::CounterHash m_counters;
-    Core::SearchCriteria* m_request = nullptr; // owned by the page
+    std::vector<Core::SearchCriteria*> m_requests; // owned by the page
     Core::WorkFlowCore* m_engine = nullptr;
     BatchLog m_batches;
 };
