@@ -72,13 +72,20 @@ void BM_ThroughCommand(benchmark::State& state)
         return;
     }
     CatalogRun run(*g_definition, storage.Criteria());
+    CommandHarness& harness = run.Harness();
     OfferGenerator offers(11, 0);
     for (auto _ : state)
     {
+        // The page arrives as the download command hands it over; the command is made and
+        // run, and deleted with its offers, as a workflow step does.
         state.PauseTiming();
-        const wxString page = NextPage(offers, size);
+        const std::unique_ptr<CommandResultData> previous = PageResult(NextPage(offers, size));
         state.ResumeTiming();
-        if (!run.Run(page) || run.PageNumbers() != static_cast<int>(size))
+        auto command = std::make_unique<ExtractCatalogTextDataCommand>(&harness.data);
+        command->Create(CommandInputData(storage.Criteria(), &harness.context, &harness.data, previous.get()));
+        const bool ok = command->Execute() && command->GetResult()->GetOutputData().GetCount() == size;
+        command.reset();
+        if (!ok)
         {
             state.SkipWithError("the command did not store the page");
             return;

@@ -366,4 +366,17 @@ TEST_F(DownloadFiles, FaultsFailTheirFileAndLeaveNoDownloadFile)
     EXPECT_TRUE(m_log.Contains("exceeds the limit"));
 }
 
+TEST_F(DownloadFiles, ArchivesAreDownloadedButEndAsFailedFiles)
+{
+    m_harness.SetConst("TypeFile", new ClassValue(3));
+    ASSERT_FALSE(Run({NewOffer(1, 1)}, {DemoPhoto(0)}));
+
+    EXPECT_TRUE(m_log.Contains("DownloadFileItemThread Can't resize file!"));
+    EXPECT_EQ("Too many errors in download threads!", m_harness.command->GetResult()->GetCommandError());
+    // The kind's own dated folder was made, and nothing is left in it.
+    const wxString archives = m_root + "archs" + wxFileName::GetPathSeparator() + wxDateTime::Now().FormatISODate();
+    EXPECT_TRUE(wxDirExists(archives));
+    EXPECT_TRUE(FilesBelow(m_root).empty());
+}
+
 } // namespace
