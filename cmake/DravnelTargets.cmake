@@ -71,6 +71,17 @@ function(dravnel_test name kind)
     cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     dravnel_warnings(${name})
+    if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DRAVNEL_SANITIZE)
+        # Test bodies run once and briefly, and GoogleTest's macros make them slow to
+        # optimise: -O1 compiles them in about three quarters of the time of -O2. The code
+        # under test comes from the libraries, which keep -O2.
+        # GCC 12 sees out-of-bounds copies inside std::vector::insert at -O1 (the same false
+        # warning as in the thread-checked build); it is still printed.
+        target_compile_options(${name} PRIVATE -O1)
+        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+            target_compile_options(${name} PRIVATE -Wno-error=array-bounds)
+        endif()
+    endif()
     if(kind STREQUAL "HEADLESS")
         target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
         target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Poco::Foundation dravnel_testsupport GTest::gtest)
