@@ -62,3 +62,6 @@ pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-32)
 # The desktop keyring (Secret Service) that keeps the account between runs.
 pkg_check_modules(LIBSECRET REQUIRED IMPORTED_TARGET libsecret-1)
+# GLib's D-Bus client, for the login manager's sleep and wake signals, and its key files
+# for the desktop's autostart entries.
+pkg_check_modules(GIO REQUIRED IMPORTED_TARGET gio-2.0)

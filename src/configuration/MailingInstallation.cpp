@@ -1,10 +1,10 @@
 #include "configuration/MailingInstallation.h"
 
+#include "configuration/InstallationFile.h"
+
 #include <memory>
 #include <wx/fileconf.h>
-#include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
 
 namespace Dravnel::Configuration
 {
@@ -12,10 +12,8 @@ namespace Dravnel::Configuration
 MailingInstallation MailingInstallation::Read(const wxString& path)
 {
     MailingInstallation values;
-    std::unique_ptr<wxFileInputStream> stream;
-    if (!path.empty() && wxFileName::FileExists(path))
-        stream = std::make_unique<wxFileInputStream>(path);
-    if (!stream || !stream->IsOk())
+    const std::unique_ptr<wxFileConfig> config = InstallationFile::Open(path);
+    if (!config)
     {
         wxLogWarning("The installation file \"%s\" cannot be read: the shared mail account is unavailable and "
                      "SMTP passwords of older settings files cannot be deciphered.",
@@ -23,14 +21,11 @@ MailingInstallation MailingInstallation::Read(const wxString& path)
         return values;
     }
 
-    // Read from a stream, so nothing is ever written back to the installation's file.
-    wxFileConfig config(*stream, wxConvUTF8);
-    config.SetExpandEnvVars(false);
-    config.SetPath("/Mailing");
-    values.m_passphrase = config.Read("Passphrase", wxString());
-    values.m_sharedHost = config.Read("SharedHost", wxString());
-    values.m_sharedAddress = config.Read("SharedAddress", wxString());
-    values.m_sharedPassword = config.Read("SharedPassword", wxString());
+    config->SetPath("/Mailing");
+    values.m_passphrase = config->Read("Passphrase", wxString());
+    values.m_sharedHost = config->Read("SharedHost", wxString());
+    values.m_sharedAddress = config->Read("SharedAddress", wxString());
+    values.m_sharedPassword = config->Read("SharedPassword", wxString());
 
     if (!values.HasPassphrase())
         wxLogWarning("The installation file \"%s\" gives no passphrase: SMTP passwords cannot be deciphered.", path);

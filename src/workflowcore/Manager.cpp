@@ -425,4 +425,11 @@ int Manager::GetRunningState(size_t criteriaId) const
     return item ? (item->IsRunning() ? 1 : 0) : -1;
 }
 
+bool Manager::IsDeleted(size_t criteriaId) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const SearchCriteriaExecuteItem* item = m_runStates.Find(criteriaId);
+    return item && item->IsDeleted();
+}
+
 } // namespace Dravnel::Core

@@ -97,6 +97,8 @@ public:
     uint64_t GetFinishedRuns() const { return m_finishedRuns.load(); }
     /// The run state of a request: -1 without a record, else 1 when running, 0 when not.
     int GetRunningState(size_t criteriaId) const;
+    /// Whether the request's run-state record is flagged deleted; false without a record.
+    bool IsDeleted(size_t criteriaId) const;
 
 private:
     /// One slot of a site's line: the model's request and, once looked up, its run-state

@@ -35,6 +35,19 @@ bool SellerPopup::Create(wxWindow* parent)
 
 void SellerPopup::UpdateItemCount() { SetItemCount(m_items.size() + 2); }
 
+void SellerPopup::AddDealer(const wxString& name, uint64_t contactId) { m_items.AddDealer(name, contactId); }
+
+void SellerPopup::AddPrivate(const wxString& name, uint64_t contactId) { m_items.AddPrivate(name, contactId); }
+
+void SellerPopup::RemoveAt(size_t position) { m_items.RemoveAt(position, 1); }
+
+bool SellerPopup::IsEntryPrivate(size_t position) const
+{
+    return m_items[position]->type != Core::Contact::CONTACT_DEALER;
+}
+
+void SellerPopup::SetEntryName(size_t position, const wxString& name) { m_items[position]->name = name; }
+
 size_t SellerPopup::RowOfPosition(size_t position) const
 {
     return position < m_items.GetDealersCount() ? position + 1 : position + 2;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/views/ISellerEntryList.h"
 #include "ui/controls/ArrayIdsSellerItems.h"
 
 #include <wx/combo.h>
@@ -12,9 +13,9 @@ namespace Dravnel::UI::Controls
 /// row 0 the "Car dealers" heading, then the dealers, then the "Private persons" heading and
 /// the private persons (both headings even when a group is empty). The row under the mouse
 /// is selected; a click closes the popup and the combo takes the row's text. The entries
-/// are filled and kept up to date by the application core's popup registry. Owned by the
-/// combo once installed. Main thread only.
-class SellerPopup : public wxHtmlListBox, public wxComboPopup
+/// are filled and kept up to date by the application core's popup registry, through the
+/// entry-list interface. Owned by the combo once installed. Main thread only.
+class SellerPopup : public wxHtmlListBox, public wxComboPopup, public Core::ISellerEntryList
 {
 public:
     /// What GetId gives for no selection and for the two headings.
@@ -27,7 +28,19 @@ public:
     /// The entries, for the registry to edit; the editor calls UpdateItemCount afterwards.
     ArrayIdsSellerItems* GetItems() { return &m_items; }
     /// Sets the row count to the entries plus the two headings (re-measures and repaints).
-    void UpdateItemCount();
+    void UpdateItemCount() override;
+
+    // The entry list as the registry edits it; positions are those of GetItems.
+    void AddDealer(const wxString& name, uint64_t contactId) override;
+    void AddPrivate(const wxString& name, uint64_t contactId) override;
+    void RemoveAt(size_t position) override;
+    size_t GetEntryCount() const override { return m_items.size(); }
+    uint64_t GetEntryId(size_t position) const override { return m_items[position]->contactId; }
+    wxString GetEntryName(size_t position) const override { return m_items[position]->name; }
+    bool IsEntryPrivate(size_t position) const override;
+    /// Renames in place, without re-sorting or a repaint: rows are re-read when the popup
+    /// opens.
+    void SetEntryName(size_t position, const wxString& name) override;
     /// The selected row's value: a contact id, ID_DEALERS or ID_PRIVATE for a heading, or
     /// ID_NONE without a selection.
     long GetId() const;

@@ -6,9 +6,10 @@
 namespace Dravnel::UI::Controls
 {
 
-/// The one way the program hands a web address to the desktop: only http and https
-/// addresses go out; anything else (a "file:" or "javascript:" text taken from a page) is
-/// refused and logged. Tests replace the opener. Main thread only.
+/// The one way the program hands an address to the desktop: only http and https addresses
+/// go out as web pages, and only "callto:", "tel:" and "skype:" addresses as calls; anything
+/// else (a "file:" or "javascript:" text taken from a page) is refused and logged. Tests
+/// replace the opener. Main thread only.
 class UrlLauncher
 {
 public:
@@ -18,9 +19,15 @@ public:
     /// Opens the address in the default browser when it is an http or https address; false
     /// when refused or when the opener failed.
     static bool Open(const wxString& url);
+    /// Hands a call address to the desktop's handler for its scheme: "xdg-open" gets the
+    /// address as its one argument, started directly (no shell reads the address). False
+    /// when refused or when the program could not be started.
+    static bool OpenCall(const wxString& address);
     /// True for an absolute http or https address with a host.
     static bool IsWebAddress(const wxString& url);
-    /// Replaces the opener (an empty one restores wxLaunchDefaultBrowser).
+    /// True for a "callto:", "tel:" or "skype:" address (scheme in any case).
+    static bool IsCallAddress(const wxString& address);
+    /// Replaces the opener of web and call addresses (an empty one restores the desktop's).
     static void SetOpener(Opener opener);
 
 private:

@@ -1,5 +1,6 @@
 #include "ServiceFixture.h"
 
+#include "StandInOptions.h"
 #include "TestHttpServer.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
@@ -26,14 +27,8 @@ void ServiceFixture::SetUp()
 {
     TrustTestAuthority();
     Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
-    ContentService::ContentService::Options options;
-    options.accountsFile = DRAVNEL_TEST_DATA_DIR "/contentservice/accounts";
-    options.certificateFile = TlsFile("server.pem");
-    options.keyFile = TlsFile("server.key");
-    options.requestLog = std::string(m_home.File("requests.log").utf8_str());
-    options.mailFolder = std::string(m_home.File("mails").utf8_str());
     std::string error;
-    ASSERT_TRUE(m_service.Start(options, error)) << error;
+    ASSERT_TRUE(m_service.Start(StandInOptions(m_home), error)) << error;
 }
 
 void ServiceFixture::TearDown()

@@ -11,7 +11,8 @@ namespace Dravnel::Test
 /// The application core's seller-popup registry as the controls see it: a popup that
 /// registers is filled from the contact book, or with a copy of the first registered
 /// popup's entries; contacts added, deleted and renamed reach every registered popup alike.
-/// Set it with Use() for one test; it puts the previous host back when it dies.
+/// Like the model, it edits the popups only through their entry-list interface. Set it with
+/// Use() for one test; it puts the previous host back when it dies.
 class SellerRegistryDouble : public ControlsHostDouble
 {
 public:
@@ -33,26 +34,28 @@ public:
 
     void RegisterContact(UI::Controls::SellerPopup* popup) override
     {
-        UI::Controls::ArrayIdsSellerItems* items = popup->GetItems();
+        Core::ISellerEntryList* entries = popup;
         if (!m_popups.empty())
         {
-            const UI::Controls::ArrayIdsSellerItems* first = m_popups.front()->GetItems();
-            for (const UI::Controls::IdSellerItem* item : *first)
-                Add(items, {static_cast<unsigned long>(item->contactId), item->type, item->name});
+            const Core::ISellerEntryList* first = m_popups.front();
+            for (size_t i = 0; i < first->GetEntryCount(); ++i)
+                Add(entries, {static_cast<unsigned long>(first->GetEntryId(i)),
+                              first->IsEntryPrivate(i) ? Core::Contact::CONTACT_PRIVATE : Core::Contact::CONTACT_DEALER,
+                              first->GetEntryName(i)});
         }
         else
             for (const Seller& contact : m_contacts)
-                Add(items, contact);
-        popup->UpdateItemCount();
+                Add(entries, contact);
+        entries->UpdateItemCount();
         m_popups.push_back(popup);
     }
 
     void AddContact(const Seller& contact)
     {
         m_contacts.push_back(contact);
-        for (UI::Controls::SellerPopup* popup : m_popups)
+        for (Core::ISellerEntryList* popup : m_popups)
         {
-            Add(popup->GetItems(), contact);
+            Add(popup, contact);
             popup->UpdateItemCount();
         }
     }
@@ -63,9 +66,9 @@ public:
         const int position = m_popups.front()->GetItems()->GetIndexById(id);
         if (position == wxNOT_FOUND)
             return;
-        for (UI::Controls::SellerPopup* popup : m_popups)
+        for (Core::ISellerEntryList* popup : m_popups)
         {
-            popup->GetItems()->RemoveAt(position, 1);
+            popup->RemoveAt(static_cast<size_t>(position));
             popup->UpdateItemCount();
         }
     }
@@ -76,14 +79,14 @@ public:
             return;
         const int position = m_popups.front()->GetItems()->GetIndexById(id);
         if (position != wxNOT_FOUND)
-            for (UI::Controls::SellerPopup* popup : m_popups)
-                popup->GetItems()->Item(position)->name = name;
+            for (Core::ISellerEntryList* popup : m_popups)
+                popup->SetEntryName(static_cast<size_t>(position), name);
     }
 
     std::vector<Seller> m_contacts;
 
 private:
-    static void Add(UI::Controls::ArrayIdsSellerItems* items, const Seller& contact)
+    static void Add(Core::ISellerEntryList* items, const Seller& contact)
     {
         if (contact.type != Core::Contact::CONTACT_DEALER)
             items->AddPrivate(contact.name, contact.id);

@@ -1,0 +1,326 @@
+#pragma once
+
+#include "core/authentication/ArrayUserMessage.h"
+#include "core/authentication/IAuthenticationHost.h"
+#include "core/model/ServiceInstallation.h"
+#include "data/CatalogItems.h"
+#include "data/Contact.h"
+#include "data/ContactItems.h"
+#include "workflowcore/data/ManagerSettings.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+#include <wx/object.h>
+#include <wx/string.h>
+#include <wx/variant.h>
+
+namespace Dravnel::Core
+{
+
+class AbstractContext;
+class ArrayFavoriteFolders;
+class ArraySizeT;
+class CatalogItem;
+class CombinationCriteria;
+class DataBaseProvider;
+class DravnelAuthentication;
+class FavoriteFolder;
+class IAccountStore;
+class ILoading;
+class IModelHost;
+class ISellerEntryList;
+class ITreeFavoriteFolders;
+class SearchCriteria;
+class StorageData;
+class WebPage;
+class WebPages;
+class WebSite;
+class WorkFlowCore;
+struct AccountData;
+
+/// Favourite-folder views that follow folder changes; not owned.
+using ArrayITreeFavorite = std::vector<ITreeFavoriteFolders*>;
+/// Seller popups that follow contact changes; not owned.
+using ArraySellerPopups = std::vector<ISellerEntryList*>;
+
+/// The one application-wide model: what the program has loaded, the local database, the
+/// monitoring engine once the start-up load created it, the content-service session and
+/// the messages the service sent for the user. Windows reach storage, engine and content
+/// service through its operations; a change goes to the database first and to memory only
+/// when that succeeded.
+///
+/// Threads: main thread only. The engine runs on its own threads and reaches the database
+/// through the command service holders, never through the model.
+///
+/// Credentials: the session token and the user code are never logged, shown or written
+/// anywhere but the account store.
+class ModelApp : public wxObject, public IAuthenticationHost
+{
+public:
+    /// Outcome of the start-up load.
+    enum LoadState : int32_t
+    {
+        LOAD_COMPLETE = 0,
+        LOAD_INCOMPLETE = 1,
+        LOAD_NO_INTERNET = 2,
+        LOAD_VERSION_OUTDATED = 4,
+        LOAD_RUNNING = 7,
+        LOAD_ERROR_DATA = 10
+    };
+
+    /// The host and the account store are borrowed and must outlive the model.
+    ModelApp(IModelHost& host, IAccountStore& accounts, const ServiceInstallation& installation);
+    /// Stops and deletes a running engine first (waiting for it), then frees the loaded
+    /// data, the database and the process-wide holders the model filled.
+    ~ModelApp() override;
+    ModelApp(const ModelApp&) = delete;
+    ModelApp& operator=(const ModelApp&) = delete;
+
+    void ResetContent();
+    /// The last error text, emptied by the call: each text is read once.
+    wxString GetErrorInfo();
+    StorageData* GetStorageData() const { return m_storage.get(); }
+    DataBaseProvider* GetDataBaseProvider() const { return m_provider.get(); }
+    /// Null before the start-up load created the engine.
+    WorkFlowCore* GetCore() const { return m_core; }
+
+    bool IsDBFullyUpdated() const { return m_loadState == LOAD_COMPLETE; }
+    bool IsInetNotFound() const { return m_loadState == LOAD_NO_INTERNET; }
+    bool IsProgramVersionOutdated() const { return m_loadState == LOAD_VERSION_OUTDATED; }
+    bool IsErrorData() const { return m_loadState == LOAD_ERROR_DATA; }
+    int32_t GetLoadState() const { return m_loadState; }
+
+    /// The account e-mail last read from the account store.
+    const wxString& GetEmail() const { return m_email; }
+    /// token ":" client id: a credential, handed to the maker's pages over HTTPS only.
+    wxString GetUserCode() const;
+    /// The user data folder followed by a separator.
+    const wxString& GetDataDir() const { return m_dataDir; }
+    const ServiceInstallation& GetInstallation() const { return m_installation; }
+    IModelHost& GetHost() const { return m_host; }
+
+    /// Whether the information dialog (version notice or service message) is open now.
+    bool IsInfoDialogShown() const { return m_infoDialogShown; }
+    /// Ends the open information dialog with `result`; nothing when none is open.
+    void EndInfoDialog(int result);
+
+    // Content service.
+    /// The version check of the start-up load: false with load state 2 when the service
+    /// cannot be reached, false with load state 4 after showing the notice of a newer
+    /// version, else true.
+    bool CheckVersion(DravnelAuthentication& client);
+    /// The daily re-login with the usage report; false, sending nothing, without stored
+    /// credentials. Shows the service's messages whether or not the login succeeded.
+    bool UpdateInfo();
+    /// Takes every message of the list over (in order) and empties it.
+    void CopyUserMessages(ArrayUserMessage& messages);
+    /// Shows every waiting message, one dialog after the other, then forgets them.
+    void ShowUserMessages();
+    size_t GetUserMessagesCount() const { return m_userMessages.size(); }
+    /// Fetches the rates of the source into the process-wide rate table; no login.
+    bool GetRates(const wxString& sourceId);
+    /// Relays a mail through the account; false without stored credentials.
+    bool SendMail(const wxString& subject, const wxString& title, const wxString& text);
+    /// The notification mail templates; no login.
+    bool GetMailTemplates(wxString& subject, wxString& body);
+
+    // IAuthenticationHost
+    int GetServerLanguge() const override;
+    wxString GetAccountUrl() const override;
+    wxString GetMapServiceUrl() const override;
+    bool GetLocationPicture(const wxString& url, const wxString& path) override;
+    size_t GetCriteriaCount() override;
+    void SetClientId(const wxString& clientId) override;
+    void SetToken(const wxString& token) override;
+
+    // What the start-up load works with.
+    /// The progress display of the running start-up load; not owned.
+    void SetLoading(ILoading* loading) { m_loading = loading; }
+    ILoading* GetLoading() const { return m_loading; }
+    void SetLoadState(int32_t state) { m_loadState = state; }
+    void SetLastError(const wxString& text) { m_lastError = text; }
+    /// Every seller contact, sorted by name; the model owns the rows.
+    ContactItems& GetContacts() { return m_contacts; }
+    /// Reads the account values into `account` and keeps the e-mail; false when the store
+    /// cannot be read or holds no credentials.
+    bool ReadAccount(AccountData& account);
+    /// A content-service client for the account values (empty ones for no login), with the
+    /// endpoint and the model as its host.
+    std::unique_ptr<DravnelAuthentication> MakeClient(const AccountData& account);
+    /// Stores the client's new session token and has the service confirm it; puts the
+    /// previous token back when the confirmation fails. False when the token could not be
+    /// stored; `confirmed` tells whether the service holds the new one.
+    bool StoreNewToken(DravnelAuthentication& client, const wxString& previousToken, bool& confirmed);
+
+    // Engine settings.
+    /// Registers the setters on the "Model" settings, resolves "DataFilesPath", fills the
+    /// engine settings from the settings store, creates the process-wide engine over the
+    /// loaded sites and lets it compute its schedule. False when the engine cannot be made.
+    bool CreateEngine();
+    /// The engine settings as the settings store gives them now ("DataFilesPath" resolved).
+    static void FillManagerSettings(ManagerSettings& settings);
+    bool SetSearchResultType(const wxVariant& value);
+    bool SetDownCarPhoto(const wxVariant& value);
+    bool SetLessPrice(const wxVariant& value);
+    bool SetMorePrice(const wxVariant& value);
+    bool SetUsePriceFilter(const wxVariant& value);
+    bool SetIsolatedThreads(const wxVariant& value);
+    bool SetGroupsThreads(const wxVariant& value);
+    bool SetHtmlPoolSize(const wxVariant& value);
+    bool SetFilePoolSize(const wxVariant& value);
+    bool SetDetailPoolSize(const wxVariant& value);
+    bool SetDataPath(const wxVariant& value);
+
+    // Search requests and offer lists. A database failure answers false (or null) and
+    // leaves memory and engine as they were.
+    bool IsExistCriteria(SearchCriteria* criteria, wxString& name);
+    bool InsertCriteria(SearchCriteria* criteria);
+    bool UpdateCriteria(SearchCriteria* criteria, bool withParameters);
+    /// Deletes the request and its children; only then flags its run state deleted.
+    bool DeleteCriteria(SearchCriteria* criteria);
+    /// Gives a new request (its page set) its defaults from the settings and its page.
+    void InitializeNewCriteria(SearchCriteria* criteria);
+    WebSite* FindSiteByPageId(size_t pageId);
+    /// The first loaded site of type 0, or null.
+    WebSite* GetGlobalSite();
+    /// From every loaded classifieds site, the first page that corresponds to the global
+    /// page; the caller owns the list, not the pages.
+    std::unique_ptr<WebPages> GetSupportedPages(WebPage* globalPage);
+    bool RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending);
+    /// The offers of the folder and of all its sub-folders.
+    bool RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending);
+    /// The bin offers of the pages, or the whole bin for a null or empty list.
+    bool RereadBinItems(const ArraySizeT* pageIds, CatalogItems::SORT_BY sortBy, bool ascending);
+    /// The offer read from the database, owned by the caller; null when there is none.
+    std::unique_ptr<CatalogItem> GetCatalogItemById(size_t catalogId);
+    /// Parses the offer's stored detail and picture texts for display, once.
+    void FillDatailInfo(CatalogItem* item);
+
+    // Database and data files.
+    /// Opens or creates the database file in the data folder; a new file gets the schema.
+    /// False with the reason in the last error text.
+    bool InitDB(const wxString& fileName);
+    bool CheckDataBase();
+    /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
+    bool RecoveryDataBase(bool full);
+    /// The user's cache optimisation, with monitoring paused while it runs.
+    bool Optimize();
+    /// A data path resolved against the user data folder (relative) or as it is (absolute).
+    static wxString GetFullPath(const wxString& path, bool addSeparator);
+    /// Deletes every file under "imgs" of the data-files folder.
+    void RemoveAllImages();
+    /// Deletes what interrupted photo downloads left under "imgs".
+    void RemoveTempImages();
+    /// Moves every data file to the new folder and only then rewrites the stored paths; when
+    /// a file cannot be moved, what moved goes back and the database stays. False then.
+    bool MoveImages(const wxString& oldPath, const wxString& newPath);
+    /// Closes the progress display of the database callbacks, if any.
+    static void DestroyProgressDlg();
+    /// Gives the offer counters the node's offer ids (a page's when `criteria` is null):
+    /// visible and unread visible, then binned and unread binned, calling `step` (may be
+    /// empty) after each; tells whether any visible and any binned offer was found.
+    static void CountOffers(DataBaseProvider& provider, CombinationCriteria& node, const WebPage* page,
+                            const SearchCriteria* criteria, bool& anyVisible, bool& anyBinned,
+                            const std::function<void()>& step);
+
+    // Favourite folders (the folders belong to the loaded data; lists handed in share them).
+    // Views register when they are made and unregister in their destructors; not owned.
+    /// Reads every folder into the loaded data at start-up, the root in the interface
+    /// language; false when the database cannot be read.
+    bool LoadFavoriteFolders();
+    /// Fills the view with the whole folder tree below its root.
+    void FillTreeFavoriteFolders(ITreeFavoriteFolders* view);
+    /// Stores new folders (parents first, each given its id and put into the loaded list)
+    /// and the names and notes of stored ones. False at the first failed insert, or when no
+    /// folder left has a stored parent; new folders stored up to then stay stored and
+    /// belong to the loaded data, the others stay the caller's.
+    bool AddOrEditFavoriteFolders(ArrayFavoriteFolders folders);
+    /// Stores the folders, then files the offer in `target` and marks it a favourite; true
+    /// only when all succeeded.
+    bool AddNewFavorite(const ArrayFavoriteFolders& folders, FavoriteFolder* target, size_t catalogId);
+    /// Takes the offers out of every folder and out of the favourite index.
+    bool DeleteFavoriteItems(const ArraySizeT* catalogIds);
+    /// Shows new and renamed folders in every registered view but `source` (may be null).
+    void SynchonizeAddFolders(ITreeFavoriteFolders* source, const ArrayFavoriteFolders& folders);
+    /// Takes every offer out of the folder and its sub-folders; the favourite index stays.
+    bool ClearFavoriteFolder(FavoriteFolder* folder);
+    /// Deletes the folder and its sub-folders from the database, every registered view and
+    /// the loaded data; the favourite index stays.
+    bool DeleteFavoriteFolder(FavoriteFolder* folder);
+    /// The number of different offers filed in the folder and its sub-folders.
+    bool ShowCountFavorite(FavoriteFolder* folder, size_t& count);
+    void RegisterFavoriteTree(ITreeFavoriteFolders* view);
+    void UnRegisterFavoriteTree(ITreeFavoriteFolders* view);
+
+    // Seller contacts. A change reaches the database first; the contact index, the picture
+    // files in "maps" of the data-files folder and every registered seller popup follow
+    // only when it succeeded.
+    /// Fills the popup with the sellers (those of the first registered popup, else those
+    /// loaded at start-up) and keeps it in step; not owned.
+    void RegisterContact(ISellerEntryList* popup);
+    void UnRegisterContact(ISellerEntryList* popup);
+    /// Stores the new contact (which gets its id), saves its logo when it has an address,
+    /// gives its offer the contact id and lists it in every popup.
+    bool AddNewContact(Contact* contact);
+    bool UpdateContact(const Contact* contact);
+    /// Deletes the contact with its picture files (missing ones are no error).
+    bool DeleteContact(const Contact* contact);
+    bool DeleteContacts(const ArraySizeT& contactIds);
+    /// Reloads the contact list of the loaded data with the contacts of the type (all: 2).
+    bool RereadContacts(Contact::Type type);
+
+protected:
+    /// The script that gives a new database file its tables.
+    virtual wxString GetSchemaScript() const;
+
+private:
+    /// The engine's scheduler settings, or null without an engine.
+    ManagerSettings* GetEngineSettings() const;
+    /// Re-applies counts, sizes and folder of the engine's settings.
+    void ApplyEngineSettings();
+    /// A switch (negated when asked) into the engine's settings and context.
+    bool SetSwitch(const wxVariant& value, bool negate, std::atomic<bool> ManagerSettings::*field,
+                   void (AbstractContext::*apply)(bool));
+    /// A price bound into the engine's settings and context.
+    bool SetPrice(const wxVariant& value, std::atomic<int64_t> ManagerSettings::*field,
+                  void (AbstractContext::*apply)(int64_t));
+    /// A thread count or pool size into the engine's settings, all of them re-applied.
+    bool SetCount(const wxVariant& value, int ManagerSettings::*field);
+    void ShowInformation(const UserMessage& message);
+    /// The host through which the database progress callbacks open their display.
+    static void SetProgressHost(IModelHost* host);
+
+    std::unique_ptr<StorageData> m_storage;
+    WorkFlowCore* m_core = nullptr; // the process-wide engine, deleted by the model
+    std::unique_ptr<DataBaseProvider> m_provider;
+    ILoading* m_loading = nullptr; // not owned
+    ArrayITreeFavorite m_favoriteTrees;
+    ArraySellerPopups m_sellerPopups;
+    wxString m_lastError;
+    int32_t m_loadState = LOAD_COMPLETE;
+    wxString m_dataDir;
+    wxString m_email;
+    wxString m_token;
+    wxString m_clientId;
+    ContactItems m_contacts;
+    ArrayUserMessage m_userMessages;
+    bool m_infoDialogShown = false;
+
+    IModelHost& m_host;
+    IAccountStore& m_accounts;
+    ServiceInstallation m_installation;
+};
+
+/// Progress callbacks the database layer calls during long work: step 0 opens the shared
+/// display with the maximum, other steps move it; false once the user cancelled.
+bool DeleteFileProgress(int step, int maximum);
+bool RepairDataBaseProgress(int step, int maximum);
+/// The database layer's progress handler during the start-up load: moves the start-up
+/// display (an ILoading, may be null) by 2 and lets the statement go on.
+int InitAppProgressInformer(void* target);
+
+} // namespace Dravnel::Core

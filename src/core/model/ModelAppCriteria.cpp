@@ -1,0 +1,201 @@
+// Search requests and the three offer lists: each operation goes to the database first;
+// memory and the engine follow only when the database call succeeded.
+#include "configuration/Settings.h"
+#include "core/model/ModelApp.h"
+#include "core/model/StorageData.h"
+#include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/CatalogItemImagesHandler.h"
+#include "data/CombinationCriteria.h"
+#include "data/Contact.h"
+#include "data/DateTimeIndex.h"
+#include "data/DetailInfo.h"
+#include "data/DetailInfoHendler.h"
+#include "data/FavoriteFolder.h"
+#include "data/MeasureUI.h"
+#include "data/Parameter.h"
+#include "data/Priority.h"
+#include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/WebPage.h"
+#include "data/WebPages.h"
+#include "data/WebSite.h"
+#include "data/WorkflowData.h"
+#include "database/DataBaseProvider.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
+
+#include <wx/datetime.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+long ModelLong(const wxString& name, long fallback)
+{
+    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Model", name);
+    return field && field->GetValue().GetType() == "long" ? field->GetValue().GetLong() : fallback;
+}
+
+/// Sort column and direction first, then an empty list: a failed reload leaves it so.
+void PrepareList(CatalogItems& items, CatalogItems::SORT_BY sortBy, bool ascending)
+{
+    items.SetSortedBy(sortBy);
+    items.SetSortedAscending(ascending);
+    items.ClearAll();
+}
+
+} // namespace
+
+bool ModelApp::IsExistCriteria(SearchCriteria* criteria, wxString& name)
+{
+    return m_provider && m_provider->IsExistCriteria(criteria, name);
+}
+
+bool ModelApp::InsertCriteria(SearchCriteria* criteria) { return m_provider && m_provider->InsertCriteria(criteria); }
+
+bool ModelApp::UpdateCriteria(SearchCriteria* criteria, bool withParameters)
+{
+    return m_provider && m_provider->UpdateCriteria(criteria, withParameters);
+}
+
+bool ModelApp::DeleteCriteria(SearchCriteria* criteria)
+{
+    if (!m_provider || !m_provider->DeleteCriteria(criteria))
+        return false;
+    if (Manager* manager = m_core ? m_core->GetFlowManager() : nullptr)
+        manager->Delete(criteria);
+    return true;
+}
+
+void ModelApp::InitializeNewCriteria(SearchCriteria* criteria)
+{
+    criteria->GetDateTimeIndexes().Add(new DateTimeIndex{wxDateTime::Now().GetTicks(), 0});
+    if (criteria->GetPriority())
+        criteria->GetPriority()->SetPower(static_cast<double>(ModelLong("DefPrior", 3)));
+    criteria->SetMaxMessagesCount(static_cast<size_t>(ModelLong("DefMessageCount", 4)) * 10);
+    criteria->SetRefreshTimePeriod(static_cast<int>(ModelLong("DefRefreshTime", 8)));
+
+    WebPage* page = criteria->GetPage();
+    if (!page)
+        return;
+    for (WorkflowData* workflow : page->GetWorkflows())
+        if (workflow->GetType() == WorkflowData::WORKFLOW_TYPE_SEARCH &&
+            workflow->GetActionType() == WorkflowData::WORKFLOW_ACTION_SEARCH)
+        {
+            criteria->SetWorkflowData(workflow);
+            break;
+        }
+
+    WebSite* site = page->GetWebSite();
+    if (!site)
+        return;
+    const ArrayValueOfParamItems& entries = page->GetParameterIndexes();
+    for (size_t number = 0; number < entries.GetCount(); ++number)
+    {
+        const ValueOfParamItem* entry = entries[number];
+        if (entry->GetParameterIndex() >= site->GetParameters().GetCount())
+        {
+            wxLogError("The page %zu names parameter position %zu, which its site does not have.", page->GetId(),
+                       entry->GetParameterIndex());
+            continue;
+        }
+        const Parameter* parameter = site->GetParameters()[entry->GetParameterIndex()];
+        size_t position = 0;
+        const ParameterValue* defaultValue = parameter->FindDefaultValue(entry->GetValuesIndexes(), position);
+        const ParameterValue* chosen =
+            defaultValue ? defaultValue : parameter->FindAnyValue(entry->GetValuesIndexes(), position);
+        criteria->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, defaultValue, number, true));
+    }
+}
+
+WebSite* ModelApp::FindSiteByPageId(size_t pageId) { return m_storage->GetSites().FindSiteByPageId(pageId); }
+
+WebSite* ModelApp::GetGlobalSite()
+{
+    for (WebSite* site : m_storage->GetSites())
+        if (site->GetType() == WebSite::WEB_SITE_GLOBAL)
+            return site;
+    return nullptr;
+}
+
+std::unique_ptr<WebPages> ModelApp::GetSupportedPages(WebPage* globalPage)
+{
+    auto pages = std::make_unique<WebPages>();
+    if (!globalPage)
+        return pages;
+    for (WebSite* site : m_storage->GetSites())
+    {
+        if (site->GetType() != WebSite::WEB_SITE_CLASSIFIEDS)
+            continue;
+        for (WebPage* page : site->GetWebPages())
+            if (page->GetGlobalPageId() == globalPage->GetId())
+            {
+                pages->Add(page);
+                break;
+            }
+    }
+    return pages;
+}
+
+bool ModelApp::RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending)
+{
+    CatalogItems& items = m_storage->GetItems();
+    PrepareList(items, sortBy, ascending);
+    return m_provider && m_provider->ShowCatalogItems(criteria, &items);
+}
+
+bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)
+{
+    CatalogItems& items = m_storage->GetFavorite();
+    PrepareList(items, sortBy, ascending);
+    if (!m_provider || !folder)
+        return false;
+    const ArrayFavoriteFolders folders = FavoriteFolder::GetChildren(*m_storage->GetFavoriteFolders(), folder, nullptr);
+    return m_provider->ShowFavoriteCatalogItem(folders, &items);
+}
+
+bool ModelApp::RereadBinItems(const ArraySizeT* pageIds, CatalogItems::SORT_BY sortBy, bool ascending)
+{
+    CatalogItems& items = m_storage->GetBinItems();
+    PrepareList(items, sortBy, ascending);
+    if (!m_provider)
+        return false;
+    if (pageIds && pageIds->GetCount() > 0)
+        return m_provider->ShowBinItems(pageIds, &items);
+    return m_provider->ShowAllBinItems(&items);
+}
+
+std::unique_ptr<CatalogItem> ModelApp::GetCatalogItemById(size_t catalogId)
+{
+    return m_provider ? m_provider->GetCatalogItemById(catalogId) : nullptr;
+}
+
+void ModelApp::FillDatailInfo(CatalogItem* item)
+{
+    if (!item)
+        return;
+    if (!item->GetDetailInfo())
+    {
+        if (DetailInfo* detail = DetailInfoHendler::CreateDetailInfo(item->GetFullInfo()))
+        {
+            item->SetDetailInfo(detail);
+            Contact* contact =
+                m_provider && item->GetContactId() ? m_provider->GetContactById(item->GetContactId()) : nullptr;
+            detail->FillContact(contact);
+            if (detail->GetContact())
+                detail->GetContact()->SetSourceCatalogItem(item);
+            MeasureUI::GetInstance()->UpdateUIDetailInfo(detail, item);
+        }
+        else
+            wxLogError("Core::DetailInfoHendler::CreateDetailInfo return NULL.");
+    }
+    if (!item->GetImageList())
+        item->SetImageList(CatalogItemImagesHandler::GetImages(item->GetImages()));
+}
+
+} // namespace Dravnel::Core

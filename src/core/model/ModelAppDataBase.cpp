@@ -1,0 +1,378 @@
+// The offer database (open, check, repair, optimise) and the data-files folder (photos,
+// contact pictures, other downloads): resolving it, cleaning it and moving it.
+#include "commands/CommandsCounterHashProvider.h"
+#include "commands/CommandsDataBaseProvider.h"
+#include "commands/CommandsHashProvider.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "core/ILoading.h"
+#include "core/model/IModelHost.h"
+#include "core/model/ModelApp.h"
+#include "core/model/StorageData.h"
+#include "data/ArraySortedSizeT.h"
+#include "data/CombinationCriteria.h"
+#include "data/CounterHash.h"
+#include "data/ExistMessageHash.h"
+#include "data/SearchCriteria.h"
+#include "data/StandardPaths.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "database/DataBaseProvider.h"
+#include "database/DataBaseSchema.h"
+#include "workflowcore/WorkFlowCore.h"
+
+#include <utility>
+#include <vector>
+#include <wx/dir.h>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// The host through which the database callbacks open their display, and that display:
+/// one for the whole module, shared by photo deletion and repair.
+IModelHost* g_progressHost = nullptr;
+std::unique_ptr<IProgressDisplay> g_progressDisplay;
+
+constexpr size_t GaugeSteps = 100;
+
+bool CallbackProgress(int step, int maximum, const wxString& title, IModelHost::ProgressPicture picture)
+{
+    if (step == 0)
+    {
+        g_progressDisplay.reset();
+        if (g_progressHost)
+            g_progressDisplay = g_progressHost->CreateProgress(title, _("Please wait..."), maximum, picture);
+        return true;
+    }
+    return g_progressDisplay ? g_progressDisplay->Update(step) : true;
+}
+
+/// Moves a 100-step gauge along a walk over many files: one step after every n/100-th file,
+/// shown only for more than 100 files.
+class FileGauge
+{
+public:
+    FileGauge(IModelHost& host, size_t files, const wxString& title, IModelHost::ProgressPicture picture)
+        : m_stride(files / GaugeSteps)
+    {
+        if (files > GaugeSteps)
+            m_display = host.CreateProgress(title, _("Please wait..."), static_cast<int>(GaugeSteps), picture);
+    }
+
+    /// After the file at `position` (from 0) was handled.
+    void Done(size_t position)
+    {
+        if (m_display && position % m_stride == 0 && m_moves < GaugeSteps)
+            m_display->Update(static_cast<int>(++m_moves));
+    }
+
+private:
+    size_t m_stride;
+    size_t m_moves = 0;
+    std::unique_ptr<IProgressDisplay> m_display;
+};
+
+/// Every file below the folder, hidden ones too, at every depth.
+wxArrayString CollectFiles(const wxString& folder)
+{
+    wxArrayString files;
+    if (wxDirExists(folder))
+        wxDir::GetAllFiles(folder, &files, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    return files;
+}
+
+/// The names of the folders directly below the folder.
+wxArrayString SubFolders(const wxString& folder)
+{
+    wxArrayString names;
+    wxDir dir;
+    if (!wxDirExists(folder) || !dir.Open(folder))
+        return names;
+    wxString name;
+    for (bool found = dir.GetFirst(&name, wxEmptyString, wxDIR_DIRS | wxDIR_HIDDEN); found; found = dir.GetNext(&name))
+        names.Add(name);
+    return names;
+}
+
+wxString Separator() { return wxFileName::GetPathSeparator(); }
+
+/// A relative folder that does not exist yet resolves without a separator; the names below
+/// it are appended to it all the same.
+wxString FolderOf(const wxString& path)
+{
+    const wxString full = ModelApp::GetFullPath(path, true);
+    return full.EndsWith(Separator()) ? full : full + Separator();
+}
+
+wxString DataFilesFolder()
+{
+    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Model", "DataFilesPath");
+    return FolderOf(field ? field->GetValue().GetString() : wxString("files"));
+}
+
+} // namespace
+
+void ModelApp::SetProgressHost(IModelHost* host) { g_progressHost = host; }
+
+void ModelApp::DestroyProgressDlg() { g_progressDisplay.reset(); }
+
+bool DeleteFileProgress(int step, int maximum)
+{
+    return CallbackProgress(step, maximum, _("Car photos are being deleted."), IModelHost::PICTURE_DELETED_FILES);
+}
+
+bool RepairDataBaseProgress(int step, int maximum)
+{
+    return CallbackProgress(step, maximum, _("Recovering data..."), IModelHost::PICTURE_DATABASE);
+}
+
+int InitAppProgressInformer(void* target)
+{
+    if (target)
+        static_cast<ILoading*>(target)->DoProgress(2);
+    return 0;
+}
+
+wxString ModelApp::GetFullPath(const wxString& path, bool addSeparator)
+{
+    const wxString separator = Separator();
+    if (path.StartsWith("/") || path.StartsWith("\\") || path.Contains(":"))
+        return addSeparator && !path.EndsWith(separator) ? path + separator : path;
+    wxString full = StandardPaths::GetInstance()->GetUserDataDir() + separator + path;
+    if (wxDirExists(full) && !full.EndsWith(separator))
+        full += separator;
+    return full;
+}
+
+wxString ModelApp::GetSchemaScript() const { return DataBaseSchema::GetScript(); }
+
+bool ModelApp::InitDB(const wxString& fileName)
+{
+    // The commands must never reach a provider that is gone.
+    CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
+    m_provider.reset();
+    if (fileName.empty())
+        return false;
+
+    const wxString path = m_dataDir + fileName;
+    const bool existed = wxFileExists(path);
+    m_provider = std::make_unique<DataBaseProvider>(path);
+    if (!m_provider->Create(m_dataDir))
+    {
+        m_lastError = m_provider->GetExceptionInfo();
+        return false;
+    }
+    if (!existed && !m_provider->CreateDB(GetSchemaScript()))
+    {
+        // An empty file would pass for a database at the next start: take it away so that
+        // the next start creates it again.
+        m_lastError =
+            wxString::Format(_("The new database \"%s\" cannot be created: %s"), path, m_provider->GetExceptionInfo());
+        wxLogError("%s", m_lastError);
+        m_provider.reset();
+        wxRemoveFile(path);
+        return false;
+    }
+
+    CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(m_provider.get());
+    CommandsHashProvider::GetInstance()->SetHash(ExistMessageHash::GetInstance());
+    CommandsCounterHashProvider::GetInstance()->SetHash(CounterHash::GetInstance());
+    return true;
+}
+
+bool ModelApp::CheckDataBase() { return m_provider && m_provider->CheckDB(); }
+
+bool ModelApp::RecoveryDataBase(bool full)
+{
+    if (!m_provider || !m_provider->RecoveryDataBase(full, RepairDataBaseProgress))
+        return false;
+    // A fast repair drops every offer, so their photos have nothing left to belong to.
+    if (!full)
+        RemoveAllImages();
+    return true;
+}
+
+void ModelApp::CountOffers(DataBaseProvider& provider, CombinationCriteria& node, const WebPage* page,
+                           const SearchCriteria* criteria, bool& anyVisible, bool& anyBinned,
+                           const std::function<void()>& step)
+{
+    ArraySortedSizeT visible, unreadVisible, binned, unreadBinned;
+    provider.FillCatalogIds(&node, visible, unreadVisible, binned, unreadBinned);
+    anyVisible = visible.GetCount() > 0;
+    anyBinned = binned.GetCount() > 0;
+    CounterHash* counters = CounterHash::GetInstance();
+    if (criteria)
+        counters->InitCounts(criteria, std::move(unreadVisible), std::move(visible));
+    else
+        counters->InitCounts(page, std::move(unreadVisible), std::move(visible));
+    if (step)
+        step();
+    if (criteria)
+        counters->InitDeletedCounts(criteria, std::move(unreadBinned), std::move(binned));
+    else
+        counters->InitDeletedCounts(page, std::move(unreadBinned), std::move(binned));
+    if (step)
+        step();
+}
+
+bool ModelApp::Optimize()
+{
+    if (!CheckDataBase())
+    {
+        m_host.ShowError("You database has been corrupted.\nIt is necessary restart program!", _("Error"));
+        m_host.Restart(wxEmptyString);
+        return false;
+    }
+
+    bool paused = false;
+    if (m_core && m_core->IsRunning())
+    {
+        if (!m_host.AskYesNo(
+                _("To optimize the car offers cache, you need to pause car websites monitoring. Pause monitoring?"),
+                wxEmptyString))
+            return false;
+        m_host.PauseMonitoring();
+        paused = true;
+    }
+
+    WebSites& sites = m_storage->GetSites();
+    int maximum = 2;
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+            maximum += 3 + 2 * static_cast<int>(page->GetCriterias().GetCount());
+
+    std::unique_ptr<IProgressDisplay> display = m_host.CreateProgress(
+        _("Cache car offers optimization."), _("Please wait..."), maximum, IModelHost::PICTURE_DATABASE);
+    int position = 0;
+    const std::function<void()> step = [&display, &position]() { display->Update(++position); };
+
+    m_provider->DeleteUnLinkedCatalogAndIndexes(DeleteFileProgress);
+    step();
+    m_provider->OptimizeDataBase();
+    step();
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+        {
+            m_provider->InitRecorsetMessageHash(page);
+            step();
+        }
+
+    CounterHash::GetInstance()->Cliar();
+    bool anyVisible = false;
+    bool anyBinned = false;
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+        {
+            CombinationCriteria pageNode(page);
+            CountOffers(*m_provider, pageNode, page, nullptr, anyVisible, anyBinned, step);
+            for (SearchCriteria* criteria : page->GetCriterias())
+            {
+                CombinationCriteria criteriaNode(criteria);
+                CountOffers(*m_provider, criteriaNode, page, criteria, anyVisible, anyBinned, step);
+            }
+        }
+
+    if (paused)
+        m_host.StartMonitoring();
+    display.reset();
+    return true;
+}
+
+void ModelApp::RemoveAllImages()
+{
+    const wxArrayString files = CollectFiles(DataFilesFolder() + "imgs");
+    FileGauge gauge(m_host, files.size(), _("Temporary files are being deleted."), IModelHost::PICTURE_DELETED_FILES);
+    for (size_t i = 0; i < files.size(); ++i)
+    {
+        wxRemoveFile(files[i]);
+        gauge.Done(i);
+    }
+}
+
+void ModelApp::RemoveTempImages()
+{
+    const wxString images = DataFilesFolder() + "imgs";
+    wxArrayString tempFolders;
+    for (const wxString& name : SubFolders(images))
+    {
+        const wxString day = images + Separator() + name;
+        wxArrayString partial;
+        wxDir::GetAllFiles(day, &partial, "*.tmp", wxDIR_FILES | wxDIR_HIDDEN);
+        for (const wxString& file : partial)
+            wxRemoveFile(file);
+
+        // A copy in "temp" means the offer's pictures were never stored: the photo of the
+        // same name in the day folder is the interrupted download.
+        const wxString temp = day + Separator() + "temp";
+        if (!wxDirExists(temp))
+            continue;
+        wxArrayString copies;
+        wxDir::GetAllFiles(temp, &copies, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        for (const wxString& copy : copies)
+        {
+            wxRemoveFile(copy);
+            const wxString photo = day + Separator() + wxFileName(copy).GetFullName();
+            if (wxFileExists(photo))
+                wxRemoveFile(photo);
+        }
+        tempFolders.Add(temp);
+    }
+    for (const wxString& temp : tempFolders)
+        wxFileName::Rmdir(temp, wxPATH_RMDIR_RECURSIVE);
+}
+
+bool ModelApp::MoveImages(const wxString& oldPath, const wxString& newPath)
+{
+    const wxString from = FolderOf(oldPath);
+    const wxString to = FolderOf(newPath);
+    if (from == to)
+        return true;
+
+    constexpr int FolderMode = 0777;
+    wxFileName::Mkdir(to + "imgs", FolderMode, wxPATH_MKDIR_FULL);
+    wxFileName::Mkdir(to + "maps", FolderMode, wxPATH_MKDIR_FULL);
+    for (const wxString& day : SubFolders(from + "imgs"))
+        wxFileName::Mkdir(to + "imgs" + Separator() + day, FolderMode, wxPATH_MKDIR_FULL);
+
+    // Files first, stored paths after: a path in the database must never name a file that
+    // is not there. One file that cannot move brings every moved one back.
+    const wxArrayString files = CollectFiles(from);
+    FileGauge gauge(m_host, files.size(), _("Wait, files are being moved..."), IModelHost::PICTURE_MOVED_FILES);
+    std::vector<std::pair<wxString, wxString>> moved;
+    bool ok = true;
+    for (size_t i = 0; i < files.size() && ok; ++i)
+    {
+        const wxString target = to + files[i].Mid(from.length());
+        const wxString folder = wxFileName(target).GetPath();
+        if (!wxDirExists(folder))
+            wxFileName::Mkdir(folder, FolderMode, wxPATH_MKDIR_FULL);
+        if (wxDirExists(target) || !wxRenameFile(files[i], target, true))
+        {
+            wxLogError("The file \"%s\" cannot be moved to \"%s\": the data files stay in \"%s\".", files[i], target,
+                       from);
+            ok = false;
+            break;
+        }
+        moved.emplace_back(files[i], target);
+        gauge.Done(i);
+    }
+    if (!ok)
+    {
+        for (auto entry = moved.rbegin(); entry != moved.rend(); ++entry)
+            if (!wxRenameFile(entry->second, entry->first, true))
+                wxLogError("The file \"%s\" cannot be moved back to \"%s\".", entry->second, entry->first);
+        return false;
+    }
+    if (m_provider)
+        m_provider->UpdatePaths(from, to);
+    return true;
+}
+
+} // namespace Dravnel::Core

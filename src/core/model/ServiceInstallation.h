@@ -1,0 +1,39 @@
+#pragma once
+
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+/// The addresses the installation supplies for the content service and the maker's pages:
+/// group "Service" of "rc/installation.ini" in the resources folder, overridden key by key
+/// by "installation.ini" in the user data folder.
+class ServiceInstallation
+{
+public:
+    ServiceInstallation() = default;
+
+    /// Reads the installation file and then the user's override; a missing file or key
+    /// leaves the value from before (empty at first), logged once.
+    static ServiceInstallation Read();
+    /// Reads one file over the values given; keys it lacks keep their value.
+    static ServiceInstallation Read(const wxString& path, const ServiceInstallation& base);
+
+    /// The content service's HTTPS address (".../api.aspx").
+    const wxString& GetEndpoint() const { return m_endpoint; }
+    /// The maker's account page for the interface language, without a query.
+    const wxString& GetAccountUrl() const { return m_accountUrl; }
+    /// Scheme, host and port of the map picture service, without a path.
+    const wxString& GetMapServiceUrl() const { return m_mapServiceUrl; }
+
+    void SetEndpoint(const wxString& endpoint) { m_endpoint = endpoint; }
+    void SetAccountUrl(const wxString& url) { m_accountUrl = url; }
+    void SetMapServiceUrl(const wxString& url) { m_mapServiceUrl = url; }
+
+private:
+    wxString m_endpoint;
+    wxString m_accountUrl;
+    wxString m_mapServiceUrl;
+};
+
+} // namespace Dravnel::Core

@@ -1,0 +1,87 @@
+#pragma once
+
+// A central model over a fresh user data folder with the default settings, an account store
+// in memory and a host that records every window the model asks for.
+
+#include "core/authent/MemoryAccountStore.h"
+#include "core/model/IModelHost.h"
+#include "core/model/ModelApp.h"
+#include "support/TempDir.h"
+
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+namespace Dravnel::Test
+{
+
+/// One progress display the model opened, and what was done with it.
+struct ProgressRecord
+{
+    wxString title;
+    wxString message;
+    int maximum = 0;
+    Core::IModelHost::ProgressPicture picture = Core::IModelHost::PICTURE_DELETED_FILES;
+    std::vector<int> updates;
+    bool closed = false;
+    /// Called at every update, before it is answered.
+    std::function<void(int)> onUpdate;
+};
+
+class RecordingModelHost : public Core::IModelHost
+{
+public:
+    int GetServerLanguge() const override { return 3; }
+    std::vector<int> GetOtherLanguges() const override { return {2, 0}; }
+    int GetLangugesCount() const override { return 3; }
+    void ShowInformation(const Core::UserMessage& message) override;
+    void EndInformation(int result) override;
+    void ShowError(const wxString& text, const wxString& caption) override;
+    bool AskYesNo(const wxString& question, const wxString& caption) override;
+    std::unique_ptr<Core::IProgressDisplay> CreateProgress(const wxString& title, const wxString& message, int maximum,
+                                                           ProgressPicture picture) override;
+    void PauseMonitoring() override { calls.push_back("pause"); }
+    void StartMonitoring() override { calls.push_back("start"); }
+    void Restart(const wxString& command) override { calls.push_back("restart:" + command); }
+    bool SavePictureAsPng(const wxString& url, const wxString& path) override;
+
+    /// The heads of the information dialogs in the order they opened.
+    std::vector<wxString> informations;
+    /// How many information dialogs were open at once at most.
+    int mostOpen = 0;
+    int open = 0;
+    /// Runs while an information dialog is open.
+    std::function<void()> whileInformation;
+    std::vector<int> endResults;
+    /// "pause", "start", "restart:<command>", "error:<text>", "ask:<question>".
+    std::vector<wxString> calls;
+    bool answerYes = true;
+    std::vector<std::shared_ptr<ProgressRecord>> progresses;
+    /// Given to every new display.
+    std::function<void(int)> onProgressUpdate;
+};
+
+class ModelFixture : public testing::Test
+{
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    /// The model, made on first use with the installation given.
+    Core::ModelApp& Model();
+    /// The user data folder followed by a separator.
+    wxString Home() const;
+    /// Writes a file (making its folders) with a short content.
+    static void Touch(const wxString& path);
+    /// Every file under the folder, at every depth.
+    static size_t FileCount(const wxString& folder);
+
+    TempDir m_home{true};
+    RecordingModelHost m_host;
+    Core::MemoryAccountStore m_accounts;
+    Core::ServiceInstallation m_installation;
+    std::unique_ptr<Core::ModelApp> m_model;
+};
+
+} // namespace Dravnel::Test

@@ -1,0 +1,109 @@
+#include "ui/controls/UrlLauncher.h"
+
+#include "support/GuiTest.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+#include <wx/filename.h>
+#include <wx/utils.h>
+
+namespace
+{
+
+using Dravnel::Test::LogCapture;
+using Dravnel::Test::ReadBytes;
+using Dravnel::Test::TempDir;
+using Dravnel::Test::WriteBytes;
+using Dravnel::UI::Controls::UrlLauncher;
+
+/// A program named "xdg-open" first on the search path while it lives, which writes its
+/// arguments, each ended by a NUL byte, to a file next to it.
+class RecordingDesktopOpener
+{
+public:
+    RecordingDesktopOpener()
+    {
+        const wxString script = m_dir.File("xdg-open");
+        WriteBytes(script, "#!/bin/sh\n"
+                           "printf '%s\\0' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n");
+        wxFileName(script).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
+        wxGetEnv("PATH", &m_path);
+        wxSetEnv("PATH", m_dir.Path() + ":" + m_path);
+    }
+    ~RecordingDesktopOpener() { wxSetEnv("PATH", m_path); }
+    RecordingDesktopOpener(const RecordingDesktopOpener&) = delete;
+    RecordingDesktopOpener& operator=(const RecordingDesktopOpener&) = delete;
+
+    bool HasRun() const { return wxFileExists(m_dir.File("xdg-open.args")); }
+    std::vector<std::string> Arguments() const
+    {
+        std::vector<std::string> arguments;
+        const std::string bytes = ReadBytes(m_dir.File("xdg-open.args"));
+        for (size_t start = 0, end; (end = bytes.find('\0', start)) != std::string::npos; start = end + 1)
+            arguments.push_back(bytes.substr(start, end - start));
+        return arguments;
+    }
+
+private:
+    TempDir m_dir;
+    wxString m_path;
+};
+
+class UrlLauncherTest : public Dravnel::Test::GuiTest
+{
+};
+
+} // namespace
+
+TEST_F(UrlLauncherTest, CallAddressReachesTheDesktopAsOneArgument)
+{
+    const RecordingDesktopOpener desktop;
+    // A number as a web page may give it: blanks, quotes and what a shell would run.
+    const std::string address = "tel:+49 (30) 12;34 `touch x` $HOME 'a' \"b\" | c";
+
+    ASSERT_TRUE(UrlLauncher::OpenCall(wxString::FromUTF8(address)));
+
+    ASSERT_TRUE(WaitFor([&] { return desktop.HasRun(); }, 20000));
+    EXPECT_EQ(std::vector<std::string>{address}, desktop.Arguments());
+}
+
+TEST_F(UrlLauncherTest, OnlyCallSchemesAreCalled)
+{
+    std::vector<wxString> opened;
+    UrlLauncher::SetOpener(
+        [&](const wxString& address)
+        {
+            opened.push_back(address);
+            return true;
+        });
+    const struct
+    {
+        const char* address;
+        bool called;
+    } cases[] = {
+        {"tel:+4930123", true},
+        {"TEL:+4930123", true},
+        {"callto:+4930123", true},
+        {"skype:+4930123?call", true},
+        {"https://cars.example/", false},
+        {"file:///etc/passwd", false},
+        {"telnet:host", false},
+        {"+4930123", false},
+        {"", false},
+    };
+    for (const auto& c : cases)
+    {
+        opened.clear();
+        LogCapture log;
+        EXPECT_EQ(c.called, UrlLauncher::OpenCall(c.address)) << c.address;
+        EXPECT_EQ(c.called, opened.size() == 1) << c.address;
+        EXPECT_EQ(!c.called, log.Contains(wxString("Refused to call '") + c.address + "'", wxLOG_Warning));
+    }
+    // A call address is no web page.
+    LogCapture log;
+    EXPECT_FALSE(UrlLauncher::Open("tel:+4930123"));
+    UrlLauncher::SetOpener({});
+}
