@@ -1,5 +1,6 @@
 #include "commands/CommandCreators.h"
 
+#include "commands/DownloadFileCommand.h"
 #include "commands/DownloadHtmlCommand.h"
 #include "commands/ExtractCatalogTextDataCommand.h"
 #include "commands/ExtractPageTextDataCommand.h"
@@ -21,6 +22,9 @@ void RegisterSiteCommands()
     WorkFlowFactory::RegisterCommand(COMMAND_TYPE_EXTRACT_PAGE_DATA,
                                      [](CommandData* data) -> ICommand*
                                      { return new ExtractPageTextDataCommand(data); });
+
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_DOWNLOAD_FILE,
+                                     [](CommandData* data) -> ICommand* { return new DownloadFileCommand(data); });
 }
 
 } // namespace Dravnel::Core

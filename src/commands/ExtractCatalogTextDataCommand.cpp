@@ -57,13 +57,14 @@ const char* const PagePlaceholder = "$PAGE$";
 
 wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
 
-/// The dated folder of list pictures under the files root; the file download makes it.
+/// The dated folder of list pictures under the files root, with the trailing separator that
+/// picture names are appended to; the file download makes it.
 wxString CatalogImageFolder(const wxString& root)
 {
     wxFileName folder = wxFileName::DirName(root);
     folder.AppendDir("imgs");
     folder.AppendDir(wxDateTime::Now().FormatISODate());
-    return folder.GetPath();
+    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
 }
 
 } // namespace
@@ -105,7 +106,9 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
         SetResultError("The variable '" + pageName + "' is not init!");
         return false;
     }
-    const wxString pageText = pageValue->GetString();
+    // A catalog page is a text of some hundred kilobytes: read where it is, not copied.
+    const wxString converted = pageValue->GetType() == ClassValue::TYPE_STRING ? wxString() : pageValue->GetString();
+    const wxString& pageText = pageValue->GetType() == ClassValue::TYPE_STRING ? pageValue->GetText() : converted;
     if (pageText.empty())
     {
         SetResultError("The variable '" + pageName + "' is emply!");

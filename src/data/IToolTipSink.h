@@ -10,9 +10,10 @@ namespace Dravnel::Core
 ///
 /// Contract for the implementation: `SetToolTip` is called on whichever thread added to the
 /// sink, usually a worker, while the sink holds its lock. It must not touch a window there
-/// and must not wait for the main thread: it posts the change with `CallAfter` (through a
-/// `wxWeakRef`, so a change for a destroyed icon is dropped) and returns. It unregisters
-/// itself (`SetToolTipSink(nullptr)`) before it is destroyed.
+/// and must not wait for the main thread: it stores the text under a short lock of its own
+/// for the main thread to pick up, or posts it with `CallAfter` (through a `wxWeakRef`, so
+/// a change for a destroyed icon is dropped), and returns. It unregisters itself
+/// (`ForgetToolTipSink`) before it is destroyed.
 class IToolTipSink
 {
 public:

@@ -60,6 +60,15 @@ void Inform::SetToolTipSink(IToolTipSink* sink)
     m_toolTipSink = sink;
 }
 
+void Inform::ForgetToolTipSink(IToolTipSink* sink)
+{
+    if (s_instance == nullptr)
+        return;
+    wxCriticalSectionLocker locker(s_instance->m_lock);
+    if (s_instance->m_toolTipSink == sink)
+        s_instance->m_toolTipSink = nullptr;
+}
+
 void Inform::AddCatalogInformation(CatalogItemsInformation* batch)
 {
     if (batch == nullptr)

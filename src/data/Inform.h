@@ -68,6 +68,9 @@ public:
     /// Registers the tool-tip sink (borrowed; null unregisters). See `IToolTipSink` for the
     /// threads it is called on.
     void SetToolTipSink(IToolTipSink* sink);
+    /// Unregisters the sink when it is the registered one of the existing instance; makes
+    /// no instance. For a sink that goes away while the sink may or may not still exist.
+    static void ForgetToolTipSink(IToolTipSink* sink);
 
     /// Takes the batch. Without an informer it is freed at once; otherwise it is queued, the
     /// informer is woken and the tool tip recounted.

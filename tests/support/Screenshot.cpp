@@ -11,10 +11,13 @@
 namespace Dravnel::Test
 {
 
-Screenshot::Screenshot(wxWindow* window)
+Screenshot::Screenshot(wxWindow* window) : Screenshot(window->GetScreenRect())
 {
-    const wxRect screen = window->GetScreenRect();
-    m_clientOrigin = window->ClientToScreen(wxPoint(0, 0)) - screen.GetPosition();
+    m_clientOrigin = window->ClientToScreen(wxPoint(0, 0)) - window->GetScreenRect().GetPosition();
+}
+
+Screenshot::Screenshot(const wxRect& screen)
+{
     // Read from the root window through GDK: a blit from wxScreenDC gives the pixels of an
     // earlier moment on wxGTK 3.2, not what the window shows now.
     GdkPixbuf* pixbuf =

@@ -18,6 +18,9 @@ class Screenshot
 {
 public:
     explicit Screenshot(wxWindow* window);
+    /// What the screen shows in the rectangle (screen coordinates), for windows of other
+    /// programs; probes take points relative to the rectangle.
+    explicit Screenshot(const wxRect& screenArea);
 
     const wxImage& GetImage() const { return m_image; }
     /// The colour at a client point; an invalid colour outside the picture.

@@ -43,15 +43,22 @@ def car(ink):
             f'  <circle cx="21" cy="17" r="2.5" fill="{ink}"/>\n')
 
 
-def main():
+def writer(folder):
+    """A function that writes an SVG text by name into rc/img/embedded/<folder> (the rc
+    folder is the first argument of the script, or the repository's)."""
     rc = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "..", "rc")
-    root = os.path.join(rc, "img", "embedded", "activity")
+    root = os.path.join(rc, "img", "embedded", folder)
     os.makedirs(root, exist_ok=True)
 
     def out(name, text):
         with open(os.path.join(root, name), "w", encoding="ascii") as f:
             f.write(text)
 
+    return out
+
+
+def main():
+    out = writer("activity")
     out("action_back_png.svg", background())
     for look in ("01", "02", "03"):
         out(f"btn_kb_{look}.svg", button(32 if look == "01" else 31, download, look))

@@ -909,10 +909,10 @@ void ToolBar::StoreOtherPress(const wxPoint& point)
 {
     if (m_gripperSizerItem && m_gripperSizerItem->GetRect().Contains(point))
         return;
+    // The overflow button lies across the end of the bar: at the right, or at the bottom
+    // of a vertical one.
     const int overflowSize = m_art ? m_art->GetElementSize(ToolBarArtOverflowSize) : 0;
-    const wxSize client = GetClientSize();
-    if (m_overflowSizerItem && overflowSize > 0 && point.x > client.x - overflowSize && point.y >= 0 &&
-        point.y < client.y)
+    if (m_overflowSizerItem && overflowSize > 0 && GetOverflowRect().Contains(point))
         return;
     m_actionPos = point;
     m_actionItem = FindToolByPosition(point.x, point.y);

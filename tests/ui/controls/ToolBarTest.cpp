@@ -7,6 +7,7 @@
 #include "ui/controls/ToolBarShapes.h"
 
 #include <vector>
+#include <wx/aui/framemanager.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 
@@ -30,12 +31,13 @@ class ToolBarTest : public Dravnel::Test::GuiTest
 {
 protected:
     /// A trailing space keeps the last tool inside the client width, where it is painted.
-    ToolBar* MakeToolBar(const std::vector<std::pair<int, wxItemKind>>& tools, bool trailingSpace = true)
+    ToolBar* MakeToolBar(const std::vector<std::pair<int, wxItemKind>>& tools, bool trailingSpace = true,
+                         long style = 0)
     {
         // In a panel as large as the frame: a frame stretches its only child, and the
         // toolbar clips its width to its parent.
         auto* bar = new ToolBar(new wxPanel(GetFrame(), wxID_ANY, wxPoint(0, 0), GetFrame()->GetClientSize()), wxID_ANY,
-                                wxPoint(0, 0));
+                                wxPoint(0, 0), wxDefaultSize, style);
         static_cast<DefaultToolBarArt*>(bar->GetArtProvider())->SetButtonSize(wxSize(59, 50));
         bool first = true;
         for (const auto& [id, kind] : tools)
@@ -74,6 +76,16 @@ protected:
     std::vector<bool> m_pressedLook;
     std::vector<std::pair<int, int>> m_menus;
 };
+
+/// A plain rectangle over the tool's slot, for layouts where the arrow shapes do not apply.
+wxGraphicsPath SlotPath(ToolBarItem& item, wxGraphicsContext* gc)
+{
+    const wxRect slot = item.GetSizerItem()->GetRect();
+    wxGraphicsPath path = gc->CreatePath();
+    path.AddRectangle(slot.x, slot.y, slot.width, slot.height);
+    item.SetPath(path, slot);
+    return path;
+}
 
 } // namespace
 
@@ -221,4 +233,150 @@ TEST_F(ToolBarTest, DisabledToolRaisesNothingUntilItsUpdateHandlerEnablesIt)
     Click(bar, wxPoint(bar->GetClientSize().x - 3, 3), wxMOUSE_BTN_RIGHT);
     ASSERT_TRUE(WaitFor([this] { return !m_presses.empty(); }));
     EXPECT_EQ(-1, m_presses.front()) << "a right click on empty space";
+}
+
+TEST_F(ToolBarTest, OverflowMenuListsTheCutOffToolsAndSendsTheChoiceToTheParent)
+{
+    // 220 pixels less the 16 of the overflow button hold three of the five 61-pixel slots.
+    SetFrameClientSize(wxSize(220, 80));
+    ToolBar* bar = MakeToolBar({{9001, wxITEM_NORMAL},
+                                {9002, wxITEM_NORMAL},
+                                {9003, wxITEM_NORMAL},
+                                {9004, wxITEM_NORMAL},
+                                {9005, wxITEM_NORMAL}},
+                               false, ToolBarStyleOverflow);
+    EXPECT_EQ(wxRect(204, 0, 16, 52), bar->GetOverflowRect());
+    EXPECT_TRUE(bar->GetToolFits(9003));
+    EXPECT_FALSE(bar->GetToolFits(9004));
+    Record(bar);
+    std::vector<int> overflowClicks;
+    bool handleClick = true;
+    bar->Bind(wxEVT_COMMAND_DRAVNELTOOLBAR_OVERFLOW_CLICK,
+              [&](ToolBarEvent& event)
+              {
+                  overflowClicks.push_back(event.GetToolId());
+                  event.Skip(!handleClick);
+              });
+    std::vector<int> parentCommands;
+    bar->GetParent()->Bind(wxEVT_MENU, [&](wxCommandEvent& event) { parentCommands.push_back(event.GetId()); });
+    std::vector<int> listed;
+    bar->Bind(wxEVT_MENU_OPEN,
+              [&](wxMenuEvent& event)
+              {
+                  for (const wxMenuItem* item : event.GetMenu()->GetMenuItems())
+                      listed.push_back(item->GetId());
+                  // The menu holds the keyboard once it is up: take the second entry.
+                  bar->CallAfter(
+                      [this]
+                      {
+                          m_simulator.Char(WXK_DOWN);
+                          m_simulator.Char(WXK_DOWN);
+                          m_simulator.Char(WXK_RETURN);
+                      });
+              });
+    Settle(bar);
+    const wxPoint button(212, 26);
+
+    // A handler that takes the click leaves the menu closed.
+    Click(bar, button);
+    ASSERT_TRUE(WaitFor([&] { return overflowClicks.size() == 1; }));
+    Pump();
+    EXPECT_EQ(-1, overflowClicks[0]);
+    EXPECT_TRUE(listed.empty());
+
+    handleClick = false;
+    Click(bar, button);
+    ASSERT_TRUE(WaitFor([&] { return !parentCommands.empty(); }));
+    EXPECT_EQ((std::vector<int>{9004, 9005}), listed);
+    EXPECT_EQ((std::vector<int>{9005}), parentCommands);
+    EXPECT_TRUE(m_presses.empty());
+    EXPECT_TRUE(m_menus.empty()) << "the choice goes to the parent, not to the toolbar's own handlers";
+}
+
+TEST_F(ToolBarTest, GripperDragMovesTheToolbarPaneAlongItsDock)
+{
+    SetFrameClientSize(wxSize(600, 300));
+    auto* bar = new ToolBar(GetFrame(), wxID_ANY, wxDefaultPosition, wxDefaultSize, ToolBarStyleGripper);
+    static_cast<DefaultToolBarArt*>(bar->GetArtProvider())->SetButtonSize(wxSize(59, 50));
+    for (int id : {9001, 9002})
+        bar->AddTool(id, "", Square(wxColour(40, 90, 160)), "help")->SetPathBuilder(SlotPath);
+    bar->AddSpacer(8);
+    bar->Realize();
+    EXPECT_EQ(wxRect(7, 0, 61, 52), bar->GetToolRect(9001)) << "the gripper comes first";
+
+    wxAuiManager manager(GetFrame());
+    manager.AddPane(new wxPanel(GetFrame()), wxAuiPaneInfo().Name("centre").CenterPane());
+    manager.AddPane(bar, wxAuiPaneInfo().Name("bar").ToolbarPane().Top().Gripper(false));
+    manager.Update();
+    Settle(GetFrame());
+    const wxPoint start = bar->GetPosition();
+    std::vector<int> presses;
+    bar->Bind(wxEVT_COMMAND_DRAVNELTOOLBAR_TOOL_DROPDOWN,
+              [&](ToolBarEvent& event) { presses.push_back(event.GetId()); });
+
+    // Pressed on the gripper, the pointer takes the pane 150 pixels to the right.
+    MoveTo(bar, wxPoint(3, 26));
+    // Screen points: the bar moves under the pointer while it is dragged.
+    const wxPoint from = bar->ClientToScreen(wxPoint(3, 26));
+    const wxPoint target = from + wxPoint(150, 0);
+    Press();
+    for (int step = 1; step <= 5; ++step)
+    {
+        m_simulator.MouseMove(from + wxPoint(step * 30, 0));
+        Pump();
+    }
+    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == target; }));
+    Release();
+    ASSERT_TRUE(WaitFor([&] { return bar->GetPosition().x > start.x + 100; }));
+    EXPECT_EQ(start.y, bar->GetPosition().y);
+    EXPECT_FALSE(manager.GetPane("bar").IsFloating());
+    EXPECT_TRUE(presses.empty()) << "a press on the gripper is no tool's press";
+    Settle(GetFrame());
+    Shoot(GetFrame());
+    manager.UnInit();
+}
+
+TEST_F(ToolBarTest, VerticalLayoutStacksToolsBetweenGripperAndOverflowButton)
+{
+    // 200 pixels high: the gripper (7), three 52-pixel slots and the overflow button (16)
+    // leave the fourth slot cut off.
+    SetFrameClientSize(wxSize(200, 200));
+    auto* bar =
+        new ToolBar(new wxPanel(GetFrame(), wxID_ANY, wxPoint(0, 0), GetFrame()->GetClientSize()), wxID_ANY,
+                    wxPoint(0, 0), wxDefaultSize, ToolBarStyleVertical | ToolBarStyleGripper | ToolBarStyleOverflow);
+    static_cast<DefaultToolBarArt*>(bar->GetArtProvider())->SetButtonSize(wxSize(59, 50));
+    for (int id : {9001, 9002, 9003, 9004})
+        bar->AddTool(id, "", Square(wxColour(40, 90, 160)), "help")->SetPathBuilder(SlotPath);
+    bar->Realize();
+    Record(bar);
+
+    EXPECT_EQ(wxSize(61, 200), bar->GetClientSize());
+    EXPECT_EQ(wxRect(0, 7, 61, 52), bar->GetToolRect(9001));
+    EXPECT_EQ(wxRect(0, 59, 61, 52), bar->GetToolRect(9002));
+    EXPECT_EQ(wxRect(0, 184, 61, 16), bar->GetOverflowRect());
+    EXPECT_TRUE(bar->GetToolFits(9003));
+    EXPECT_FALSE(bar->GetToolFits(9004));
+    EXPECT_FALSE(bar->GetToolBarFits());
+
+    Settle(bar);
+    Shoot(bar);
+    ASSERT_NE(nullptr, bar->FindToolByPosition(30, 80));
+    EXPECT_EQ(9002, bar->FindToolByPosition(30, 80)->GetId());
+    EXPECT_EQ(nullptr, bar->FindToolByPosition(30, 170)) << "the cut-off tool";
+    EXPECT_EQ(nullptr, bar->FindToolByPosition(30, 3)) << "the gripper";
+
+    Click(bar, wxPoint(30, 140));
+    ASSERT_TRUE(WaitFor([this] { return !m_menus.empty(); }));
+    EXPECT_EQ((std::vector<int>{9003}), m_presses);
+    EXPECT_EQ(9003, m_menus.front().first);
+
+    // Regression: the right-hand strip of a vertical bar, where a horizontal bar has its
+    // overflow button, is still the tools'.
+    std::vector<int> rightClicks;
+    bar->Bind(wxEVT_COMMAND_DRAVNELTOOLBAR_RIGHT_CLICK,
+              [&](ToolBarEvent& event) { rightClicks.push_back(event.GetToolId()); });
+    Click(bar, wxPoint(55, 80), wxMOUSE_BTN_RIGHT);
+    Click(bar, wxPoint(30, 190), wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return rightClicks.size() == 2; }));
+    EXPECT_EQ((std::vector<int>{9002, -1}), rightClicks) << "the overflow button is no tool";
 }
