@@ -4,10 +4,20 @@
 #include "data/Contact.h"
 #include "data/ShortIndexStruct.h"
 
+#include <mutex>
+
 namespace Dravnel::Core
 {
 
 ContactHash* ContactHash::m_instance = nullptr;
+
+namespace
+{
+
+/// Guards the single instance: pool workers that store offers may be the first to ask for it.
+std::mutex g_instanceLock;
+
+} // namespace
 
 void ContactHash::TextIds::Add(const wxString& text, size_t id)
 {
@@ -62,12 +72,14 @@ ContactHash::~ContactHash()
         m_mails.Clear();
         m_skypes.Clear();
     }
+    std::lock_guard<std::mutex> lock(g_instanceLock);
     if (m_instance == this)
         m_instance = nullptr;
 }
 
 ContactHash* ContactHash::GetInstance()
 {
+    std::lock_guard<std::mutex> lock(g_instanceLock);
     if (!m_instance)
         m_instance = new ContactHash();
     return m_instance;
@@ -75,13 +87,23 @@ ContactHash* ContactHash::GetInstance()
 
 bool ContactHash::SetInstance(ContactHash* index)
 {
+    std::lock_guard<std::mutex> lock(g_instanceLock);
     if (m_instance)
         return false;
     m_instance = index;
     return true;
 }
 
-void ContactHash::Free() { delete m_instance; }
+void ContactHash::Free()
+{
+    ContactHash* instance = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(g_instanceLock);
+        instance = m_instance;
+    }
+    // Outside the lock: the destructor takes it to forget the instance.
+    delete instance;
+}
 
 void ContactHash::AddToHash(const Contact& contact)
 {

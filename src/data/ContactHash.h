@@ -28,7 +28,7 @@ public:
     ContactHash(const ContactHash&) = delete;
     ContactHash& operator=(const ContactHash&) = delete;
 
-    /// Created empty on first use.
+    /// Created empty on first use; any thread may ask.
     static ContactHash* GetInstance();
     /// Makes `index` the single instance, owned from then on, when there is none yet;
     /// otherwise nothing changes, the caller keeps it and false is returned.

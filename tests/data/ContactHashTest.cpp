@@ -183,6 +183,27 @@ TEST(ContactHash, SingleInstance)
     ContactHash::Free();
 }
 
+TEST(ContactHash, WorkersAskingFirstShareOneInstance)
+{
+    std::vector<ContactHash*> seen(8, nullptr);
+    std::atomic<bool> go{false};
+    std::vector<std::thread> workers;
+    for (ContactHash*& instance : seen)
+        workers.emplace_back(
+            [&go, &instance]
+            {
+                while (!go)
+                    std::this_thread::yield();
+                instance = ContactHash::GetInstance();
+            });
+    go = true;
+    for (std::thread& worker : workers)
+        worker.join();
+    for (ContactHash* instance : seen)
+        EXPECT_EQ(seen.front(), instance);
+    ContactHash::Free();
+}
+
 TEST(ContactHash, LookupsWhileTheMainThreadEdits)
 {
     ContactHash hash;

@@ -23,7 +23,6 @@
 #include <Poco/Windows1251Encoding.h>
 #include <chrono>
 #include <sstream>
-#include <thread>
 
 namespace Dravnel::Test
 {
@@ -95,8 +94,9 @@ public:
         }
         else if (path == "/slow")
         {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(QueryValue(uri, "ms", "1500"))));
-            Send(response, "text/html", "slow answer");
+            // A server being stopped answers nothing: its client has gone or is about to.
+            if (m_server.Pause(std::chrono::milliseconds(std::stoi(QueryValue(uri, "ms", "1500")))))
+                Send(response, "text/html", "slow answer");
         }
         else if (path == "/sized")
             Send(response, "text/plain", std::string(std::stoul(QueryValue(uri, "n", "0")), 'a'));
@@ -117,7 +117,8 @@ public:
             for (int sent = 0; sent < count && out; ++sent)
             {
                 out << 'd' << std::flush;
-                std::this_thread::sleep_for(std::chrono::milliseconds(pause));
+                if (!m_server.Pause(std::chrono::milliseconds(pause)))
+                    break;
             }
         }
         else if (path == "/echo")
@@ -197,9 +198,24 @@ TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certi
 
 TestHttpServer::~TestHttpServer()
 {
-    m_server->stopAll(true);
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_stopping = true;
+    }
+    m_stoppingChanged.notify_all();
+    // Only the listener is closed from here. A connection's socket, and its TLS state above
+    // all, belongs to the thread serving it: shutting it down from this thread (as aborting
+    // the current connections does) writes the TLS goodbye while that thread may still write
+    // or close. Waiting handlers are woken instead and every connection ends on its own thread.
+    m_server->stop();
     m_server.reset();
     m_pool->joinAll();
+}
+
+bool TestHttpServer::Pause(std::chrono::milliseconds pause)
+{
+    std::unique_lock<std::mutex> lock(m_lock);
+    return !m_stoppingChanged.wait_for(lock, pause, [this] { return m_stopping; });
 }
 
 std::string TestHttpServer::Url(const std::string& path) const

@@ -2,6 +2,8 @@
 
 #include <Poco/Net/NameValueCollection.h>
 #include <Poco/ThreadPool.h>
+#include <chrono>
+#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -67,6 +69,8 @@ public:
 
     // Used by the request handlers on the server's threads.
     void Record(RecordedRequest request);
+    /// Waits for `pause`, or less once the server is being stopped; false in that case.
+    bool Pause(std::chrono::milliseconds pause);
     bool FindStatic(const std::string& path, std::string& contentType, std::string& bytes, bool& withLength) const;
 
 private:
@@ -77,6 +81,8 @@ private:
     unsigned short m_port = 0;
     bool m_secure = false;
     mutable std::mutex m_lock;
+    std::condition_variable m_stoppingChanged;
+    bool m_stopping = false;
     std::vector<RecordedRequest> m_requests;
     struct StaticAnswer
     {

@@ -44,26 +44,27 @@ bool Authentication::GetPageFromInet(wxHTTPClient* client, const PageRequestPara
 {
     std::atomic<bool> done{false};
     bool result = false;
-    auto* thread = new PageFromInetThread(this, InputParams{client, &request, &answer, &done, &result});
-    if (thread->Create() != wxTHREAD_NO_ERROR)
+    PageFromInetThread thread(this, InputParams{client, &request, &answer, &done, &result});
+    if (thread.Create() != wxTHREAD_NO_ERROR)
     {
         wxLogError("Can't create the thread!");
-        delete thread;
         return false;
     }
-    if (thread->Run() != wxTHREAD_NO_ERROR)
+    if (thread.Run() != wxTHREAD_NO_ERROR)
     {
         wxLogError("Can't run the thread!");
-        delete thread;
         return false;
     }
-    // The worker's destructor sets done as its last act: until then it may still write
-    // the answer and the result, which live in this frame.
+    // Polled rather than joined at once, so that the display repaints while the request runs.
     while (!done.load(std::memory_order_acquire))
     {
         UpdateNotify();
         wxMilliSleep(WaitStepMs);
     }
+    // The body has returned; wx's own end of the thread (its per-thread tables) has not
+    // necessarily. Joining it orders that before whatever the caller does next, the end of the
+    // process included.
+    thread.Wait(wxTHREAD_WAIT_BLOCK);
     return result;
 }
 

@@ -19,14 +19,8 @@ constexpr int Tries = 2;
 } // namespace
 
 PageFromInetThread::PageFromInetThread(Authentication* owner, const InputParams& params)
-    : wxThread(wxTHREAD_DETACHED), m_owner(owner), m_params(params)
+    : wxThread(wxTHREAD_JOINABLE), m_owner(owner), m_params(params)
 {
-}
-
-PageFromInetThread::~PageFromInetThread()
-{
-    if (m_params.done)
-        m_params.done->store(true, std::memory_order_release);
 }
 
 wxThread::ExitCode PageFromInetThread::Entry()
@@ -59,6 +53,7 @@ wxThread::ExitCode PageFromInetThread::Entry()
             wxLogError("Reading the answer of '%s' failed", request.GetPage());
         break;
     }
+    m_params.done->store(true, std::memory_order_release);
     return nullptr;
 }
 

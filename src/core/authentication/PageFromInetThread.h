@@ -9,14 +9,13 @@ namespace Dravnel::Core
 
 class Authentication;
 
-/// Runs one request of the content service on a detached thread of its own; deletes itself
-/// when its body returns, and its destructor sets the caller's done flag.
+/// Runs one request of the content service on a joinable thread of its own, which the
+/// waiting caller owns and joins; the body sets the caller's done flag as its last act.
 class PageFromInetThread : public wxThread
 {
 public:
     /// `owner` (not owned) puts the headers on the client.
     PageFromInetThread(Authentication* owner, const InputParams& params);
-    ~PageFromInetThread() override;
 
 protected:
     ExitCode Entry() override;

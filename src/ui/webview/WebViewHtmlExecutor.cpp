@@ -133,6 +133,10 @@ wxString WebViewHtmlExecutor::ExecuteJavaInWebKit(const wxString& html)
     m_changed.notify_all();
     if (timedOut)
         wxLogError("The page script did not finish loading within %ld ms", long(limit.count()));
+    // The call's weak reference is linked into its view, which the main thread destroys and
+    // which writes into the reference as it goes: so the call must end on the main thread
+    // too, and this thread hands its reference over instead of dropping it, perhaps last.
+    CallAfter([released = std::move(call)] {});
     return result;
 }
 
