@@ -9,6 +9,7 @@
 #include <wx/app.h>
 #include <wx/image.h>
 #include <wx/init.h>
+#include <wx/log.h>
 
 namespace
 {
@@ -38,6 +39,10 @@ int main(int argc, char** argv)
     // A failed wx assertion fails the running test: the default handler would open a modal
     // box that nobody answers and hang the run.
     Dravnel::Test::FailTestsOnAssertions();
+    // Errors logged outside a test's log capture go to the standard error stream: the
+    // toolkit's own log target would show them in a modal box at the next capture or at
+    // exit, which nobody answers.
+    delete wxLog::SetActiveTarget(new wxLogStderr);
     // Without animations a change is on the screen after one frame: scroll bars, for one,
     // would otherwise fade in after the paint that a screenshot waits for.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
