@@ -1,7 +1,9 @@
 #include "commands/CommandCreators.h"
 
+#include "commands/DownloadFileCommand.h"
 #include "commands/DownloadHtmlCommand.h"
 #include "commands/ExtractCatalogTextDataCommand.h"
+#include "commands/ExtractPageTextDataCommand.h"
 #include "commands/InitialCommand.h"
 #include "factory/WorkFlowFactory.h"
 
@@ -17,6 +19,11 @@ void RegisterSiteCommands()
     WorkFlowFactory::RegisterCommand(COMMAND_TYPE_EXTRACT_CATALOG_DATA,
                                      [](CommandData* data) -> ICommand*
                                      { return new ExtractCatalogTextDataCommand(data); });
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_DOWNLOAD_FILE,
+                                     [](CommandData* data) -> ICommand* { return new DownloadFileCommand(data); });
+    WorkFlowFactory::RegisterCommand(COMMAND_TYPE_EXTRACT_PAGE_DATA,
+                                     [](CommandData* data) -> ICommand*
+                                     { return new ExtractPageTextDataCommand(data); });
 }
 
 } // namespace Dravnel::Core

@@ -27,7 +27,9 @@ enum CmdDownloadFileType : int
 {
     DOWNLOAD_FILE_CATALOG_IMAGE = 0,
     DOWNLOAD_FILE_IMAGE = 1,
-    DOWNLOAD_FILE_BIG_IMAGE = 2
+    DOWNLOAD_FILE_BIG_IMAGE = 2,
+    DOWNLOAD_FILE_ARCHIVE = 3,
+    DOWNLOAD_FILE_DOCUMENT = 4
 };
 
 } // namespace Dravnel::Core::CommandEnums

@@ -2,6 +2,7 @@
 
 #include "commands/CommandEnums.h"
 #include "commands/DownloadHtmlCommand.h"
+#include "commands/DownloadLimits.h"
 #include "commands/PageResponse.h"
 #include "commands/SiteRequest.h"
 #include "data/BannedProxy.h"
@@ -38,21 +39,9 @@ namespace Dravnel::Core
 namespace
 {
 
-/// Tries of one page: redirects and empty answers count, a third one ends the page.
-constexpr int MaxTries = 3;
-/// Time-outs and I/O errors repeated per download.
-constexpr int MaxExceptionRepeats = 2;
-constexpr unsigned long RetryPauseMs = 200;
-constexpr size_t BodyBlockSize = 8192;
-constexpr int ProgressInWorkflow = 8;
-constexpr int ProgressUnfinished = 16;
+using namespace DownloadLimits;
 
-/// Why a body could not be taken; the page fails with the text in its worker result.
-class BodyError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+constexpr int ProgressInWorkflow = 8;
 
 /// Reads the whole plain body, at most the size limit of every body.
 std::string ReadPlainBody(std::istream& body, const wxString& url)

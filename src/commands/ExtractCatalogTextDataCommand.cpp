@@ -29,7 +29,6 @@
 #include "factory/workflows/SharedData.h"
 #include "factory/workflows/WorkflowContext.h"
 
-#include <cstdlib>
 #include <iterator>
 #include <memory>
 #include <wx/filename.h>
@@ -47,9 +46,6 @@ constexpr int ProgressPhotosLater = 64;
 /// The single-offer update that asks the request's view to refresh photos and progress.
 constexpr int UpdatePhotos = 2;
 
-/// The unit constants, in the order of the unit list's positions.
-const char* const UnitNames[] = {"Size", "Distance", "Weight", "Capacity", "Power", "Speed", "FuelRate", "Torque"};
-
 /// The offer procedures that must exist once a page has offers, in the order they are
 /// looked up.
 const char* const OfferProcedures[] = {"PS_DETAIL_URL",  "PS_DETAIL_PARAMETERS", "PS_GET_IMAGES",
@@ -61,30 +57,14 @@ const char* const PagePlaceholder = "$PAGE$";
 
 wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
 
-/// A leading decimal integer in the C locale (blanks and a sign allowed), 0 without one.
-long LeadingInteger(const wxString& text)
-{
-    const std::string bytes = text.utf8_string();
-    return std::strtol(bytes.c_str(), nullptr, 10);
-}
-
-/// The first result of a procedure on the text, or false when it gives none.
-bool FirstResult(const Procedure* procedure, const wxString& text, wxString& out)
-{
-    const wxArrayString results = procedure->Execute(text);
-    if (results.empty())
-        return false;
-    out = results[0];
-    return true;
-}
-
-/// The dated folder of list pictures under the files root; the file download makes it.
+/// The dated folder of list pictures under the files root, with the trailing separator that
+/// picture names are appended to; the file download makes it.
 wxString CatalogImageFolder(const wxString& root)
 {
     wxFileName folder = wxFileName::DirName(root);
     folder.AppendDir("imgs");
     folder.AppendDir(wxDateTime::Now().FormatISODate());
-    return folder.GetPath();
+    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
 }
 
 } // namespace
@@ -126,7 +106,9 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
         SetResultError("The variable '" + pageName + "' is not init!");
         return false;
     }
-    const wxString pageText = pageValue->GetString();
+    // A catalog page is a text of some hundred kilobytes: read where it is, not copied.
+    const wxString converted = pageValue->GetType() == ClassValue::TYPE_STRING ? wxString() : pageValue->GetString();
+    const wxString& pageText = pageValue->GetType() == ClassValue::TYPE_STRING ? pageValue->GetText() : converted;
     if (pageText.empty())
     {
         SetResultError("The variable '" + pageName + "' is emply!");
@@ -377,17 +359,8 @@ void ExtractCatalogTextDataCommand::ChooseNext(const wxString& pageText, const P
     }
     if (!IsLastCommand())
         ChooseFollower();
-    else if (HasPreviousCommand(COMMAND_TYPE_INITIAL))
-    {
-        if (url.empty())
-            SetResultOk(CommandTypeID::GetEmpty());
-        else
-            SetResultOk(COMMAND_TYPE_INITIAL, false);
-    }
-    else if (HasPreviousCommand(COMMAND_TYPE_DOWNLOAD_HTML))
-        SetResultOk(COMMAND_TYPE_DOWNLOAD_HTML, false);
     else
-        SetResultOk();
+        ChooseNextPage(url);
 }
 
 void ExtractCatalogTextDataCommand::ChooseFollower()
@@ -572,6 +545,10 @@ CatalogItem* ExtractCatalogTextDataCommand::ParseCatalogItem(SearchCriteria* cri
 
     if (browserParameters.empty())
         return item.release();
+    // The page script runs in a hidden web view on the main thread, which at shut-down waits
+    // for the workflows: a stopped command asks nothing more of it.
+    if (IsStopped())
+        return nullptr;
     const WebPage* page = criteria->GetPage();
     const WebSite* site = page ? page->GetWebSite() : nullptr;
     const wxString html = site ? site->ExecuteJavaInWebView(browserScript) : wxString();
@@ -604,9 +581,7 @@ CatalogItem* ExtractCatalogTextDataCommand::ParseCatalogItem(SearchCriteria* cri
 
 void ExtractCatalogTextDataCommand::ExtractMeasures(wxArrayInt& units) const
 {
-    units.Clear();
-    for (const char* name : UnitNames)
-        units.Add(ConstInt(name, 0));
+    ExtractUnits([this](const wxString& name) { return ConstInt(name, 0); }, units);
 }
 
 int ExtractCatalogTextDataCommand::ConstInt(const wxString& name, int fallback) const

@@ -68,13 +68,15 @@ void InitSession(const Poco::URI&, Poco::Net::HTTPClientSession& session, const 
 
 void InitRequest(Poco::Net::HTTPRequest& request, const wxString& userAgent, const NetworkSettings* settings)
 {
-    request.set("User-Agent", ToLocaleBytes(userAgent));
+    // The texts are shared by every worker of a command, and a wxString keeps its last
+    // narrow conversion inside itself: each conversion works on a copy of its own.
+    request.set("User-Agent", ToLocaleBytes(wxString(userAgent)));
     request.set("Accept-Encoding", "gzip,deflate");
     request.set("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
     if (!settings)
         return;
-    request.setVersion(std::string(settings->GetHttpVersion().utf8_str()));
-    request.setMethod(std::string(settings->GetHttpMethod().utf8_str()));
+    request.setVersion(wxString(settings->GetHttpVersion()).utf8_string());
+    request.setMethod(wxString(settings->GetHttpMethod()).utf8_string());
     request.setKeepAlive(settings->GetKeepAlive());
 }
 

@@ -14,6 +14,7 @@
 #include "data/SearchCriteriaValues.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "data/parserscript/Procedure.h"
 #include "stringencoders/modp_numtoa.h"
 
 #include <cstdlib>
@@ -34,13 +35,6 @@ struct RelativeUnit
 };
 constexpr RelativeUnit RelativeUnits[] = {
     {"second", 1}, {"minute", 60}, {"hour", 3600}, {"day", 86400}, {"week", 604800}};
-
-/// A leading decimal integer in the C locale (blanks and a sign allowed), 0 without one.
-long LeadingInteger(const wxString& text)
-{
-    const std::string bytes = text.utf8_string();
-    return std::strtol(bytes.c_str(), nullptr, 10);
-}
 
 wxDateTime InvalidPostDate(const wxString& text)
 {
@@ -233,6 +227,30 @@ void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type,
     default:
         break;
     }
+}
+
+long LeadingInteger(const wxString& text)
+{
+    const std::string bytes = text.utf8_string();
+    return std::strtol(bytes.c_str(), nullptr, 10);
+}
+
+bool FirstResult(const Procedure* procedure, const wxString& text, wxString& out)
+{
+    const wxArrayString results = procedure->Execute(text);
+    if (results.empty())
+        return false;
+    out = results[0];
+    return true;
+}
+
+void ExtractUnits(const std::function<int(const wxString&)>& constant, wxArrayInt& units)
+{
+    static const char* const names[] = {"Size",  "Distance", "Weight",   "Capacity",
+                                        "Power", "Speed",    "FuelRate", "Torque"};
+    units.Clear();
+    for (const char* name : names)
+        units.Add(constant(name));
 }
 
 } // namespace Dravnel::Core

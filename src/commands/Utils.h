@@ -3,6 +3,7 @@
 #include "commands/CommandEnums.h"
 #include "data/MeasureNS.h"
 
+#include <functional>
 #include <wx/datetime.h>
 #include <wx/dynarray.h>
 #include <wx/string.h>
@@ -11,6 +12,7 @@ namespace Dravnel::Core
 {
 
 class CatalogItem;
+class Procedure;
 class SearchCriteria;
 class SearchCriteriaParameter;
 
@@ -43,5 +45,16 @@ void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type,
 /// The text with its HTML entities decoded. Needs wx core (the HTML library's entity
 /// parser), so it is defined in the commands' picture library, which links it; no display.
 wxString DecodeHtmlEntities(const wxString& text);
+
+/// A leading decimal integer in the C locale (blanks and a sign allowed), 0 without one.
+long LeadingInteger(const wxString& text);
+
+/// The first result of a procedure on the text, or false when it gives none.
+bool FirstResult(const Procedure* procedure, const wxString& text, wxString& out);
+
+/// The site's unit per measure group from the unit constants ("Size", "Distance", "Weight",
+/// "Capacity", "Power", "Speed", "FuelRate", "Torque"), each read by `constant`: position 0
+/// for group 1, position k for group k * 100.
+void ExtractUnits(const std::function<int(const wxString&)>& constant, wxArrayInt& units);
 
 } // namespace Dravnel::Core

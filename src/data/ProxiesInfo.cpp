@@ -23,10 +23,13 @@ ProxiesInfo* ProxiesInfo::GetInstance()
 
 ProxiesInfo::~ProxiesInfo()
 {
-    // A proxy may have been added twice; free each object once.
+    // A proxy may have been added twice, and after a proxy check the white list holds the
+    // working proxies alone, the full list being emptied: free each object of both once.
     std::set<ProxyData*> owned;
     for (size_t i = 0; i < GetCount(); ++i)
         owned.insert((*this)[i]);
+    for (size_t i = 0; i < m_whiteList.GetCount(); ++i)
+        owned.insert(m_whiteList[i]);
     for (ProxyData* proxy : owned)
         delete proxy;
     if (s_instance == this)

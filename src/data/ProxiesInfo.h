@@ -25,7 +25,7 @@ public:
     static ProxiesInfo* GetInstance();
 
     ProxiesInfo() = default;
-    /// Frees every proxy of the full list once.
+    /// Frees every proxy of both lists once.
     ~ProxiesInfo() override;
 
     Proxies* GetList() { return this; }

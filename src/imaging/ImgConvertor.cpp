@@ -1,6 +1,7 @@
 #include "imaging/ImgConvertor.h"
 
 #include <cstring>
+#include <mutex>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -50,6 +51,9 @@ bool IsUsableSize(const wxSize& size) { return size.GetWidth() > 0 && size.GetHe
 
 ImgConvertor* ImgConvertor::GetInstance()
 {
+    // Photo-download workers may be the first to ask, several at once.
+    static std::mutex creation;
+    std::lock_guard<std::mutex> guard(creation);
     if (!m_instance)
         m_instance = new ImgConvertor;
     return m_instance;

@@ -27,6 +27,7 @@
 #include "support/TestPaths.h"
 
 #include <Poco/Process.h>
+#include <algorithm>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <map>
@@ -305,7 +306,12 @@ protected:
         if (kind == "sold")
             return o->sold ? std::vector<std::string>{"1"} : std::vector<std::string>{};
         if (kind == "published")
-            return {o->published};
+        {
+            // The date and its format, as the publication-date reader takes them.
+            std::string date = o->published;
+            std::replace(date.begin(), date.end(), ' ', 'T');
+            return {date + " %Y-%m-%dT%H:%M"};
+        }
         if (kind == "thumbnail")
             return o->photos > 0 ? std::vector<std::string>{a + "/photo/" + n + "/0.jpg"} : std::vector<std::string>{};
         if (kind == "page_number")

@@ -228,6 +228,8 @@ private:
             SendBytes(response, Pictures::Photo(m_site.Generator().Seed(), number, photo), "image/jpeg");
         else if (NumberBetween(path, "/phone/", ".png", number) && number < m_site.Generator().Count())
             SendBytes(response, Pictures::Phone(m_site.Masks(), m_site.Generator().Get(number).phone), "image/png");
+        else if (path == "/templates/system/css/system.css")
+            SendBytes(response, Pages::SystemStyleSheet(), "text/css; charset=utf-8");
         else
             SendPage(response, HTTPResponse::HTTP_NOT_FOUND, Pages::NotFound(charset));
     }

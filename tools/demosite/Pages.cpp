@@ -199,4 +199,14 @@ std::string NotFound(const std::string& charset)
     return Head("Not found", charset) + "<h1 class=\"error\">Page not found</h1>\n" + Foot;
 }
 
+std::string SystemStyleSheet()
+{
+    return "/* Site-wide styles */\n"
+           "body { font-family: sans-serif; margin: 0; }\n"
+           ".error { color: #a00; }\n"
+           "\n"
+           "/* Unpublished */\n"
+           ".unpublished { background: #fee; }\n";
+}
+
 } // namespace Dravnel::DemoSite::Pages

@@ -31,6 +31,9 @@ std::string Catalog(const OfferGenerator& offers, const CatalogRequest& request,
 std::string Detail(const OfferGenerator& offers, size_t number, const std::string& charset);
 /// The detail page's sub-page with the offer's equipment.
 std::string More(const OfferGenerator& offers, size_t number, const std::string& charset);
+/// The site's style sheet at "/templates/system/css/system.css"; it holds "* Unpublished *",
+/// the text by which a proxy check knows the page came through unchanged.
+std::string SystemStyleSheet();
 /// The site's own 404 page.
 std::string NotFound(const std::string& charset);
 /// The offer's title as catalog and detail pages show it: "<make> <model>".

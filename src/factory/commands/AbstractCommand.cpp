@@ -460,6 +460,21 @@ int AbstractCommand::GetNextCommandNumber(CommandType type) const
     return id.IsEmpty() ? -1 : id.GetNumber();
 }
 
+void AbstractCommand::ChooseNextPage(const wxString& nextPageUrl)
+{
+    if (HasPreviousCommand(COMMAND_TYPE_INITIAL))
+    {
+        if (nextPageUrl.empty())
+            SetResultOk(CommandTypeID::GetEmpty());
+        else
+            SetResultOk(COMMAND_TYPE_INITIAL, false);
+    }
+    else if (HasPreviousCommand(COMMAND_TYPE_DOWNLOAD_HTML))
+        SetResultOk(COMMAND_TYPE_DOWNLOAD_HTML, false);
+    else
+        SetResultOk();
+}
+
 bool AbstractCommand::CanReport() const { return !IsStopped() && m_context && m_context->GetStatistic(); }
 
 void AbstractCommand::UpdateProgressMessages(size_t count)

@@ -140,6 +140,10 @@ protected:
     bool HasPreviousCommand(CommandType type) const;
     /// The number of the first follower of the type, -1 when there is none.
     int GetNextCommandNumber(CommandType type) const;
+    /// The next command after the last command of a run's page: the session command again
+    /// for the next catalog page (the end when `nextPageUrl` is empty), else the page
+    /// download before it, else the first follower.
+    void ChooseNextPage(const wxString& nextPageUrl);
 
     /// Progress reports through the context's relay; nothing once the command is stopped.
     void UpdateProgressMessages(size_t count);

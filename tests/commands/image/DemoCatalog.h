@@ -36,15 +36,16 @@
 namespace Dravnel::Test
 {
 
-/// The demo site's definition, written for a placeholder address and read once.
+/// The demo site's definition, written for the site's address (a placeholder by default)
+/// and read once.
 class DemoDefinition
 {
 public:
-    DemoDefinition()
+    explicit DemoDefinition(const std::string& address = "http://127.0.0.1:9")
     {
         const std::string source = DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json";
         const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py", source,
-                                          m_dir.Path().utf8_string(), "--address", "http://127.0.0.1:9"};
+                                          m_dir.Path().utf8_string(), "--address", address};
         if (Poco::Process::launch("python3", args).wait() != 0)
             return;
         global.reset(m_reader.GetWebSite(ReadBytes(m_dir.File("global.site")).c_str(), 0));

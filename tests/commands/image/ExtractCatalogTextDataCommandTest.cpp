@@ -68,6 +68,11 @@ TEST_F(ExtractCatalog, StoresAPageOnceAndASecondRunStopsAtTheFirstKnownOffer)
     EXPECT_TRUE(run.Harness().Output("DownloadFileUrl_19").Contains("/photo/"));
     for (const auto& row : Query("SELECT detailUrls, price FROM CatalogItem"))
         EXPECT_TRUE(row[0].Contains("/offer/") && wxAtol(row[1]) > 0) << row[0] << " " << row[1];
+    // The site's publication dates are read, not replaced by the time of the run.
+    EXPECT_FALSE(m_log.Contains("Invalid post date"));
+    EXPECT_EQ("0",
+              Value("SELECT COUNT(*) FROM CatalogItem WHERE dateCreated >= " +
+                    wxString::Format("%lld", static_cast<long long>(wxDateTime(1, wxDateTime::Jan, 2025).GetTicks()))));
     // The demo site's next page comes next, through the session command.
     EXPECT_TRUE(run.RunText("NextCatalogPageUrl").Contains("page=2"));
     EXPECT_EQ("2", run.RunText("CatalogPageNumber"));

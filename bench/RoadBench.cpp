@@ -1,0 +1,304 @@
+// The whole road measured: the engine crawling the demo site (catalog, detail pages, phone
+// pictures, photos; six search requests; pools of 15) against a plain Poco fetch loop of the
+// same pages with the same concurrency, the site answering every request after 50 ms; offers
+// stored per second and peak memory per 10 000 offers at growing sizes; the time from Stop
+// to idle pools with every worker waiting for the site. Runs under xvfb-run (photos are
+// scaled with wx core):
+//   road_bench [sizes...]   (default 1000 10000 100000; photos off at 100000)
+
+#include "DemoSite.h"
+#include "Road.h"
+#include "factory/commands/AbstractCommand.h"
+#include "support/BuildFolder.h"
+#include "support/TempDir.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
+#include "workflowcore/data/EngineClock.h"
+
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/StreamCopier.h>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <thread>
+#include <vector>
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+
+namespace
+{
+
+using Clock = std::chrono::steady_clock;
+using Dravnel::DemoSite::DemoSite;
+using Dravnel::DemoSite::Fault;
+using Dravnel::DemoSite::FaultKind;
+using Dravnel::Test::Road;
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+/// The peak resident size of the process in kilobytes (VmHWM).
+long PeakKilobytes()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.compare(0, 6, "VmHWM:") == 0)
+            return std::stol(line.substr(6));
+    return 0;
+}
+
+/// Waits until every request ran once; false after `seconds`.
+bool WaitForRuns(Road& road, uint64_t runs, int seconds)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (road.Scheduler()->GetFinishedRuns() < runs)
+    {
+        if (Clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+struct RoadRun
+{
+    double seconds = 0;
+    size_t requests = 0;
+    size_t offers = 0;
+    std::vector<std::string> targets;
+    std::string cookie;
+    bool ok = false;
+};
+
+/// One engine crawl of the site with `requests` search requests; the folder is fresh.
+RoadRun Crawl(DemoSite& site, size_t requests, size_t maxOffers, bool photos, int timeoutSeconds)
+{
+    RoadRun run;
+    Dravnel::Test::TempDir folder;
+    Road::Options options;
+    options.address = site.Address();
+    options.folder = folder.Path();
+    options.photos = photos;
+    options.requests = requests;
+    options.maxOffers = maxOffers;
+    {
+        Road road(options);
+        std::string error;
+        if (!road.Prepare(error))
+        {
+            std::cerr << "road_bench: " << error << std::endl;
+            return run;
+        }
+        site.ClearRequests();
+        const auto start = Clock::now();
+        road.Start();
+        run.ok = WaitForRuns(road, requests, timeoutSeconds);
+        run.seconds = Seconds(Clock::now() - start);
+        road.Stop();
+        size_t count = 0;
+        road.Database().GetCount("SELECT COUNT(*) FROM CatalogItem", count);
+        run.offers = count;
+    }
+    for (const auto& request : site.Requests())
+    {
+        run.targets.push_back(request.target);
+        if (!request.cookie.empty())
+            run.cookie = request.cookie;
+    }
+    run.requests = run.targets.size();
+    return run;
+}
+
+/// The same pages fetched by `threads` threads in a plain loop; seconds taken.
+double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, const std::string& cookie, int threads)
+{
+    std::atomic<size_t> next{0};
+    const auto start = Clock::now();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < threads; ++t)
+        workers.emplace_back(
+            [&]
+            {
+                for (size_t i = next++; i < targets.size(); i = next++)
+                {
+                    try
+                    {
+                        Poco::Net::HTTPClientSession session("127.0.0.1", site.Port());
+                        session.setKeepAlive(false);
+                        Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, targets[i],
+                                                       Poco::Net::HTTPMessage::HTTP_1_1);
+                        request.set("Cookie", cookie);
+                        session.sendRequest(request);
+                        Poco::Net::HTTPResponse response;
+                        std::ostringstream body;
+                        Poco::StreamCopier::copyStream(session.receiveResponse(response), body);
+                    }
+                    catch (const Poco::Exception& e)
+                    {
+                        std::cerr << "fetch " << targets[i] << ": " << e.displayText() << std::endl;
+                    }
+                }
+            });
+    for (std::thread& worker : workers)
+        worker.join();
+    return Seconds(Clock::now() - start);
+}
+
+void PrintRatio(const char* what, double project, double baseline, double goal, bool higherIsBetter)
+{
+    const double ratio = baseline > 0 ? project / baseline : 0;
+    const bool met = higherIsBetter ? ratio >= goal : ratio <= goal;
+    std::printf("%-58s %10.2f against %10.2f: ratio %.2f (goal %s %.2f) %s\n", what, project, baseline, ratio,
+                higherIsBetter ? ">=" : "<=", goal, met ? "met" : "NOT MET");
+}
+
+void CrawlAgainstFetchLoop()
+{
+    DemoSite site;
+    DemoSite::Options options;
+    options.seed = 3;
+    options.offers = 120;
+    options.pageSize = 10;
+    std::string error;
+    if (!site.Start(options, error))
+        return;
+    // Every answer comes after 50 ms, as from a real site.
+    Fault slow;
+    slow.kind = FaultKind::Slow;
+    slow.count = 0;
+    slow.delayMs = 50;
+    site.SetFault("/", slow);
+    const RoadRun run = Crawl(site, 6, 1000, true, 600);
+    if (!run.ok)
+        std::printf("crawl: the engine did not finish within its time\n");
+    const double loop = FetchLoop(site, run.targets, run.cookie, 15);
+    std::printf("crawl: %zu requests, %zu offers; engine %.2f s, fetch loop %.2f s\n", run.requests, run.offers,
+                run.seconds, loop);
+    PrintRatio("crawl pages per second, engine against fetch loop", run.requests / run.seconds, run.requests / loop,
+               0.8, true);
+}
+
+void StopToIdle()
+{
+    DemoSite site;
+    DemoSite::Options options;
+    options.offers = 40;
+    options.pageSize = 20;
+    std::string error;
+    if (!site.Start(options, error))
+        return;
+    Fault held;
+    held.kind = FaultKind::Slow;
+    held.count = 0;
+    held.delayMs = 30000;
+    site.SetFault("/offer/", held);
+    Dravnel::Test::TempDir folder;
+    Road::Options roadOptions;
+    roadOptions.address = site.Address();
+    roadOptions.folder = folder.Path();
+    Road road(roadOptions);
+    if (!road.Prepare(error))
+        return;
+    road.Start();
+    const auto end = Clock::now() + std::chrono::seconds(60);
+    while (Clock::now() < end)
+    {
+        size_t waiting = 0;
+        for (const auto& request : site.Requests())
+            waiting += request.target.compare(0, 7, "/offer/") == 0;
+        if (waiting >= options.pageSize)
+            break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    const auto before = Clock::now();
+    road.Stop();
+    const double stop = Seconds(Clock::now() - before);
+    Dravnel::Core::AbstractCommand::WaitPools();
+    const double idle = Seconds(Clock::now() - before);
+    std::printf("stop with every detail worker waiting: Stop returned after %.3f s, pools idle after %.2f s "
+                "(network time-out 20 s)\n",
+                stop, idle);
+}
+
+void Growth(const std::vector<size_t>& sizes)
+{
+    double firstTime = 0;
+    double firstMemory = 0;
+    for (size_t size : sizes)
+    {
+        DemoSite site;
+        DemoSite::Options options;
+        options.seed = 9;
+        options.offers = size;
+        options.pageSize = 50;
+        options.gzip = false;
+        std::string error;
+        if (!site.Start(options, error))
+            return;
+        const bool photos = size < 100000;
+        const long before = PeakKilobytes();
+        const RoadRun run = Crawl(site, 1, size + 1, photos, 3600);
+        const long peak = PeakKilobytes();
+        const double perOffer = run.offers ? run.seconds / double(run.offers) : 0;
+        const double memoryPer10k = run.offers ? double(peak) * 10000.0 / double(run.offers) : 0;
+        std::printf("%zu offers (photos %s): %zu stored in %.1f s, %.0f offers/s, %.3f ms per offer; VmHWM %ld kB "
+                    "(%ld kB before), %.0f kB per 10 000 offers%s\n",
+                    size, photos ? "on" : "off", run.offers, run.seconds,
+                    run.seconds > 0 ? double(run.offers) / run.seconds : 0.0, perOffer * 1000, peak, before,
+                    memoryPer10k, run.ok ? "" : " (did not finish)");
+        if (firstTime == 0)
+        {
+            firstTime = perOffer;
+            firstMemory = memoryPer10k;
+        }
+        else
+        {
+            PrintRatio(("time per offer, " + std::to_string(size) + " against the first size").c_str(), perOffer * 1000,
+                       firstTime * 1000, 1.5, false);
+            PrintRatio(("memory per offer, " + std::to_string(size) + " against the first size").c_str(), memoryPer10k,
+                       firstMemory, 1.5, false);
+        }
+    }
+}
+
+} // namespace
+
+wxIMPLEMENT_APP_NO_MAIN(BenchApp);
+
+int main(int argc, char** argv)
+{
+    if (!Dravnel::Test::EnterBuildFolder() || !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return 2;
+    wxInitAllImageHandlers();
+    // The commands log their steps: keep them out of the figures.
+    wxLog::EnableLogging(false);
+    std::vector<size_t> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::stoul(argv[i]));
+    if (sizes.empty())
+        sizes = {1000, 10000, 100000};
+    // The clock stands still: a request that finished does not run again while others run.
+    Dravnel::Core::EngineClock::UseSystemTime();
+    Dravnel::Core::EngineClock::SetFixedTime(Dravnel::Core::EngineClock::Now());
+
+    CrawlAgainstFetchLoop();
+    StopToIdle();
+    Growth(sizes);
+
+    wxTheApp->OnExit();
+    wxEntryCleanup();
+    return 0;
+}

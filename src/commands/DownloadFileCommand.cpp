@@ -1,0 +1,282 @@
+#include "commands/DownloadFileCommand.h"
+
+#include "commands/CommandsDataBaseProvider.h"
+#include "commands/DownloadFileItemThread.h"
+#include "commands/FileHelper.h"
+#include "commands/InputParam.h"
+#include "commands/SearchRequest.h"
+#include "commands/SiteRequest.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/ClassValue.h"
+#include "data/NetworkSettings.h"
+#include "data/SearchCriteria.h"
+#include "data/Session.h"
+#include "database/DataBaseProvider.h"
+#include "factory/commands/ThreadPool.h"
+#include "factory/workflows/WorkflowContext.h"
+
+#include <memory>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// Files are started this far apart.
+constexpr unsigned long FileStartPauseMs = 5;
+/// Progress bits: the catalog was read, the detail page was read, all photos of one offer
+/// are being fetched, the offer is in a workflow, processing is unfinished.
+constexpr int ProgressCatalogRead = 1;
+constexpr int ProgressDetailRead = 2;
+constexpr int ProgressAllPhotos = 4;
+constexpr int ProgressUnfinished = 16;
+/// The flags of the single-offer refresh for each progress.
+constexpr int RefreshPictures = 2;
+constexpr int RefreshPhotos = 4;
+constexpr int RefreshData = 10;
+/// Used when the command's definition has no network settings of its own.
+constexpr int DefaultTimeoutSeconds = 20;
+
+/// The folder with a trailing separator.
+wxString WithSeparator(const wxString& folder)
+{
+    if (folder.empty() || wxFileName::IsPathSeparator(folder.Last()))
+        return folder;
+    return folder + wxFileName::GetPathSeparator();
+}
+
+} // namespace
+
+DownloadFileCommand::DownloadFileCommand(CommandData* commandData) : AbstractCommand(commandData)
+{
+    if (ThreadPool* pool = GetFilePool())
+        pool->TopUp([] { return new DownloadFileItemThread(); });
+}
+
+DownloadFileCommand::~DownloadFileCommand() = default;
+
+bool DownloadFileCommand::Stop()
+{
+    AbstractCommand::Stop();
+    return true;
+}
+
+bool DownloadFileCommand::InitDownloadData()
+{
+    m_typeFile = static_cast<CommandEnums::CmdDownloadFileType>(ConstInt("TypeFile", 0));
+    const WorkflowContext* context = GetContext();
+    if (m_typeFile <= CommandEnums::DOWNLOAD_FILE_BIG_IMAGE && context && context->IsDisableDownloadImages())
+        return false;
+    m_typeFileName = ConstInt("TypeFileName", 1);
+    const ClassValue* script = GetConstValue("ParserScript");
+    SetParserScript(script ? script->GetParserScript() : nullptr);
+    const int pages = ConstInt("PageNumbers", 0);
+    m_fileNumbers = static_cast<uint64_t>(std::max(pages != 0 ? pages : ConstInt("FileNumbers", 0), 0));
+
+    m_networkSettings = CommandNetworkSettings(GetCommandData());
+    if (!m_networkSettings)
+    {
+        if (!m_defaultSettings)
+            m_defaultSettings = std::make_unique<NetworkSettings>("GET", "HTTP/1.1", DefaultTimeoutSeconds);
+        m_networkSettings = m_defaultSettings.get();
+    }
+    m_downloadFolder = FileHelper::GetFilesPath(m_typeFile, context ? context->GetFilesRootPath() : wxString());
+    if (m_downloadFolder.empty())
+    {
+        wxLogError("DownloadFileCommand has no download folder for the files of kind %d", static_cast<int>(m_typeFile));
+        return false;
+    }
+    const ClassValue* session = GlobalCmdValue("SessionCredantial");
+    m_session = session ? dynamic_cast<Session*>(session->GetObject()) : nullptr;
+    if (!m_session)
+    {
+        wxLogError("Cannot find global cmd value %s", "SessionCredantial");
+        return false;
+    }
+    wxCriticalSectionLocker locker(m_session->GetLock());
+    m_userAgent = m_session->GetUserAgent();
+    return true;
+}
+
+bool DownloadFileCommand::OnExecuting()
+{
+    const bool ok = InitDownloadData();
+    const size_t offers = GetResult()->GetOutputData().GetCount();
+    m_sqlQueries.Clear();
+    m_sqlQueries.Add(wxString(), offers);
+    if (ok)
+    {
+        EnsureThreadResults(static_cast<size_t>(m_fileNumbers));
+        StartFiles(m_fileNumbers);
+    }
+
+    // All photos of a single offer were fetched: the offer is done with them, and its one
+    // refresh is this one (the end of the workflow changes nothing more for it).
+    const bool allPhotos = offers == 1 && (Offer(0)->GetProgressStateId() & ProgressAllPhotos);
+    if (allPhotos)
+    {
+        Offer(0)->SetProgressStateId(ProgressAllPhotos);
+        UpdateCatalog(Offer(0), 0);
+    }
+    if (IsLastCommand() && !allPhotos)
+        for (size_t j = 0; j < offers; ++j)
+        {
+            CatalogItem* offer = Offer(j);
+            offer->SetProgressStateId(offer->GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS);
+            UpdateCatalog(offer, static_cast<unsigned long>(j));
+        }
+    StoreImages();
+
+    if (!CollectResults())
+    {
+        wxLogError("Too many errors in download threads!");
+        SetResultError("Too many errors in download threads!");
+        return false;
+    }
+    ChooseNext();
+    return true;
+}
+
+bool DownloadFileCommand::OnExecuted(bool ok)
+{
+    if (ok)
+    {
+        TransitionConst("PageNumbers");
+        TransitionVars(false, "DownloadPostParameters_%d");
+    }
+    return ok;
+}
+
+void DownloadFileCommand::StartFiles(uint64_t files)
+{
+    const size_t offers = GetResult()->GetOutputData().GetCount();
+    size_t k = 0;
+    for (uint64_t i = 0; i < files && !IsStopped(); ++i)
+    {
+        const int file = static_cast<int>(i);
+        const ClassValue* url = GetVariableValue(file, "DownloadFileUrl_%d");
+        if (!url)
+            continue;
+        // Files past the last offer belong to the last offer that had one: a single offer
+        // gets all of its photos.
+        if (i < offers)
+            k = static_cast<size_t>(i);
+        if (offers == 0)
+            break;
+        CatalogItem* offer = Offer(k);
+        const wxString address = url->GetString();
+        if (address.empty())
+        {
+            std::lock_guard<std::mutex> guard(GetLock());
+            UpdateCatalog(offer, static_cast<unsigned long>(k));
+            continue;
+        }
+        wxString parameters;
+        if (HasVariable(file, "DownloadPostParameters_%d"))
+            parameters = GetVariableValue(file, "DownloadPostParameters_%d")->GetString();
+
+        auto input = std::make_unique<InputParam>();
+        if (!InitThreadInputParameters(input.get(), nullptr, m_session, address, parameters, false))
+        {
+            SetThreadResultError(static_cast<size_t>(i),
+                                 wxString::Format("Can't build the request of '%s' with '%s'", address, parameters));
+            continue;
+        }
+        input->offerIndex = k;
+        input->resultIndex = i;
+        {
+            // Picture names are appended to the offer's folder: it must end with the separator.
+            std::lock_guard<std::mutex> guard(GetLock());
+            CatalogItemImages* images = offer->GetImageList();
+            if (images && !images->GetImageDir().empty())
+                images->SetImageDir(WithSeparator(images->GetImageDir()));
+            input->folder = images && !images->GetImageDir().empty() ? images->GetImageDir() : m_downloadFolder;
+        }
+        CommandThread* worker = TakeFreeWorker(*GetFilePool());
+        if (!worker)
+            break;
+        m_workers.push_back(worker);
+        static_cast<DownloadFileItemThread*>(worker)->Init(this, input.release());
+        wxMilliSleep(FileStartPauseMs);
+    }
+    WaitForWorkers(m_workers);
+}
+
+void DownloadFileCommand::UpdateCatalog(CatalogItem* offer, unsigned long offerIndex)
+{
+    if (offerIndex < m_sqlQueries.GetCount())
+        if (const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider())
+            m_sqlQueries[offerIndex] = database->GetSqlQuerysToUpdateImagesInCatalogItem(offer);
+    const int progress = offer->GetProgressStateId();
+    int flags = 0;
+    if (progress == ProgressCatalogRead)
+        flags = RefreshPictures;
+    else if (progress == ProgressAllPhotos)
+        flags = RefreshPhotos;
+    else if (progress == ProgressDetailRead || (progress & ProgressUnfinished))
+        flags = RefreshData;
+    if (flags != 0)
+        UpdateItemOnFilterScreen(CatalogItemInformation{offer, flags});
+}
+
+void DownloadFileCommand::StoreImages()
+{
+    wxString sql;
+    for (const wxString& query : m_sqlQueries)
+        sql += query;
+    if (sql.empty())
+        return;
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    if (!database || !database->RunQuery(sql))
+    {
+        // The copies under "temp" stay: they are what the offers' pictures were made from.
+        wxLogError("DownloadFileCommand cannot store the image data of %d offers",
+                   static_cast<int>(m_sqlQueries.GetCount()));
+        return;
+    }
+    for (size_t j = 0; j < m_sqlQueries.GetCount(); ++j)
+        if (!m_sqlQueries[j].empty())
+            database->DeleteCatalogImages(Offer(j)->GetImageList(), true);
+}
+
+void DownloadFileCommand::ChooseNext()
+{
+    if (IsLastCommand())
+    {
+        const ClassValue* taken = GlobalCmdValue("DownloadNewMessagesNumber");
+        const long total = taken ? taken->GetInt() : 0;
+        const SearchCriteria* criteria = GetSearchCriteria();
+        if (criteria && static_cast<long>(criteria->GetMaxMessagesCount()) <= total)
+            SetResultOk(CommandTypeID::GetEmpty());
+        else if (HasPreviousCommand(COMMAND_TYPE_INITIAL))
+            SetResultOk(COMMAND_TYPE_INITIAL, false);
+        else if (HasPreviousCommand(COMMAND_TYPE_DOWNLOAD_HTML))
+            SetResultOk(COMMAND_TYPE_DOWNLOAD_HTML, false);
+        else
+            SetResultOk();
+        return;
+    }
+    if (HasNextCommand(COMMAND_TYPE_DOWNLOAD_HTML))
+        SetResultOk(COMMAND_TYPE_DOWNLOAD_HTML, true);
+    else
+        SetResultOk();
+}
+
+int DownloadFileCommand::ConstInt(const wxString& name, int fallback) const
+{
+    const ClassValue* value = GetConstValue(name);
+    return value ? value->GetInt() : fallback;
+}
+
+CatalogItem* DownloadFileCommand::Offer(size_t index)
+{
+    const ArrayCatalogs& offers = GetResult()->GetOutputData();
+    return index < offers.GetCount() ? offers[index] : nullptr;
+}
+
+} // namespace Dravnel::Core

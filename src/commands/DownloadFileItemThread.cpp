@@ -1,0 +1,339 @@
+#include "commands/DownloadFileItemThread.h"
+
+#include "commands/CommandEnums.h"
+#include "commands/DownloadFileCommand.h"
+#include "commands/DownloadLimits.h"
+#include "commands/FileHelper.h"
+#include "commands/PageResponse.h"
+#include "commands/SiteRequest.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/Inform.h"
+#include "data/Session.h"
+#include "wxpoco/DeadlineSession.h"
+#include "wxpoco/RequestDeadline.h"
+#include "wxpoco/wxDecompress.h"
+
+#include <Poco/Exception.h>
+#include <Poco/Net/HTTPClientSession.h>
+#include <Poco/Net/HTTPRequest.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/Net/NetException.h>
+#include <Poco/URI.h>
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <stdexcept>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+using namespace DownloadLimits;
+
+constexpr int ProgressAllPhotos = 4;
+
+/// Copies a plain body into the file in blocks, at most the size limit of every body;
+/// returns the bytes written.
+size_t CopyBody(std::istream& body, const wxString& file, const wxString& url)
+{
+    std::ofstream out(file.fn_str(), std::ios::binary | std::ios::trunc);
+    if (!out)
+        throw BodyError("Can't write the download file!");
+    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    size_t written = 0;
+    char block[BodyBlockSize];
+    while (body)
+    {
+        body.read(block, sizeof block);
+        const auto count = static_cast<size_t>(body.gcount());
+        written += count;
+        if (written > limit)
+        {
+            wxLogError("DownloadFileItemThread the file '%s' exceeds the limit of %zu bytes", url, limit);
+            throw BodyError("The file exceeds the size limit!");
+        }
+        out.write(block, static_cast<std::streamsize>(count));
+    }
+    out.close();
+    if (!out)
+        throw BodyError("Can't write the download file!");
+    return written;
+}
+
+/// A reading of the monotonic clock, as the name of a download file.
+wxString ClockName()
+{
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    return wxString::Format("%lld", static_cast<long long>(ticks));
+}
+
+} // namespace
+
+void DownloadFileItemThread::Init(DownloadFileCommand* command, InputParam* input)
+{
+    m_input.reset(input);
+    m_command = command;
+    m_offer = command->Offer(static_cast<size_t>(input->offerIndex));
+    SetWork(command, static_cast<size_t>(input->resultIndex));
+}
+
+void DownloadFileItemThread::Execute()
+{
+    DownloadFileCommand& command = *m_command;
+    const size_t index = static_cast<size_t>(m_input->resultIndex);
+    wxString current = m_input->address;
+    int tries = 0;
+    int exceptions = 0;
+    bool stopped = false;
+    for (;;)
+    {
+        if (command.IsStopped())
+        {
+            MarkFailed();
+            wxLogMessage("DownloadFileItemThread get signal stop");
+            command.SetThreadResultError(index, "Signal stop!");
+            stopped = true;
+            break;
+        }
+        if (Pass(current, tries, exceptions) == PASS_END)
+            break;
+    }
+    if (!m_file.empty() && wxFileExists(m_file))
+        wxRemoveFile(m_file);
+    m_file.clear();
+    if (!stopped && m_offer)
+    {
+        std::lock_guard<std::mutex> guard(command.GetLock());
+        if (!(m_offer->GetProgressStateId() & ProgressAllPhotos))
+            command.UpdateCatalog(m_offer, static_cast<unsigned long>(m_input->offerIndex));
+    }
+    m_input.reset();
+    m_offer = nullptr;
+    m_command = nullptr;
+}
+
+DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& current, int& tries, int& exceptions)
+{
+    DownloadFileCommand& command = *m_command;
+    const size_t index = static_cast<size_t>(m_input->resultIndex);
+    const NetworkSettings* settings = command.m_networkSettings;
+    RequestDeadline deadline;
+    deadline.SetTimeout(Poco::Timespan(SessionTimeoutSeconds(settings), 0));
+    try
+    {
+        // Addresses come from the site's pages and redirects: one that does not parse or
+        // names another scheme fails this file only.
+        const Poco::URI uri(std::string(current.utf8_str()));
+        std::unique_ptr<Poco::Net::HTTPClientSession> session = CreateDeadlineSession(uri, deadline);
+        if (!session)
+        {
+            MarkFailed();
+            wxLogError("DownloadFileItemThread cannot open the address '%s'", current);
+            command.SetThreadResultError(index, wxString::Format("Can't open the address '%s'", current));
+            return PASS_END;
+        }
+        InitSession(uri, *session, settings);
+        Poco::Net::HTTPRequest request;
+        Poco::Net::HTTPResponse response;
+        InitRequest(request, command.m_userAgent, settings);
+        const std::string target = uri.getPathAndQuery();
+        request.setURI(target.empty() ? std::string("/") : target);
+
+        deadline.Start();
+        std::istream& body =
+            ReceiveResponse(*session, request, response, m_input->parameters, m_input->cookies, tries != 0);
+        const std::streamsize announced = response.getContentLength();
+        command.UpdateProgressSpeed(announced > 0 ? static_cast<int>(std::min<std::streamsize>(announced, INT32_MAX))
+                                                  : 0);
+
+        const int status = response.getStatus();
+        if (status == Poco::Net::HTTPResponse::HTTP_TEMPORARY_REDIRECT ||
+            status == Poco::Net::HTTPResponse::HTTP_FOUND || status == Poco::Net::HTTPResponse::HTTP_MOVED_PERMANENTLY)
+        {
+            // Resolved against the address that answered, so a path-only location keeps its
+            // scheme, host and port.
+            Poco::URI next(uri);
+            next.resolve(response.get("Location"));
+            current = wxString::FromUTF8(next.toString());
+            ++tries;
+        }
+        else if (status == Poco::Net::HTTPResponse::HTTP_OK || status == Poco::Net::HTTPResponse::HTTP_ACCEPTED)
+        {
+            const PassOutcome outcome = TakeBody(body, response.has("Content-Encoding"), tries);
+            if (deadline.IsOver() && outcome == PASS_AGAIN)
+                throw Poco::TimeoutException("The answer took longer than the time-out");
+            if (outcome == PASS_END)
+                return PASS_END;
+        }
+        else if (status == Poco::Net::HTTPResponse::HTTP_NOT_FOUND)
+        {
+            MarkFailed();
+            wxLogError("DownloadFileItemThread HTTP_NOT_FOUND '%s'", current);
+            command.SetThreadResultError(index, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND, wxString());
+            return PASS_END;
+        }
+        else if (status == Poco::Net::HTTPResponse::HTTP_BAD_REQUEST)
+        {
+            MarkFailed();
+            wxLogError("DownloadFileItemThread bad request '%s'", current);
+            command.SetThreadResultError(index, "The bad request!");
+            return PASS_END;
+        }
+        else
+        {
+            MarkFailed();
+            wxLogError("DownloadFileItemThread invalid response status: %d", status);
+            command.SetThreadResultError(index, wxString::Format("Invalid response status: %d", status));
+            return PASS_END;
+        }
+    }
+    catch (const BodyError& e)
+    {
+        MarkFailed();
+        command.SetThreadResultError(index, wxString::FromUTF8(e.what()));
+        return PASS_END;
+    }
+    catch (const Poco::Net::HostNotFoundException& e)
+    {
+        const wxString text = wxString::FromUTF8(e.displayText());
+        wxLogMessage("DownloadFileItemThread: Internet problem - Msg:%s", text);
+        Inform::GetInstance()->AddErrorMessage(_("Connection not available!") + " " + text);
+        return PASS_END;
+    }
+    catch (const Poco::TimeoutException& e)
+    {
+        return TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions) ? PASS_AGAIN : PASS_END;
+    }
+    catch (const Poco::IOException& e)
+    {
+        const wxString text = wxString::FromUTF8(e.displayText());
+        // A read that the request's deadline cut short ends as a failed read.
+        if (deadline.IsOver())
+            return TimedOut(text, current, exceptions) ? PASS_AGAIN : PASS_END;
+        if (++exceptions <= MaxExceptionRepeats)
+        {
+            wxMilliSleep(RetryPauseMs);
+            return PASS_AGAIN;
+        }
+        MarkFailed();
+        wxLogError("DownloadFileItemThread IOException: '%s' for request '%s'", text, current);
+        command.SetThreadResultError(index, text);
+        return PASS_END;
+    }
+    catch (const Poco::Exception& e)
+    {
+        const wxString text = wxString::FromUTF8(e.displayText());
+        MarkFailed();
+        command.SetThreadResultError(index, text);
+        wxLogError("DownloadFileItemThread poco exception: '%s' for request '%s'", text, current);
+        return PASS_END;
+    }
+    catch (...)
+    {
+        MarkFailed();
+        wxLogError("DownloadFileItemThread: unknown exception for request '%s'", current);
+        return PASS_END;
+    }
+    return tries > 0 && tries < MaxTries ? PASS_AGAIN : PASS_END;
+}
+
+DownloadFileItemThread::PassOutcome DownloadFileItemThread::TakeBody(std::istream& body, bool encoded, int& tries)
+{
+    DownloadFileCommand& command = *m_command;
+    const size_t index = static_cast<size_t>(m_input->resultIndex);
+    const wxString& folder = m_input->folder;
+    {
+        std::lock_guard<std::mutex> guard(command.GetLock());
+        if (CatalogItemImages* images = m_offer ? m_offer->GetImageList() : nullptr)
+            if (images->GetImageDir().empty())
+                images->SetImageDir(folder);
+    }
+    // The name from the address is cut to a plain file name, so that no address can
+    // write outside the folder; an unusable one falls back to the clock.
+    wxString base;
+    if (command.m_typeFileName == 0)
+        base = FileHelper::SafeBaseName(m_input->address);
+    if (base.empty())
+        base = ClockName();
+    if (!FileHelper::MakeFolder(folder) || (m_file = FileHelper::CreateDownloadFile(folder, base)).empty())
+    {
+        MarkFailed();
+        command.SetThreadResultError(index, "Can't create the download file!");
+        return PASS_END;
+    }
+    const wxString tempFile = folder + "temp" + wxFileName::GetPathSeparator() + wxFileName(m_file).GetFullName();
+    wxLogMessage("Download file name : %s", m_file);
+
+    const size_t bytes = encoded ? static_cast<size_t>(std::max(wxDecompress::DecompressFile(body, m_file), 0))
+                                 : CopyBody(body, m_file, m_input->address);
+    if (bytes == 0)
+    {
+        wxRemoveFile(m_file);
+        m_file.clear();
+        wxLogWarning("DownloadFileItemThread responseStream is empty try one more #%d.", tries);
+        ++tries;
+        wxMilliSleep(RetryPauseMs);
+        if (command.IsStopped())
+            return PASS_END;
+        return tries < MaxTries ? PASS_AGAIN : PASS_END;
+    }
+
+    const bool stopped = command.IsStopped();
+    if (stopped)
+    {
+        MarkFailed();
+        wxLogMessage("DownloadFileItemThread get signal stop");
+        command.SetThreadResultError(index, "Signal stop!");
+    }
+    if (stopped || !FileHelper::ImageFileResize(m_offer, command.m_typeFile, m_file, tempFile, &command.GetLock()))
+    {
+        if (wxFileExists(m_file))
+            wxRemoveFile(m_file);
+        m_file.clear();
+        MarkFailed();
+        if (stopped)
+            wxLogWarning("DownloadFileItemThread get command stop!");
+        else
+            wxLogError("DownloadFileItemThread Can't resize file!");
+        command.SetThreadResultError(index, "Can't resize file!");
+        return PASS_END;
+    }
+    m_file.clear();
+    {
+        wxCriticalSectionLocker locker(command.m_session->GetLock());
+        command.m_session->SetStartTime(wxDateTime::Now());
+    }
+    command.SetThreadResultOk(index);
+    return PASS_END;
+}
+
+void DownloadFileItemThread::MarkFailed()
+{
+    if (!m_offer)
+        return;
+    std::lock_guard<std::mutex> guard(m_command->GetLock());
+    m_offer->SetProgressStateId((m_offer->GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS) |
+                                ProgressUnfinished);
+}
+
+bool DownloadFileItemThread::TimedOut(const wxString& text, const wxString& url, int& exceptions)
+{
+    ++exceptions;
+    wxLogMessage("DownloadFileItemThread: got time out exception do one more try #%d", exceptions);
+    if (exceptions <= MaxExceptionRepeats)
+        return true;
+    MarkFailed();
+    wxLogError("DownloadFileItemThread TimeoutException: '%s' for request '%s'", text, url);
+    m_command->SetThreadResultError(static_cast<size_t>(m_input->resultIndex), text);
+    return false;
+}
+
+} // namespace Dravnel::Core

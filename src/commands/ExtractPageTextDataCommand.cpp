@@ -1,0 +1,144 @@
+#include "commands/ExtractPageTextDataCommand.h"
+
+#include "commands/CommandsDataBaseProvider.h"
+#include "commands/ExtractPageTextDataItemThread.h"
+#include "commands/Utils.h"
+#include "data/ClassValue.h"
+#include "data/SearchCriteria.h"
+#include "database/DataBaseProvider.h"
+#include "factory/commands/ThreadPool.h"
+
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+ExtractPageTextDataCommand::ExtractPageTextDataCommand(CommandData* commandData) : AbstractCommand(commandData)
+{
+    if (ThreadPool* pool = GetDetailPool())
+        pool->TopUp([] { return new ExtractPageTextDataItemThread(); });
+}
+
+bool ExtractPageTextDataCommand::Stop()
+{
+    AbstractCommand::Stop();
+    return true;
+}
+
+bool ExtractPageTextDataCommand::IsWorkFinished()
+{
+    std::lock_guard<std::mutex> guard(m_workersGuard);
+    return m_workers.empty();
+}
+
+bool ExtractPageTextDataCommand::OnExecuting()
+{
+    m_sql.Clear();
+    const ClassValue* scriptValue = GetConstValue("ParserScript");
+    SetParserScript(scriptValue ? scriptValue->GetParserScript() : nullptr);
+    if (!GetParserScript())
+    {
+        SetResultError("Can't find render script RenderParserScript");
+        return false;
+    }
+    const int count = std::max(ConstInt("PageContentsNumbers", 0), 0);
+    ExtractMeasures(m_units);
+    m_sql.Add(wxString(), static_cast<size_t>(count));
+    EnsureThreadResults(static_cast<size_t>(count));
+
+    for (int slot = 0; slot < count && !IsStopped(); ++slot)
+    {
+        const ClassValue* page = GetVariableValue(slot, "PageContent_%d");
+        if (!page)
+            continue;
+        if (static_cast<size_t>(slot) >= GetResult()->GetOutputData().GetCount())
+            continue;
+        CommandThread* worker = TakeFreeWorker(*GetDetailPool());
+        if (!worker)
+            break;
+        {
+            std::lock_guard<std::mutex> guard(m_workersGuard);
+            m_workers.push_back(worker);
+        }
+        static_cast<ExtractPageTextDataItemThread*>(worker)->Init(this, page->GetString(), static_cast<size_t>(slot));
+    }
+    {
+        // Only this thread changes the list; the copy lets IsWorkFinished read it meanwhile.
+        std::vector<CommandThread*> started;
+        {
+            std::lock_guard<std::mutex> guard(m_workersGuard);
+            started = m_workers;
+        }
+        WaitForWorkers(started);
+        std::lock_guard<std::mutex> guard(m_workersGuard);
+        m_workers.clear();
+    }
+
+    wxString batch;
+    for (const wxString& sql : m_sql)
+        batch += sql;
+    if (!batch.empty())
+    {
+        const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+        if (!database || !database->RunQuery(batch))
+            wxLogError("The detail pages of request %d were not stored",
+                       GetSearchCriteria() ? static_cast<int>(GetSearchCriteria()->GetId()) : 0);
+    }
+
+    if (!CollectResults())
+    {
+        SetResultError("Too many errors in extract threads!");
+        return false;
+    }
+    SetOutputConst("PageNumbers", new ClassValue(count));
+    ChooseNext();
+    return true;
+}
+
+void ExtractPageTextDataCommand::ChooseNext()
+{
+    const SearchCriteria* criteria = GetSearchCriteria();
+    const size_t maximum = criteria ? criteria->GetMaxMessagesCount() : 0;
+    const ClassValue* stored = GlobalCmdValue("DownloadNewMessagesNumber");
+    const size_t total = stored ? static_cast<size_t>(std::max(stored->GetInt(), 0)) : 0;
+    if (maximum == total)
+    {
+        if (IsLastCommand())
+            SetResultOk(CommandTypeID::GetEmpty());
+        else if (HasNextCommand(COMMAND_TYPE_DOWNLOAD_FILE))
+            SetResultOk(COMMAND_TYPE_DOWNLOAD_FILE, true);
+        else
+            SetResultOk();
+        return;
+    }
+    if (IsLastCommand())
+    {
+        const ClassValue* next = GlobalCmdValue("NextCatalogPageUrl");
+        ChooseNextPage(next ? next->GetString() : wxString());
+        return;
+    }
+    if (HasNextCommand(COMMAND_TYPE_DOWNLOAD_FILE))
+        SetResultOk(COMMAND_TYPE_DOWNLOAD_FILE, true);
+    else
+        SetResultOk();
+}
+
+void ExtractPageTextDataCommand::SetSharedError(const wxString& text)
+{
+    wxLogError("%s", text);
+    std::lock_guard<std::mutex> guard(GetLock());
+    GetResult()->SetCommandError(text);
+}
+
+void ExtractPageTextDataCommand::ExtractMeasures(wxArrayInt& units) const
+{
+    ExtractUnits([this](const wxString& name) { return ConstInt(name, 0); }, units);
+}
+
+int ExtractPageTextDataCommand::ConstInt(const wxString& name, int fallback) const
+{
+    const ClassValue* value = GetConstValue(name);
+    return value ? value->GetInt() : fallback;
+}
+
+} // namespace Dravnel::Core

@@ -1,0 +1,444 @@
+#include "commands/ExtractPageTextDataItemThread.h"
+
+#include "commands/CommandsDataBaseProvider.h"
+#include "commands/ExtractPageTextDataCommand.h"
+#include "commands/Utils.h"
+#include "data/CatalogItem.h"
+#include "data/ClassValue.h"
+#include "data/DetailInfo.h"
+#include "data/DetailInfoHendler.h"
+#include "data/Parameter.h"
+#include "data/ParameterParseInfo.h"
+#include "data/ParameterUI.h"
+#include "data/ParameterValue.h"
+#include "data/ProxiesInfo.h"
+#include "data/ProxyData.h"
+#include "data/Range.h"
+#include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/Session.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "data/metrics/Metrics.h"
+#include "data/ocr/OCRBlock.h"
+#include "data/ocr/OCRScript.h"
+#include "data/ocr/SimpleReader.h"
+#include "data/parserscript/ParserScript.h"
+#include "data/parserscript/Procedure.h"
+#include "database/DataBaseProvider.h"
+#include "factory/workflows/WorkflowContext.h"
+#include "wxpoco/wxHTTPClient.h"
+
+#include <memory>
+#include <vector>
+#include <wx/filefn.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+constexpr int ProgressCatalogRead = 1;
+constexpr int ProgressDetailRead = 2;
+constexpr int ProgressInWorkflow = CatalogItem::PROGRESS_IN_PROCESS;
+constexpr int ProgressReadAgain = 16;
+constexpr int ProgressPhotosLater = 64;
+
+/// The page procedures that must exist, in the order they are looked up.
+const char* const PageProcedures[] = {"PS_GET_DESCRIPTION", "PS_GET_ADDRESS", "PS_IS_CAR_SOLD", "PS_DATE_PUBLISHED"};
+
+/// Replacements of the description, in order, over the whole text.
+const std::pair<const char*, const char*> DescriptionBreaks[] = {
+    {"<br>", "\r\n"}, {"<br/>", "\r\n"}, {"<br />", "\r\n"}, {"<BR>", "\r\n"}, {"<BR/>", "\r\n"}, {"<BR />", "\r\n"},
+    {"<p>", "\r\n"},  {"</p>", "\r\n"},  {"<P>", "\r\n"},    {"</P>", "\r\n"}, {"<li>", "\r\n-"}, {"<LI>", "\r\n-"}};
+
+wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
+
+/// Marks an offer whose detail page must be read again.
+void ReadAgain(CatalogItem* offer)
+{
+    offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) | ProgressReadAgain);
+}
+
+/// The offer fails a check that counts it as unparsed.
+CatalogItem* Unparsed(CatalogItem* offer)
+{
+    Metrics::GetInstance()->IncNumberOfUnparsedMessages(1);
+    ReadAgain(offer);
+    return offer;
+}
+
+/// Whether the catalog's value of a parameter and the detail page's agree: the same listed
+/// value (both none for free text) with the same text.
+bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParameter& found, wxString& knownText,
+               wxString& foundText)
+{
+    const ParameterValue* a = known.GetValue();
+    const ParameterValue* b = found.GetValue();
+    knownText = a && b ? a->GetText() : known.GetString();
+    foundText = a && b ? b->GetText() : found.GetString();
+    return a == b && knownText == foundText;
+}
+
+} // namespace
+
+ExtractPageTextDataItemThread::ExtractPageTextDataItemThread() : m_tags("<[^<]+>", wxRE_EXTENDED | wxRE_ICASE) {}
+
+void ExtractPageTextDataItemThread::Init(ExtractPageTextDataCommand* command, const wxString& pageText, size_t slot)
+{
+    m_command = command;
+    m_pageText = pageText;
+    m_slot = slot;
+    SetWork(command, slot);
+}
+
+void ExtractPageTextDataItemThread::Execute()
+{
+    ExtractPageTextDataCommand& command = *m_command;
+    const int slot = static_cast<int>(m_slot);
+    CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
+    const WorkflowContext* context = command.GetContext();
+    const bool photos = !context || !context->IsDisableDownloadImages();
+
+    if (m_pageText.empty())
+    {
+        command.SetThreadResultError(m_slot, "Content is empty");
+        if (photos)
+        {
+            std::lock_guard<std::mutex> guard(command.GetLock());
+            command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+        }
+        wxLogError("ExtractPageTextDataItemThread Content is empty.");
+        ReadAgain(offer);
+        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
+        m_command = nullptr;
+        return;
+    }
+
+    offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
+    if (!offer)
+    {
+        command.SetThreadResultError(m_slot, "Render error");
+        m_command = nullptr;
+        return;
+    }
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    const int progress = offer->GetProgressStateId();
+    if (progress & ProgressReadAgain)
+    {
+        offer->SetProgressStateId(progress & ~ProgressInWorkflow);
+        if (database)
+            command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
+        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE |
+                                                                           CatalogItemInformation::CHANGE_PICTURES});
+    }
+    else if (progress & ProgressPhotosLater)
+    {
+        offer->SetProgressStateId((progress | ProgressDetailRead) & ~(ProgressCatalogRead | ProgressInWorkflow));
+        if (database)
+            command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
+        offer->SetFullInfo(DetailInfoHendler::CreateString(offer->GetDetailInfo()));
+        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_DATA});
+    }
+    else
+    {
+        offer->SetProgressStateId(ProgressDetailRead);
+        if (database)
+            command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
+    }
+    command.SetThreadResultOk(m_slot);
+    m_command = nullptr;
+}
+
+bool ExtractPageTextDataItemThread::Stopped(CatalogItem* offer) const
+{
+    if (!m_command->IsStopped())
+        return false;
+    wxLogError("ExtractPageTextDataItemThread::RenderDetailPage - TestDestroy so set error status.");
+    ReadAgain(offer);
+    return true;
+}
+
+CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* criteria, const wxString& pageText)
+{
+    ExtractPageTextDataCommand& command = *m_command;
+    if (command.IsStopped() || !criteria || criteria->GetParameters().IsEmpty())
+        return nullptr;
+    const ParserScript* script = command.GetParserScript();
+    const Procedure* procedures[std::size(PageProcedures)] = {};
+    for (size_t i = 0; i < std::size(PageProcedures); ++i)
+    {
+        procedures[i] = script->GetProcedure(PageProcedures[i]);
+        if (!procedures[i])
+        {
+            command.SetSharedError(MissingProcedure(PageProcedures[i]));
+            return nullptr;
+        }
+    }
+    const Procedure* description = procedures[0];
+    const Procedure* address = procedures[1];
+    const Procedure* sold = procedures[2];
+    const Procedure* published = procedures[3];
+
+    wxString addressText;
+    if (!address->IsEmpty())
+        FirstResult(address, pageText, addressText);
+    if (addressText.empty())
+        addressText = pageText;
+
+    CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
+    if (Stopped(offer))
+        return offer;
+    const WebPage* page = criteria->GetPage();
+    const WebSite* site = page ? page->GetWebSite() : nullptr;
+
+    wxString text;
+    if (FirstResult(description, pageText, text))
+    {
+        if (!offer->GetDetailInfo())
+        {
+            wxLogMessage(
+                "DetailInfo is null for CatalogItem may be we do not save CatalogItem in DB. Try to add in DB...");
+            if (const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider())
+                database->AddCatalogItem(offer);
+            if (!offer->GetDetailInfo())
+            {
+                wxLogError("We did not init DetailInfo!");
+                ReadAgain(offer);
+                return offer;
+            }
+        }
+        offer->GetDetailInfo()->AddExtendedItem("Description", CleanDescription(text),
+                                                site ? site->GetSourceLandId() : 0);
+    }
+    if (Stopped(offer))
+        return offer;
+
+    std::vector<SearchCriteriaParameter*> browserParameters;
+    wxString browserScript;
+    for (SearchCriteriaParameter* parameter : criteria->GetParameters())
+    {
+        if (Stopped(offer))
+            return offer;
+        const Parameter* siteParameter = parameter->GetParameter();
+        if (!siteParameter ||
+            (siteParameter->GetRange() && siteParameter->GetId() != siteParameter->GetRange()->GetFrom()))
+            continue;
+        const ParameterParseInfo* parseInfo = siteParameter->GetParseInfo();
+        const ParserScript* extract = parseInfo ? parseInfo->GetExtractScript() : nullptr;
+        if (!extract)
+        {
+            const ParameterUI* ui = siteParameter->GetParameterUI();
+            wxLogError("We do not have renderScript for parameter: '%s'", ui ? ui->GetText() : wxString());
+            continue;
+        }
+        const Procedure* fromDetail = extract->GetProcedure("PS_GET_PARAM_FROM_DATAIL");
+        const SearchCriteriaParameter* known = offer->GetIndexs()->Find(parameter);
+        if (!fromDetail)
+        {
+            if (known)
+                continue;
+            wxLogError("%s", MissingProcedure("PS_GET_PARAM_FROM_DATAIL"));
+            return Unparsed(offer);
+        }
+        if (fromDetail->IsEmpty())
+            continue;
+        const ParameterUI* ui = siteParameter->GetParameterUI();
+        const bool addressArea = ui && ui->GetArea() == ParameterUI::AREA_DETAIL_EXTRA;
+        wxArrayString values = fromDetail->Execute(addressArea ? addressText : pageText);
+        if (Stopped(offer))
+            return offer;
+        const bool critical = parseInfo->IsCritical();
+        wxString value;
+        if (!values.empty())
+            value = values[0];
+        else if (critical)
+        {
+            wxLogError("Cannot find renderResults for critical parameter. Name: %s #%d\r\nText:\r\n%s",
+                       siteParameter->GetName(), siteParameter->GetNumber(), pageText);
+            return Unparsed(offer);
+        }
+
+        const Procedure* fromBrowser = extract->GetProcedure("PS_GET_PARAM_FROM_BROWSER");
+        if (!fromBrowser)
+            wxLogError("Can't find procedure %s in RenderScript for parameter %s #%d", "PS_GET_PARAM_FROM_BROWSER",
+                       siteParameter->GetName(), siteParameter->GetNumber());
+        else if (!fromBrowser->IsEmpty())
+        {
+            browserParameters.push_back(parameter);
+            browserScript += value;
+            continue;
+        }
+        if (OCRAction(&values, siteParameter))
+            value = values[0];
+
+        std::unique_ptr<SearchCriteriaParameter> index(
+            CreateIndex(value, pageText, parameter, criteria, command.m_units));
+        if (index && known)
+        {
+            wxString knownText;
+            wxString foundText;
+            if (SameValue(*known, *index, knownText, foundText))
+                continue;
+            wxLogError("Fake message. Value of parameter[Name:%s] is different '%s'!='%s'.", siteParameter->GetName(),
+                       knownText, foundText);
+            return Unparsed(offer);
+        }
+        if (index)
+        {
+            offer->AddIndex(index.release(), value);
+            continue;
+        }
+        if (critical)
+        {
+            wxLogError("Cannot find critical parameter.");
+            return Unparsed(offer);
+        }
+    }
+
+    if (!browserParameters.empty())
+    {
+        // The page script runs in a hidden web view on the main thread, which at shut-down
+        // waits for the workers: a stopped command asks nothing more of it.
+        if (Stopped(offer))
+            return offer;
+        const wxString html = site ? site->ExecuteJavaInWebView(browserScript) : wxString();
+        for (SearchCriteriaParameter* parameter : browserParameters)
+        {
+            if (Stopped(offer))
+                return offer;
+            const Parameter* siteParameter = parameter->GetParameter();
+            const bool critical = siteParameter->GetParseInfo()->IsCritical();
+            const Procedure* fromBrowser =
+                siteParameter->GetParseInfo()->GetExtractScript()->GetProcedure("PS_GET_PARAM_FROM_BROWSER");
+            wxArrayString values = fromBrowser->Execute(html);
+            wxString value;
+            if (!values.empty())
+                value = values[0];
+            else if (critical)
+            {
+                wxLogError("Cannot find renderResults for critical parameter.");
+                return Unparsed(offer);
+            }
+            if (OCRAction(&values, siteParameter))
+                value = values[0];
+            if (SearchCriteriaParameter* index = CreateIndex(value, html, parameter, criteria, command.m_units))
+                offer->AddIndex(index, value);
+            else if (critical)
+            {
+                wxLogError("Cannot find critical parameter.");
+                return Unparsed(offer);
+            }
+        }
+    }
+
+    const auto timeZone = static_cast<wxDateTime::TZ>(site ? site->GetTimeZone() : 0);
+    if (!sold->IsEmpty() && FirstResult(sold, pageText, text))
+        offer->SetStateId(static_cast<CatalogItem::CatalogCommerceState>(LeadingInteger(text)));
+    if (!published->IsEmpty() && FirstResult(published, pageText, text))
+        offer->SetDateCreated(GetLocalTime(timeZone, text));
+
+    const Procedure* images = script->GetProcedure("PS_GET_IMAGES");
+    if (!images)
+    {
+        command.SetSharedError(MissingProcedure("PS_GET_IMAGES"));
+        ReadAgain(offer);
+        return offer;
+    }
+    const wxArrayString photos = images->Execute(pageText);
+    const WorkflowContext* context = command.GetContext();
+    size_t first = 0;
+    if (!context || !context->IsDisableDownloadImages())
+    {
+        std::lock_guard<std::mutex> guard(command.GetLock());
+        command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", static_cast<int>(m_slot)),
+                               new ClassValue(photos.empty() ? wxString() : photos[0]));
+        first = 1;
+    }
+    wxString rest;
+    for (size_t i = first; i < photos.size(); ++i)
+        rest += (i > first ? ";" : "") + photos[i];
+    offer->SetBigImagesUrls(rest);
+
+    Metrics::GetInstance()->IncNumberOfParsedMessages(1);
+    return offer;
+}
+
+bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Parameter* parameter)
+{
+    const ParameterParseInfo* parseInfo = parameter ? parameter->GetParseInfo() : nullptr;
+    const OCRScript* script = parseInfo ? parseInfo->GetScriptOCR() : nullptr;
+    const OCRBlock* block = script ? script->GetFirstBlock() : nullptr;
+    if (!block || !values || values->empty())
+        return false;
+    ExtractPageTextDataCommand& command = *m_command;
+    const int slot = static_cast<int>(m_slot);
+
+    const ClassValue* sessionValue = command.GlobalCmdValue("SessionCredantial");
+    Session* session = sessionValue ? dynamic_cast<Session*>(sessionValue->GetObject()) : nullptr;
+    wxString userAgent;
+    wxString lastUrl;
+    Poco::Net::NameValueCollection cookies;
+    if (session)
+    {
+        wxCriticalSectionLocker locker(session->GetLock());
+        userAgent = session->GetUserAgent();
+        lastUrl = session->GetLastUrl();
+        for (const auto& [name, value] : session->GetCookies())
+            if (!value.empty())
+                cookies.set(name, value);
+    }
+    const ClassValue* pageUrl = command.GetVariableValue(slot, "DownloadPageUrl_%d");
+    const wxString referer = pageUrl ? pageUrl->GetString() : lastUrl;
+
+    wxString proxyHost;
+    unsigned short proxyPort = 0;
+    if (command.HasVariable(slot, "IndexProxyData_%d"))
+    {
+        const int position = command.GetVariableValue(slot, "IndexProxyData_%d")->GetInt();
+        ProxiesInfo* proxies = ProxiesInfo::GetInstance();
+        wxCriticalSectionLocker locker(proxies->GetLock());
+        const Proxies* whiteList = proxies->GetWhiteList();
+        if (position >= 0 && static_cast<size_t>(position) < whiteList->GetCount())
+        {
+            proxyHost = (*whiteList)[position]->GetHost();
+            proxyPort = static_cast<unsigned short>((*whiteList)[position]->GetPort());
+        }
+    }
+
+    SimpleReader reader;
+    reader.SetMask(block->GetMask());
+    bool downloaded = false;
+    for (wxString& value : *values)
+    {
+        wxHTTPClient client;
+        client.SetHeader("Accept", "*/*");
+        client.SetHeader("User-Agent", userAgent);
+        client.SetHeader("Referer", referer);
+        if (!proxyHost.empty())
+            client.SetProxy(proxyHost, proxyPort);
+        const wxString file = wxHTTPClient::GetFile(value, client, &cookies, wxString());
+        if (file.empty())
+            continue;
+        wxString text;
+        if (ReadPicture(reader, file, text, block->GetTreshold()) > 0)
+            value = text;
+        wxRemoveFile(file);
+        downloaded = true;
+    }
+    return downloaded;
+}
+
+wxString ExtractPageTextDataItemThread::CleanDescription(const wxString& text) const
+{
+    wxString clean = text;
+    for (const auto& [tag, replacement] : DescriptionBreaks)
+        clean.Replace(tag, replacement);
+    clean.Replace("\r\n\r\n", "\r\n");
+    m_tags.ReplaceAll(&clean, wxString());
+    return clean;
+}
+
+} // namespace Dravnel::Core

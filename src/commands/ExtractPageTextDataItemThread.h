@@ -1,0 +1,64 @@
+#pragma once
+
+#include "factory/commands/CommandThread.h"
+
+#include <wx/arrstr.h>
+#include <wx/regex.h>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+class CatalogItem;
+class ExtractPageTextDataCommand;
+class Parameter;
+class SearchCriteria;
+class SimpleReader;
+
+/// The worker of the "RenderPage" pool: reads one detail page into the offer of its slot
+/// for the extract page data command, and the phone numbers that the page shows as
+/// pictures.
+///
+/// Threads: `Init` on the command's thread; `Execute`, `ParseDetailPage` and `OCRAction` on
+/// the worker's own thread, several workers of one command at a time. The parser scripts,
+/// OCR masks and session are shared read-only; each worker has its own tag expression.
+class ExtractPageTextDataItemThread : public CommandThread
+{
+public:
+    ExtractPageTextDataItemThread();
+
+    /// Stores the command, the page text and the slot, and announces the work.
+    void Init(ExtractPageTextDataCommand* command, const wxString& pageText, size_t slot);
+
+    /// The offer of the worker's slot completed from the page, or null when the page could
+    /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
+    /// failed a check comes back with progress bit 16.
+    CatalogItem* ParseDetailPage(SearchCriteria* criteria, const wxString& pageText);
+    /// Replaces each picture address among `values` that downloads and reads with the
+    /// recognised text. True when at least one picture was downloaded; false without an OCR
+    /// script, without values or when nothing downloaded.
+    bool OCRAction(wxArrayString* values, const Parameter* parameter);
+    /// A description as the page gives it turned into plain text: line-break, paragraph and
+    /// list tags become line breaks, a pair of line breaks becomes one, other tags go.
+    wxString CleanDescription(const wxString& text) const;
+
+    /// Reads a picture file with the reader's masks (dark pixels are ink, light level 127)
+    /// and appends the text; returns the characters read. Needs wx core for the picture
+    /// decoders, so it is defined in the commands' picture library; no display.
+    static int ReadPicture(SimpleReader& reader, const wxString& file, wxString& text, double threshold);
+
+protected:
+    void Execute() override;
+
+private:
+    /// The stop check point: with the command stopped, logs it and marks the offer to be
+    /// read again; true when the parse ends there.
+    bool Stopped(CatalogItem* offer) const;
+
+    ExtractPageTextDataCommand* m_command = nullptr; // not owned; null when idle
+    wxString m_pageText;
+    size_t m_slot = 0;
+    wxRegEx m_tags;
+};
+
+} // namespace Dravnel::Core

@@ -1,0 +1,100 @@
+// The pictures of a downloaded photo, on wx's image handlers (wx core, no window).
+#include "commands/FileHelper.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "imaging/ImgConvertor.h"
+
+#include <mutex>
+#include <wx/filefn.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+constexpr unsigned long CopyPauseMs = 5;
+
+/// Copies a new picture to the "temp" folder, where the offer's pictures wait until its
+/// image data is stored.
+void CopyToTemp(CatalogItemImages::ImageType size, const wxString& picture, const wxString& tempFile)
+{
+    const wxString copy = FileHelper::GetImageFileName(size, tempFile);
+    if (!wxCopyFile(picture, copy, true))
+        wxLogWarning("Cannot copy the picture '%s' to '%s'", picture, copy);
+}
+
+/// Holds the lock when there is one.
+std::unique_lock<std::mutex> Lock(std::mutex* lock)
+{
+    return lock ? std::unique_lock<std::mutex>(*lock) : std::unique_lock<std::mutex>();
+}
+
+} // namespace
+
+bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFileType kind, const wxString& file,
+                                 const wxString& tempFile, std::mutex* offerLock)
+{
+    const int type = GetFileImageType(kind);
+    if (type < 0)
+        return false;
+    const ImgConvertor& convertor = *ImgConvertor::GetInstance();
+    CatalogItemImages* images = offer->GetImageList();
+    if (type == CatalogItemImages::IMAGE_SMALL)
+    {
+        const wxString small = GetImageFileName(CatalogItemImages::IMAGE_SMALL, file);
+        if (!convertor.ConvertAndSave(file, small, CatalogItemImages::GetImageSize(CatalogItemImages::IMAGE_SMALL),
+                                      true, wxBITMAP_TYPE_JPEG))
+            return false;
+        {
+            std::unique_lock<std::mutex> guard = Lock(offerLock);
+            if (images)
+                images->SetCatalogImage(small);
+            offer->SetImage(small);
+        }
+        CopyToTemp(CatalogItemImages::IMAGE_SMALL, small, tempFile);
+        return true;
+    }
+
+    // One decoded image serves the three sizes.
+    wxImage image;
+    {
+        wxLogNull quiet;
+        image.LoadFile(file, wxBITMAP_TYPE_ANY);
+    }
+    if (!image.IsOk())
+    {
+        wxLogError("Cannot read the picture '%s'", file);
+        wxRemoveFile(file);
+        return false;
+    }
+    const CatalogItemImages::ImageType sizes[] = {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM,
+                                                  CatalogItemImages::IMAGE_SMALL};
+    wxString picture;
+    for (const CatalogItemImages::ImageType size : sizes)
+    {
+        picture = GetImageFileName(size, file);
+        const bool last = size == CatalogItemImages::IMAGE_SMALL;
+        if (!convertor.ConvertAndSave(image, file, picture, CatalogItemImages::GetImageSize(size), last,
+                                      wxBITMAP_TYPE_JPEG))
+        {
+            if (size == CatalogItemImages::IMAGE_FULL)
+                wxRemoveFile(file);
+            return false;
+        }
+        wxMilliSleep(CopyPauseMs);
+        CopyToTemp(size, picture, tempFile);
+    }
+    std::unique_lock<std::mutex> guard = Lock(offerLock);
+    if (images)
+        images->AddImage(picture);
+    if (offer->GetImage().empty())
+        offer->SetImage(picture);
+    return true;
+}
+
+} // namespace Dravnel::Core

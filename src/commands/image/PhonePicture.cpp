@@ -1,0 +1,14 @@
+// Reading a phone-number picture file: the picture decoders are wx core (no window).
+#include "commands/ExtractPageTextDataItemThread.h"
+#include "data/ocr/SimpleReader.h"
+
+namespace Dravnel::Core
+{
+
+int ExtractPageTextDataItemThread::ReadPicture(SimpleReader& reader, const wxString& file, wxString& text,
+                                               double threshold)
+{
+    return reader.Read(file, text, threshold, true, 127);
+}
+
+} // namespace Dravnel::Core

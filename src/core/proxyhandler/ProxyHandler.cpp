@@ -1,0 +1,109 @@
+#include "core/proxyhandler/ProxyHandler.h"
+
+#include "core/proxyhandler/CheckProxyThread.h"
+#include "core/proxyhandler/ProxyTestPage.h"
+#include "data/ProxiesInfo.h"
+#include "data/ProxyData.h"
+
+#include <Poco/Event.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+const unsigned long Workers = 16;
+
+/// Set while no check runs. Only the main thread starts a check and waits for its end, so
+/// resetting it before the workers start cannot hide the end of a check from a waiter.
+Poco::Event& IdleEvent()
+{
+    static Poco::Event idle(Poco::Event::EVENT_MANUALRESET);
+    static const bool once = (idle.set(), true);
+    (void)once;
+    return idle;
+}
+
+} // namespace
+
+int ProxyHandler::m_threadCount = 0;
+
+std::vector<ProxyHandler::Slice> ProxyHandler::Slices(unsigned long count)
+{
+    if (count <= Workers)
+        return {{0, count}};
+    const unsigned long slice = count / Workers;
+    std::vector<Slice> slices;
+    for (unsigned long i = 0; i + 1 < Workers; ++i)
+        slices.emplace_back(i * slice, (i + 1) * slice);
+    slices.emplace_back((Workers - 1) * slice, count);
+    return slices;
+}
+
+bool ProxyHandler::CheckProxies(const ProxyTestPage& page)
+{
+    if (!page.IsSet())
+    {
+        wxLogError("No proxy test page is set: the proxies are not checked.");
+        return false;
+    }
+    ProxiesInfo* lists = ProxiesInfo::GetInstance();
+    std::vector<Slice> slices;
+    {
+        wxCriticalSectionLocker locker(lists->GetLock());
+        if (m_threadCount > 0)
+        {
+            wxLogMessage("A proxy check still runs: no second check is started.");
+            return false;
+        }
+        slices = Slices(static_cast<unsigned long>(lists->GetList()->GetCount()));
+        // Counted before any worker starts, so that no early finisher sees 0 too soon.
+        m_threadCount = static_cast<int>(slices.size());
+    }
+    IdleEvent().reset();
+
+    const wxString url = page.GetUrl();
+    const wxString expected = page.GetExpectedText();
+    for (const Slice& slice : slices)
+    {
+        auto* thread = new CheckProxyThread(slice.first, slice.second, url, expected);
+        if (thread->Run() != wxTHREAD_NO_ERROR)
+        {
+            wxLogError("Cannot start a proxy check thread for the proxies %lu to %lu.", slice.first, slice.second);
+            // A detached thread that did not start is deleted by its creator. Its proxies are
+            // dropped as failing ones, since the full list is emptied without freeing them.
+            delete thread;
+            for (unsigned long i = slice.first; i < slice.second; ++i)
+                delete (*lists->GetList())[i];
+            ThreadDone();
+        }
+    }
+    return true;
+}
+
+void ProxyHandler::ThreadDone()
+{
+    ProxiesInfo* lists = ProxiesInfo::GetInstance();
+    bool last = false;
+    {
+        wxCriticalSectionLocker locker(lists->GetLock());
+        last = --m_threadCount == 0;
+        // Every entry went into the white list or was deleted by its worker.
+        if (last)
+            lists->GetList()->Clear();
+    }
+    if (last)
+        IdleEvent().set();
+}
+
+int ProxyHandler::GetThreadCount()
+{
+    wxCriticalSectionLocker locker(ProxiesInfo::GetInstance()->GetLock());
+    return m_threadCount;
+}
+
+bool ProxyHandler::WaitUntilIdle(long timeoutMs) { return IdleEvent().tryWait(timeoutMs); }
+
+} // namespace Dravnel::Core

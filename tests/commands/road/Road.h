@@ -1,0 +1,120 @@
+#pragma once
+
+// The whole road as the program drives it: the demo site's definition written for a running
+// site and read by the site reader, a fresh database, one search request on page "Cars",
+// the command service holders, and the engine created over the sites. Used by the road
+// tests, by the child process that the reliability test kills, and by the benchmark.
+
+#include "commands/CommandsCounterHashProvider.h"
+#include "commands/CommandsDataBaseProvider.h"
+#include "commands/CommandsHashProvider.h"
+#include "core/handlers/Handlers.h"
+#include "data/CatalogItemInformation.h"
+#include "data/CatalogItemsInformation.h"
+#include "data/CounterHash.h"
+#include "data/ExistMessageHash.h"
+#include "data/WebSites.h"
+#include "database/DataBaseProvider.h"
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+class SearchCriteria;
+class WebPage;
+class WebSite;
+class WorkFlowCore;
+class Manager;
+} // namespace Dravnel::Core
+
+namespace Dravnel::Test
+{
+
+/// The found-offer batches the engine's relay handed on, in order.
+class BatchLog
+{
+public:
+    void OnBatch(Core::CatalogItemsInformation batch);
+    void OnUpdate(Core::CatalogItemInformation update);
+    /// The number of offers of each batch.
+    std::vector<size_t> Sizes() const;
+    /// The detail addresses of every offer handed on, in order.
+    std::vector<wxString> DetailUrls() const;
+    /// The change flags of every single-offer update, in order.
+    std::vector<int> Updates() const;
+
+private:
+    mutable std::mutex m_lock;
+    std::vector<size_t> m_sizes;
+    std::vector<int> m_updates;
+    std::vector<wxString> m_urls;
+};
+
+class Road
+{
+public:
+    struct Options
+    {
+        /// The demo site's address, "http://127.0.0.1:<port>".
+        std::string address;
+        /// Where the definition, the database and the files go.
+        wxString folder;
+        bool photos = true;
+        /// The search requests' offer limit.
+        size_t maxOffers = 100;
+        /// Search requests on the page: one takes every offer; several take one make each.
+        size_t requests = 1;
+        int poolSize = 15;
+        int isolatedThreads = 6;
+        int sharedThreads = 3;
+    };
+
+    explicit Road(const Options& options);
+    /// Stops and deletes the engine, then the holders, the request and the sites.
+    ~Road();
+    Road(const Road&) = delete;
+    Road& operator=(const Road&) = delete;
+
+    /// Writes and reads the definition, makes the database (kept when the file exists),
+    /// the request and the engine; false with `error` set on failure.
+    bool Prepare(std::string& error);
+    bool Start();
+    bool Stop();
+
+    Core::WorkFlowCore* Engine() const { return m_engine; }
+    Core::Manager* Scheduler() const;
+    Core::DataBaseProvider& Database() { return *m_database; }
+    wxString DatabaseFile() const;
+    /// The root folder of the downloaded files.
+    wxString FilesFolder() const;
+    Core::WebPage* Page() const;
+    /// The first search request.
+    Core::SearchCriteria* Request() const { return m_requests.empty() ? nullptr : m_requests[0]; }
+    Core::ExistMessageHash& Known() { return m_hash; }
+    BatchLog& Batches() { return m_batches; }
+
+private:
+    bool WriteDefinition(std::string& error);
+    /// A request with id `id`; `make` is the position of the make value it takes, or -1 for
+    /// every make.
+    Core::SearchCriteria* MakeRequest(size_t id, int make) const;
+
+    Options m_options;
+    Core::Handlers m_reader;
+    std::unique_ptr<Core::WebSite> m_global;
+    std::unique_ptr<Core::WebSite> m_demo;
+    Core::WebSites m_sites;
+    std::unique_ptr<Core::DataBaseProvider> m_database;
+    Core::ExistMessageHash m_hash;
+    Core::CounterHash m_counters;
+    std::vector<Core::SearchCriteria*> m_requests; // owned by the page
+    Core::WorkFlowCore* m_engine = nullptr;
+    BatchLog m_batches;
+};
+
+} // namespace Dravnel::Test

@@ -1,0 +1,420 @@
+// The whole road against the demo site: the engine runs one search request over the site's
+// definition, as the site reader reads it, into a fresh database; then the same road in a
+// child process killed at random moments, and a stop while every worker waits for the site.
+
+#include "Road.h"
+
+#include "DemoSite.h"
+#include "data/CatalogItem.h"
+#include "data/SearchCriteria.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "factory/commands/AbstractCommand.h"
+#include "factory/commands/ThreadPool.h"
+#include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
+#include "workflowcore/data/EngineClock.h"
+#include "workflowcore/data/SearchCriteriaExecuteItem.h"
+
+#include <Poco/Pipe.h>
+#include <Poco/PipeStream.h>
+#include <Poco/Process.h>
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <gtest/gtest.h>
+#include <random>
+#include <set>
+#include <sqlite3.h>
+#include <thread>
+#include <wx/dir.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+
+namespace
+{
+
+using namespace Dravnel::Test;
+using Dravnel::Core::AbstractCommand;
+using Dravnel::Core::EngineClock;
+using Dravnel::Core::SearchCriteriaExecuteItem;
+using Dravnel::DemoSite::DemoSite;
+using Dravnel::DemoSite::Fault;
+using Dravnel::DemoSite::FaultKind;
+using Dravnel::DemoSite::LoggedRequest;
+
+const size_t Offers = 30;
+const size_t PageSize = 10;
+
+/// Waits until the condition holds; false after `seconds`. The engine reports nothing the
+/// test could wait on, so its counters are looked at every few milliseconds.
+bool WaitFor(const std::function<bool()>& condition, int seconds = 60)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (!condition())
+    {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return true;
+}
+
+/// Every row of the query over a read-only connection of its own, each column as text.
+std::vector<std::vector<std::string>> Query(const wxString& file, const std::string& sql)
+{
+    std::vector<std::vector<std::string>> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+    {
+        sqlite3_close(db);
+        return rows;
+    }
+    sqlite3_busy_timeout(db, 10000);
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK)
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+        {
+            std::vector<std::string> row;
+            for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+            {
+                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, i));
+                row.push_back(text ? text : "NULL");
+            }
+            rows.push_back(row);
+        }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    return rows;
+}
+
+std::set<std::string> Column(const std::vector<std::vector<std::string>>& rows)
+{
+    std::set<std::string> values;
+    for (const auto& row : rows)
+        values.insert(row.at(0));
+    return values;
+}
+
+class RoadFixture : public testing::Test
+{
+protected:
+    /// The picture files an offer names: its list picture, and each photo of its picture
+    /// list ("<count>;<list picture>;<folder>;<names>") in its three sizes, large first.
+    static std::vector<wxString> PhotoFiles(const std::string& image, const std::string& images)
+    {
+        std::vector<wxString> files;
+        if (!image.empty() && image != "NULL")
+            files.push_back(wxString::FromUTF8(image));
+        const wxArrayString parts = wxSplit(wxString::FromUTF8(images), ';', 0);
+        for (size_t i = 3; i < parts.size(); ++i)
+            if (!parts[i].empty())
+                for (const char* size : {"F", "M", "S"})
+                    files.push_back(parts[2] + size + parts[i] + ".jpg");
+        return files;
+    }
+
+    /// Every photo of the offer lies in today's folder in its three sizes.
+    static void CheckPhotos(const std::string& images)
+    {
+        const std::vector<wxString> files = PhotoFiles(std::string(), images);
+        ASSERT_FALSE(files.empty()) << images;
+        const wxSize sizes[] = {{680, 505}, {256, 182}, {98, 76}};
+        for (size_t i = 0; i < files.size(); ++i)
+        {
+            EXPECT_TRUE(files[i].Contains("imgs/" + wxDateTime::Now().FormatISODate())) << files[i];
+            wxImage picture(files[i]);
+            ASSERT_TRUE(picture.IsOk()) << files[i];
+            EXPECT_EQ(sizes[i % 3], picture.GetSize()) << files[i];
+        }
+    }
+
+    void SetUp() override
+    {
+        DemoSite::Options options;
+        options.seed = 5;
+        options.offers = Offers;
+        options.pageSize = PageSize;
+        std::string error;
+        ASSERT_TRUE(m_site.Start(options, error)) << error;
+        // The clock stands still at the real time: publication dates are in its past, and
+        // the refresh period passes only when the test moves it.
+        EngineClock::UseSystemTime();
+        m_start = EngineClock::Now();
+        EngineClock::SetFixedTime(m_start);
+    }
+
+    void TearDown() override
+    {
+        m_road.reset();
+        EngineClock::UseSystemTime();
+        m_site.Stop();
+    }
+
+    Road& MakeRoad(bool photos = true)
+    {
+        Road::Options options;
+        options.address = m_site.Address();
+        options.folder = m_dir.Path();
+        options.photos = photos;
+        m_road = std::make_unique<Road>(options);
+        std::string error;
+        EXPECT_TRUE(m_road->Prepare(error)) << error;
+        return *m_road;
+    }
+
+    bool WaitForRuns(uint64_t count)
+    {
+        return WaitFor([&] { return m_road->Scheduler()->GetFinishedRuns() >= count; });
+    }
+
+    std::vector<std::string> Targets() const
+    {
+        std::vector<std::string> targets;
+        for (const LoggedRequest& request : m_site.Requests())
+            targets.push_back(request.target);
+        return targets;
+    }
+
+    std::string Detail(size_t number) const { return "/offer/" + std::to_string(number) + ".html"; }
+
+    std::vector<std::vector<std::string>> Rows(const std::string& sql) const
+    {
+        return Query(m_road->DatabaseFile(), sql);
+    }
+
+    DemoSite m_site;
+    TempDir m_dir{true};
+    /// Offers log their unreadable dates; nothing may open a log window.
+    LogCapture m_log;
+    int64_t m_start = 0;
+    std::unique_ptr<Road> m_road;
+};
+
+/// The requests of one catalog page's walk: the catalog page, then what its offers needed.
+struct PageWalk
+{
+    std::string catalog;
+    std::set<std::string> rest;
+};
+
+/// The targets split at each catalog page; what comes before the first one is the first
+/// walk's `rest`, with an empty catalog.
+std::vector<PageWalk> Walks(const std::vector<std::string>& targets)
+{
+    std::vector<PageWalk> walks(1);
+    for (const std::string& target : targets)
+        if (target.compare(0, 5, "/cars") == 0)
+            walks.push_back({target, {}});
+        else
+            walks.back().rest.insert(target);
+    return walks;
+}
+
+TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
+{
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    // The start page; catalog pages 1 to 3, each followed by its offers' detail pages (with
+    // their sub-pages), phone pictures and photos; then page 1 again, whose first offer is
+    // known, which ends the run.
+    const std::vector<PageWalk> walks = Walks(Targets());
+    ASSERT_EQ(5u, walks.size());
+    EXPECT_EQ(std::set<std::string>{"/"}, walks[0].rest);
+    const char* const catalogs[] = {"/cars", "/cars?page=2", "/cars?page=3", "/cars"};
+    for (size_t page = 0; page < 3; ++page)
+    {
+        EXPECT_EQ(catalogs[page], walks[page + 1].catalog);
+        std::set<std::string> expected;
+        for (size_t i = 0; i < PageSize; ++i)
+        {
+            const size_t number = Offers - 1 - page * PageSize - i;
+            expected.insert(Detail(number));
+            expected.insert("/offer/" + std::to_string(number) + "/more.html");
+            expected.insert("/phone/" + std::to_string(number) + ".png");
+            // A search run fetches the first photo; the others wait for the user to open the
+            // offer.
+            if (m_site.Generator().Get(number).photos > 0)
+                expected.insert("/photo/" + std::to_string(number) + "/0.jpg");
+        }
+        EXPECT_EQ(expected, walks[page + 1].rest) << "page " << page + 1;
+    }
+    EXPECT_EQ(catalogs[3], walks[4].catalog);
+    EXPECT_TRUE(walks[4].rest.empty());
+    // Catalog and detail pages go with the session cookie.
+    const std::string cookie = "dsid=" + m_site.Sessions().at(0);
+    for (const LoggedRequest& request : m_site.Requests())
+        if (request.target.compare(0, 5, "/cars") == 0 || request.target.compare(0, 7, "/offer/") == 0)
+        {
+            EXPECT_EQ(cookie, request.cookie) << request.target;
+        }
+
+    // Exactly the served offers, each complete: detail address, state, date, description,
+    // the phone read from its picture, index rows, progress 2, and its photos in three sizes.
+    const auto offers =
+        Rows("SELECT detailUrls, stateId, dateCreated, catalogId, fullInfo, phone, progressStateId, images "
+             "FROM CatalogItem");
+    std::set<std::string> served;
+    for (size_t i = 0; i < Offers; ++i)
+        served.insert(m_site.Address() + Detail(i));
+    EXPECT_EQ(served, Column(offers));
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ(offer.sold ? "1" : "0", row[1]);
+        EXPECT_NE("NULL", row[2]);
+        EXPECT_TRUE(std::any_of(offer.description.begin(), offer.description.end(),
+                                [&](const std::string& section) { return row[4].find(section) != std::string::npos; }))
+            << row[4];
+        wxString phone = wxString::FromUTF8(offer.phone);
+        Dravnel::Core::CatalogItem::ClearPhone(phone);
+        EXPECT_NE(std::string::npos, row[5].find(phone.utf8_string())) << row[5];
+        EXPECT_EQ("2", row[6]);
+        EXPECT_EQ("1", Rows("SELECT COUNT(*) FROM ShortCatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
+        EXPECT_NE("0", Rows("SELECT COUNT(*) FROM CatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
+        if (offer.photos > 0)
+            CheckPhotos(row[7]);
+    }
+    // No download left a temporary file behind.
+    wxArrayString files;
+    wxDir::GetAllFiles(road.FilesFolder(), &files);
+    for (const wxString& file : files)
+        EXPECT_FALSE(file.EndsWith(".tmp") || wxFileName(file).GetFullName().Contains("temp")) << file;
+    // One found-offer batch for each page with new offers.
+    EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize}), road.Batches().Sizes());
+
+    // New offers wait for the refresh period, counted from the end of the run; the next run
+    // stores them alone and ends at the first known offer.
+    m_site.AddOffers(5);
+    m_site.ClearRequests();
+    const int64_t period = std::max<int64_t>(SearchCriteriaExecuteItem::GetRefreshPeriod(0),
+                                             road.Page()->GetWebSite()->GetMinimumRefreshTime());
+    EngineClock::SetFixedTime(m_start + period + 1);
+    ASSERT_TRUE(WaitForRuns(2));
+    // Only page 1 brings offers to fetch; a further catalog page, if read, brings none.
+    const std::vector<PageWalk> again = Walks(Targets());
+    ASSERT_GE(again.size(), 2u);
+    EXPECT_EQ("/cars", again[1].catalog);
+    for (size_t i = 2; i < again.size(); ++i)
+        EXPECT_TRUE(again[i].rest.empty()) << again[i].catalog;
+    std::set<std::string> newUrls;
+    for (size_t i = 0; i < 5; ++i)
+    {
+        newUrls.insert(m_site.Address() + Detail(Offers + i));
+        EXPECT_EQ(1u, again[1].rest.count(Detail(Offers + i)));
+    }
+    const auto added = Rows("SELECT detailUrls FROM CatalogItem WHERE catalogId > " + std::to_string(Offers));
+    EXPECT_EQ(newUrls, Column(added));
+    EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize, 5}), road.Batches().Sizes());
+}
+
+TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
+{
+    Fault broken;
+    broken.kind = FaultKind::ServerError;
+    broken.count = 0;
+    m_site.SetFault("/cars", broken);
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+    EXPECT_TRUE(Rows("SELECT catalogId FROM CatalogItem").empty());
+    EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
+
+    // 14 seconds on the engine clock: still within the pause. The engine gets a second of
+    // real time to start a run it should not start.
+    EngineClock::SetFixedTime(m_start + 14);
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
+
+    m_site.ClearFaults();
+    EngineClock::SetFixedTime(m_start + 16);
+    ASSERT_TRUE(WaitFor([&] { return road.Scheduler()->GetStartedRuns() >= 2; }));
+}
+
+TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
+{
+    // Every detail page is held 30 s: the detail workers all wait for the site.
+    Fault held;
+    held.kind = FaultKind::Slow;
+    held.count = 0;
+    held.delayMs = 30000;
+    m_site.SetFault("/offer/", held);
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const std::vector<std::string> targets = Targets();
+            return std::count_if(targets.begin(), targets.end(),
+                                 [](const std::string& target)
+                                 { return target.compare(0, 7, "/offer/") == 0; }) >= long(PageSize);
+        }));
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(road.Stop());
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_LT(stopped - before, std::chrono::seconds(2));
+    // The pools are idle within the network time-out (20 s) of the held requests.
+    auto idle = std::make_shared<std::atomic<bool>>(false);
+    std::thread waiter(
+        [idle]
+        {
+            AbstractCommand::WaitPools();
+            idle->store(true);
+        });
+    const bool ended = WaitFor([&] { return idle->load(); }, 25);
+    // A pool that never comes idle fails the test without hanging it.
+    if (ended)
+        waiter.join();
+    else
+        waiter.detach();
+    EXPECT_TRUE(ended);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(25));
+}
+
+/// Offers stored complete: with their short index row.
+std::set<std::string> CompleteOffers(const wxString& file)
+{
+    return Column(Query(file, "SELECT catalogId FROM CatalogItem WHERE EXISTS(SELECT 1 FROM ShortCatalogIndex "
+                              "WHERE catalogItemID == catalogId)"));
+}
+
+TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
+{
+    std::mt19937 random(20261216);
+    for (int round = 0; round < 10; ++round)
+    {
+        SCOPED_TRACE("round " + std::to_string(round));
+        TempDir folder;
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
+        Poco::PipeInputStream lines(output);
+        std::string line;
+        ASSERT_TRUE(std::getline(lines, line));
+        ASSERT_EQ("started", line);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::uniform_int_distribution<int>(0, 1500)(random)));
+        const wxString file = folder.File("dravnel.db");
+        const std::set<std::string> stored = CompleteOffers(file);
+        Poco::Process::kill(child);
+        child.wait();
+
+        Dravnel::Core::DataBaseProvider database(file);
+        ASSERT_TRUE(database.Create(folder.Path()));
+        ASSERT_TRUE(database.DeleteUnLinkedCatalogAndIndexes(nullptr));
+        const std::set<std::string> kept = Column(Query(file, "SELECT catalogId FROM CatalogItem"));
+        for (const std::string& id : stored)
+            EXPECT_EQ(1u, kept.count(id)) << "offer " << id << " was stored before the kill";
+        EXPECT_EQ(kept, CompleteOffers(file));
+        for (const auto& row : Query(file, "SELECT image, images FROM CatalogItem"))
+            for (const wxString& path : PhotoFiles(row[0], row[1]))
+                EXPECT_TRUE(wxFileName::FileExists(path)) << path;
+    }
+}
+
+} // namespace
