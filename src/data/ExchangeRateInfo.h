@@ -31,7 +31,8 @@ public:
     void SetSystemCurrency(int currency) { m_systemCurrency = currency; }
 
     const RateSources& GetSources() const { return m_sources; }
-    /// Takes ownership and inserts the source just before the manual one, which stays last.
+    /// Takes ownership and inserts the source just before the manual one, which stays last; a
+    /// source of an id already listed replaces that one's address and label in its place.
     void AddSource(RateSource* source);
     void AddSource(const wxString& id, const wxString& url, const wxString& label);
     const wxString& GetSourceId() const { return m_sourceId; }
