@@ -56,18 +56,15 @@ ExchangeRateInfo* ExchangeRateInfo::GetInstance()
 
 void ExchangeRateInfo::Free() { delete m_instance; }
 
-void ExchangeRateInfo::AddSource(RateSource* source)
+void ExchangeRateInfo::AddSource(RateSource* source) { m_sources.Insert(source, m_sources.GetCount() - 1); }
+
+void ExchangeRateInfo::ClearSources()
 {
-    // Every login and every start-up pass delivers the sources again: a known id takes the
-    // new address and label, so the list (and the stored copy, keyed by id) has it once.
+    RateSource* manual = m_sources[m_sources.GetCount() - 1];
     for (size_t i = 0; i + 1 < m_sources.GetCount(); ++i)
-        if (m_sources[i]->GetId() == source->GetId())
-        {
-            *m_sources[i] = *source;
-            delete source;
-            return;
-        }
-    m_sources.Insert(source, m_sources.GetCount() - 1);
+        delete m_sources[i];
+    m_sources.Clear();
+    m_sources.Add(manual);
 }
 
 void ExchangeRateInfo::AddSource(const wxString& id, const wxString& url, const wxString& label)

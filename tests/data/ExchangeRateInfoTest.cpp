@@ -67,11 +67,10 @@ TEST_F(ExchangeRates, SourcesKeepManualLast)
     EXPECT_EQ((std::vector<wxString>{"A", "B", ""}), SourceIds());
     EXPECT_EQ("Bank B", m_info->GetSources()[1]->GetLabel());
     EXPECT_EQ(2, m_info->GetCurrentSourceIndex());
-    // A later login delivers the sources again: each stays listed once, with the new texts.
-    m_info->AddSource("A", "http://a2.example/", "Bank A2");
-    EXPECT_EQ((std::vector<wxString>{"A", "B", ""}), SourceIds());
-    EXPECT_EQ("Bank A2", m_info->GetSources()[0]->GetLabel());
-    EXPECT_EQ("http://a2.example/", m_info->GetSources()[0]->GetUrl());
+    m_info->ClearSources();
+    EXPECT_EQ((std::vector<wxString>{""}), SourceIds());
+    m_info->AddSource("A", "http://a.example/", "Bank A");
+    m_info->AddSource(new RateSource("B", "http://b.example/", "Bank B"));
 
     m_info->SetSourceId("B");
     EXPECT_EQ(1, m_info->GetCurrentSourceIndex());

@@ -61,6 +61,8 @@ void ModelApp::ClearLoadedData()
         delete site;
     sites.Clear();
     SitePageDetector::GetInstance()->GetHash().clear();
+    // The login delivers the rate sources again, and their stored copy is keyed by id.
+    ExchangeRateInfo::GetInstance()->ClearSources();
     CounterHash::GetInstance()->Cliar();
     FavoriteHash::GetInstance()->GetHash().Clear();
     ContactHash::Free();

@@ -10,11 +10,10 @@
 #include "core/proxyhandler/ProxyHandler.h"
 #include "core/proxyhandler/ProxyTestPage.h"
 #include "data/ArrayFavoriteFolders.h"
-#include "data/CatalogItem.h"
 #include "data/CounterHash.h"
+#include "data/ExchangeRateInfo.h"
 #include "data/ProxiesInfo.h"
 #include "data/SearchCriteria.h"
-#include "data/ShortIndexStruct.h"
 #include "data/SitePageDetector.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -40,21 +39,6 @@ namespace
 
 using ContentService::Fault;
 using Core::ModelApp;
-
-/// The splash screen's side of the load: what it was told, in order.
-class RecordingLoading : public Core::ILoading
-{
-public:
-    int GetProgressWeight() override { return 1000 - steps; }
-    int GetStep() override { return steps; }
-    void DoProgress(int n) override { steps += n; }
-    void SetStatusText(const wxString& text) override { statuses.push_back(text); }
-    void Update() override { ++updates; }
-
-    int steps = 0;
-    int updates = 0;
-    std::vector<wxString> statuses;
-};
 
 class ModelLoadTest : public ModelFixture
 {
@@ -122,20 +106,6 @@ protected:
         return nullptr;
     }
 
-    void StoreOffer(const Core::WebPage& page, int state)
-    {
-        Core::CatalogItem offer;
-        offer.SetPageID(page.GetId());
-        offer.SetGlobalPageId(page.GetGlobalPageId());
-        offer.SetLangID(1);
-        offer.SetStateTypeId(state);
-        offer.SetDateCreated(wxDateTime(static_cast<time_t>(1700000000)));
-        offer.SetCurrencyId(801);
-        offer.SetMark("mark");
-        offer.SetShortIndex(new Core::ShortIndexStruct());
-        EXPECT_TRUE(Model().GetDataBaseProvider()->AddCatalogItem(&offer));
-    }
-
     static Configuration::FieldInfo* Field(const wxString& className, const wxString& name)
     {
         return Configuration::Settings::GetInstance()->GetField(className, name);
@@ -194,8 +164,8 @@ TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
 
     EXPECT_GE(Model().GetUserMessagesCount(), 1u);
     EXPECT_TRUE(m_host.informations.empty()) << "messages wait for the application object";
-    EXPECT_EQ(m_loading.statuses.front(), "Car offers cache is being updated");
-    EXPECT_GT(m_loading.steps, 0);
+    EXPECT_EQ(m_loading.texts.front(), "Car offers cache is being updated");
+    EXPECT_GT(m_loading.progress, 0);
 }
 
 TEST_F(ModelLoadTest, StoppedServiceGivesTheOfflineNamesOfTheFirstLanguageThatHasThem)
@@ -286,6 +256,21 @@ TEST_F(ModelLoadTest, ServiceOutcomesGiveTheLoadStates)
     }
 }
 
+TEST_F(ModelLoadTest, FetchedProxiesAreCheckedAndDeadOnesDeleted)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_service.Data().lock);
+        const std::string dead = "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ";;;";
+        m_service.Data().proxies = {dead, dead};
+    }
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_TRUE(Core::ProxyHandler::WaitUntilIdle(30000));
+    Core::ProxiesInfo* proxies = Core::ProxiesInfo::GetInstance();
+    EXPECT_TRUE(proxies->GetList()->IsEmpty());
+    EXPECT_TRUE(proxies->GetWhiteList()->IsEmpty());
+}
+
 TEST_F(ModelLoadTest, NewerVersionWithoutNamesEndsTheLoad)
 {
     {
@@ -320,6 +305,7 @@ TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
     const size_t pages = Sites()[0]->GetWebPages().GetCount() + Sites()[1]->GetWebPages().GetCount();
     const size_t children = Sites()[0]->GetWebPages()[0]->GetChildren().GetCount();
     const size_t folders = Model().GetStorageData()->GetFavoriteFolders()->GetCount();
+    const size_t rateSources = Core::ExchangeRateInfo::GetInstance()->GetSources().GetCount();
 
     for (int pass = 0; pass < 2; ++pass)
     {
@@ -330,6 +316,7 @@ TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
         EXPECT_EQ(children, Sites()[0]->GetWebPages()[0]->GetChildren().GetCount());
         EXPECT_EQ(pages, Core::SitePageDetector::GetInstance()->GetHash().size());
         EXPECT_EQ(folders, Model().GetStorageData()->GetFavoriteFolders()->GetCount());
+        EXPECT_EQ(rateSources, Core::ExchangeRateInfo::GetInstance()->GetSources().GetCount());
         EXPECT_EQ(engine, Model().GetCore());
         EXPECT_FALSE(engine->IsRunning());
     }
@@ -354,7 +341,7 @@ TEST_F(ModelLoadTest, CountersAndChildRequestsComeFromTheDatabase)
 
     // Two unread and one read offer; one unread and two read in the bin.
     for (int state : {0, 0, 1, 2, 3, 3})
-        StoreOffer(*page, state);
+        StoreOffer(page->GetId(), page->GetGlobalPageId(), state);
     // A request of the global page with a child on the demo page, and a child whose parent
     // is no request at all.
     Core::DataBaseProvider& provider = *Model().GetDataBaseProvider();
