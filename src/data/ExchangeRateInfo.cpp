@@ -58,6 +58,15 @@ void ExchangeRateInfo::Free() { delete m_instance; }
 
 void ExchangeRateInfo::AddSource(RateSource* source) { m_sources.Insert(source, m_sources.GetCount() - 1); }
 
+void ExchangeRateInfo::ClearSources()
+{
+    RateSource* manual = m_sources[m_sources.GetCount() - 1];
+    for (size_t i = 0; i + 1 < m_sources.GetCount(); ++i)
+        delete m_sources[i];
+    m_sources.Clear();
+    m_sources.Add(manual);
+}
+
 void ExchangeRateInfo::AddSource(const wxString& id, const wxString& url, const wxString& label)
 {
     AddSource(new RateSource(id, url, label));

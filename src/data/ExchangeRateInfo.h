@@ -34,6 +34,8 @@ public:
     /// Takes ownership and inserts the source just before the manual one, which stays last.
     void AddSource(RateSource* source);
     void AddSource(const wxString& id, const wxString& url, const wxString& label);
+    /// Frees every source but the manual one, before a login delivers them again.
+    void ClearSources();
     const wxString& GetSourceId() const { return m_sourceId; }
     void SetSourceId(const wxString& id) { m_sourceId = id; }
     /// Position of the first source with the current id, or -1.

@@ -67,6 +67,10 @@ TEST_F(ExchangeRates, SourcesKeepManualLast)
     EXPECT_EQ((std::vector<wxString>{"A", "B", ""}), SourceIds());
     EXPECT_EQ("Bank B", m_info->GetSources()[1]->GetLabel());
     EXPECT_EQ(2, m_info->GetCurrentSourceIndex());
+    m_info->ClearSources();
+    EXPECT_EQ((std::vector<wxString>{""}), SourceIds());
+    m_info->AddSource("A", "http://a.example/", "Bank A");
+    m_info->AddSource(new RateSource("B", "http://b.example/", "Bank B"));
 
     m_info->SetSourceId("B");
     EXPECT_EQ(1, m_info->GetCurrentSourceIndex());

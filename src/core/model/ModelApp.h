@@ -137,6 +137,15 @@ public:
     void SetClientId(const wxString& clientId) override;
     void SetToken(const wxString& token) override;
 
+    // The start-up load.
+    /// Checks the version, fetches and starts checking the proxies, logs in, stores the
+    /// rates, downloads the user's sites (or takes the names kept for work without the
+    /// service), then builds requests, indexes, counters, contacts and favourites from the
+    /// database and makes the engine. Runs again on the same model ("Try Again") from empty
+    /// loaded data, keeping an engine made before. True when the program can go on; the
+    /// load state and the last error say why not.
+    bool LoadWebSites(ILoading* loading);
+
     // What the start-up load works with.
     /// The progress display of the running start-up load; not owned.
     void SetLoading(ILoading* loading) { m_loading = loading; }
@@ -157,9 +166,11 @@ public:
     bool StoreNewToken(DravnelAuthentication& client, const wxString& previousToken, bool& confirmed);
 
     // Engine settings.
-    /// Registers the setters on the "Model" settings, resolves "DataFilesPath", fills the
-    /// engine settings from the settings store, creates the process-wide engine over the
-    /// loaded sites and lets it compute its schedule. False when the engine cannot be made.
+    /// Registers the setters on the "Model" settings (once per model), resolves
+    /// "DataFilesPath", fills the engine settings from the settings store, creates the
+    /// process-wide engine over the loaded sites and lets it compute its schedule. An engine
+    /// made by an earlier call is kept and only gets the new schedule. False when the engine
+    /// cannot be made.
     bool CreateEngine();
     /// The engine settings as the settings store gives them now ("DataFilesPath" resolved).
     static void FillManagerSettings(ManagerSettings& settings);
@@ -278,6 +289,18 @@ protected:
     virtual wxString GetSchemaScript() const;
 
 private:
+    /// Deletes the sites (their pages unlinked from the global pages), the folders and the
+    /// contacts, and empties the page-to-site table, counters, contact and favourite indexes.
+    void ClearLoadedData();
+    /// Fetches the proxy list into the process-wide full list and starts its check; nothing
+    /// while an earlier check still runs.
+    bool StartProxyCheck(DravnelAuthentication& client);
+    /// The database's names for work without the service: the interface's service language
+    /// first, then the other languages in their order.
+    void FillOfflineNames();
+    /// Search requests, page-to-site table, duplicate index, contacts, counters and favourite
+    /// index from the database, over the loaded sites.
+    void BuildLoadedIndexes(ILoading& loading);
     /// The engine's scheduler settings, or null without an engine.
     ManagerSettings* GetEngineSettings() const;
     /// Re-applies counts, sizes and folder of the engine's settings.
@@ -309,6 +332,8 @@ private:
     ContactItems m_contacts;
     ArrayUserMessage m_userMessages;
     bool m_infoDialogShown = false;
+    bool m_settersBound = false;
+    bool m_engineMade = false;
 
     IModelHost& m_host;
     IAccountStore& m_accounts;

@@ -97,9 +97,11 @@ bool ModelApp::CreateEngine()
         {"FilePoolSize", &ModelApp::SetFilePoolSize},
         {"DetailPoolSize", &ModelApp::SetDetailPoolSize},
     };
-    for (const Binding& binding : bindings)
-        if (FieldInfo* field = ModelField(binding.name))
-            field->AddListener(this, binding.setter);
+    // A field calls each listener it was given: a second load must not add them again.
+    if (!m_settersBound)
+        for (const Binding& binding : bindings)
+            if (FieldInfo* field = ModelField(binding.name))
+                field->AddListener(this, binding.setter);
 
     // The resolved folder goes straight into the value: it is the same folder, so no
     // setter may see it as a change.
@@ -109,9 +111,19 @@ bool ModelApp::CreateEngine()
         const wxString resolved = GetFullPath(stored, true);
         if (resolved != stored)
             field->GetValue() = wxVariant(resolved, field->GetValue().GetName());
-        field->AddListener(this, &ModelApp::SetDataPath);
+        if (!m_settersBound)
+            field->AddListener(this, &ModelApp::SetDataPath);
     }
+    m_settersBound = true;
 
+    // The engine can be made once per process; one made by an earlier load stays stopped,
+    // keeps its settings through the setters and is given the schedule of the sites now
+    // loaded.
+    if (m_engineMade)
+    {
+        m_core->UpdatePriorities();
+        return true;
+    }
     ManagerSettings settings;
     FillManagerSettings(settings);
     m_core = WorkFlowCore::GetInstance();
@@ -120,6 +132,7 @@ bool ModelApp::CreateEngine()
         wxLogError("The monitoring engine cannot be created.");
         return false;
     }
+    m_engineMade = true;
     m_core->UpdatePriorities();
     return true;
 }

@@ -16,7 +16,8 @@ ServiceInstallation ServiceInstallation::Read()
     StandardPaths* paths = StandardPaths::GetInstance();
     wxFileName shipped(paths->GetResourcesDir(), "installation.ini");
     shipped.AppendDir("rc");
-    const ServiceInstallation base = Read(shipped.GetFullPath(), ServiceInstallation());
+    ServiceInstallation base = Read(shipped.GetFullPath(), ServiceInstallation());
+    base.m_proxyTestPage = ProxyTestPage::Read(shipped.GetFullPath());
     const wxFileName own(paths->GetUserDataDir(), "installation.ini");
     if (!own.FileExists())
         return base;

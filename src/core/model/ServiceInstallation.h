@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/proxyhandler/ProxyTestPage.h"
+
 #include <wx/string.h>
 
 namespace Dravnel::Core
@@ -26,6 +28,11 @@ public:
     /// Scheme, host and port of the map picture service, without a path.
     const wxString& GetMapServiceUrl() const { return m_mapServiceUrl; }
 
+    /// The page every proxy must fetch to pass the proxy check; read from the shipped
+    /// installation file only.
+    const ProxyTestPage& GetProxyTestPage() const { return m_proxyTestPage; }
+    void SetProxyTestPage(const ProxyTestPage& page) { m_proxyTestPage = page; }
+
     void SetEndpoint(const wxString& endpoint) { m_endpoint = endpoint; }
     void SetAccountUrl(const wxString& url) { m_accountUrl = url; }
     void SetMapServiceUrl(const wxString& url) { m_mapServiceUrl = url; }
@@ -34,6 +41,7 @@ private:
     wxString m_endpoint;
     wxString m_accountUrl;
     wxString m_mapServiceUrl;
+    ProxyTestPage m_proxyTestPage;
 };
 
 } // namespace Dravnel::Core

@@ -112,20 +112,7 @@ protected:
         return criteria;
     }
 
-    size_t StoreOffer(size_t pageId, int state)
-    {
-        Core::CatalogItem offer;
-        offer.SetPageID(pageId);
-        offer.SetGlobalPageId(100);
-        offer.SetLangID(1);
-        offer.SetStateTypeId(state);
-        offer.SetDateCreated(wxDateTime(static_cast<time_t>(1700000000)));
-        offer.SetCurrencyId(801);
-        offer.SetMark("mark");
-        offer.SetShortIndex(new Core::ShortIndexStruct());
-        EXPECT_TRUE(Model().GetDataBaseProvider()->AddCatalogItem(&offer));
-        return offer.GetId();
-    }
+    size_t StoreOffer(size_t pageId, int state) { return ModelFixture::StoreOffer(pageId, 100, state); }
 
     WebPage* m_page = nullptr;
 };

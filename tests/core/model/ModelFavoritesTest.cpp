@@ -43,20 +43,6 @@ FavoriteFolder* NewFolder(const wxString& name, FavoriteFolder* parent)
     return folder;
 }
 
-/// A start-up display that records what the load shows on it.
-class RecordingLoading : public Core::ILoading
-{
-public:
-    int GetProgressWeight() override { return 100 - progress; }
-    int GetStep() override { return progress; }
-    void DoProgress(int n) override { progress += n; }
-    void SetStatusText(const wxString& text) override { texts.push_back(text); }
-    void Update() override {}
-
-    int progress = 0;
-    Names texts;
-};
-
 /// A catalogue in the .mo format (little-endian, no hash table) with a UTF-8 header entry.
 std::string MessageCatalogue(std::map<std::string, std::string> translations)
 {

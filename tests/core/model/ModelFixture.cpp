@@ -4,13 +4,16 @@
 #include "configuration/SettingsFile.h"
 #include "configuration/UserConfig.h"
 #include "core/authentication/UserMessage.h"
+#include "data/CatalogItem.h"
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExistMessageHash.h"
 #include "data/ProxiesInfo.h"
+#include "data/ShortIndexStruct.h"
 #include "data/SitePageDetector.h"
 #include "data/StandardPaths.h"
 #include "data/metrics/Metrics.h"
+#include "database/DataBaseProvider.h"
 
 #include <wx/dir.h>
 #include <wx/ffile.h>
@@ -113,6 +116,21 @@ void ModelFixture::Touch(const wxString& path)
     wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     wxFFile file(path, "w");
     file.Write("jpg");
+}
+
+size_t ModelFixture::StoreOffer(size_t pageId, size_t globalPageId, int state)
+{
+    Core::CatalogItem offer;
+    offer.SetPageID(pageId);
+    offer.SetGlobalPageId(globalPageId);
+    offer.SetLangID(1);
+    offer.SetStateTypeId(state);
+    offer.SetDateCreated(wxDateTime(static_cast<time_t>(1700000000)));
+    offer.SetCurrencyId(801);
+    offer.SetMark("mark");
+    offer.SetShortIndex(new Core::ShortIndexStruct());
+    EXPECT_TRUE(Model().GetDataBaseProvider()->AddCatalogItem(&offer));
+    return offer.GetId();
 }
 
 size_t ModelFixture::FileCount(const wxString& folder)

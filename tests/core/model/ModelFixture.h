@@ -3,6 +3,7 @@
 // A central model over a fresh user data folder with the default settings, an account store
 // in memory and a host that records every window the model asks for.
 
+#include "core/ILoading.h"
 #include "core/authent/MemoryAccountStore.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ModelApp.h"
@@ -62,6 +63,20 @@ public:
     std::function<void(int)> onProgressUpdate;
 };
 
+/// A start-up display that records what the load shows on it.
+class RecordingLoading : public Core::ILoading
+{
+public:
+    int GetProgressWeight() override { return 1000 - progress; }
+    int GetStep() override { return progress; }
+    void DoProgress(int n) override { progress += n; }
+    void SetStatusText(const wxString& text) override { texts.push_back(text); }
+    void Update() override {}
+
+    int progress = 0;
+    std::vector<wxString> texts;
+};
+
 class ModelFixture : public testing::Test
 {
 protected:
@@ -74,6 +89,9 @@ protected:
     wxString Home() const;
     /// Writes a file (making its folders) with a short content.
     static void Touch(const wxString& path);
+    /// Stores an offer of the page in the state (0 unread, 1 read, 2 unread in the bin, 3 read
+    /// in the bin) and answers its id.
+    size_t StoreOffer(size_t pageId, size_t globalPageId, int state);
     /// Every file under the folder, at every depth.
     static size_t FileCount(const wxString& folder);
 

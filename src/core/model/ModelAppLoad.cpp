@@ -1,0 +1,303 @@
+// The start-up load: what the content service says about version, proxies, account, rates
+// and site definitions, then everything built in memory from the database.
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "core/ILoading.h"
+#include "core/authent/AccountData.h"
+#include "core/authentication/DravnelAuthentication.h"
+#include "core/model/IModelHost.h"
+#include "core/model/ModelApp.h"
+#include "core/model/SitesConfig.h"
+#include "core/model/StorageData.h"
+#include "core/proxyhandler/ProxyHandler.h"
+#include "data/CombinationCriteria.h"
+#include "data/Contact.h"
+#include "data/ContactHash.h"
+#include "data/CounterHash.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/FavoriteFolder.h"
+#include "data/FavoriteHash.h"
+#include "data/ProxiesInfo.h"
+#include "data/SearchCriteria.h"
+#include "data/SearchCriterias.h"
+#include "data/SitePageDetector.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "database/DataBaseProvider.h"
+
+#include <functional>
+#include <wx/intl.h>
+#include <wx/log.h>
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// Owns the child requests read before their parents are known; what is not moved under a
+/// parent is deleted with the list.
+struct OrphanRequests
+{
+    SearchCriterias list;
+    ~OrphanRequests()
+    {
+        for (SearchCriteria* criteria : list)
+            delete criteria;
+        list.Clear();
+    }
+};
+
+} // namespace
+
+void ModelApp::ClearLoadedData()
+{
+    WebSites& sites = m_storage->GetSites();
+    // Classifieds pages are listed under the global pages: unlink them before any goes.
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+            page->GetChildren().Clear();
+    for (WebSite* site : sites)
+        delete site;
+    sites.Clear();
+    SitePageDetector::GetInstance()->GetHash().clear();
+    // The login delivers the rate sources again, and their stored copy is keyed by id.
+    ExchangeRateInfo::GetInstance()->ClearSources();
+    CounterHash::GetInstance()->Cliar();
+    FavoriteHash::GetInstance()->GetHash().Clear();
+    ContactHash::Free();
+    m_contacts.ClearAll();
+    ArrayFavoriteFolders* folders = m_storage->GetFavoriteFolders();
+    for (FavoriteFolder* folder : *folders)
+        delete folder;
+    folders->Clear();
+    // The duplicate index keeps its keys: a page's keys are the stored offers' whichever
+    // pass reads them, and the engine's commands hold the index.
+}
+
+bool ModelApp::StartProxyCheck(DravnelAuthentication& client)
+{
+    // The running check's workers read the full list: it is neither refilled nor checked twice.
+    if (ProxyHandler::IsChecking())
+    {
+        wxLogMessage("A proxy check still runs: the proxy list is not fetched again.");
+        return false;
+    }
+    ProxiesInfo* proxies = ProxiesInfo::GetInstance();
+    if (!client.FillWebProxies("AC", proxies))
+        return false;
+    return ProxyHandler::CheckProxies(m_installation.GetProxyTestPage());
+}
+
+bool ModelApp::LoadWebSites(ILoading* loading)
+{
+    if (!loading)
+        return false;
+    m_loadState = LOAD_RUNNING;
+    if (!m_provider)
+    {
+        wxLogMessage("Can't connect to database!");
+        m_lastError = "Can't connect to database!";
+        return false;
+    }
+    ClearLoadedData();
+    m_loading = loading;
+    int logins = 0;
+    bool result = false;
+    WebSites& sites = m_storage->GetSites();
+
+    AccountData account;
+    const bool hasAccount = ReadAccount(account);
+    std::unique_ptr<DravnelAuthentication> client = MakeClient(account);
+    client->SetNotify(loading);
+    bool goOn = true;
+
+    if (!CheckVersion(*client))
+        goOn = m_loadState == LOAD_NO_INTERNET;
+    else
+    {
+        loading->SetStatusText(_("Car offers cache is being updated"));
+        StartProxyCheck(*client);
+
+        wxLogMessage("Getting all sites...");
+        loading->SetStatusText(_("Car web sites downloading..."));
+        client->SetUpdateCommand(DravnelAuthentication::tblSite, "command=getSite");
+        client->SetUpdateCommand(DravnelAuthentication::tblSiteAdditionalData, "command=getSiteAdditionalData");
+        client->SetBeyondSessionKey(account.token);
+        int adv = 0;
+        // Without stored credentials (a first start) nothing signed is sent: the load goes
+        // on as after a failed login. ReadAccount has logged why.
+        ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
+        if (!hasAccount || !client->AuthenticateAdvert(&adv, false))
+        {
+            m_provider->FillRatesSource(rates);
+            m_provider->FillRates(rates);
+            goOn = false;
+        }
+        else
+        {
+            m_provider->SaveRatesSource(rates);
+            Configuration::FieldInfo* source =
+                Configuration::Settings::GetInstance()->GetField("ExchangeRates", "SourceId");
+            const wxString sourceId = source ? source->GetValue().GetString() : wxString();
+            if (!sourceId.empty())
+            {
+                if (client->GetCurrencyRates(sourceId))
+                    m_provider->SaveRates(rates);
+            }
+            else
+                m_provider->FillRates(rates);
+            ++logins;
+            loading->DoProgress(1);
+
+            bool confirmed = false;
+            if (StoreNewToken(*client, account.token, confirmed))
+            {
+                if (!confirmed)
+                    goOn = false;
+                else if (!client->DownloadAndInitWebSites(&sites))
+                {
+                    if (client->IsErrorData())
+                        m_loadState = LOAD_ERROR_DATA;
+                    else
+                    {
+                        m_lastError =
+                            _("Failed to download updates for car web sites. Check your Internet connection.");
+                        wxLogError("%s", m_lastError);
+                    }
+                }
+                else
+                {
+                    wxLogMessage("Update off-line date");
+                    m_provider->UpdateOfflineData(sites);
+                    wxLogMessage("Get proxies");
+                    SitesConfig(&sites).Restore();
+                    m_loadState = client->IsDBFullyLoaded() ? LOAD_COMPLETE : LOAD_INCOMPLETE;
+                }
+            }
+            client->CloseSession();
+        }
+    }
+
+    if (sites.IsEmpty())
+        FillOfflineNames();
+
+    if (goOn || !sites.IsEmpty())
+    {
+        result = true;
+        BuildLoadedIndexes(*loading);
+        CreateEngine();
+        loading->DoProgress(logins);
+        if (!LoadFavoriteFolders())
+            wxLogError("Favorites folder loading is fail.");
+    }
+
+    CopyUserMessages(client->GetUserMessages());
+    return result;
+}
+
+void ModelApp::FillOfflineNames()
+{
+    WebSites& sites = m_storage->GetSites();
+    if (m_provider->FillOfflineData(sites, m_host.GetServerLanguge()))
+        return;
+    const std::vector<int> others = m_host.GetOtherLanguges();
+    const int count = m_host.GetLangugesCount() - 1;
+    for (int i = 0; i < count && i < static_cast<int>(others.size()); ++i)
+        if (m_provider->FillOfflineData(sites, others[static_cast<size_t>(i)]))
+            return;
+}
+
+void ModelApp::BuildLoadedIndexes(ILoading& loading)
+{
+    WebSites& sites = m_storage->GetSites();
+    wxLogMessage("Loading of search criteria");
+    loading.SetStatusText(_("Loading search requests..."));
+    OrphanRequests children;
+    WebSite* globalSite = nullptr;
+    SiteByPageHash& pageSites = SitePageDetector::GetInstance()->GetHash();
+    for (WebSite* site : sites)
+    {
+        for (WebPage* page : site->GetWebPages())
+        {
+            if (m_loadState == LOAD_COMPLETE)
+                m_provider->LoadCriterias(page);
+            pageSites[page->GetId()] = site->GetId();
+        }
+        if (site->GetType() == WebSite::WEB_SITE_CLASSIFIEDS)
+            for (WebPage* page : site->GetWebPages())
+                m_provider->LoadChildCriterias(page, children.list);
+        else
+            globalSite = site;
+    }
+
+    wxLogMessage("Creating hash");
+    loading.SetStatusText(_("Creating of the search index"));
+    m_provider->SetProgressCallBack(InitAppProgressInformer, &loading);
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+            m_provider->InitRecorsetMessageHash(page);
+
+    // A child whose parent is no request of the global site is never shown: it goes with
+    // the orphan list.
+    if (globalSite)
+        for (WebPage* page : globalSite->GetWebPages())
+            for (SearchCriteria* parent : page->GetCriterias())
+                for (size_t i = 0; i < children.list.GetCount();)
+                {
+                    SearchCriteria* child = children.list[i];
+                    if (child->GetParentId() != parent->GetId())
+                    {
+                        ++i;
+                        continue;
+                    }
+                    parent->GetChildren().Add(child);
+                    child->SetParent(parent);
+                    children.list.RemoveAt(i);
+                }
+
+    wxLogMessage("Creating contact hash");
+    loading.SetStatusText(_("Creating of the search index"));
+    m_contacts.SetSortedBy(ContactItems::SORT_NAME);
+    m_provider->LoadContacts(Contact::CONTACT_NOT_SET, &m_contacts);
+    ContactHash* contactIndex = ContactHash::GetInstance();
+    for (size_t row = 0; row < m_contacts.GetCount(); ++row)
+        if (const Contact* contact = m_contacts[row]->IsGroup() ? nullptr : m_contacts[row]->GetItem()->GetContact())
+            contactIndex->AddToHash(*contact);
+    m_provider->ResetProgressCallBack();
+
+    wxLogMessage("Detecting message counts");
+    loading.SetStatusText(_("Loading data from cache"));
+    CounterHash* counters = CounterHash::GetInstance();
+    const std::function<void()> noStep;
+    // One step for each node that has visible offers and one for each that has binned ones.
+    const auto count = [this, &loading, &noStep](CombinationCriteria& node, WebPage* page, SearchCriteria* criteria)
+    {
+        bool anyVisible = false;
+        bool anyBinned = false;
+        CountOffers(*m_provider, node, page, criteria, anyVisible, anyBinned, noStep);
+        if (anyVisible)
+            loading.DoProgress(1);
+        if (anyBinned)
+            loading.DoProgress(1);
+    };
+    for (WebSite* site : sites)
+    {
+        counters->InitCounts(site);
+        for (WebPage* page : site->GetWebPages())
+        {
+            CombinationCriteria pageNode(page);
+            count(pageNode, page, nullptr);
+            for (SearchCriteria* criteria : page->GetCriterias())
+            {
+                CombinationCriteria criteriaNode(criteria);
+                count(criteriaNode, page, criteria);
+            }
+        }
+    }
+
+    loading.SetStatusText(_("Creating of the search index"));
+    m_provider->FillFavoriteIds(FavoriteHash::GetInstance()->GetHash());
+}
+
+} // namespace Dravnel::Core

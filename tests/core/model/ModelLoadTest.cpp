@@ -1,0 +1,376 @@
+#include "../authentication/StandInOptions.h"
+#include "ContentService.h"
+#include "ModelFixture.h"
+#include "TestHttpServer.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "core/ILoading.h"
+#include "core/authent/AccountData.h"
+#include "core/model/StorageData.h"
+#include "core/proxyhandler/ProxyHandler.h"
+#include "core/proxyhandler/ProxyTestPage.h"
+#include "data/ArrayFavoriteFolders.h"
+#include "data/CounterHash.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/ProxiesInfo.h"
+#include "data/SearchCriteria.h"
+#include "data/SitePageDetector.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "data/WebSites.h"
+#include "database/DataBaseProvider.h"
+#include "support/LogCapture.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
+
+#include <algorithm>
+#include <fstream>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+#include <wx/filename.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+using ContentService::Fault;
+using Core::ModelApp;
+
+class ModelLoadTest : public ModelFixture
+{
+protected:
+    void SetUp() override
+    {
+        ModelFixture::SetUp();
+        TrustTestAuthority();
+        // The demo site's page scripts and the proxy test page.
+        m_web.AddStatic("/js/site.js", "text/javascript", "var site = 1;");
+        m_web.AddStatic("/js/extra.js", "text/javascript", "var extra = 2;");
+        m_web.AddStatic(Core::ProxyTestPage::Path, "text/css", "/* * Unpublished * */");
+        std::string error;
+        ASSERT_TRUE(m_service.Start(StandInOptions(m_home), error)) << error;
+        {
+            std::lock_guard<std::mutex> guard(m_service.Data().lock);
+            m_service.Data().proxies.clear();
+            std::string& definition = m_service.Data().sites.at(1).definition;
+            const std::string demoHost = "127.0.0.1:8080";
+            for (size_t at = definition.find(demoHost); at != std::string::npos; at = definition.find(demoHost, at))
+                definition.replace(at, demoHost.size(), "127.0.0.1:" + std::to_string(m_web.Port()));
+        }
+        m_installation.SetEndpoint(wxString::FromUTF8(m_service.Url()));
+        m_installation.SetProxyTestPage(Core::ProxyTestPage("https", "127.0.0.1", m_web.Port()));
+        ASSERT_TRUE(Model().InitDB("dravnel.db"));
+    }
+    void TearDown() override
+    {
+        // The proxy lists go with the fixture: no worker may still read them.
+        EXPECT_TRUE(Core::ProxyHandler::WaitUntilIdle(30000));
+        m_service.Stop();
+        ModelFixture::TearDown();
+    }
+
+    void StoreDealer()
+    {
+        Core::AccountData account;
+        account.email = "dealer@dravnel.test";
+        account.firstCredential = "key&two=2+#%";
+        account.secondCredential = "key one";
+        ASSERT_TRUE(m_accounts.Save(account));
+    }
+
+    /// The commands the service answered since the last call, in order.
+    std::vector<std::string> NewCommands()
+    {
+        std::vector<std::string> commands;
+        std::ifstream file(std::string(m_home.File("requests.log").utf8_str()));
+        size_t line = 0;
+        for (std::string text; std::getline(file, text); ++line)
+            if (line >= m_seenCommands)
+                commands.push_back(text.substr(0, text.find(' ')));
+        m_seenCommands = line;
+        return commands;
+    }
+
+    Core::WebSites& Sites() { return Model().GetStorageData()->GetSites(); }
+
+    /// The global site's page that the classifieds page belongs to.
+    Core::WebPage* GlobalPageOf(const Core::WebPage& page)
+    {
+        for (Core::WebPage* global : Sites()[0]->GetWebPages())
+            if (global->GetId() == page.GetGlobalPageId())
+                return global;
+        return nullptr;
+    }
+
+    static Configuration::FieldInfo* Field(const wxString& className, const wxString& name)
+    {
+        return Configuration::Settings::GetInstance()->GetField(className, name);
+    }
+
+    TestHttpServer m_web{"server"};
+    ContentService::ContentService m_service;
+    RecordingLoading m_loading;
+    size_t m_seenCommands = 0;
+};
+
+TEST_F(ModelLoadTest, NullProgressOrNoDatabaseLoadsNothing)
+{
+    EXPECT_FALSE(Model().LoadWebSites(nullptr));
+
+    // A model whose database was never opened.
+    m_model.reset();
+    EXPECT_FALSE(Model().LoadWebSites(&m_loading));
+    EXPECT_EQ(ModelApp::LOAD_RUNNING, Model().GetLoadState());
+    EXPECT_EQ("Can't connect to database!", Model().GetErrorInfo());
+    EXPECT_TRUE(NewCommands().empty());
+    EXPECT_EQ(nullptr, Model().GetCore());
+}
+
+TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
+{
+    StoreDealer();
+    Field("ExchangeRates", "SourceId")->GetValue() = wxVariant("ecb", "SourceId");
+    Field("Model", "IsolatedThreads")->GetValue() = wxVariant(3L, "IsolatedThreads");
+    Field("Model", "HtmlPoolSize")->GetValue() = wxVariant(5L, "HtmlPoolSize");
+    ASSERT_EQ("files", Field("Model", "DataFilesPath")->GetValue().GetString());
+    ASSERT_TRUE(wxFileName::Mkdir(Home() + "files"));
+
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+    EXPECT_EQ("", Model().GetErrorInfo());
+    EXPECT_EQ((std::vector<std::string>{"getVersion", "getWebProxies", "login", "getCurrencyRates",
+                                        "isDedozizirReceived", "getAllSites", "getSite", "getSiteAdditionalData",
+                                        "getSite", "getSiteAdditionalData", "logout"}),
+              NewCommands());
+    ASSERT_EQ(2u, Sites().GetCount());
+    EXPECT_EQ(Core::WebSite::WEB_SITE_GLOBAL, Sites()[0]->GetType());
+    for (Core::WebSite* site : Sites())
+        for (Core::WebPage* page : site->GetWebPages())
+            EXPECT_EQ(site->GetId(), (*Core::SitePageDetector::GetInstance())[page->GetId()]);
+
+    Core::WorkFlowCore* core = Model().GetCore();
+    ASSERT_NE(nullptr, core);
+    EXPECT_FALSE(core->IsRunning());
+    const Core::ManagerSettings& settings = core->GetFlowManager()->GetSettings();
+    EXPECT_EQ(3, settings.isolatedThreads);
+    EXPECT_EQ(5, settings.htmlPoolSize);
+    const wxString dataPath = Home() + "files" + wxFileName::GetPathSeparator();
+    EXPECT_EQ(dataPath, Field("Model", "DataFilesPath")->GetValue().GetString());
+    EXPECT_EQ(dataPath, settings.filesPath);
+
+    EXPECT_GE(Model().GetUserMessagesCount(), 1u);
+    EXPECT_TRUE(m_host.informations.empty()) << "messages wait for the application object";
+    EXPECT_EQ(m_loading.texts.front(), "Car offers cache is being updated");
+    EXPECT_GT(m_loading.progress, 0);
+}
+
+TEST_F(ModelLoadTest, StoppedServiceGivesTheOfflineNamesOfTheFirstLanguageThatHasThem)
+{
+    m_service.Stop();
+    // Nothing kept yet: the load goes on over no site.
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    EXPECT_EQ(ModelApp::LOAD_NO_INTERNET, Model().GetLoadState());
+    EXPECT_TRUE(Sites().IsEmpty());
+    EXPECT_NE(nullptr, Model().GetCore());
+
+    // The interface speaks 3; the other languages are 2, then 0.
+    struct Case
+    {
+        const char* name;
+        const char* sql;
+        wxString site;
+    };
+    const std::vector<Case> cases = {
+        {"only the last other language", "INSERT INTO OffLineSite VALUES(7, 0, 'Global zero');", "Global zero"},
+        {"the first other language wins", "INSERT INTO OffLineSite VALUES(7, 2, 'Global two');", "Global two"},
+        {"the interface's own language", "INSERT INTO OffLineSite VALUES(7, 3, 'Global three');", "Global three"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Model().GetDataBaseProvider()->CreateDB(c.sql)) << c.name;
+        ASSERT_TRUE(Model().LoadWebSites(&m_loading)) << c.name;
+        EXPECT_EQ(ModelApp::LOAD_NO_INTERNET, Model().GetLoadState()) << c.name;
+        ASSERT_EQ(1u, Sites().GetCount()) << c.name;
+        EXPECT_EQ(c.site, Sites()[0]->GetName()) << c.name;
+    }
+}
+
+TEST_F(ModelLoadTest, ServiceOutcomesGiveTheLoadStates)
+{
+    struct Case
+    {
+        const char* name;
+        std::string command;
+        Fault fault;
+        bool result;
+        int32_t state;
+        bool engine;
+        std::vector<std::string> commands;
+    };
+    const std::vector<Case> cases = {
+        {"login refused, no names stored",
+         "login",
+         Fault::Denied,
+         false,
+         ModelApp::LOAD_RUNNING,
+         false,
+         {"getVersion", "getWebProxies", "login"}},
+        {"token not confirmed",
+         "isDedozizirReceived",
+         Fault::Denied,
+         false,
+         ModelApp::LOAD_RUNNING,
+         false,
+         {"getVersion", "getWebProxies", "login", "isDedozizirReceived", "logout"}},
+        // The engine is made from here on: the go-on flag stays set.
+        {"data error in a definition",
+         "getSite",
+         Fault::ErrorData,
+         true,
+         ModelApp::LOAD_ERROR_DATA,
+         true,
+         {"getVersion", "getWebProxies", "login", "isDedozizirReceived", "getAllSites", "getSite"}},
+    };
+    StoreDealer();
+    for (const Case& c : cases)
+    {
+        m_service.SetFault(c.command, c.fault);
+        EXPECT_EQ(c.result, Model().LoadWebSites(&m_loading)) << c.name;
+        m_service.SetFault(c.command, Fault::None);
+        EXPECT_EQ(c.state, Model().GetLoadState()) << c.name;
+        EXPECT_EQ(c.engine, Model().GetCore() != nullptr) << c.name;
+        std::vector<std::string> commands = NewCommands();
+        // A download's failure ends it in more than one way; the session is closed after it.
+        if (c.state == ModelApp::LOAD_ERROR_DATA)
+        {
+            ASSERT_FALSE(commands.empty());
+            EXPECT_EQ("logout", commands.back()) << c.name;
+            commands.resize(std::min(commands.size(), c.commands.size()));
+        }
+        EXPECT_EQ(c.commands, commands) << c.name;
+        EXPECT_TRUE(Sites().IsEmpty()) << c.name;
+    }
+}
+
+TEST_F(ModelLoadTest, FetchedProxiesAreCheckedAndDeadOnesDeleted)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_service.Data().lock);
+        const std::string dead = "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ";;;";
+        m_service.Data().proxies = {dead, dead};
+    }
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_TRUE(Core::ProxyHandler::WaitUntilIdle(30000));
+    Core::ProxiesInfo* proxies = Core::ProxiesInfo::GetInstance();
+    EXPECT_TRUE(proxies->GetList()->IsEmpty());
+    EXPECT_TRUE(proxies->GetWhiteList()->IsEmpty());
+}
+
+TEST_F(ModelLoadTest, NewerVersionWithoutNamesEndsTheLoad)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_service.Data().lock);
+        m_service.Data().version = "99.0";
+    }
+    StoreDealer();
+    EXPECT_FALSE(Model().LoadWebSites(&m_loading));
+    EXPECT_EQ(ModelApp::LOAD_VERSION_OUTDATED, Model().GetLoadState());
+    EXPECT_EQ((std::vector<wxString>{"New version"}), m_host.informations);
+    EXPECT_EQ((std::vector<std::string>{"getVersion"}), NewCommands());
+    EXPECT_EQ(nullptr, Model().GetCore());
+}
+
+TEST_F(ModelLoadTest, WithoutCredentialsNothingSignedIsSent)
+{
+    LogCapture log;
+    EXPECT_FALSE(Model().LoadWebSites(&m_loading));
+    EXPECT_EQ((std::vector<std::string>{"getVersion", "getWebProxies"}), NewCommands());
+    size_t notes = 0;
+    for (const LogLine& line : log.Lines())
+        notes += line.text.Contains("No account credentials are stored");
+    EXPECT_EQ(1u, notes);
+}
+
+TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    Core::WorkFlowCore* engine = Model().GetCore();
+    ASSERT_NE(nullptr, engine);
+    const size_t pages = Sites()[0]->GetWebPages().GetCount() + Sites()[1]->GetWebPages().GetCount();
+    const size_t children = Sites()[0]->GetWebPages()[0]->GetChildren().GetCount();
+    const size_t folders = Model().GetStorageData()->GetFavoriteFolders()->GetCount();
+    const size_t rateSources = Core::ExchangeRateInfo::GetInstance()->GetSources().GetCount();
+
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        ASSERT_TRUE(Model().LoadWebSites(&m_loading)) << pass;
+        EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+        ASSERT_EQ(2u, Sites().GetCount());
+        EXPECT_EQ(pages, Sites()[0]->GetWebPages().GetCount() + Sites()[1]->GetWebPages().GetCount());
+        EXPECT_EQ(children, Sites()[0]->GetWebPages()[0]->GetChildren().GetCount());
+        EXPECT_EQ(pages, Core::SitePageDetector::GetInstance()->GetHash().size());
+        EXPECT_EQ(folders, Model().GetStorageData()->GetFavoriteFolders()->GetCount());
+        EXPECT_EQ(rateSources, Core::ExchangeRateInfo::GetInstance()->GetSources().GetCount());
+        EXPECT_EQ(engine, Model().GetCore());
+        EXPECT_FALSE(engine->IsRunning());
+    }
+
+    // Each setter was registered once: with the model taken off the field once, a change
+    // no longer reaches the engine.
+    Configuration::FieldInfo* threads = Field("Model", "IsolatedThreads");
+    const int before = engine->GetFlowManager()->GetSettings().isolatedThreads;
+    threads->RemoveSetObject(&Model());
+    ASSERT_TRUE(threads->SetValue(wxVariant(static_cast<long>(before + 1))));
+    EXPECT_EQ(before, engine->GetFlowManager()->GetSettings().isolatedThreads);
+}
+
+TEST_F(ModelLoadTest, CountersAndChildRequestsComeFromTheDatabase)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_EQ(2u, Sites().GetCount());
+    Core::WebPage* page = Sites()[1]->GetWebPages()[0];
+    Core::WebPage* globalPage = GlobalPageOf(*page);
+    ASSERT_NE(nullptr, globalPage);
+
+    // Two unread and one read offer; one unread and two read in the bin.
+    for (int state : {0, 0, 1, 2, 3, 3})
+        StoreOffer(page->GetId(), page->GetGlobalPageId(), state);
+    // A request of the global page with a child on the demo page, and a child whose parent
+    // is no request at all.
+    Core::DataBaseProvider& provider = *Model().GetDataBaseProvider();
+    auto parent =
+        std::make_unique<Core::SearchCriteria>(0, "golf", Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL, globalPage, 0);
+    auto* child = new Core::SearchCriteria(0, "golf here", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
+    parent->GetChildren().Add(child);
+    child->SetParent(parent.get());
+    ASSERT_TRUE(provider.InsertCriteria(parent.get()));
+    Core::SearchCriteria orphan(0, "lost", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
+    orphan.SetParentId(parent->GetId() + 1000);
+    ASSERT_TRUE(provider.InsertCriteria(&orphan));
+
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_EQ(2u, Sites().GetCount());
+    page = Sites()[1]->GetWebPages()[0];
+    globalPage = GlobalPageOf(*page);
+    ASSERT_NE(nullptr, globalPage);
+    ASSERT_EQ(1u, globalPage->GetCriterias().GetCount());
+    const Core::SearchCriteria* loaded = globalPage->GetCriterias()[0];
+    ASSERT_EQ(1u, loaded->GetChildren().GetCount());
+    EXPECT_EQ("golf here", loaded->GetChildren()[0]->GetName());
+    EXPECT_EQ(loaded, loaded->GetChildren()[0]->GetParent());
+
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    EXPECT_EQ(Core::CounterHash::Counts(2, 3), counters->GetMessageCount(page));
+    EXPECT_EQ(Core::CounterHash::Counts(1, 3), counters->GetDeletedMessageCount(Sites()[1]));
+}
+
+} // namespace
+
+} // namespace Dravnel::Test
