@@ -1,4 +1,4 @@
-#include "configuration/Settings.h"
+#include "core/model/DataFilesFolder.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
@@ -22,14 +22,7 @@ namespace
 
 /// The folder of the contacts' map pictures and logos, under the data-files folder, with a
 /// trailing separator.
-wxString MapsFolder()
-{
-    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Model", "DataFilesPath");
-    wxFileName folder =
-        wxFileName::DirName(ModelApp::GetFullPath(field ? field->GetValue().GetString() : "files", true));
-    folder.AppendDir("maps");
-    return folder.GetPath(wxPATH_GET_VOLUME | wxPATH_GET_SEPARATOR);
-}
+wxString MapsFolder() { return DataFilesFolder() + "maps" + wxFileName::GetPathSeparator(); }
 
 /// Deletes the contact's map picture and logo; a file that is not there is no error.
 void RemovePictureFiles(size_t contactId)

@@ -6,6 +6,7 @@
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "core/ILoading.h"
+#include "core/model/DataFilesFolder.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
@@ -111,13 +112,13 @@ wxString FolderOf(const wxString& path)
     return full.EndsWith(Separator()) ? full : full + Separator();
 }
 
+} // namespace
+
 wxString DataFilesFolder()
 {
     Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Model", "DataFilesPath");
     return FolderOf(field ? field->GetValue().GetString() : wxString("files"));
 }
-
-} // namespace
 
 void ModelApp::SetProgressHost(IModelHost* host) { g_progressHost = host; }
 

@@ -1,12 +1,12 @@
 #include "core/model/ServiceInstallation.h"
 
+#include "configuration/InstallationFile.h"
 #include "data/StandardPaths.h"
 
 #include <memory>
 #include <wx/fileconf.h>
 #include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
 
 namespace Dravnel::Core
 {
@@ -27,22 +27,16 @@ ServiceInstallation ServiceInstallation::Read()
 ServiceInstallation ServiceInstallation::Read(const wxString& path, const ServiceInstallation& base)
 {
     ServiceInstallation values = base;
-    std::unique_ptr<wxFileInputStream> stream;
-    if (!path.empty() && wxFileName::FileExists(path))
-        stream = std::make_unique<wxFileInputStream>(path);
-    if (!stream || !stream->IsOk())
+    const std::unique_ptr<wxFileConfig> config = Configuration::InstallationFile::Open(path);
+    if (!config)
     {
         wxLogWarning("The installation file \"%s\" cannot be read: the content service's addresses stay unset.", path);
         return values;
     }
-
-    // Read from a stream, so nothing is ever written back to the installation's file.
-    wxFileConfig config(*stream, wxConvUTF8);
-    config.SetExpandEnvVars(false);
-    config.SetPath("/Service");
-    values.m_endpoint = config.Read("Endpoint", values.m_endpoint);
-    values.m_accountUrl = config.Read("AccountUrl", values.m_accountUrl);
-    values.m_mapServiceUrl = config.Read("MapServiceUrl", values.m_mapServiceUrl);
+    config->SetPath("/Service");
+    values.m_endpoint = config->Read("Endpoint", values.m_endpoint);
+    values.m_accountUrl = config->Read("AccountUrl", values.m_accountUrl);
+    values.m_mapServiceUrl = config->Read("MapServiceUrl", values.m_mapServiceUrl);
     if (values.m_endpoint.empty())
         wxLogWarning("The installation file \"%s\" gives no content-service endpoint.", path);
     return values;

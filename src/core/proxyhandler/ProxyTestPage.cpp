@@ -1,10 +1,10 @@
 #include "core/proxyhandler/ProxyTestPage.h"
 
+#include "configuration/InstallationFile.h"
+
 #include <memory>
 #include <wx/fileconf.h>
-#include <wx/filename.h>
 #include <wx/log.h>
-#include <wx/wfstream.h>
 
 namespace Dravnel::Core
 {
@@ -24,21 +24,15 @@ ProxyTestPage::ProxyTestPage(const wxString& scheme, const wxString& host, int p
 
 ProxyTestPage ProxyTestPage::Read(const wxString& installationFile)
 {
-    std::unique_ptr<wxFileInputStream> stream;
-    if (!installationFile.empty() && wxFileName::FileExists(installationFile))
-        stream = std::make_unique<wxFileInputStream>(installationFile);
-    if (!stream || !stream->IsOk())
+    const std::unique_ptr<wxFileConfig> config = Configuration::InstallationFile::Open(installationFile);
+    if (!config)
     {
         wxLogWarning("The installation file \"%s\" cannot be read: proxies cannot be checked.", installationFile);
         return ProxyTestPage();
     }
-
-    // Read from a stream, so nothing is ever written back to the installation's file.
-    wxFileConfig config(*stream, wxConvUTF8);
-    config.SetExpandEnvVars(false);
-    config.SetPath("/ProxyCheck");
-    ProxyTestPage page(config.Read("Scheme", "http"), config.Read("Host", wxString()),
-                       static_cast<int>(config.ReadLong("Port", 80L)));
+    config->SetPath("/ProxyCheck");
+    ProxyTestPage page(config->Read("Scheme", "http"), config->Read("Host", wxString()),
+                       static_cast<int>(config->ReadLong("Port", 80L)));
     if (!page.IsSet())
         wxLogWarning("The installation file \"%s\" gives no usable proxy test page (scheme \"%s\", host \"%s\", "
                      "port %d): proxies cannot be checked.",
