@@ -117,7 +117,7 @@ function(dravnel_pch_target name wxtarget)
     # GCC writes a different .gch on every build, so ccache, which hashes the .gch of each
     # compile using it, would find nothing cached after the header is rebuilt (every fresh
     # clone, every new build folder). A checksum of what the header is made of stands in
-    # for it (ccache's sloppiness "pch_external_checksum", set by scripts/test).
+    # for it (ccache's option "pch_external_checksum", set by scripts/test).
     if(CCACHE_PROGRAM AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
         set(gch ${CMAKE_CURRENT_BINARY_DIR}/CMakeFiles/${name}.dir/cmake_pch.hxx.gch)
         add_custom_command(OUTPUT ${gch}.sum

@@ -3,8 +3,8 @@
 
 GCC writes a different .gch on every build, even of the same header in the same folder, so
 ccache, which hashes the .gch of each compile that uses it, would find nothing cached after
-the header was rebuilt (every fresh clone, every new build folder). With the sloppiness
-"pch_external_checksum" ccache hashes <gch>.sum instead. The sum covers what the header's
+the header was rebuilt (every fresh clone, every new build folder). With the option
+"pch_external_checksum" (CCACHE_PCH_EXTSUM) ccache hashes <gch>.sum instead. The sum covers what the header's
 meaning depends on: the compile command (build and source folders left out, so that clones
 agree) and the path and contents of every file the header includes.
 
