@@ -66,9 +66,9 @@ function(dravnel_library name kind)
     set_target_properties(${name} PROPERTIES DRAVNEL_KIND ${kind})
 endfunction()
 
-# dravnel_test(<name> HEADLESS|GUI SOURCES <files...> DEPENDS <targets...>)
+# dravnel_test(<name> HEADLESS|GUI SOURCES <files...> DEPENDS <targets...> [RESOURCE_LOCK <name>])
 function(dravnel_test name kind)
-    cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+    cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name} ${ARG_SOURCES})
     dravnel_warnings(${name})
     if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DRAVNEL_SANITIZE)
@@ -94,9 +94,13 @@ function(dravnel_test name kind)
     endif()
     set(properties LABELS ${label})
     if(kind STREQUAL "GUI")
-        # Window tests share one display: its pointer, keyboard focus and screen. Run
-        # side by side they click into and photograph each other's windows.
-        list(APPEND properties RESOURCE_LOCK display)
+        # A window test needs a display of its own: its pointer, keyboard focus and screen.
+        # Run side by side on one they click into and photograph each other's windows. The
+        # test main moves to the display ctest hands out (tests/support/DisplayChoice.h).
+        list(APPEND properties RESOURCE_GROUPS display:1)
+    endif()
+    if(ARG_RESOURCE_LOCK)
+        list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
                          PROPERTIES ${properties})

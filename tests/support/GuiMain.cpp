@@ -1,7 +1,8 @@
-// Test entry point for window code: a real wxGTK application on the display that
-// xvfb-run provides. Listing tests needs no display, so it skips the toolkit.
+// Test entry point for window code: a real wxGTK application on the virtual display ctest
+// allots (or the environment's). Listing tests needs no display, so it skips the toolkit.
 #include "support/AssertFailure.h"
 #include "support/BuildFolder.h"
+#include "support/DisplayChoice.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -32,6 +33,8 @@ int main(int argc, char** argv)
         return 1;
     if (testing::GTEST_FLAG(list_tests))
         return RUN_ALL_TESTS();
+    if (!Dravnel::Test::UseAllottedDisplay())
+        return 1;
     // Overlay scroll bars are drawn only while the pointer moves, so never in a screenshot.
     setenv("GTK_OVERLAY_SCROLLING", "0", 1);
     if (!wxEntryStart(argc, argv))
