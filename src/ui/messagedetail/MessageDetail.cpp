@@ -177,7 +177,9 @@ void MessageDetail::SetCatalog(Core::CatalogItem* offer, const wxString& searchT
         }
         m_html = MakeFullCatalogInformation(offer, searchText, m_type);
         SetPage(m_html);
-        if (same)
+        if (!same)
+            Scroll(0, 0);
+        else
         {
             wxScrollWinEvent vertical(wxEVT_SCROLLWIN_THUMBRELEASE, y, wxVERTICAL);
             vertical.SetEventObject(this);
