@@ -138,12 +138,7 @@ protected:
         Configuration::Settings::GetInstance()->GetField("Core", "TranslateServer")->GetValue() = address;
     }
 
-    void Link(const wxString& target)
-    {
-        wxHtmlLinkEvent event(m_view->GetId(), wxHtmlLinkInfo(target));
-        event.SetEventObject(m_view);
-        m_view->GetEventHandler()->ProcessEvent(event);
-    }
+    void Link(const wxString& target) { ClickLink(m_view, target); }
 
     Controls::HtmlButtonImageCell* Button(Controls::HtmlButtonAction action) const
     {
@@ -441,19 +436,11 @@ TEST_F(MessageDetailTest, LinksWithinTheIgnorePeriodDoNothingThenPicturesOpenThe
     Link("pictures"); // an unexpected viewer would fail the test
     EXPECT_TRUE(WaitFor([&] { return !m_view->IsIgnoringLinks(); }, 2000));
 
-    int page = -1;
-    wxString title;
-    m_modal.Answer(wxID_OK,
-                   [&](wxDialog* dialog)
-                   {
-                       auto* viewer = dynamic_cast<UI::BigImage*>(dialog);
-                       ASSERT_NE(nullptr, viewer);
-                       page = viewer->GetCurrentPage();
-                       title = viewer->GetTitle();
-                   });
+    ViewerSeen seen;
+    AnswerViewer(seen);
     Link("pictures");
-    EXPECT_EQ(0, page) << "an offer without photos opens an empty viewer";
-    EXPECT_TRUE(title.StartsWith("VW Golf ")) << title;
+    EXPECT_EQ(0, seen.page) << "an offer without photos opens an empty viewer";
+    EXPECT_TRUE(seen.title.StartsWith("VW Golf ")) << seen.title;
     Link("somewhere");
 }
 

@@ -139,13 +139,6 @@ protected:
         MoveTo(m_gallery, wxPoint(890, 690));
     }
 
-    void Link(wxWindow* window, const wxString& target)
-    {
-        wxHtmlLinkEvent event(window->GetId(), wxHtmlLinkInfo(target));
-        event.SetEventObject(window);
-        window->GetEventHandler()->ProcessEvent(event);
-    }
-
     /// The photo links of the page: each card's photo, with the top of its cell.
     std::vector<std::pair<wxString, int>> PhotoLinks() const
     {
@@ -388,7 +381,7 @@ TEST_F(MidleImagesDetailTest, PhotoLinksOpenTheViewerOnTheFullSizeFilesAfterTheI
 {
     MakeOffer(3, 0);
     m_gallery->SetIgnoreMsgs();
-    Link(m_gallery, "big_2"); // an unexpected viewer would fail the test
+    ClickLink(m_gallery, "big_2"); // an unexpected viewer would fail the test
     EXPECT_TRUE(WaitFor([&] { return !m_gallery->IsIgnoringLinks(); }, 2000));
 
     struct Case
@@ -398,22 +391,14 @@ TEST_F(MidleImagesDetailTest, PhotoLinksOpenTheViewerOnTheFullSizeFilesAfterTheI
     };
     for (const Case& given : {Case{"big_0", 1}, Case{"big_2", 3}})
     {
-        int page = -1;
-        wxString title;
-        m_modal.Answer(wxID_OK,
-                       [&](wxDialog* dialog)
-                       {
-                           auto* viewer = dynamic_cast<UI::BigImage*>(dialog);
-                           ASSERT_NE(nullptr, viewer);
-                           page = viewer->GetCurrentPage();
-                           title = viewer->GetTitle();
-                       });
-        Link(m_gallery, given.target);
-        EXPECT_EQ(given.page, page) << given.target;
-        EXPECT_EQ("Opel Astra 1.6", title);
+        ViewerSeen seen;
+        AnswerViewer(seen);
+        ClickLink(m_gallery, given.target);
+        EXPECT_EQ(given.page, seen.page) << given.target;
+        EXPECT_EQ("Opel Astra 1.6", seen.title);
     }
-    Link(m_gallery, "pictures");
-    Link(m_gallery, "big_x");
+    ClickLink(m_gallery, "pictures");
+    ClickLink(m_gallery, "big_x");
 }
 
 TEST_F(MidleImagesDetailTest, DetailPicturesLinkOpensTheViewerAtTheFirstPhoto)
@@ -423,10 +408,10 @@ TEST_F(MidleImagesDetailTest, DetailPicturesLinkOpensTheViewerAtTheFirstPhoto)
     detailOffer->SetImageList(new Images(Photos()));
     auto* view = new UI::MessageDetail(m_screen);
     view->SetCatalog(detailOffer.get(), wxString(), 0);
-    int page = -1;
-    m_modal.Answer(wxID_OK, [&](wxDialog* dialog) { page = dynamic_cast<UI::BigImage&>(*dialog).GetCurrentPage(); });
-    Link(view, "pictures");
-    EXPECT_EQ(1, page);
+    ViewerSeen seen;
+    AnswerViewer(seen);
+    ClickLink(view, "pictures");
+    EXPECT_EQ(1, seen.page);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "data/StandardPaths.h"
 #include "database/DataBaseProvider.h"
 #include "support/TempDir.h"
+#include "ui/bigimage/BigImage.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
 #include "ui/htmldetaiupdater/FakeDetailHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
@@ -163,6 +164,25 @@ void OfferViewTest::ClickButton(UI::Controls::ExtendedHtmlWindows* window, wxHtm
     Press();
     Release();
     Pump();
+}
+
+void OfferViewTest::ClickLink(wxWindow* window, const wxString& target)
+{
+    wxHtmlLinkEvent event(window->GetId(), wxHtmlLinkInfo(target));
+    event.SetEventObject(window);
+    window->GetEventHandler()->ProcessEvent(event);
+}
+
+void OfferViewTest::AnswerViewer(ViewerSeen& seen)
+{
+    m_modal.Answer(wxID_OK,
+                   [&seen](wxDialog* dialog)
+                   {
+                       auto* viewer = dynamic_cast<UI::BigImage*>(dialog);
+                       ASSERT_NE(nullptr, viewer);
+                       seen.page = viewer->GetCurrentPage();
+                       seen.title = viewer->GetTitle();
+                   });
 }
 
 } // namespace Dravnel::Test

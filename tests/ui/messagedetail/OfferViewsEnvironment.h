@@ -49,6 +49,17 @@ protected:
     void HoverOn(UI::Controls::ExtendedHtmlWindows* window, wxHtmlCell* cell);
     /// Hovers the button and clicks it.
     void ClickButton(UI::Controls::ExtendedHtmlWindows* window, wxHtmlCell* cell);
+    /// A click on a link of the window's page, as the HTML window reports it.
+    static void ClickLink(wxWindow* window, const wxString& target);
+
+    /// What the photo viewer showed when it opened; page -1 while it did not open.
+    struct ViewerSeen
+    {
+        int page = -1;
+        wxString title;
+    };
+    /// Answers the next modal box, which must be the photo viewer, noting what it shows.
+    void AnswerViewer(ViewerSeen& seen);
 
 private:
     int m_side = 1;
