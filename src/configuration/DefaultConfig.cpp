@@ -63,6 +63,7 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <SitesConfig><list/></SitesConfig>
     <DownloadingSites><list/></DownloadingSites>
     <RequestTimeout><long>30</long></RequestTimeout>
+    <TranslateServer><string></string></TranslateServer>
   </Core>
   <MeasureUI>
     <Size><long>0</long></Size>

@@ -168,7 +168,13 @@ void wxHTTPClient::CloseConnection() { m_session.reset(); }
 
 wxString wxHTTPClient::GetAjax(const wxString& url, const wxString& postData)
 {
+    return GetAjax(url, postData, RequestDeadline::GetDefaultTimeout());
+}
+
+wxString wxHTTPClient::GetAjax(const wxString& url, const wxString& postData, const Poco::Timespan& timeout)
+{
     wxHTTPClient client;
+    client.SetTimeout(timeout);
     client.SetHeader("Accept", BrowserAccept);
     client.SetHeader("User-Agent", BrowserAgent);
     if (!client.InitSession(url))

@@ -76,6 +76,8 @@ public:
 
     /// Body text fetched with a browser identity; empty on any failure.
     static wxString GetAjax(const wxString& url, const wxString& postData);
+    /// The same within the overall time-out given, for a caller that waits on the main thread.
+    static wxString GetAjax(const wxString& url, const wxString& postData, const Poco::Timespan& timeout);
     /// True when the URL answered through the proxy within 1 second (and its body contains
     /// `expected` when that is not empty).
     static bool CheckProxy(Dravnel::Core::ProxyData* proxy, const wxString& url, const wxString& expected);

@@ -72,6 +72,7 @@ const Expected kDefaults[] = {
     {"Core", "SitesConfig", "list", ""},
     {"Core", "DownloadingSites", "list", ""},
     {"Core", "RequestTimeout", "long", "30"},
+    {"Core", "TranslateServer", "string", ""},
     {"MeasureUI", "Size", "long", "0"},
     {"MeasureUI", "Distance", "long", "0"},
     {"MeasureUI", "Weight", "long", "0"},

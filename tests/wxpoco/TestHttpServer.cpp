@@ -69,7 +69,17 @@ public:
         std::string contentType;
         std::string bytes;
         bool withLength = true;
-        if (m_server.FindStatic(path, contentType, bytes, withLength))
+        if (m_server.FindPost(path, bytes))
+        {
+            if (request.getMethod() == Poco::Net::HTTPRequest::HTTP_POST)
+                Send(response, "text/plain; charset=utf-8", bytes);
+            else
+            {
+                response.setStatusAndReason(Poco::Net::HTTPResponse::HTTP_METHOD_NOT_ALLOWED);
+                response.send() << "POST only";
+            }
+        }
+        else if (m_server.FindStatic(path, contentType, bytes, withLength))
         {
             if (withLength)
                 Send(response, contentType, bytes);
@@ -264,6 +274,22 @@ bool TestHttpServer::FindStatic(const std::string& path, std::string& contentTyp
     contentType = found->second.contentType;
     bytes = found->second.bytes;
     withLength = found->second.withLength;
+    return true;
+}
+
+void TestHttpServer::AddPost(const std::string& path, const std::string& answer)
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    m_post[path] = answer;
+}
+
+bool TestHttpServer::FindPost(const std::string& path, std::string& answer) const
+{
+    std::lock_guard<std::mutex> lock(m_lock);
+    const auto found = m_post.find(path);
+    if (found == m_post.end())
+        return false;
+    answer = found->second;
     return true;
 }
 

@@ -41,6 +41,8 @@ struct RecordedRequest
 ///   /echo                          200 "echo"
 ///   any path added with AddStatic  its bytes and content type (without a content length
 ///       when so added: the body then ends with the connection)
+///   any path added with AddPost    a POST answered with the given UTF-8 text; any other
+///       method gets 405
 /// Every request is recorded.
 class TestHttpServer
 {
@@ -58,6 +60,9 @@ public:
 
     void AddStatic(const std::string& path, const std::string& contentType, const std::string& bytes,
                    bool withLength = true);
+    /// Answers POST requests to `path` (its query aside) with `answer`; the form sent is
+    /// recorded with the request's body.
+    void AddPost(const std::string& path, const std::string& answer);
     std::vector<RecordedRequest> Requests() const;
     /// The last request whose URI starts with `prefix` (the URI as the server read it).
     bool FindRequest(const std::string& prefix, RecordedRequest& found) const;
@@ -72,6 +77,7 @@ public:
     /// Waits for `pause`, or less once the server is being stopped; false in that case.
     bool Pause(std::chrono::milliseconds pause);
     bool FindStatic(const std::string& path, std::string& contentType, std::string& bytes, bool& withLength) const;
+    bool FindPost(const std::string& path, std::string& answer) const;
 
 private:
     // Its own pool, joined on destruction: a connection still being served must not
@@ -91,6 +97,7 @@ private:
         bool withLength = true;
     };
     std::map<std::string, StaticAnswer> m_static;
+    std::map<std::string, std::string> m_post;
 };
 
 /// The path of a file under tests/data/tls.

@@ -166,6 +166,18 @@ def placeholder(mark=None):
     return picture
 
 
+def throbber():
+    """The gallery's waiting card: a ring of twelve dots fading round, as in a turning wheel."""
+    picture = Canvas(256, 182, rgb("f4f4f4"))
+    for n in range(12):
+        angle = 2 * math.pi * n / 12
+        x, y = 128 + 26 * math.sin(angle), 91 - 26 * math.cos(angle)
+        shade = round(0x44 + (0xd8 - 0x44) * n / 11)
+        colour = (shade, shade + 8 if shade < 0xf0 else shade, min(255, shade + 22), 255)
+        picture.shape(lambda px, py, x=x, y=y: math.hypot(px - x, py - y) <= 5.2, colour)
+    return picture
+
+
 def star(fraction, on, off, size=14):
     def inside(x, y):
         cx, cy, outer, inner = size / 2, size / 2 + 0.6, size / 2 - 0.5, size / 5
@@ -245,6 +257,7 @@ def main():
 
     write_png(os.path.join(img, "noPhoto_256x182.png"), placeholder())
     write_png(os.path.join(img, "noCar_256x182.png"), placeholder("nocar"))
+    write_png(os.path.join(img, "throbber_256x182.png"), throbber())
     for lang, word in (("en", "SOLD"), ("de", "VERKAUFT"), ("ru", "ПРОДАНО")):
         sold = placeholder()
         sold.rect(0, 72, 256, 110, rgb("b90009", 230))

@@ -1,0 +1,96 @@
+#include "ui/messagedetail/DescriptionTranslation.h"
+
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "wxpoco/wxHTTPClient.h"
+
+#include <Poco/Timespan.h>
+#include <Poco/URI.h>
+#include <string>
+#include <wx/intl.h>
+
+namespace Dravnel::UI
+{
+
+const int DescriptionTranslation::TIMEOUT_SECONDS = 8;
+
+wxString DescriptionTranslation::GetISOLangByServerLangId(int language)
+{
+    switch (language)
+    {
+    case 0:
+        return "ru";
+    case 3:
+        return "de";
+    default:
+        return "en";
+    }
+}
+
+wxString DescriptionTranslation::MakeUrl(const wxString& server, const wxString& source, const wxString& target)
+{
+    wxString base = server;
+    while (base.EndsWith("/"))
+        base.RemoveLast();
+    return base + "/translate_a/t?client=te&v=1.0&ie=UTF-8&oe=UTF-8&sl=" + source + "&tl=" + target + "&tc=1";
+}
+
+wxString DescriptionTranslation::MakeForm(const wxString& text)
+{
+    // A "+" would arrive as a blank, "=" and "#" would cut the value: all four are
+    // reserved in a form value, not only the pair separator.
+    std::string encoded;
+    Poco::URI::encode(std::string(text.utf8_str()), "&+=#", encoded);
+    return "q=" + wxString::FromAscii(encoded.c_str());
+}
+
+bool DescriptionTranslation::ReadAnswer(const wxString& answer, wxString& text, wxString& reason)
+{
+    if (answer.length() < 2 || !answer.StartsWith("\"") || !answer.EndsWith("\""))
+    {
+        reason = answer.empty() ? wxString("the service gave no answer")
+                                : wxString::Format("the answer '%s' is no quoted text", answer.Left(200));
+        return false;
+    }
+    wxString read = answer.Mid(1, answer.length() - 2);
+    read.Replace("\\\\", "\\");
+    read.Replace("\\\"", "\"");
+    read.Replace("\\r\\n", "\r\n");
+    if (read.empty())
+    {
+        reason = "the service answered an empty text";
+        return false;
+    }
+    text = read;
+    return true;
+}
+
+wxString DescriptionTranslation::GetServer()
+{
+    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Core", "TranslateServer");
+    if (!field || field->GetValue().GetType() != "string")
+        return wxString();
+    return field->GetValue().GetString();
+}
+
+bool DescriptionTranslation::Translate(const wxString& text, int sourceLanguage, int targetLanguage,
+                                       wxString& translated, wxString& reason)
+{
+    const wxString server = GetServer();
+    if (server.empty())
+    {
+        reason = "no translation service is set (Core.TranslateServer)";
+        return false;
+    }
+    const wxString url =
+        MakeUrl(server, GetISOLangByServerLangId(sourceLanguage), GetISOLangByServerLangId(targetLanguage));
+    const wxString answer = wxHTTPClient::GetAjax(url, MakeForm(text), Poco::Timespan(TIMEOUT_SECONDS, 0));
+    if (!ReadAnswer(answer, translated, reason))
+    {
+        reason = "'" + url + "': " + reason;
+        return false;
+    }
+    return true;
+}
+
+} // namespace Dravnel::UI
