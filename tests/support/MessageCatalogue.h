@@ -1,8 +1,8 @@
 #pragma once
 
 #include <map>
-#include <wx/arrstr.h>
 #include <string>
+#include <wx/arrstr.h>
 #include <wx/translation.h>
 
 namespace Dravnel::Test

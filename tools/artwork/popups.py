@@ -8,15 +8,8 @@ rc/img/embedded/popups: the closed and open folder of the favourite tree, the pl
 import os
 import sys
 
-
-def svg(width, height, body):
-    return ('<svg xmlns="http://www.w3.org/2000/svg" width="%d" height="%d" viewBox="0 0 %d %d">\n%s</svg>\n'
-            % (width, height, width, height, body))
-
-
-def gradient(name, top, bottom):
-    return ('<defs><linearGradient id="%s" x1="0" y1="0" x2="0" y2="1"><stop offset="0" stop-color="%s"/>'
-            '<stop offset="1" stop-color="%s"/></linearGradient></defs>\n' % (name, top, bottom))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from dialogs import gradient, svg, write  # noqa: E402
 
 
 def folder_closed():
@@ -48,12 +41,6 @@ def small_phone():
     body += ('<path d="M3 1 L5.5 1 L6.5 4.5 L5 5.5 Q5 8 6.5 10.5 L8 10 L10.5 12.5 L9 15 Q6 15.5 3.5 11.5'
              ' Q1 7 2 3 Z" fill="url(#g)" stroke="#2B3F57" stroke-width="0.8" stroke-linejoin="round"/>\n')
     return svg(12, 16, body)
-
-
-def write(path, text):
-    os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "w") as out:
-        out.write(text)
 
 
 def main():

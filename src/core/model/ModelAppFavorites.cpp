@@ -114,8 +114,8 @@ bool ModelApp::AddOrEditFavoriteFolders(ArrayFavoriteFolders folders)
                                         { return folder->GetParent() && folder->GetParent()->GetId() != 0; });
         if (ready == folders.end())
         {
-            m_lastError = wxString::Format(_("The favorite folder \"%s\" has no stored parent folder."),
-                                           folders[0]->GetName());
+            m_lastError =
+                wxString::Format(_("The favorite folder \"%s\" has no stored parent folder."), folders[0]->GetName());
             wxLogError("%s", m_lastError);
             return false;
         }
@@ -150,8 +150,8 @@ bool ModelApp::AddNewFavorite(const ArrayFavoriteFolders& folders, FavoriteFolde
     }
     if (!m_provider->MarkCatalogItemAsFavorite(catalogId, target))
     {
-        m_lastError = wxString::Format(_("The offer %zu could not be added to the favorite folder \"%s\"."),
-                                       catalogId, target->GetName());
+        m_lastError = wxString::Format(_("The offer %zu could not be added to the favorite folder \"%s\"."), catalogId,
+                                       target->GetName());
         return false;
     }
     FavoriteHash::GetInstance()->AddToHash(catalogId);

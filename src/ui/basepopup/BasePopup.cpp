@@ -4,8 +4,8 @@
 #include "data/Inform.h"
 
 #include <wx/app.h>
-#include <wx/dcgraph.h>
 #include <wx/dcclient.h>
+#include <wx/dcgraph.h>
 #include <wx/display.h>
 #include <wx/graphics.h>
 #include <wx/scrolwin.h>
@@ -66,11 +66,12 @@ void AddPointer(wxGraphicsPath& path, int width, BasePopup::Placing placing, int
 
 wxIMPLEMENT_ABSTRACT_CLASS(BasePopup, wxPopupTransientWindow);
 
-wxBEGIN_EVENT_TABLE(BasePopup, wxPopupTransientWindow)
-    EVT_CHAR(BasePopup::OnChar)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(BasePopup, wxPopupTransientWindow) EVT_CHAR(BasePopup::OnChar) wxEND_EVENT_TABLE()
 
-BasePopup::BasePopup() { Init(); }
+    BasePopup::BasePopup()
+{
+    Init();
+}
 
 BasePopup::~BasePopup() = default;
 
@@ -103,6 +104,9 @@ bool BasePopup::Create(wxWindow* parent)
     CreateControls();
     m_panel->SetSizer(m_contentSizer);
     m_contentSizer->SetSizeHints(this);
+    // The panel takes its size from the popup's sizer only at the next layout, which GTK
+    // would run later: lay it out now, so the size read below is the content's.
+    Layout();
 
     wxSize panelSize = m_panel->GetSize();
     panelSize.x -= 2;
@@ -240,6 +244,10 @@ Controls::StaticText* BasePopup::CreateLabel(const wxString& text, int id) const
     auto* label = new Controls::StaticText(m_panel, id, text, wxDefaultPosition, wxDefaultSize, 0, "staticText");
     label->SetForegroundColour(TEXT_COLOUR);
     label->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxString()));
+    // GTK measures the label with its new font only once the popup is realized, when it is
+    // first shown: until then it answers the default font's size, and the popup, sized at
+    // creation, would be too small. The text's own extent in the font is the minimum.
+    label->SetMinSize(label->GetTextExtent(text));
     return label;
 }
 

@@ -65,8 +65,8 @@ public:
     /// Where a popup `width` pixels wide opens below the anchor (screen coordinates) on the
     /// display with the given geometry. Always below, never flipped; the pointer's tip lands
     /// on the column anchor.x + anchorSize.width in a left-to-right layout.
-    static Placement ComputePlacement(const wxPoint& anchor, const wxSize& anchorSize, int width,
-                                      const wxRect& display, bool rightToLeft, Placing defaultPlacing);
+    static Placement ComputePlacement(const wxPoint& anchor, const wxSize& anchorSize, int width, const wxRect& display,
+                                      bool rightToLeft, Placing defaultPlacing);
 
     /// Sets the modal-window flag to `show`, then shows or hides the window. Always true.
     bool Show(bool show = true) override;

@@ -17,11 +17,9 @@ namespace Dravnel::UI
 
 wxIMPLEMENT_ABSTRACT_CLASS(CallPopup, BasePopup);
 
-wxBEGIN_EVENT_TABLE(CallPopup, BasePopup)
-    EVT_BUTTON(wxID_ANY, CallPopup::OnButton)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CallPopup, BasePopup) EVT_BUTTON(wxID_ANY, CallPopup::OnButton) wxEND_EVENT_TABLE()
 
-CallPopup::CallPopup(wxWindow* parent)
+    CallPopup::CallPopup(wxWindow* parent)
 {
     Init();
     Create(parent);

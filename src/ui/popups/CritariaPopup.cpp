@@ -15,8 +15,8 @@ namespace
 {
 
 /// The periods as the engine's table lists them, one text split at ",".
-const char* const PERIODS = wxTRANSLATE(
-    "10 sec,15 sec,20 sec,30 sec,1 min,2 min,3 min,5 min,10 min,15 min,30 min,45 min,1 h,2 h,3 h,6 h");
+const char* const PERIODS =
+    wxTRANSLATE("10 sec,15 sec,20 sec,30 sec,1 min,2 min,3 min,5 min,10 min,15 min,30 min,45 min,1 h,2 h,3 h,6 h");
 
 wxArrayString SplitPeriods(const wxString& text)
 {
@@ -30,11 +30,9 @@ wxArrayString SplitPeriods(const wxString& text)
 // Registered without a creator: a popup without its parent has no window to show.
 wxIMPLEMENT_ABSTRACT_CLASS(CritariaPopup, BasePopup);
 
-wxBEGIN_EVENT_TABLE(CritariaPopup, BasePopup)
-    EVT_BUTTON(wxID_ANY, CritariaPopup::OnButton)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(CritariaPopup, BasePopup) EVT_BUTTON(wxID_ANY, CritariaPopup::OnButton) wxEND_EVENT_TABLE()
 
-CritariaPopup::CritariaPopup() = default;
+    CritariaPopup::CritariaPopup() = default;
 
 CritariaPopup::CritariaPopup(wxWindow* parent)
 {
@@ -69,8 +67,8 @@ wxSlider* CritariaPopup::AddSettingRow(const wxString& title, int maximum, Contr
     wxBoxSizer* content = GetContentSizer();
     content->Add(CreateLabel(title, wxID_STATIC), 0, wxLEFT | wxRIGHT, 18);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    auto* slider = new wxSlider(GetPanel(), wxID_ANY, 0, 0, maximum, wxDefaultPosition, wxSize(160, -1),
-                                wxSL_HORIZONTAL);
+    auto* slider =
+        new wxSlider(GetPanel(), wxID_ANY, 0, 0, maximum, wxDefaultPosition, wxSize(160, -1), wxSL_HORIZONTAL);
     row->Add(slider, 2, wxALIGN_CENTER_VERTICAL | wxLEFT, 18);
     valueLabel = CreateLabel(wxString(), wxID_STATIC);
     valueLabel->SetMinSize(wxSize(45, -1));

@@ -39,12 +39,11 @@ Core::FavoriteItem FromTreeItem(const wxTreeItemId& item) { return Core::Favorit
 
 wxIMPLEMENT_ABSTRACT_CLASS(FavoritePopup, BasePopup);
 
-wxBEGIN_EVENT_TABLE(FavoritePopup, BasePopup)
-    EVT_BUTTON(wxID_ANY, FavoritePopup::OnButton)
-    EVT_COMMAND(wxID_ANY, wxEVT_ADD_FAVORITE_FOLDER_EVENT, FavoritePopup::OnAddFavoriteFolder)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(FavoritePopup, BasePopup) EVT_BUTTON(wxID_ANY, FavoritePopup::OnButton)
+    EVT_COMMAND(wxID_ANY, wxEVT_ADD_FAVORITE_FOLDER_EVENT, FavoritePopup::OnAddFavoriteFolder) wxEND_EVENT_TABLE()
 
-FavoritePopup::FavoritePopup(wxWindow* parent, Core::ModelApp& model) : m_model(model)
+        FavoritePopup::FavoritePopup(wxWindow* parent, Core::ModelApp& model)
+    : m_model(model)
 {
     Init();
     Create(parent);
@@ -84,8 +83,8 @@ void FavoritePopup::CreateControls()
     m_tree->Bind(wxEVT_TREE_END_LABEL_EDIT, &FavoritePopup::OnEndLableEdit, this, ID_TREE);
     m_tree->Bind(wxEVT_TREE_ITEM_GETTOOLTIP, &FavoritePopup::OnGetToolTip, this, ID_TREE);
 
-    auto* add = new wxButton(panel, ID_ADD_FOLDER, " " + _("Add new folder"), wxDefaultPosition, wxSize(-1, 28),
-                             wxBU_LEFT);
+    auto* add =
+        new wxButton(panel, ID_ADD_FOLDER, " " + _("Add new folder"), wxDefaultPosition, wxSize(-1, 28), wxBU_LEFT);
     add->SetBitmap(Artwork::GetBitmap("FavoritePopup", "plus"), wxLEFT);
     column->Add(add, 0, wxEXPAND | wxALL, 10);
 

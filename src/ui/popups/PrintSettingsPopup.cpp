@@ -6,12 +6,11 @@
 #include "data/ClassValue.h"
 #include "data/ExchangeRateInfo.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
 #include <wx/spinctrl.h>
-
-#include <algorithm>
 
 namespace Dravnel::UI
 {
@@ -27,11 +26,10 @@ size_t Selection(const wxComboBox* combo)
 
 } // namespace
 
-wxBEGIN_EVENT_TABLE(PrintSettingsPopup, BasePopup)
-    EVT_BUTTON(wxID_ANY, PrintSettingsPopup::OnButton)
-wxEND_EVENT_TABLE()
+wxBEGIN_EVENT_TABLE(PrintSettingsPopup, BasePopup) EVT_BUTTON(wxID_ANY, PrintSettingsPopup::OnButton)
+    wxEND_EVENT_TABLE()
 
-PrintSettingsPopup::PrintSettingsPopup(wxWindow* parent)
+        PrintSettingsPopup::PrintSettingsPopup(wxWindow* parent)
 {
     Init();
     Create(parent);
@@ -86,7 +84,8 @@ void PrintSettingsPopup::CreateControls()
     // GTK 3 draws the spin buttons beside the entry, not over it: 85 pixels is too narrow for
     // both (GTK complains while laying it out). The width is a minimum, the same for both
     // fields, so that switching between them leaves the row's width alone.
-    const int fieldWidth = std::max({85, m_profitField->GetBestSize().x, m_ownPriceField->GetBestSize().x});
+    const int fieldWidth =
+        std::max(85, m_ownPriceField->GetSizeFromTextSize(m_ownPriceField->GetTextExtent("9000000.00").x).x);
     m_profitField->SetMinSize(wxSize(fieldWidth, -1));
     m_ownPriceField->SetMinSize(wxSize(fieldWidth, -1));
     m_percentLabel = CreateLabel("%", wxID_STATIC);

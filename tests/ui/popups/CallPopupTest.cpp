@@ -1,7 +1,8 @@
+#include "ui/popups/CallPopup.h"
+
 #include "PopupTest.h"
 #include "data/CountryInformation.h"
 #include "support/LogCapture.h"
-#include "ui/popups/CallPopup.h"
 
 #include <wx/button.h>
 

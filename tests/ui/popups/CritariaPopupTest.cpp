@@ -1,6 +1,7 @@
+#include "ui/popups/CritariaPopup.h"
+
 #include "PopupTest.h"
 #include "support/MessageCatalogue.h"
-#include "ui/popups/CritariaPopup.h"
 
 #include <wx/slider.h>
 #include <wx/translation.h>
@@ -16,7 +17,10 @@ using UI::CritariaPopup;
 class CritariaPopupTest : public PopupTest
 {
 protected:
-    CritariaPopupTest() : m_popup(new CritariaPopup(GetFrame())) { m_popup->SetDefaultPlacing(UI::BasePopup::PLACING_RIGHT); }
+    CritariaPopupTest() : m_popup(new CritariaPopup(GetFrame()))
+    {
+        m_popup->SetDefaultPlacing(UI::BasePopup::PLACING_RIGHT);
+    }
     ~CritariaPopupTest() override { m_popup->Destroy(); }
 
     /// The sliders in the order of their rows: priority, new offers, period.

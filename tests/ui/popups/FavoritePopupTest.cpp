@@ -1,13 +1,16 @@
+#include "ui/popups/FavoritePopup.h"
+
 #include "ModelFixture.h"
 #include "PopupTest.h"
 #include "core/model/StorageData.h"
 #include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
 #include "data/FavoriteFolder.h"
 #include "data/FavoriteHash.h"
 #include "database/DataBaseProvider.h"
 #include "support/LogCapture.h"
 #include "ui/controls/MessageListBox.h"
-#include "ui/popups/FavoritePopup.h"
 
 #include <wx/panel.h>
 #include <wx/textctrl.h>
@@ -69,6 +72,18 @@ protected:
         return m_popup;
     }
 
+    /// A folder stored under "All" before the popup is made; the model owns it.
+    Core::FavoriteFolder* StoreFolder(const wxString& name)
+    {
+        auto* folder = new Core::FavoriteFolder;
+        folder->SetName(name);
+        folder->SetParent((*Model().GetStorageData()->GetFavoriteFolders())[0]);
+        Core::ArrayFavoriteFolders one;
+        one.Add(folder);
+        EXPECT_TRUE(Model().AddOrEditFavoriteFolders(one)) << name;
+        return folder;
+    }
+
     std::vector<size_t> Ids(const wxString& sql)
     {
         Core::ArraySizeT ids;
@@ -89,8 +104,8 @@ protected:
             for (wxTreeItemId item = tree->GetFirstChild(parent, cookie); item.IsOk();
                  item = tree->GetNextChild(parent, cookie))
             {
-                const Core::FavoriteFolder* folder = m_popup->GetFolderByItemId(
-                    Core::FavoriteItem::FromTreeItem(item.GetID()));
+                const Core::FavoriteFolder* folder =
+                    m_popup->GetFolderByItemId(Core::FavoriteItem::FromTreeItem(item.GetID()));
                 wxString path = prefix + tree->GetItemText(item);
                 if (folder && folder->GetId() == 0)
                     path += "#0";
@@ -238,12 +253,7 @@ TEST_F(FavoritePopupTest, RefusedStoreIsShownAndLeavesNoFolderWithoutId)
 
 TEST_F(FavoritePopupTest, RenamedStoredFolderGetsItsStoredNameBackOnEscape)
 {
-    Core::FavoriteFolder* cars = new Core::FavoriteFolder;
-    cars->SetName("Cars");
-    cars->SetParent(Model().GetStorageData()->GetFavoriteFolders()->operator[](0));
-    Core::ArrayFavoriteFolders one;
-    one.Add(cars);
-    ASSERT_TRUE(Model().AddOrEditFavoriteFolders(one));
+    Core::FavoriteFolder* cars = StoreFolder("Cars");
     MakePopup(m_list);
     Open(m_popup);
     wxTreeCtrl* tree = m_popup->GetTree();
@@ -269,6 +279,54 @@ TEST_F(FavoritePopupTest, RenamedStoredFolderGetsItsStoredNameBackOnEscape)
     EXPECT_EQ("Cars", cars->GetName());
     EXPECT_EQ("Cars", tree->GetItemText(item));
     EXPECT_EQ(0, m_updates);
+}
+
+TEST_F(FavoritePopupTest, FilingTheSelectedOfferReselectsItInTheView)
+{
+    // The list shows the offer and has it selected.
+    Core::CatalogItems offers;
+    auto* offer = new Core::CatalogItem;
+    offer->SetId(m_offerId);
+    offer->SetMark("Skoda");
+    offer->SetDateCreated(wxDateTime::Now());
+    offers.Add(offer);
+    m_list->SetItems(&offers, true);
+    m_list->SetItemCount(offers.GetGroupCount());
+    m_list->SetSelection(0);
+    m_list->SaveSelected();
+    ASSERT_EQ(offer, m_list->GetSelectedCatalog());
+    std::vector<void*> selected;
+    std::vector<wxString> order;
+    m_holder->Bind(wxEVT_LISTBOX,
+                   [&](wxCommandEvent& event)
+                   {
+                       selected.push_back(event.GetClientData());
+                       order.push_back("select");
+                   });
+    m_holder->Bind(UI::wxEVT_UPDATE_FAVORITE_SCREEN_EVENT,
+                   [&](wxCommandEvent& event)
+                   {
+                       order.push_back("update");
+                       event.Skip();
+                   });
+
+    MakePopup(m_list);
+    Open(m_popup);
+    CloseWith(wxID_OK);
+    EXPECT_EQ((std::vector<void*>{offer}), selected);
+    EXPECT_EQ((std::vector<wxString>{"select", "update"}), order);
+    EXPECT_EQ(1, m_updates);
+    m_list->SetItems(nullptr, true);
+    m_list->SetItemCount(0);
+}
+
+TEST_F(FavoritePopupTest, FolderDeletedElsewhereLeavesTheTree)
+{
+    Core::FavoriteFolder* old = StoreFolder("Old");
+    MakePopup(m_list);
+    EXPECT_EQ((Names{"All", "All/Old"}), TreePaths());
+    ASSERT_TRUE(Model().DeleteFavoriteFolder(old));
+    EXPECT_EQ((Names{"All"}), TreePaths());
 }
 
 TEST_F(FavoritePopupTest, WithoutOwnerOkFilesInAllAndTellsOnlyTheGivenHandler)

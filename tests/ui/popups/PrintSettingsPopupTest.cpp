@@ -1,9 +1,10 @@
+#include "ui/popups/PrintSettingsPopup.h"
+
 #include "PopupTest.h"
 #include "addinctrl/CheckBox.h"
 #include "addinctrl/ComboBox.h"
 #include "addinctrl/StaticText.h"
 #include "data/ExchangeRateInfo.h"
-#include "ui/popups/PrintSettingsPopup.h"
 
 #include <wx/spinctrl.h>
 
@@ -26,8 +27,8 @@ struct PrintValues
 
     bool operator==(const PrintValues& other) const
     {
-        return address == other.address && price == other.price && percent == other.percent &&
-               custom == other.custom && photos == other.photos;
+        return address == other.address && price == other.price && percent == other.percent && custom == other.custom &&
+               photos == other.photos;
     }
 };
 
@@ -120,6 +121,14 @@ TEST_F(PrintSettingsPopupTest, PriceModesShowTheirField)
         EXPECT_EQ(c.ownEnabled, m_popup->GetOwnPriceField()->IsEnabled());
         if (c.mode == 3 || c.mode == 1)
             Shoot(m_popup);
+        // Every control stays inside the balloon, whichever field the row shows.
+        const wxRect balloon(m_popup->GetPanel()->GetClientSize());
+        for (wxWindow* child : m_popup->GetPanel()->GetChildren())
+        {
+            const wxRect rect = child->GetRect();
+            EXPECT_TRUE(!child->IsShown() || balloon.Contains(rect))
+                << child->GetName() << " at " << rect.x << "+" << rect.width << " of " << balloon.width;
+        }
     }
 }
 
