@@ -247,11 +247,13 @@ public:
     void FillTreeFavoriteFolders(ITreeFavoriteFolders* view);
     /// Stores new folders (parents first, each given its id and put into the loaded list)
     /// and the names and notes of stored ones. False at the first failed insert, or when no
-    /// folder left has a stored parent; new folders stored up to then stay stored and
-    /// belong to the loaded data, the others stay the caller's.
+    /// folder left has a stored parent, with the reason kept for GetErrorInfo; new folders
+    /// stored up to then stay stored and belong to the loaded data, the others stay the
+    /// caller's.
     bool AddOrEditFavoriteFolders(ArrayFavoriteFolders folders);
     /// Stores the folders, then files the offer in `target` and marks it a favourite; true
-    /// only when all succeeded.
+    /// only when all succeeded, else the reason is kept for GetErrorInfo. A target that is
+    /// still not stored afterwards (id 0) is refused: the offer is never filed in it.
     bool AddNewFavorite(const ArrayFavoriteFolders& folders, FavoriteFolder* target, size_t catalogId);
     /// Takes the offers out of every folder and out of the favourite index.
     bool DeleteFavoriteItems(const ArraySizeT* catalogIds);

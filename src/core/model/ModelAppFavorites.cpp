@@ -113,7 +113,12 @@ bool ModelApp::AddOrEditFavoriteFolders(ArrayFavoriteFolders folders)
                                         [](const FavoriteFolder* folder)
                                         { return folder->GetParent() && folder->GetParent()->GetId() != 0; });
         if (ready == folders.end())
+        {
+            m_lastError =
+                wxString::Format(_("The favorite folder \"%s\" has no stored parent folder."), folders[0]->GetName());
+            wxLogError("%s", m_lastError);
             return false;
+        }
         FavoriteFolder* folder = *ready;
         folders.RemoveAt(static_cast<size_t>(ready - folders.begin()));
         if (folder->GetId() != 0)
@@ -122,7 +127,10 @@ bool ModelApp::AddOrEditFavoriteFolders(ArrayFavoriteFolders folders)
             continue;
         }
         if (!m_provider->AddNewFavoriteFolder(folder))
+        {
+            m_lastError = wxString::Format(_("The favorite folder \"%s\" could not be saved."), folder->GetName());
             return false;
+        }
         loaded.Insert(folder, FavoriteFolder::IndexOf(loaded, folder, 0));
     }
     return true;
@@ -130,8 +138,22 @@ bool ModelApp::AddOrEditFavoriteFolders(ArrayFavoriteFolders folders)
 
 bool ModelApp::AddNewFavorite(const ArrayFavoriteFolders& folders, FavoriteFolder* target, size_t catalogId)
 {
-    if (!AddOrEditFavoriteFolders(folders) || !m_provider->MarkCatalogItemAsFavorite(catalogId, target))
+    if (!AddOrEditFavoriteFolders(folders))
         return false;
+    // Folder id 0 is no folder: a link to it would file the offer nowhere.
+    if (!target || target->GetId() == 0)
+    {
+        m_lastError = wxString::Format(_("The favorite folder \"%s\" is not saved: the offer %zu is not added to it."),
+                                       target ? target->GetName() : wxString(), catalogId);
+        wxLogError("%s", m_lastError);
+        return false;
+    }
+    if (!m_provider->MarkCatalogItemAsFavorite(catalogId, target))
+    {
+        m_lastError = wxString::Format(_("The offer %zu could not be added to the favorite folder \"%s\"."), catalogId,
+                                       target->GetName());
+        return false;
+    }
     FavoriteHash::GetInstance()->AddToHash(catalogId);
     return true;
 }

@@ -179,6 +179,11 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"BigImage", "btn_tolast_02", "bigimage/btn_tolast_02.svg", 22, 22},
         {"BigImage", "btn_tolast_03", "bigimage/btn_tolast_03.svg", 22, 22},
         {"BigImage", "btn_tolast_04", "bigimage/btn_tolast_04.svg", 22, 22},
+        // The balloon popups: the favourite tree's folders, "Add new folder" and the call buttons.
+        {"FavoritePopup", "folder_closed", "popups/folder_closed.svg", 18, 18},
+        {"FavoritePopup", "folder_open", "popups/folder_open.svg", 18, 18},
+        {"FavoritePopup", "plus", "popups/plus.svg", 11, 10},
+        {"CallPopup", "small_phone_png", "popups/small_phone.svg", 12, 16},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

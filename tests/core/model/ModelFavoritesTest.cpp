@@ -8,6 +8,7 @@
 #include "data/FavoriteHash.h"
 #include "database/DataBaseProvider.h"
 #include "support/LogCapture.h"
+#include "support/MessageCatalogue.h"
 
 #include <cstdint>
 #include <map>
@@ -42,57 +43,6 @@ FavoriteFolder* NewFolder(const wxString& name, FavoriteFolder* parent)
     folder->SetParent(parent);
     return folder;
 }
-
-/// A catalogue in the .mo format (little-endian, no hash table) with a UTF-8 header entry.
-std::string MessageCatalogue(std::map<std::string, std::string> translations)
-{
-    translations[""] = "Content-Type: text/plain; charset=UTF-8\n";
-    const uint32_t count = static_cast<uint32_t>(translations.size());
-    std::string tables, strings;
-    std::string originals, translated;
-    uint32_t offset = 28 + 16 * count;
-    auto word = [](std::string& out, uint32_t value)
-    {
-        for (int i = 0; i < 4; ++i)
-            out.push_back(static_cast<char>((value >> (8 * i)) & 0xff));
-    };
-    auto add = [&](std::string& table, const std::string& text)
-    {
-        word(table, static_cast<uint32_t>(text.size()));
-        word(table, offset);
-        strings += text + '\0';
-        offset += static_cast<uint32_t>(text.size()) + 1;
-    };
-    for (const auto& pair : translations)
-        add(originals, pair.first);
-    for (const auto& pair : translations)
-        add(translated, pair.second);
-    std::string file;
-    for (uint32_t value : {0x950412deu, 0u, count, 28u, 28 + 8 * count, 0u, 28 + 16 * count})
-        word(file, value);
-    return file + originals + translated + strings;
-}
-
-class CatalogueLoader : public wxTranslationsLoader
-{
-public:
-    explicit CatalogueLoader(std::string data) : m_data(std::move(data)) {}
-    wxMsgCatalog* LoadCatalog(const wxString& domain, const wxString& lang) override
-    {
-        if (!lang.StartsWith("de"))
-            return nullptr;
-        return wxMsgCatalog::CreateFromData(wxScopedCharBuffer::CreateNonOwned(m_data.data(), m_data.size()), domain);
-    }
-    wxArrayString GetAvailableTranslations(const wxString&) const override
-    {
-        wxArrayString languages;
-        languages.Add("de_DE");
-        return languages;
-    }
-
-private:
-    std::string m_data;
-};
 
 class ModelFavoritesTest : public ModelFixture
 {
@@ -184,6 +134,7 @@ TEST_F(ModelFavoritesTest, FailedFolderInsertFilesNothing)
         LogCapture log;
         EXPECT_FALSE(Model().AddNewFavorite(ListOf({kept, refused}), refused, 7));
     }
+    EXPECT_TRUE(Model().GetErrorInfo().Contains("\"Refused\"")) << "the reason names the folder";
     EXPECT_EQ((Names{"All", "Kept"}), ListNames()) << "what was stored before the failure stays";
     EXPECT_EQ(0u, refused->GetId());
     delete refused;
@@ -195,6 +146,22 @@ TEST_F(ModelFavoritesTest, FailedFolderInsertFilesNothing)
     FavoriteFolder orphan;
     orphan.SetParent(&orphanParent);
     EXPECT_FALSE(Model().AddOrEditFavoriteFolders(ListOf({&orphan})));
+}
+
+TEST_F(ModelFavoritesTest, OfferIsNeverFiledInAFolderWithoutId)
+{
+    // A folder that was never stored, and is not among those to store, has id 0.
+    FavoriteFolder loose;
+    loose.SetName("Loose");
+    loose.SetParent(m_root);
+    {
+        LogCapture log;
+        EXPECT_FALSE(Model().AddNewFavorite(ArrayFavoriteFolders(), &loose, 9));
+        EXPECT_TRUE(log.Contains("\"Loose\""));
+    }
+    EXPECT_TRUE(Model().GetErrorInfo().Contains("\"Loose\""));
+    EXPECT_TRUE(Ids("SELECT catalogItemID FROM FavoriteCatalogItem").empty());
+    EXPECT_FALSE(FavoriteHash::GetInstance()->IsFavotite(9));
 }
 
 TEST_F(ModelFavoritesTest, FillShowsTheTreeInEitherKindOfView)
