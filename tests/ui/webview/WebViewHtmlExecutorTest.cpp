@@ -139,8 +139,12 @@ private:
     std::thread m_thread;
 };
 
+// A generous page limit: the first page of a process starts WebKit's helper processes, which
+// takes far longer than the page itself on a loaded machine. Only a failing test waits it out.
+constexpr int kPageLimitMs = 60000;
+
 /// Runs the main loop, as the program does while workers wait, until the condition holds.
-bool RunLoopUntil(const std::function<bool()>& condition, long timeoutMs = 20000)
+bool RunLoopUntil(const std::function<bool()>& condition, long timeoutMs = kPageLimitMs + 5000)
 {
     wxGUIEventLoop loop;
     const wxStopWatch watch;
@@ -159,7 +163,7 @@ bool RunLoopUntil(const std::function<bool()>& condition, long timeoutMs = 20000
 class WebViewHtmlExecutorTest : public testing::Test
 {
 protected:
-    std::unique_ptr<UI::WebViewHtmlExecutor> m_executor = std::make_unique<UI::WebViewHtmlExecutor>(15000);
+    std::unique_ptr<UI::WebViewHtmlExecutor> m_executor = std::make_unique<UI::WebViewHtmlExecutor>(kPageLimitMs);
 };
 
 } // namespace
@@ -206,7 +210,7 @@ TEST_F(WebViewHtmlExecutorTest, PageThatNeverFinishesGivesEmptyTextAfterTheTimeL
     EXPECT_TRUE(log.Contains("did not finish loading within 800 ms")) << log.Texts().size();
 
     // The abandoned view is let go and the executor goes on serving.
-    m_executor->SetTimeLimit(15000);
+    m_executor->SetTimeLimit(kPageLimitMs);
     Worker next(*m_executor, Core::PageScript::MakeDocument("", "<i>next</i>"));
     ASSERT_TRUE(RunLoopUntil([&] { return next.Done(); }));
     EXPECT_EQ("<body><i>next</i></body>", next.Result());
