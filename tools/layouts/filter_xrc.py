@@ -80,7 +80,8 @@ class Writer:
         self.open('<object class="sizeritem">')
         if option:
             self.line("<option>%d</option>" % option)
-        self.line("<flag>%s</flag>" % flag)
+        if flag:
+            self.line("<flag>%s</flag>" % flag)
         self.line("<border>%d</border>" % border)
 
     def end_item(self):
@@ -90,7 +91,8 @@ class Writer:
         self.open('<object class="spacer">')
         if option:
             self.line("<option>%d</option>" % option)
-        self.line("<flag>%s</flag>" % flag)
+        if flag:
+            self.line("<flag>%s</flag>" % flag)
         self.line("<size>0,0</size>")
         self.close("</object>")
 
@@ -101,8 +103,8 @@ class Writer:
     def end_sizer(self):
         self.close("</object>")
 
-    def label(self, text, name="wxID_STATIC", bold=False, colour=LABEL_COLOUR, hidden=False):
-        self.open('<object class="StaticText" name="%s">' % name)
+    def label(self, text, name="wxID_STATIC", bold=False, colour=LABEL_COLOUR, hidden=False, cls="StaticText"):
+        self.open('<object class="%s" name="%s">' % (cls, name))
         self.line("<label>%s</label>" % escape(text))
         self.line("<fg>%s</fg>" % colour)
         self.line("<font><size>%d</size><family>swiss</family><weight>bold</weight></font>" % (12 if bold else 10))
@@ -123,13 +125,14 @@ class Writer:
         self.close("</object>")
 
     def field_cell(self, model_type, cls, text, option=1):
-        """A cell: the label over the control, which sits in a sizer of its own."""
+        """A cell: the label over the control, which sits in a sizer of its own (not
+        stretched, so the two halves of a split range keep their widths)."""
         self.item("wxLEFT|wxEXPAND", 5, option)
         self.sizer("wxVERTICAL")
         self.item("wxLEFT|wxTOP|wxBOTTOM", 5)
         self.label(text)
         self.end_item()
-        self.item("wxEXPAND", 0)
+        self.item("", 0)
         self.sizer("wxHORIZONTAL")
         self.item("wxLEFT|wxTOP|wxBOTTOM|wxALIGN_CENTER_VERTICAL", 5)
         self.control(model_type, cls)
@@ -139,22 +142,16 @@ class Writer:
         self.end_sizer()
         self.end_item()
 
-    def box_cell(self, model_type, text, with_label=None):
-        """A cell holding a check box directly (below a label when one is given)."""
-        self.item("wxLEFT|wxEXPAND", 5, 1)
+    def box_cell(self, model_type, text, trailing_spacer=False):
+        """A cell holding a check box directly, level with the fields beside it. With a
+        trailing spacer the cell counts as empty once the box is gone."""
+        self.item("wxLEFT|wxALIGN_BOTTOM", 5, 1)
         self.sizer("wxVERTICAL")
-        if with_label:
-            self.item("wxLEFT|wxTOP|wxBOTTOM", 5)
-            self.label(with_label)
-            self.end_item()
-        else:
-            # Lines the box up with the fields beside it, which sit under a label.
-            self.open('<object class="spacer">')
-            self.line("<size>0,22</size>")
-            self.close("</object>")
-        self.item("wxLEFT|wxTOP|wxBOTTOM", 5)
+        self.item("wxALL", 5)
         self.control(model_type, "CheckBox", text)
         self.end_item()
+        if trailing_spacer:
+            self.spacer(flag="")
         self.end_sizer()
         self.end_item()
 
@@ -224,8 +221,8 @@ def main_part(w):
             if cell is None:
                 w.empty_cell()
             elif cell[0] == 301:
-                # The metallic box shares its cell with a label: only the box goes when unused.
-                w.box_cell(cell[0], cell[2], with_label="Paint")
+                # Only the metallic box goes when unused; its cell stays, as an empty one.
+                w.box_cell(cell[0], cell[2], trailing_spacer=True)
             elif cell[1] == "CheckBox":
                 w.box_cell(cell[0], cell[2])
             else:
@@ -255,7 +252,7 @@ def advanced_part(w):
     w.item("wxEXPAND|wxLEFT|wxRIGHT|wxTOP", 5)
     w.sizer("wxHORIZONTAL")
     w.item("wxLEFT|wxALIGN_CENTER_VERTICAL", 5)
-    w.label("Others", name="OthersHeading", bold=True, colour=HEADING_COLOUR, hidden=True)
+    w.label("Others", name="OthersHeading", bold=True, colour=HEADING_COLOUR, hidden=True, cls="wxStaticText")
     w.end_item()
     w.item("wxLEFT|wxALIGN_CENTER_VERTICAL", 10, 1)
     w.open('<object class="wxStaticLine" name="Line_Other">')

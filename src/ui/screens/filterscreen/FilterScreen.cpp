@@ -34,6 +34,7 @@
 #include <wx/log.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/xrc/xh_bmp.h>
 #include <wx/xrc/xh_chckb.h>
@@ -88,6 +89,23 @@ std::vector<wxWindow*> ChildrenOf(wxWindow* panel, FilterControlRules::ControlCl
 }
 
 bool IsChildOf(wxWindow* panel, wxWindow* window) { return panel->GetChildren().Find(window) != nullptr; }
+
+/// GTK measures a label in a font set after its creation only once the label is realized,
+/// and the sizers, laid out before that, would cut its text: the text's extent in its own
+/// font is made its minimum size.
+void FitLabels(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* label = wxDynamicCast(child, wxStaticText))
+        {
+            const wxSize extent = label->GetTextExtent(label->GetLabelText());
+            const wxSize minimum = label->GetMinSize();
+            label->SetMinSize(wxSize(std::max(minimum.x, extent.x), std::max(minimum.y, extent.y)));
+        }
+        FitLabels(child);
+    }
+}
 
 const wxString& CaptionOf(const ParamControlRelation* relation)
 {
@@ -298,6 +316,7 @@ void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
         InitAllValue();
         ActivateCriteria();
 
+        FitLabels(GetMainPanel());
         m_pMainPart->Layout();
         m_pAdvancedPart->Layout();
         m_pScrolledArea->FitInside();

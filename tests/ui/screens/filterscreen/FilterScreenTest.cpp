@@ -288,8 +288,8 @@ TEST_F(FilterScreenTest, PageControlsRemainAndRowsCloseUp)
     Open(MakeRequest(kBindingPage));
     Shoot(m_screen);
 
-    // Kept: categories and model, registration and mileage, price, colour with the paint
-    // cell. Rows whose cells all went are gone.
+    // Kept: category and model, registration and mileage, price, colour. Rows whose cells
+    // all went are gone.
     wxSizer* rows = Rows();
     ASSERT_EQ(4u, rows->GetItemCount());
     struct Case
@@ -298,18 +298,13 @@ TEST_F(FilterScreenTest, PageControlsRemainAndRowsCloseUp)
         /// What the cells show in order; nullptr: an empty cell.
         std::vector<wxWindow*> cells;
     };
-    wxWindow* paint = nullptr;
-    for (wxWindow* child : m_screen->GetMainPart()->GetChildren())
-        if (child->GetLabel() == "Paint")
-            paint = child;
-    ASSERT_NE(nullptr, paint);
     const Case cases[] = {
         // The model moves into the make's place.
         {0, {ControlOf(10), ControlOf(20), nullptr}},
         {1, {ControlOf(40), ControlOf(50), nullptr}},
         {2, {ControlOf(30), nullptr, nullptr}},
-        // The unused metallic box went alone: its cell with the label stayed.
-        {3, {ControlOf(90), paint, nullptr}},
+        // The unused metallic box went alone: its cell stayed, empty, beside the colour.
+        {3, {ControlOf(90), nullptr, nullptr}},
     };
     for (const Case& c : cases)
     {
@@ -374,6 +369,7 @@ TEST_F(FilterScreenTest, GroupsStayOnlyForTheirModelTypes)
             lines += child->GetClassInfo()->GetClassName() == wxString("wxStaticLine");
         EXPECT_EQ(1 + int(c.design) + int(c.security), lines) << c.what;
         EXPECT_FALSE(Named("Line_Other")->IsShown()) << c.what;
+        EXPECT_FALSE(Named("OthersHeading")->IsShown()) << c.what;
     }
 }
 
