@@ -7,6 +7,7 @@
 #include "data/DependentChanges.h"
 #include "data/Parameter.h"
 #include "data/ParameterValue.h"
+#include "data/Range.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/SitePageDetector.h"
@@ -30,6 +31,8 @@ struct TestValue
     size_t id;
     const char* text;
     bool isDefault = false;
+    /// The value that stands for any value.
+    bool isAny = false;
 };
 
 /// One entry of a dependent change: a parameter id with value ids.
@@ -49,14 +52,17 @@ public:
         m_site->SetId(id);
     }
 
-    /// Adds a parameter with its values at the end of the site's list; returns it.
+    /// Adds a parameter with its values at the end of the site's list; returns it. The
+    /// element kind is a combo box unless given; a range (owned by the parameter) makes it
+    /// one end of a FROM/TO pair.
     Parameter* AddParameter(size_t id, int number, const wxString& name, Parameter::CarsModelType modelType,
-                            std::initializer_list<TestValue> values)
+                            std::initializer_list<TestValue> values,
+                            ParameterUI::HtmlUIType kind = ParameterUI::UI_COMBOBOX, Range* range = nullptr)
     {
-        auto* ui = new ParameterUI(ParameterUI::UI_COMBOBOX, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE,
-                                   ParameterUI::COMPARE_NONE, name, nullptr, new DependentChanges());
+        auto* ui = new ParameterUI(kind, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE, ParameterUI::COMPARE_NONE, name,
+                                   nullptr, new DependentChanges());
         auto* parameter =
-            new Parameter(Parameter::SEND_PARAMETER, number, name, nullptr, Parameter::RANGE_SIGN_NONE, ui, nullptr);
+            new Parameter(Parameter::SEND_PARAMETER, number, name, range, Parameter::RANGE_SIGN_NONE, ui, nullptr);
         parameter->SetId(id);
         parameter->SetModelType(modelType);
         for (const TestValue& value : values)
@@ -64,7 +70,7 @@ public:
             const size_t position = parameter->GetValues().GetCount();
             auto* parameterValue =
                 new ParameterValue(value.id, 0, 0.0, static_cast<int>(position), nullptr, value.text, value.text,
-                                   new ClassValue(wxString(value.text)), value.isDefault, false);
+                                   new ClassValue(wxString(value.text)), value.isDefault, value.isAny);
             parameter->GetValues().Add(parameterValue);
             parameter->GetValuesIndexs().Add(value.id, position);
             m_site->GetParameterValues()[value.id] = parameterValue;

@@ -184,6 +184,17 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"FavoritePopup", "folder_open", "popups/folder_open.svg", 18, 18},
         {"FavoritePopup", "plus", "popups/plus.svg", 11, 10},
         {"CallPopup", "small_phone_png", "popups/small_phone.svg", 12, 16},
+        // The search-request editor: the request's on/off switch (off, off under the pointer, on, on
+        // under the pointer), the settings button (plain, under the pointer, pressed; the names
+        // are the ones the editor has always used) and the advanced-search bar's icon.
+        {"FilterScreen", "chb_search_01", "filterscreen/chb_search_01.svg", 48, 22},
+        {"FilterScreen", "chb_search_02", "filterscreen/chb_search_02.svg", 48, 22},
+        {"FilterScreen", "chb_search_03", "filterscreen/chb_search_03.svg", 48, 22},
+        {"FilterScreen", "chb_search_04", "filterscreen/chb_search_04.svg", 48, 22},
+        {"FilterScreen", "btn_options_normal", "filterscreen/btn_options_normal.svg", 32, 32},
+        {"FilterScreen", "btn_options_down", "filterscreen/btn_options_down.svg", 32, 32},
+        {"FilterScreen", "btn_options_hover", "filterscreen/btn_options_hover.svg", 32, 32},
+        {"FilterScreen", "advanced_png", "filterscreen/advanced.svg", 20, 19},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

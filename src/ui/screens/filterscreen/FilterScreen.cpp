@@ -1,0 +1,861 @@
+#include "ui/screens/filterscreen/FilterScreen.h"
+
+#include "addinctrl/BackGroundPanel.h"
+#include "addinctrl/CheckBox.h"
+#include "addinctrl/CheckComboBox.h"
+#include "addinctrl/ComboBox.h"
+#include "addinctrl/RadioBox.h"
+#include "addinctrl/StaticText.h"
+#include "data/Parameter.h"
+#include "data/ParameterUI.h"
+#include "data/Range.h"
+#include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
+#include "data/SearchCriteriaParameters.h"
+#include "data/StandardPaths.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "ui/artwork/Artwork.h"
+#include "ui/controls/BarPanel.h"
+#include "ui/controls/xrc/CheckBoxXmlHandler.h"
+#include "ui/controls/xrc/CheckComboCtrlXmlHandler.h"
+#include "ui/controls/xrc/ComboBoxXmlHandler.h"
+#include "ui/controls/xrc/RadioBoxXmlHandler.h"
+#include "ui/controls/xrc/StaticTextXmlHandler.h"
+#include "ui/controls/xrc/TextCtrlXmlHandler.h"
+#include "ui/popups/CritariaPopup.h"
+#include "ui/screens/filterrules/FilterControlRules.h"
+
+#include <algorithm>
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/checklst.h>
+#include <wx/filename.h>
+#include <wx/log.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+#include <wx/xrc/xh_bmp.h>
+#include <wx/xrc/xh_chckb.h>
+#include <wx/xrc/xh_choic.h>
+#include <wx/xrc/xh_combo.h>
+#include <wx/xrc/xh_listb.h>
+#include <wx/xrc/xh_panel.h>
+#include <wx/xrc/xh_radbt.h>
+#include <wx/xrc/xh_radbx.h>
+#include <wx/xrc/xh_sizer.h>
+#include <wx/xrc/xh_stbmp.h>
+#include <wx/xrc/xh_stlin.h>
+#include <wx/xrc/xh_sttxt.h>
+#include <wx/xrc/xh_text.h>
+#include <wx/xrc/xh_unkwn.h>
+#include <wx/xrc/xmlres.h>
+
+namespace Dravnel::UI
+{
+
+namespace
+{
+
+const wxColour kFieldColour(72, 73, 77);
+const wxColour kOthersLabelColour(65, 65, 67);
+const wxColour kDisabledNameBackground(204, 204, 204);
+
+wxBitmap Picture(const char* name) { return Artwork::GetBitmap("FilterScreen", name); }
+
+FilterControlRules::ControlClass ClassOf(const wxWindow* window)
+{
+    return FilterControlRules::ClassOf(window->GetClassInfo()->GetClassName());
+}
+
+int KindOf(const Core::SearchCriteriaParameter* parameter)
+{
+    const Core::Parameter* definition = parameter ? parameter->GetParameter() : nullptr;
+    const Core::ParameterUI* ui = definition ? definition->GetParameterUI() : nullptr;
+    return ui ? ui->GetElementUI() : Core::ParameterUI::UI_NONE;
+}
+
+/// The direct children of the panel of one control class that the predicate accepts,
+/// collected first: the passes destroy windows of the list they would walk.
+template <typename Predicate>
+std::vector<wxWindow*> ChildrenOf(wxWindow* panel, FilterControlRules::ControlClass wanted, Predicate accept)
+{
+    std::vector<wxWindow*> found;
+    for (wxWindow* child : panel->GetChildren())
+        if (ClassOf(child) == wanted && accept(child))
+            found.push_back(child);
+    return found;
+}
+
+bool IsChildOf(wxWindow* panel, wxWindow* window) { return panel->GetChildren().Find(window) != nullptr; }
+
+/// GTK measures a label in a font set after its creation only once the label is realized,
+/// and the sizers, laid out before that, would cut its text: the text's extent in its own
+/// font is made its minimum size.
+void FitLabels(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* label = wxDynamicCast(child, wxStaticText))
+        {
+            const wxSize extent = label->GetTextExtent(label->GetLabelText());
+            const wxSize minimum = label->GetMinSize();
+            label->SetMinSize(wxSize(std::max(minimum.x, extent.x), std::max(minimum.y, extent.y)));
+        }
+        FitLabels(child);
+    }
+}
+
+const wxString& CaptionOf(const ParamControlRelation* relation)
+{
+    return relation->m_pParameter->GetParameter()->GetParameterUI()->GetText();
+}
+
+} // namespace
+
+wxIMPLEMENT_DYNAMIC_CLASS(FilterScreen, wxScreen);
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(FilterScreen, wxScreen)
+    EVT_BUTTON(wxID_OK, FilterScreen::OnOk)
+    EVT_BUTTON(wxID_CANCEL, FilterScreen::OnCancel)
+    EVT_CHAR(FilterScreen::OnChar)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+FilterScreen::FilterScreen() { FilterScreen::Init(); }
+
+FilterScreen::FilterScreen(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxString& name)
+    : FilterScreen()
+{
+    Create(parent, id, pos, size, style, name);
+}
+
+FilterScreen::~FilterScreen()
+{
+    m_pPopup.reset();
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+        delete m_relations[i];
+    m_relations.Clear();
+    m_relationIndexes.Clear();
+}
+
+bool FilterScreen::Create(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                          const wxString& name)
+{
+    if (!wxScreen::Create(parent, id, pos, size, style, name))
+        return false;
+    m_pPopup = std::make_unique<CritariaPopup>(this);
+    m_pPopup->SetDefaultPlacing(BasePopup::PLACING_RIGHT);
+    m_pPopup->Bind(wxEVT_BUTTON, &FilterScreen::OnPopUpOk, this);
+    Bind(wxEVT_CHAR_HOOK, &FilterScreen::OnCharHook, this);
+    return true;
+}
+
+void FilterScreen::Init()
+{
+    m_pPopup.reset();
+    m_pMainPart = nullptr;
+    m_pCriteria = nullptr;
+    // Labels of the layout go through the translation catalogue. The resource knows only
+    // the classes the editor's layout may use, never the whole toolkit's set.
+    m_pResource = std::make_unique<wxXmlResource>(wxXRC_USE_LOCALE, wxEmptyString);
+    if (m_pResource)
+    {
+        m_pResource->AddHandler(new wxUnknownWidgetXmlHandler);
+        m_pResource->AddHandler(new wxBitmapXmlHandler);
+        m_pResource->AddHandler(new wxIconXmlHandler);
+        m_pResource->AddHandler(new wxPanelXmlHandler);
+        m_pResource->AddHandler(new wxSizerXmlHandler);
+        m_pResource->AddHandler(new wxCheckBoxXmlHandler);
+        m_pResource->AddHandler(new wxChoiceXmlHandler);
+        m_pResource->AddHandler(new wxComboBoxXmlHandler);
+        m_pResource->AddHandler(new wxListBoxXmlHandler);
+        m_pResource->AddHandler(new wxRadioBoxXmlHandler);
+        m_pResource->AddHandler(new wxTextCtrlXmlHandler);
+        m_pResource->AddHandler(new wxStaticTextXmlHandler);
+        m_pResource->AddHandler(new wxRadioButtonXmlHandler);
+        m_pResource->AddHandler(new wxStaticBitmapXmlHandler);
+        m_pResource->AddHandler(new wxStaticLineXmlHandler);
+        m_pResource->AddHandler(new Controls::StaticTextXmlHandler);
+        m_pResource->AddHandler(new Controls::RadioBoxXmlHandler);
+        m_pResource->AddHandler(new Controls::CheckBoxXmlHandler);
+        m_pResource->AddHandler(new Controls::ComboBoxXmlHandler);
+        m_pResource->AddHandler(new Controls::TextCtrlXmlHandler);
+        m_pResource->AddHandler(new Controls::CheckComboCtrlXmlHandler);
+    }
+    m_bHasSecurity = false;
+    m_bHasComfort = false;
+    m_layoutFile =
+        Core::StandardPaths::GetInstance()->GetResourcesDir() + wxFileName::GetPathSeparator() + "rc/filter.xrc";
+}
+
+bool FilterScreen::Load()
+{
+    if (!m_pResource)
+    {
+        wxLogError("XML Resource was not created");
+        return false;
+    }
+    if (!m_pResource->Load(m_layoutFile))
+    {
+        wxLogError("Cannot load xrc file=\"rc/filter.xrc\"!");
+        return false;
+    }
+    return true;
+}
+
+void FilterScreen::CreateControls()
+{
+    // Thawed at the end of InitScreen, once the form is fitted to the request.
+    Freeze();
+    if (!Load())
+        return;
+
+    wxWindow* panel = GetMainPanel();
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    panel->SetSizer(top);
+
+    auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(nameRow, 0, wxEXPAND | wxALL, 5);
+    auto* nameLabel = new Controls::StaticText(panel, wxID_STATIC, wxGetTranslation("Name") + ":");
+    nameLabel->SetForegroundColour(wxColour(68, 90, 114));
+    nameLabel->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    nameRow->Add(nameLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+
+    m_pNameCtrl = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 22));
+    nameRow->Add(m_pNameCtrl, 1, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
+    m_pNameCtrl->Bind(wxEVT_TEXT, &FilterScreen::OnCriteraName, this);
+
+    m_pActiveButton = new wxBitmapButton;
+    m_pActiveButton->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    m_pActiveButton->Create(panel, wxID_ANY, Picture("chb_search_01"), wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+    m_pActiveButton->SetBitmapCurrent(Picture("chb_search_02"));
+    nameRow->Add(m_pActiveButton, 0, wxRIGHT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
+    m_pActiveButton->Bind(wxEVT_BUTTON, &FilterScreen::OnActiveDeactive, this);
+
+    nameRow->Add(5, 5, 0, wxALL | wxALIGN_CENTER_VERTICAL, 10);
+
+    m_pOptionsButton = new wxBitmapButton(panel, wxID_ANY, Picture("btn_options_normal"), wxDefaultPosition,
+                                          wxDefaultSize, wxBORDER_NONE);
+    m_pOptionsButton->SetBitmapCurrent(Picture("btn_options_down"));
+    m_pOptionsButton->SetBitmapPressed(Picture("btn_options_hover"));
+    nameRow->Add(m_pOptionsButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    nameRow->AddSpacer(5);
+    m_pOptionsButton->Bind(wxEVT_BUTTON, &FilterScreen::OnShowPopUp, this);
+
+    const wxColour areaColour(242, 242, 242);
+    m_pScrolledArea = new wxScrolledWindow(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                           wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
+    m_pScrolledArea->SetBackgroundColour(areaColour);
+    m_pScrolledArea->SetScrollRate(1, 5);
+    top->Add(m_pScrolledArea, 1, wxEXPAND | wxALL, 5);
+    auto* areaSizer = new wxBoxSizer(wxVERTICAL);
+    m_pScrolledArea->SetSizer(areaSizer);
+
+    m_pMainPart = m_pResource->LoadPanel(m_pScrolledArea, "MainPart");
+    if (!m_pMainPart)
+    {
+        wxLogError("Cannot load panel from XRC");
+        return;
+    }
+    m_pMainPart->SetBackgroundColour(areaColour);
+    areaSizer->Add(m_pMainPart, 0, wxEXPAND);
+
+    m_pAdvancedBar =
+        new Controls::BarPanel(m_pScrolledArea, wxGetTranslation("Advanced search"), Picture("advanced_png"), wxID_ANY,
+                               wxDefaultPosition, wxDefaultSize, wxBORDER_NONE | wxTAB_TRAVERSAL, "BarPanel");
+    areaSizer->Add(m_pAdvancedBar, 0, wxEXPAND);
+
+    m_pAdvancedPart = m_pResource->LoadPanel(m_pScrolledArea, "ID_ADV");
+    if (!m_pAdvancedPart)
+    {
+        wxLogError("Cannot load advancedSearch panel from XRC");
+        return;
+    }
+    m_pAdvancedPart->SetBackgroundColour(areaColour);
+    areaSizer->Add(m_pAdvancedPart, 1, wxEXPAND);
+    m_pAdvancedBar->SetManagedPanel(m_pAdvancedPart);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
+    buttons->Add(new wxButton(panel, wxID_OK, "Ok"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    buttons->Add(new wxButton(panel, wxID_CANCEL, wxGetTranslation("Cancel")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+}
+
+void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
+{
+    // Set before the request is known, so the editor does not take it for a user's edit.
+    if (m_pNameCtrl && criteria)
+        m_pNameCtrl->SetValue(criteria->GetName());
+    m_pCriteria = criteria;
+
+    if (m_pCriteria && m_pActiveButton)
+    {
+        const bool enabled = m_pCriteria->IsEnabled();
+        m_pActiveButton->SetBitmapLabel(Picture(enabled ? "chb_search_03" : "chb_search_01"));
+        m_pActiveButton->SetBitmapCurrent(Picture(enabled ? "chb_search_04" : "chb_search_02"));
+        m_pNameCtrl->SetBackgroundColour(enabled ? *wxWHITE : kDisabledNameBackground);
+        m_pNameCtrl->Refresh();
+    }
+
+    // Without both layout panels (the layout file missing or incomplete, already logged)
+    // there is nothing to bind to: the form stays as built, and Esc still cancels.
+    if (m_pCriteria && m_pMainPart && m_pAdvancedPart)
+    {
+        InitRelations();
+        RemoveUnusedControlFromMainPart();
+        RemoveUnusedControlFromAdvancePart();
+        AddOthers();
+        if (m_pCriteria->GetType() == Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL)
+            AddSitesForGlobalCriteria();
+        const Core::WebPage* page = m_pCriteria->GetPage();
+        AddValueToControls(page && page->GetWebSite() ? page->GetWebSite()->GetCurrencyId() : 0);
+        InitAllValue();
+        ActivateCriteria();
+
+        FitLabels(GetMainPanel());
+        m_pMainPart->Layout();
+        m_pAdvancedPart->Layout();
+        m_pScrolledArea->FitInside();
+        GetMainPanel()->Layout();
+    }
+    if (IsFrozen())
+        Thaw();
+}
+
+bool FilterScreen::IsNew() const { return m_pCriteria && m_pCriteria->GetId() == 0; }
+
+wxWindow* FilterScreen::FindLayoutControl(int modelType) const
+{
+    const wxString name = FilterControlRules::ControlName(modelType);
+    wxWindow* control = m_pMainPart ? m_pMainPart->FindWindow(name) : nullptr;
+    if (!control && m_pAdvancedPart)
+        control = m_pAdvancedPart->FindWindow(name);
+    return control;
+}
+
+bool FilterScreen::IsUsed(wxWindow* control) const
+{
+    return std::find(m_controls.begin(), m_controls.end(), control) != m_controls.end();
+}
+
+void FilterScreen::InitRelations()
+{
+    m_nMetallicId = wxXmlResource::GetXRCID("ID_301");
+    const Core::SearchCriteriaParameters& parameters = m_pCriteria->GetParameters();
+    for (size_t i = 0; i < parameters.GetCount(); ++i)
+    {
+        Core::SearchCriteriaParameter* parameter = parameters[i];
+        const Core::Parameter* definition = parameter->GetParameter();
+        const int kind = KindOf(parameter);
+        const Core::Parameter::CarsModelType modelType =
+            definition ? definition->GetModelType() : Core::Parameter::CMT_NONE;
+        if (modelType == Core::Parameter::CMT_NONE || kind == Core::ParameterUI::UI_NONE)
+        {
+            AddControlToRelation(nullptr, parameter);
+            continue;
+        }
+        // Counted before the control is looked for: the groups stay for every parameter
+        // of their types that has an input kind.
+        if (Core::Parameter::IsSecurityPart(modelType))
+            m_bHasSecurity = true;
+        if (Core::Parameter::IsComfortPart(modelType))
+            m_bHasComfort = true;
+        if (FilterControlRules::BindingOf(*parameter, *m_pCriteria) == FilterControlRules::BINDING_NO_CHOICE)
+        {
+            AddControlToRelation(nullptr, parameter);
+            continue;
+        }
+        wxWindow* control = FindLayoutControl(modelType);
+        if (!control)
+        {
+            wxLogError("Cannot find control ID_%d in XRC", static_cast<int>(modelType));
+            AddControlToRelation(nullptr, parameter);
+            continue;
+        }
+        control = ChangeControlType(control, kind);
+        m_controls.push_back(control);
+        AddControlToRelation(control, parameter);
+
+        if (!FilterControlRules::IsSplitRangeKind(kind) || !definition->GetRange())
+            continue;
+        if (!FilterControlRules::IsRangeWithNext(parameters, i))
+        {
+            const size_t to = definition->GetRange()->GetTo();
+            if (kind == Core::ParameterUI::UI_TEXT)
+                wxLogError("Parameter is invalid we exepect ID to = %d", static_cast<int>(to));
+            else
+                wxLogError("Parameter is invalid we exepect ID to = %zu", to);
+            continue;
+        }
+        wxWindow* to = AddRangeControl(control, kind);
+        if (!to)
+            continue;
+        m_controls.push_back(to);
+        AddControlToRelation(to, parameters[i + 1]);
+        ++i;
+    }
+}
+
+wxWindow* FilterScreen::AddRangeControl(wxWindow* from, int kind)
+{
+    wxSizer* sizer = from->GetContainingSizer();
+    if (!sizer)
+        return nullptr;
+    wxWindow* parent = from->GetParent();
+    const wxSize size = from->GetSize();
+    const wxSize half(FilterControlRules::RangeHalfWidth(size.x, kind), size.y);
+    from->SetMinSize(half);
+
+    wxWindow* to = nullptr;
+    if (kind == Core::ParameterUI::UI_TEXT)
+    {
+        to = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, half, 0, wxDefaultValidator, "text");
+        auto* dash = new Controls::StaticText(parent, wxID_STATIC, "-");
+        sizer->Add(dash, 0, wxALL | wxALIGN_CENTER_VERTICAL, 2);
+    }
+    else
+    {
+        to = new Controls::ComboBox(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, half, 0, nullptr, wxCB_DROPDOWN,
+                                    wxDefaultValidator, "comboBox");
+        auto* dash = new Controls::StaticText(parent, wxID_STATIC, "-", wxDefaultPosition, wxSize(6, -1));
+        sizer->Add(dash, 0, wxALIGN_CENTER);
+    }
+    to->SetForegroundColour(kFieldColour);
+    sizer->Add(to, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    // Tab goes from the FROM field straight to the TO field.
+    to->MoveAfterInTabOrder(from);
+    return to;
+}
+
+void FilterScreen::AddControlToRelation(wxWindow* control, Core::SearchCriteriaParameter* parameter)
+{
+    auto* relation = new ParamControlRelation;
+    relation->m_pParameter = parameter;
+    relation->m_pControl = control;
+    // The window's own client data: a combo box's per-item data is a different thing.
+    if (control)
+        static_cast<wxEvtHandler*>(control)->SetClientData(parameter);
+    const Core::Parameter* definition = parameter->GetParameter();
+    m_relationIndexes.Add(definition->GetId(), m_relations.GetCount());
+    m_relations.Add(relation);
+
+    const Core::Range* range = definition->GetRange();
+    if (control && definition->GetMeasureGroup() == 800 && (!range || range->GetFrom() == definition->GetId()))
+        UpdateLabelAccourdingCurrency(control, parameter);
+}
+
+wxWindow* FilterScreen::ChangeControlType(wxWindow* control, int kind)
+{
+    if (kind != Core::ParameterUI::UI_TEXT)
+        return control;
+    const wxString className = control->GetClassInfo()->GetClassName();
+    if (className != "ComboBox" && className != "wxComboBox")
+        return control;
+    auto* text = new wxTextCtrl(control->GetParent(), wxID_ANY, wxEmptyString, wxDefaultPosition, control->GetSize(), 0,
+                                wxDefaultValidator, "text");
+    text->SetForegroundColour(control->GetForegroundColour());
+    wxSizer* sizer = control->GetContainingSizer();
+    if (sizer && sizer->Replace(control, text, false))
+    {
+        control->Destroy();
+        return text;
+    }
+    text->Destroy();
+    return control;
+}
+
+void FilterScreen::RemoveUnusedControlFromMainPart()
+{
+    auto unused = [this](wxWindow* window) { return !IsUsed(window); };
+    wxSizer* root = m_pMainPart->GetSizer();
+
+    for (wxWindow* control : ChildrenOf(m_pMainPart, FilterControlRules::CONTROL_TEXT_LIKE, unused))
+    {
+        // An earlier cell's removal may have taken this control with it.
+        if (!IsChildOf(m_pMainPart, control))
+            continue;
+        wxSizer* cell = FindParent(control->GetContainingSizer(), root);
+        if (!cell)
+            continue;
+        RemoveSizer(m_pMainPart, cell);
+        cell->Add(0, 0);
+    }
+
+    for (wxWindow* control : ChildrenOf(m_pMainPart, FilterControlRules::CONTROL_CHOICE_LIKE, unused))
+    {
+        if (!IsChildOf(m_pMainPart, control))
+            continue;
+        wxSizer* cell = control->GetContainingSizer();
+        if (control->GetId() == m_nMetallicId)
+        {
+            // The metallic box goes alone; its cell and what else it holds stay.
+            if (cell)
+                cell->Detach(control);
+            control->Destroy();
+            continue;
+        }
+        if (!cell)
+            continue;
+        RemoveSizer(m_pMainPart, cell);
+        cell->Add(0, 0);
+    }
+
+    wxSizerItem* rowsItem = root && root->GetItemCount() ? root->GetItem(static_cast<size_t>(0)) : nullptr;
+    wxSizer* rows = rowsItem ? rowsItem->GetSizer() : nullptr;
+    if (!rows)
+        return;
+    for (size_t r = rows->GetItemCount(); r-- > 0;)
+    {
+        wxSizer* row = rows->GetItem(r)->GetSizer();
+        if (!row)
+            continue;
+        std::vector<wxSizer*> cells;
+        for (wxSizerItem* item : row->GetChildren())
+            cells.push_back(item->GetSizer());
+        size_t empty = 0;
+        for (wxSizer* cell : cells)
+        {
+            if (!cell || cell->GetItemCount() == 0 || !cell->GetItem(static_cast<size_t>(0))->IsSpacer())
+                continue;
+            // The remaining cells keep their order and move left.
+            row->Detach(cell);
+            row->Add(cell, 1, 0, 0);
+            ++empty;
+        }
+        if (empty == cells.size())
+            rows->Remove(static_cast<int>(r));
+    }
+}
+
+void FilterScreen::RemoveUnusedControlFromAdvancePart()
+{
+    auto unused = [this](wxWindow* window) { return !IsUsed(window); };
+
+    for (wxWindow* control : ChildrenOf(m_pAdvancedPart, FilterControlRules::CONTROL_CHOICE_LIKE, unused))
+    {
+        if (wxSizer* sizer = control->GetContainingSizer())
+            sizer->Detach(control);
+        control->Destroy();
+    }
+
+    wxSizer* root = m_pAdvancedPart->GetSizer();
+    for (wxWindow* control : ChildrenOf(m_pAdvancedPart, FilterControlRules::CONTROL_TEXT_LIKE, unused))
+    {
+        if (!IsChildOf(m_pAdvancedPart, control))
+            continue;
+        if (wxSizer* cell = FindParent(control->GetContainingSizer(), root))
+            RemoveSizer(m_pAdvancedPart, cell);
+    }
+
+    if (!m_bHasComfort)
+        RemoveGroup("Design");
+    if (!m_bHasSecurity)
+        RemoveGroup("Security");
+}
+
+void FilterScreen::RemoveGroup(const wxString& name)
+{
+    wxWindow* heading = m_pAdvancedPart->FindWindow(name);
+    wxSizer* group = heading ? heading->GetContainingSizer() : nullptr;
+    wxSizer* holder = group ? FindParent(group, m_pAdvancedPart->GetSizer()) : nullptr;
+    if (!holder)
+        return;
+    size_t position = 0;
+    while (position < holder->GetItemCount() && holder->GetItem(position)->GetSizer() != group)
+        ++position;
+    if (position + 1 < holder->GetItemCount())
+    {
+        // The separator after the group. A line is a window: detached alone it would stay
+        // drawn where it was, so it is destroyed with its item.
+        wxWindow* separator = holder->GetItem(position + 1)->GetWindow();
+        if (separator)
+        {
+            holder->Detach(static_cast<int>(position + 1));
+            separator->Destroy();
+        }
+        else
+            holder->Remove(static_cast<int>(position + 1));
+    }
+    RemoveSizer(m_pAdvancedPart, group);
+    holder->Remove(group);
+}
+
+void FilterScreen::AddOthers()
+{
+    std::vector<ParamControlRelation*> left;
+    std::vector<int> kinds;
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+    {
+        ParamControlRelation* relation = m_relations[i];
+        const int kind = KindOf(relation->m_pParameter);
+        if (relation->m_pControl || kind == Core::ParameterUI::UI_NONE)
+            continue;
+        left.push_back(relation);
+        kinds.push_back(kind);
+    }
+    if (left.empty())
+        return;
+    ShowOthers();
+
+    wxSizer* sizer = m_pAdvancedPart->GetSizer();
+    size_t next = 0;
+    for (const FilterControlRules::OthersRow& plan : FilterControlRules::PlanOthers(kinds))
+    {
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        sizer->Add(row, 0, wxEXPAND, 0);
+        for (int kind : plan.kinds)
+        {
+            ParamControlRelation* relation = left[next++];
+            switch (kind)
+            {
+            case Core::ParameterUI::UI_TEXT:
+                CreateAndPlaceTextBox(m_pAdvancedPart, relation, row);
+                break;
+            case Core::ParameterUI::UI_CHECKBOX:
+                CreateAndPlaceCheckBox(m_pAdvancedPart, relation, row);
+                break;
+            case Core::ParameterUI::UI_COMBOBOX:
+                CreateAndPlaceComboBox(m_pAdvancedPart, relation, row);
+                break;
+            case Core::ParameterUI::UI_RADIOBOX:
+                CreateAndPlaceRadioBox(m_pAdvancedPart, relation, row);
+                break;
+            case Core::ParameterUI::UI_CHECKLISTBOX:
+                CreateAndPlaceCheckListBox(m_pAdvancedPart, relation, row);
+                break;
+            case Core::ParameterUI::UI_CHECKCOMBOBOX:
+                CreateAndPlaceCheckComboBox(m_pAdvancedPart, relation, row);
+                break;
+            default:
+                // Its column stays empty.
+                break;
+            }
+        }
+        for (int i = 0; i < plan.fillers; ++i)
+            row->Add(5, 5, 1, wxEXPAND | wxALL, 5);
+    }
+}
+
+void FilterScreen::ShowOthers()
+{
+    wxWindow* line = m_pAdvancedPart->FindWindow("Line_Other");
+    if (line && line->GetContainingSizer())
+        ShowAllControlsInSizer(line->GetContainingSizer());
+}
+
+void FilterScreen::PlaceOthersCell(wxWindow* panel, ParamControlRelation* relation, wxSizer* row, wxWindow* control,
+                                   bool labelled, int controlFlags, int cellProportion, int cellFlags)
+{
+    auto* cell = new wxBoxSizer(wxVERTICAL);
+    if (labelled)
+    {
+        auto* label = new Controls::StaticText(panel, wxID_STATIC, CaptionOf(relation));
+        label->SetForegroundColour(kOthersLabelColour);
+        label->SetFont(wxFont(10, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+        cell->Add(label, 0, wxLEFT | wxTOP | wxBOTTOM, 5);
+    }
+    control->SetForegroundColour(kFieldColour);
+    cell->Add(control, 0, controlFlags, 5);
+    row->Add(cell, cellProportion, cellFlags, 5);
+    relation->m_pControl = control;
+    static_cast<wxEvtHandler*>(control)->SetClientData(relation->m_pParameter);
+}
+
+void FilterScreen::CreateAndPlaceTextBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
+{
+    auto* control =
+        new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "text");
+    PlaceOthersCell(panel, relation, row, control, true, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 1, wxLEFT);
+}
+
+void FilterScreen::CreateAndPlaceComboBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
+{
+    auto* control = new Controls::ComboBox(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(250, -1), 0,
+                                           nullptr, wxCB_DROPDOWN, wxDefaultValidator, "comboBox");
+    PlaceOthersCell(panel, relation, row, control, true, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 0, wxLEFT);
+}
+
+void FilterScreen::CreateAndPlaceCheckBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
+{
+    auto* control = new Controls::CheckBox(panel, wxID_ANY, CaptionOf(relation), wxDefaultPosition, wxSize(250, -1), 0,
+                                           wxDefaultValidator, "checkBox");
+    PlaceOthersCell(panel, relation, row, control, false, wxLEFT | wxTOP | wxBOTTOM, 0, wxLEFT | wxALIGN_BOTTOM);
+}
+
+void FilterScreen::CreateAndPlaceRadioBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
+{
+    auto* control = new Controls::RadioBox(panel, wxID_ANY, CaptionOf(relation), wxDefaultPosition, wxDefaultSize, 0,
+                                           nullptr, nullptr, 1, wxRA_SPECIFY_COLS, wxDefaultValidator, "radioBox");
+    PlaceOthersCell(panel, relation, row, control, false, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 1, wxLEFT);
+}
+
+void FilterScreen::CreateAndPlaceCheckListBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
+{
+    auto* control = new wxCheckListBox(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+                                       wxDefaultValidator, "listBox");
+    PlaceOthersCell(panel, relation, row, control, true, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 1, wxLEFT);
+}
+
+void FilterScreen::CreateAndPlaceCheckComboBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
+{
+    auto* control = new Controls::CheckComboBox(panel, wxID_ANY, wxDefaultPosition, wxSize(250, -1), 0, nullptr, 0,
+                                                wxDefaultValidator, "checkComboBox");
+    PlaceOthersCell(panel, relation, row, control, true, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 0, wxLEFT);
+}
+
+wxSizer* FilterScreen::FindParent(wxSizer* target, wxSizer* root)
+{
+    if (!target || !root)
+        return nullptr;
+    for (wxSizerItem* item : root->GetChildren())
+    {
+        wxSizer* nested = item->GetSizer();
+        if (!nested)
+            continue;
+        if (nested == target)
+            return root;
+        if (wxSizer* found = FindParent(target, nested))
+            return found;
+    }
+    return nullptr;
+}
+
+wxWindow* FilterScreen::FindLabel(wxWindow*, wxSizer* sizer)
+{
+    if (!sizer)
+        return nullptr;
+    for (wxSizerItem* item : sizer->GetChildren())
+    {
+        if (wxSizer* nested = item->GetSizer())
+        {
+            if (wxWindow* found = FindLabel(nullptr, nested))
+                return found;
+        }
+        else if (wxWindow* window = item->GetWindow())
+        {
+            if (ClassOf(window) == FilterControlRules::CONTROL_LABEL)
+                return window;
+        }
+    }
+    return nullptr;
+}
+
+void FilterScreen::RemoveSizer(wxWindow*, wxSizer* sizer)
+{
+    for (size_t i = sizer->GetItemCount(); i-- > 0;)
+    {
+        wxSizerItem* item = sizer->GetItem(i);
+        if (wxSizer* nested = item->GetSizer())
+        {
+            RemoveSizer(nullptr, nested);
+            sizer->Remove(static_cast<int>(i));
+        }
+        else if (wxWindow* window = item->GetWindow())
+        {
+            sizer->Detach(static_cast<int>(i));
+            // Destroying takes the window from its parent's children.
+            window->Destroy();
+        }
+        else
+            sizer->Remove(static_cast<int>(i));
+    }
+}
+
+void FilterScreen::ShowAllControlsInSizer(wxSizer* sizer)
+{
+    for (wxSizerItem* item : sizer->GetChildren())
+    {
+        if (wxWindow* window = item->GetWindow())
+            window->Show();
+        else if (wxSizer* nested = item->GetSizer())
+            ShowAllControlsInSizer(nested);
+    }
+}
+
+void FilterScreen::EnableAllParameters(wxWindow* except, bool enable)
+{
+    if (!m_pScrolledArea)
+        return;
+    m_pScrolledArea->Freeze();
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+    {
+        wxWindow* control = m_relations[i]->m_pControl;
+        if (control && control != except)
+            control->Enable(enable);
+    }
+    m_pScrolledArea->Thaw();
+}
+
+void FilterScreen::UpdateLabelAccourdingCurrency(wxWindow*, Core::SearchCriteriaParameter*) {}
+
+void FilterScreen::AddSitesForGlobalCriteria() {}
+
+void FilterScreen::AddValueToControls(int) {}
+
+void FilterScreen::InitAllValue() {}
+
+void FilterScreen::ActivateCriteria() { FillScreen(); }
+
+bool FilterScreen::UpdateCriretia() { return true; }
+
+void FilterScreen::ShowSettingsPopup() {}
+
+void FilterScreen::OnOk(wxCommandEvent&)
+{
+    if (!UpdateCriretia())
+        return;
+    if (m_pCriteria)
+        m_pCriteria->FillParameterIndexes();
+    SendMessage(wxID_OK, nullptr);
+}
+
+void FilterScreen::OnCancel(wxCommandEvent&) { SendMessage(wxID_CANCEL, nullptr); }
+
+void FilterScreen::OnChar(wxKeyEvent& event)
+{
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == WXK_CONTROL_O)
+    {
+        ShowSettingsPopup();
+        return;
+    }
+    // Esc and the rest go on to the screen base.
+    event.Skip();
+}
+
+void FilterScreen::OnCharHook(wxKeyEvent& event)
+{
+    // On GTK a key typed into one of the form's fields never reaches the screen as a
+    // character: only this hook, which rises from the focused field, sees it. Esc and
+    // Ctrl+O are therefore answered here wherever the focus is in the form.
+    if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'O' || event.GetKeyCode() == 'o'))
+    {
+        ShowSettingsPopup();
+        return;
+    }
+    if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_ESCAPE)
+    {
+        wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+        cancel.SetEventObject(this);
+        GetEventHandler()->AddPendingEvent(cancel);
+        return;
+    }
+    event.Skip();
+}
+
+void FilterScreen::OnCriteraName(wxCommandEvent& event) { event.Skip(); }
+
+void FilterScreen::OnActiveDeactive(wxCommandEvent&) {}
+
+void FilterScreen::OnShowPopUp(wxCommandEvent&) { ShowSettingsPopup(); }
+
+void FilterScreen::OnPopUpOk(wxCommandEvent& event)
+{
+    // The popup's own handler closes it.
+    event.Skip();
+}
+
+} // namespace Dravnel::UI

@@ -1,0 +1,189 @@
+#pragma once
+
+#include "data/ArrayIdsIndexs.h"
+#include "ui/screens/filterscreen/Relations.h"
+#include "ui/screens/wxScreen.h"
+
+#include <memory>
+#include <vector>
+#include <wx/string.h>
+
+class wxBitmapButton;
+class wxPanel;
+class wxScrolledWindow;
+class wxSizer;
+class wxTextCtrl;
+class wxXmlResource;
+
+namespace Dravnel::Core
+{
+class SearchCriteria;
+class SearchCriteriaParameter;
+} // namespace Dravnel::Core
+
+namespace Dravnel::UI
+{
+
+class CritariaPopup;
+
+namespace Controls
+{
+class BarPanel;
+}
+
+/// The editor of one search request. Its parameter area is not written in code: it is
+/// loaded from "rc/filter.xrc" through a layout resource of the screen's own, then fitted
+/// to the request's site page: each parameter is bound to the layout control named
+/// "ID_<model type>", the layout controls no parameter uses are removed and the rows closed
+/// up, and parameters without a layout control get generated controls in an "Others"
+/// section of the advanced part. The navigator tree creates it hidden, calls InitScreen
+/// once, shows it and destroys it after it closed with wxID_OK or wxID_CANCEL.
+/// Main thread only; frozen from CreateControls to the end of InitScreen.
+class FilterScreen : public wxScreen
+{
+public:
+    /// Two-phase construction: SetLayoutFile may be called before Create.
+    FilterScreen();
+    FilterScreen(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                 const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                 const wxString& name = "filterScreen");
+    ~FilterScreen() override;
+
+    /// Creates the screen and its form, then the request-settings popup.
+    bool Create(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
+                const wxSize& size = wxDefaultSize, long style = wxTAB_TRAVERSAL,
+                const wxString& name = "filterScreen");
+
+    void Init() override;
+    void CreateControls() override;
+    /// Loads the layout file into the screen's resource; false (logged) when there is no
+    /// resource or the file is refused.
+    bool Load();
+    /// Loads one request into the editor; called once, before the screen is shown. The
+    /// request stays the caller's and is edited in place.
+    void InitScreen(Core::SearchCriteria* criteria);
+
+    Core::SearchCriteria* GetData() const { return m_pCriteria; }
+    /// True while the request has never been stored (id 0).
+    bool IsNew() const;
+
+    /// The layout file, by default "rc/filter.xrc" in the resources folder.
+    void SetLayoutFile(const wxString& path) { m_layoutFile = path; }
+    const wxString& GetLayoutFile() const { return m_layoutFile; }
+
+    const Relations& GetRelations() const { return m_relations; }
+    const Core::ArrayIdsIndexs& GetRelationIndexes() const { return m_relationIndexes; }
+    /// The controls bound to relations, in binding order.
+    const std::vector<wxWindow*>& GetControls() const { return m_controls; }
+    wxPanel* GetMainPart() const { return m_pMainPart; }
+    wxPanel* GetAdvancedPart() const { return m_pAdvancedPart; }
+    wxScrolledWindow* GetScrolledArea() const { return m_pScrolledArea; }
+    Controls::BarPanel* GetAdvancedBar() const { return m_pAdvancedBar; }
+    wxTextCtrl* GetNameCtrl() const { return m_pNameCtrl; }
+    wxBitmapButton* GetActiveButton() const { return m_pActiveButton; }
+    wxBitmapButton* GetOptionsButton() const { return m_pOptionsButton; }
+    CritariaPopup* GetPopup() const { return m_pPopup.get(); }
+
+    /// The sizer that directly holds `target` within `root`'s tree; null when none is.
+    static wxSizer* FindParent(wxSizer* target, wxSizer* root);
+    /// The first label in the sizer's tree, nested sizers first; null when none.
+    static wxWindow* FindLabel(wxWindow* window, wxSizer* sizer);
+    /// Empties the sizer from its last item: nested sizers emptied and deleted, windows
+    /// detached, taken from the panel's children and destroyed, spacers removed.
+    static void RemoveSizer(wxWindow* panel, wxSizer* sizer);
+    /// Shows every window of the sizer and of its nested sizers.
+    static void ShowAllControlsInSizer(wxSizer* sizer);
+    /// Enables or disables every bound control but `except`.
+    void EnableAllParameters(wxWindow* except, bool enable);
+
+protected:
+    /// Binds every parameter of the request to its control (once, from InitScreen).
+    void InitRelations();
+    /// Records one binding; the control may be null.
+    void AddControlToRelation(wxWindow* control, Core::SearchCriteriaParameter* parameter);
+    /// The control to bind for the parameter kind: a layout combo box of a text parameter
+    /// (kind 5) is replaced in its sizer by a text field of its size and colour.
+    wxWindow* ChangeControlType(wxWindow* control, int kind);
+
+    void RemoveUnusedControlFromMainPart();
+    void RemoveUnusedControlFromAdvancePart();
+    void AddOthers();
+    void ShowOthers();
+
+    void CreateAndPlaceTextBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row);
+    void CreateAndPlaceComboBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row);
+    void CreateAndPlaceCheckBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row);
+    void CreateAndPlaceRadioBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row);
+    void CreateAndPlaceCheckListBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row);
+    void CreateAndPlaceCheckComboBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row);
+
+    // Steps that the editor's value, site and settings code fills in; here they keep the
+    // order of InitScreen and of the buttons.
+    /// Gives the label beside a price control the request's currency.
+    virtual void UpdateLabelAccourdingCurrency(wxWindow* control, Core::SearchCriteriaParameter* parameter);
+    /// The site check boxes of a request over all sites.
+    virtual void AddSitesForGlobalCriteria();
+    /// Fills the value lists of the controls, prices in the display currency.
+    virtual void AddValueToControls(int currencyId);
+    /// Shows the request's values in the controls.
+    virtual void InitAllValue();
+    /// Marks the screen filled once the request is loaded.
+    virtual void ActivateCriteria();
+    /// Writes the form into the request; false (the user told why) keeps the screen open.
+    virtual bool UpdateCriretia();
+    /// Primes and shows the request-settings popup.
+    virtual void ShowSettingsPopup();
+
+    void OnOk(wxCommandEvent& event);
+    void OnCancel(wxCommandEvent& event);
+    void OnChar(wxKeyEvent& event);
+    /// Esc and Ctrl+O typed into any field of the form.
+    void OnCharHook(wxKeyEvent& event);
+    void OnCriteraName(wxCommandEvent& event);
+    void OnActiveDeactive(wxCommandEvent& event);
+    void OnShowPopUp(wxCommandEvent& event);
+    void OnPopUpOk(wxCommandEvent& event);
+
+private:
+    /// The control named after the model type, in the main part first.
+    wxWindow* FindLayoutControl(int modelType) const;
+    /// Splits a range's layout control into FROM, dash and TO; the TO control, or null.
+    wxWindow* AddRangeControl(wxWindow* from, int kind);
+    bool IsUsed(wxWindow* control) const;
+    /// Removes the "Design" or "Security" group with the separator that follows it.
+    void RemoveGroup(const wxString& name);
+    /// The vertical cell of a generated control: its label (when `labelled`) and the
+    /// control, placed in the row; makes the relation's binding.
+    void PlaceOthersCell(wxWindow* panel, ParamControlRelation* relation, wxSizer* row, wxWindow* control,
+                         bool labelled, int controlFlags, int cellProportion, int cellFlags);
+
+    /// The identifier that the resource gave the name "ID_301" (the metallic box).
+    int m_nMetallicId = wxID_NONE;
+    wxScrolledWindow* m_pScrolledArea = nullptr;
+    wxBitmapButton* m_pOptionsButton = nullptr;
+    std::unique_ptr<CritariaPopup> m_pPopup;
+    wxTextCtrl* m_pNameCtrl = nullptr;
+    wxBitmapButton* m_pActiveButton = nullptr;
+    /// The request being edited, the very object of the page's request list; not owned.
+    Core::SearchCriteria* m_pCriteria = nullptr;
+    wxPanel* m_pMainPart = nullptr;
+    wxPanel* m_pAdvancedPart = nullptr;
+    Controls::BarPanel* m_pAdvancedBar = nullptr;
+    std::unique_ptr<wxXmlResource> m_pResource;
+    /// One relation per request parameter, in the request's order; owned by the screen.
+    Relations m_relations;
+    /// Parameter id to the position of its relation in m_relations.
+    Core::ArrayIdsIndexs m_relationIndexes;
+    /// Every bound control once, in binding order; not owning.
+    std::vector<wxWindow*> m_controls;
+    bool m_bHasSecurity = false;
+    bool m_bHasComfort = false;
+    /// The site check boxes of a request over all sites; not owning.
+    std::vector<wxWindow*> m_siteBoxes;
+    wxString m_layoutFile;
+
+    wxDECLARE_DYNAMIC_CLASS_NO_COPY(FilterScreen);
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace Dravnel::UI
