@@ -457,6 +457,14 @@ void MessagesView::NoteActivity()
     m_quietTimer.StartOnce(m_quietInterval);
 }
 
+void MessagesView::EndActivity()
+{
+    // The controller's re-read frees the rows the body shows; a reload held back for the
+    // user's activity would leave the body on them.
+    m_quietTimer.Stop();
+    m_busy = false;
+}
+
 void MessagesView::OnScroll(wxScrollWinEvent& event)
 {
     if (m_ready)
@@ -468,8 +476,7 @@ void MessagesView::OnTimer(wxTimerEvent&)
 {
     // The 25 ms absorb a timer that fires a little early; each selection or scroll
     // restarts the one-shot timer, so only the last one's firing gets through.
-    const wxLongLong elapsed = (m_clock() - m_lastActivity).GetMilliseconds() + 25;
-    if (elapsed < m_quietInterval)
+    if (m_lastActivity.IsValid() && (m_clock() - m_lastActivity).GetMilliseconds() + 25 < m_quietInterval)
         return;
     m_busy = false;
     Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr;
@@ -522,6 +529,7 @@ void MessagesView::OnColumnClick(wxListEvent& event)
     }
     {
         wxBusyCursor busy;
+        EndActivity();
         if (m_controler)
         {
             m_controler->SetSortedField(static_cast<Core::CatalogItems::SORT_BY>(m_sortKey), m_ascending);
@@ -634,6 +642,7 @@ void MessagesView::ApplySearchFilter(const std::function<void(Core::CatalogItems
 {
     {
         wxBusyCursor busy;
+        EndActivity();
         if (Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr)
             apply(*items);
         if (m_controler)

@@ -178,6 +178,8 @@ private:
     void UpdateAggregateData(Core::CatalogItems& items);
     /// Notes the user's activity and starts the one-shot quiet timer.
     void NoteActivity();
+    /// The user's own re-read ends the activity: the reload after it must run.
+    void EndActivity();
     /// The screen that holds the view, or null.
     class IMessagesScreen* GetScreen() const;
     /// Sends `event` through the parent's handler at once.

@@ -3,6 +3,7 @@
 #include "ModelFixture.h"
 #include "SiteBuilder.h"
 #include "core/model/ModelApp.h"
+#include "core/model/StorageData.h"
 #include "core/views/IItemsViewControler.h"
 #include "data/AggregateInformation.h"
 #include "data/ArrayCatalogs.h"
@@ -283,6 +284,9 @@ protected:
     /// Lists the stored offers in the kind's view, sorted as given.
     void Show(ItemsInGroupsBase::CatalogType type, CatalogItems::SORT_BY sort = CatalogItems::SORT_DATE)
     {
+        // The user's earlier selections are over: reloads run again.
+        m_now += wxTimeSpan::Seconds(1);
+        FireQuietTimer();
         m_controler->bin = type == ItemsInGroupsBase::CATALOG_BIN;
         m_controler->SetSortedField(sort, false);
         m_controler->ReadStoredItems();
@@ -306,12 +310,25 @@ protected:
         Pump();
     }
 
-    /// Selects displayed rows as the user would, by clicks with Ctrl.
+    /// Selects displayed rows and reports the selection as the body reports a user's.
     void SelectRows(const std::vector<size_t>& rows)
     {
-        for (size_t i = 0; i < rows.size(); ++i)
-            ClickRow(rows[i], i == 0 ? 0 : wxMOD_CONTROL);
+        Body()->DeselectAll();
+        for (size_t row : rows)
+            Body()->Select(row, true);
+        wxCommandEvent event(wxEVT_LISTBOX, Body()->GetId());
+        event.SetEventObject(Body());
+        event.SetInt(rows.empty() ? -1 : static_cast<int>(rows.back()));
+        Body()->GetEventHandler()->ProcessEvent(event);
         ASSERT_EQ(rows.size(), m_view->GetSelectedCount());
+    }
+
+    void RightClick(const wxPoint& point)
+    {
+        wxMouseEvent event(wxEVT_RIGHT_DOWN);
+        event.SetPosition(point);
+        event.SetEventObject(Body());
+        Body()->GetEventHandler()->ProcessEvent(event);
     }
 
     void ClickColumn(int column)
@@ -333,11 +350,13 @@ protected:
 
     void FireQuietTimer()
     {
-        wxTimerEvent event;
+        wxTimerEvent event(m_timer);
         m_view->OnTimer(event);
     }
 
     static constexpr int currency = 800;
+    /// Never started: only the source of the timer events the test hands the view.
+    wxTimer m_timer;
     ModelHolder m_models;
     ViewsHost m_viewsHost;
     ControlsHost m_controlsHost;
@@ -430,13 +449,17 @@ TEST_F(MessagesViewTest, SingleSelectionRunsTheStateReportOnlyWhenSortedOrTheCou
     ClickRow(2, wxMOD_CONTROL);
     EXPECT_EQ(2u, m_screen->states.size()) << "the count changed";
 
+    // Sorted while the user is active: the re-read rows are shown at once (5000 and
+    // 5001, 5002 fall into two price bands).
     ClickColumn(5);
+    ASSERT_EQ(Items().GetCount(), m_view->GetItemCount());
+    ASSERT_FALSE(Items()[3]->IsGroup());
     m_screen->states.clear();
     ClickRow(1);
-    ClickRow(2);
+    ClickRow(3);
     EXPECT_EQ(2u, m_screen->states.size()) << "with a sort key every selection reports";
     ASSERT_FALSE(m_screen->selections.empty());
-    EXPECT_EQ(Items()[Items().ConvertIndex(2)]->GetItem()->GetCatalogItem(), m_screen->selections.back().offer);
+    EXPECT_EQ(Items()[3]->GetItem()->GetCatalogItem(), m_screen->selections.back().offer);
     EXPECT_TRUE(m_view->IsBusy()) << "the user is active until the quiet timer";
 }
 
@@ -561,7 +584,7 @@ TEST_F(MessagesViewTest, StuckPassRereadsOffersAskedMoreThanNinetySecondsAgo)
                                                          : m_now - wxTimeSpan::Seconds(cases[i].secondsAgo));
         offer->SetPrice(1);
     }
-    wxTimerEvent tick;
+    wxTimerEvent tick(m_timer);
     m_view->OnStuckTimer(tick);
     for (size_t i = 0; i < std::size(cases); ++i)
     {
@@ -615,9 +638,7 @@ TEST_F(MessagesViewTest, ContextMenuEntriesFollowTheListKindAndSelection)
         if (!c.rows.empty())
             SelectRows(c.rows);
         // A right click on an unselected row keeps the selection.
-        const wxRect heading = Body()->GetItemRect(0);
-        Click(Body(), wxPoint(heading.x + 200, heading.y + 5), wxMOUSE_BTN_RIGHT);
-        Pump();
+        RightClick(wxPoint(200, 5));
         EXPECT_EQ(c.menu, m_view->shownMenu) << c.name;
         EXPECT_EQ(c.rows.size(), m_view->GetSelectedCount()) << c.name;
     }
@@ -751,7 +772,7 @@ TEST_F(MessagesViewTest, ShortcutsFollowTheListKind)
         m_view = new TestView(m_screen);
         m_screen->GetSizer()->Add(m_view, 1, wxEXPAND);
         m_screen->Layout();
-        m_controler->bin = false;
+        m_controler->SetSortedField(CatalogItems::SORT_DATE, false);
         m_controler->ReadStoredItems();
         m_view->SetType(c.type);
         m_view->SetControler(m_controler.get());
