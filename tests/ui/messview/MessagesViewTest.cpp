@@ -382,6 +382,13 @@ TEST_F(MessagesViewTest, TwoHundredOffersInDateGroups)
     EXPECT_TRUE(footer.valid);
     ASSERT_TRUE((*Items()[0]).IsGroup());
     ClickRow(1);
+    Body()->ScrollToRow(0);
+    Shoot(GetFrame());
+
+    // Two clicks on "Price": dearest first, the down arrow on "Price".
+    ClickColumn(5);
+    ClickColumn(5);
+    EXPECT_EQ(2, m_view->GetColumnImage(5));
     Shoot(GetFrame());
 }
 
