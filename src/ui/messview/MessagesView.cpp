@@ -616,6 +616,8 @@ void MessagesView::SendMessageToUpdateExtButtons()
                 break;
         }
         m_oneSelected = offers == 1;
+        // Comparing takes two offers side by side: more would be dropped unseen.
+        m_comparingAllowed = offers == 2;
     }
     ExtendedButtonStateHash states;
     if (m_type == Core::ItemsInGroupsBase::CATALOG_BIN)

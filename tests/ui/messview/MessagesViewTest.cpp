@@ -2,6 +2,7 @@
 
 #include "ModelFixture.h"
 #include "SiteBuilder.h"
+#include "addinctrl/ComboBox.h"
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
 #include "core/views/IItemsViewControler.h"
@@ -25,9 +26,13 @@
 #include "ui/controls/IControlsHost.h"
 #include "ui/controls/ItemEvents.h"
 #include "ui/controls/MessageListBox.h"
+#include "ui/controls/SearchCtrl.h"
+#include "ui/controls/SearchFilterPanel.h"
+#include "ui/controls/SearchFilterStrip.h"
 #include "ui/controls/ToolBarEvent.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messview/IMessagesScreen.h"
+#include "ui/messview/MessagesViewEvents.h"
 #include "ui/popups/FavoritePopup.h"
 
 #include <atomic>
@@ -187,6 +192,7 @@ public:
              });
         Bind(UI::wxEVT_AUI_EXTENTED_BUTTONS_UPDATE_EVENT, [this](wxCommandEvent& event)
              { states.push_back(*static_cast<UI::ExtendedButtonStateHash*>(event.GetClientData())); });
+        Bind(UI::wxEVT_MINIMIZE_DETAIL_EVENT, [this](wxCommandEvent&) { calls.push_back("minimize"); });
         Bind(UI::wxEVT_UPDATE_FAVORITE_SCREEN_EVENT, [this](wxCommandEvent&) { calls.push_back("favourites"); });
         Bind(UI::Controls::wxEVT_COMMAND_DRAVNELTOOLBAR_TOOL_DROPDOWN, [this](UI::Controls::ToolBarEvent& event)
              { calls.push_back(wxString::Format("tool %d", event.GetId())); });
@@ -636,7 +642,11 @@ TEST_F(MessagesViewTest, ContextMenuEntriesFollowTheListKindAndSelection)
         {"results, read and unread",
          ItemsInGroupsBase::CATALOG_CRITERIA,
          {1, 2},
-         {"Mark as new", "Mark as read", "-", "Print", "Compare (off)", "-", "Delete"}},
+         {"Mark as new", "Mark as read", "-", "Print", "Compare", "-", "Delete"}},
+        {"results, one offer",
+         ItemsInGroupsBase::CATALOG_CRITERIA,
+         {2},
+         {"Mark as new (off)", "Mark as read", "-", "Print", "Compare (off)", "-", "Delete"}},
     };
     for (const Case& c : cases)
     {
@@ -798,6 +808,83 @@ TEST_F(MessagesViewTest, ShortcutsFollowTheListKind)
             Pump();
         }
     }
+}
+
+TEST_F(MessagesViewTest, CtrlASelectsEveryRowAndShowsTheFirstOffer)
+{
+    Store(5000, m_now);
+    Store(6000, m_now - wxTimeSpan::Minutes(1));
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    m_screen->selections.clear();
+    Key(WXK_CONTROL_A, true);
+    EXPECT_EQ(3u, m_view->GetSelectedCount());
+    ASSERT_EQ(1u, m_screen->selections.size());
+    EXPECT_EQ(Items()[1]->GetItem()->GetCatalogItem(), m_screen->selections[0].offer);
+    EXPECT_EQ(0, m_screen->selections[0].extra);
+
+    // Headings only: every row selected, nothing to show.
+    Items().ClearAll();
+    Items().ArrayItemOrGroupData::Add(new Core::ItemOrGroupData(new Core::GroupData(nullptr, "Date")));
+    m_view->UpdateList(0, true);
+    m_screen->selections.clear();
+    Key(WXK_CONTROL_A, true);
+    EXPECT_EQ(1u, m_view->GetSelectedCount());
+    EXPECT_TRUE(m_screen->selections.empty());
+}
+
+TEST_F(MessagesViewTest, SearchAndFilterThroughTheScreensPanel)
+{
+    using Strip = UI::Controls::SearchFilterStrip;
+    Store(5000, m_now, CatalogItem::STATE_UNREAD, "Skoda");
+    Store(6000, m_now - wxTimeSpan::Minutes(1), CatalogItem::STATE_UNREAD, "Audi");
+    Store(7000, m_now - wxTimeSpan::Minutes(2), CatalogItem::STATE_UNREAD, "Skoda");
+    auto* panel = new UI::Controls::SearchFilterPanel(m_screen, wxID_ANY, wxDefaultPosition, wxSize(0, 30));
+    m_screen->GetSizer()->Insert(0, panel, 0, wxEXPAND);
+    panel->Hide();
+    m_view->SetSearchFilter(panel);
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    ASSERT_EQ(4u, m_view->GetItemCount());
+    const auto send = [](wxWindow* control, wxEventType type)
+    {
+        wxCommandEvent event(type, control->GetId());
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    };
+    const auto state = [this](int id) { return m_screen->states.back().at(id); };
+
+    Key(WXK_CONTROL_F, true);
+    EXPECT_TRUE(panel->IsSearchShown());
+    EXPECT_EQ(UI::EXT_BUTTON_CHECKED, state(UI::ID_EXT_SEARCH));
+
+    // One Enter raises both events: the second finds the search applied.
+    panel->GetSearchBox()->SetValue("audi");
+    const int reads = m_controler->reads;
+    send(panel->GetSearchBox(), wxEVT_TEXT_ENTER);
+    send(panel->GetSearchBox(), wxEVT_SEARCH);
+    EXPECT_EQ(reads + 1, m_controler->reads);
+    EXPECT_EQ(2u, m_view->GetItemCount()) << "the heading and the one Audi";
+    EXPECT_TRUE(m_view->SearchIsActive());
+    EXPECT_EQ(UI::EXT_BUTTON_CHECKED | UI::EXT_BUTTON_APPLIED, state(UI::ID_EXT_SEARCH));
+    EXPECT_EQ("minimize", m_screen->calls.back());
+
+    send(panel->FindWindow(Strip::ID_SEARCH_RESET), wxEVT_BUTTON);
+    EXPECT_EQ(4u, m_view->GetItemCount());
+    EXPECT_EQ(UI::EXT_BUTTON_CHECKED, state(UI::ID_EXT_SEARCH));
+
+    send(panel->FindWindow(Strip::ID_SEARCH_CLOSE), wxEVT_BUTTON);
+    EXPECT_FALSE(panel->IsShown());
+    EXPECT_EQ(UI::EXT_BUTTON_ENABLED, state(UI::ID_EXT_SEARCH));
+
+    // The main window's way to list one seller's offers: the filter applied by its id.
+    m_view->ShowFilter();
+    panel->GetStateBox()->SetStringSelection("Read");
+    wxCommandEvent apply(wxEVT_BUTTON, Strip::ID_APPLY);
+    m_view->GetEventHandler()->ProcessEvent(apply);
+    EXPECT_EQ(Core::CatalogFilter::STATUS_READ, Items().GetFilter()->GetStatusValue());
+    EXPECT_EQ(UI::EXT_BUTTON_CHECKED | UI::EXT_BUTTON_APPLIED, state(UI::ID_EXT_FILTER));
+    send(panel->FindWindow(Strip::ID_FILTER_RESET), wxEVT_BUTTON);
+    EXPECT_EQ(Core::CatalogFilter::STATUS_ALL, Items().GetFilter()->GetStatusValue());
+    EXPECT_EQ(UI::EXT_BUTTON_CHECKED, state(UI::ID_EXT_FILTER));
 }
 
 TEST_F(MessagesViewTest, SelectEventFromAWorkerReachesTheMainThread)
