@@ -304,7 +304,8 @@ void MessagesView::FillCatalogsSelectedMessages(Core::ArrayCatalogs& out, size_t
         if (!offer || (max > 0 && out.GetCount() >= max))
             return;
         Core::CatalogItem* copy = offer->Clone();
-        if (max > 0 && !copy->IsLoaded() && provider)
+        // A copy does not carry the loaded mark: the listed offer tells what it lacks.
+        if (max > 0 && !offer->IsLoaded() && provider)
             provider->UploadCatalogItem(copy);
         out.Add(copy);
     };

@@ -832,6 +832,47 @@ TEST_F(MessagesViewTest, CtrlASelectsEveryRowAndShowsTheFirstOffer)
     EXPECT_TRUE(m_screen->selections.empty());
 }
 
+TEST_F(MessagesViewTest, SelectedOffersAreCopiedForPrintingAndComparing)
+{
+    std::vector<size_t> ids;
+    for (int i = 0; i < 3; ++i)
+        ids.push_back(Store(5000 + i, m_now - wxTimeSpan::Minutes(i)));
+    const size_t old = Store(9000, m_now - wxTimeSpan::Days(400));
+    // The body completes the offers it paints; here they stay list rows.
+    m_controlsHost.database = nullptr;
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    Items()[0]->GetGroup()->Open(false);
+    m_view->SetItemCount(Items().GetGroupCount());
+    ASSERT_EQ(3u, m_view->GetItemCount());
+    SelectRows({0, 2});
+
+    struct Case
+    {
+        size_t max;
+        std::vector<size_t> ids;
+        bool loaded;
+    };
+    const Case cases[] = {
+        {0, {ids[0], ids[1], ids[2], old}, false},
+        {100, {ids[0], ids[1], ids[2], old}, true},
+        {2, {ids[0], ids[1]}, true},
+    };
+    for (const Case& c : cases)
+    {
+        Core::ArrayCatalogs copies;
+        m_view->FillCatalogsSelectedMessages(copies, c.max);
+        std::vector<size_t> got;
+        for (size_t i = 0; i < copies.GetCount(); ++i)
+        {
+            got.push_back(copies[i]->GetId());
+            EXPECT_NE(Items().Find(copies[i]->GetId()), copies[i]) << "a copy, not the listed offer";
+            EXPECT_EQ(c.loaded, copies[i]->GetLangID() == 1) << "max " << c.max << ", offer " << copies[i]->GetId();
+            delete copies[i];
+        }
+        EXPECT_EQ(c.ids, got) << "max " << c.max;
+    }
+}
+
 TEST_F(MessagesViewTest, SearchAndFilterThroughTheScreensPanel)
 {
     using Strip = UI::Controls::SearchFilterStrip;
