@@ -873,6 +873,21 @@ TEST_F(MessagesViewTest, SelectedOffersAreCopiedForPrintingAndComparing)
     }
 }
 
+TEST_F(MessagesViewTest, TypedCtrlPAndDeleteReachTheView)
+{
+    const size_t id = Store(5000, m_now);
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    ClickRow(1);
+    ASSERT_TRUE(WaitFor([this] { return Body()->HasFocus(); }));
+    m_screen->calls.clear();
+    m_simulator.Char('p', wxMOD_CONTROL);
+    EXPECT_TRUE(WaitFor([this] { return !m_screen->calls.empty(); }));
+    EXPECT_EQ((std::vector<wxString>{"print"}), m_screen->calls);
+    m_simulator.Char(WXK_DELETE);
+    EXPECT_TRUE(WaitFor([this] { return !m_controler->deleted.empty(); }));
+    EXPECT_EQ((std::vector<std::vector<size_t>>{{id}}), m_controler->deleted);
+}
+
 TEST_F(MessagesViewTest, SearchAndFilterThroughTheScreensPanel)
 {
     using Strip = UI::Controls::SearchFilterStrip;
