@@ -51,6 +51,8 @@ public:
     Core::ItemsInGroupsBase::CatalogType GetType() const { return m_type; }
     /// The band of ordinary prices, in the display currency.
     void SetMiddleInterval(double low, double high);
+    double GetMiddleLow() const { return m_middleLow; }
+    double GetMiddleHigh() const { return m_middleHigh; }
     /// Colours prices by the band (and stores each offer's price level) when on.
     void UseHighlight(bool use) { m_useHighlight = use; }
     bool IsHighlight() const { return m_useHighlight; }

@@ -1,5 +1,7 @@
 #pragma once
 
+class wxCriticalSection;
+
 namespace Dravnel::Core
 {
 class ModelApp;
@@ -8,9 +10,12 @@ class ModelApp;
 namespace Dravnel::UI
 {
 
-/// What the offer detail page and the photo gallery need of the application object: the
-/// central model. The application object sets its implementation once at start and clears
-/// it at exit; tests set one over a model of their own. Main thread only.
+class DravnelTaskBarIcon;
+
+/// What the offer views need of the application object: the central model, the
+/// application's lock and the main window's dock icon. The application object sets its
+/// implementation once at start and clears it at exit; tests set one over a model of their
+/// own. Main thread only.
 class IOfferViewsHost
 {
 public:
@@ -23,6 +28,11 @@ public:
 
     /// The loaded central model, or null before it exists; not owned.
     virtual Core::ModelApp* GetModel() = 0;
+    /// The application's critical section, which serialises the offer list's deleting and
+    /// restoring with the navigator's timed reload of the list.
+    virtual wxCriticalSection& GetAppLock() = 0;
+    /// The main window's dock icon, or null when there is no main window; not owned.
+    virtual DravnelTaskBarIcon* GetTaskBarIcon() = 0;
 
 private:
     static IOfferViewsHost* m_instance;

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
+#include <wx/thread.h>
 
 namespace Dravnel::Test
 {
@@ -74,6 +75,8 @@ public:
     }
 
     Core::ModelApp* GetModel() override { return m_model.get(); }
+    wxCriticalSection& GetAppLock() override { return m_appLock; }
+    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
 
     static OfferViewsEnvironment* s_instance;
     std::unique_ptr<TempDir> m_home;
@@ -82,6 +85,7 @@ public:
     Core::MemoryAccountStore m_accounts;
     Core::ServiceInstallation m_installation;
     std::unique_ptr<Core::ModelApp> m_model;
+    wxCriticalSection m_appLock;
 };
 
 OfferViewsEnvironment* OfferViewsEnvironment::s_instance = nullptr;
