@@ -77,9 +77,9 @@ extern char** environ;
 namespace Dravnel
 {
 
-/// The program's log target. Until the log file is open every line goes to the standard
-/// error stream and is kept; opening the file writes the kept lines into it first, so the
-/// file tells the whole start. The lines also reach the main window, on the main thread
+/// The program's log target: every line goes to the standard error stream and into the log
+/// file. Until the file is open the lines are kept; opening it writes them into it first, so
+/// the file tells the whole start. The lines also reach the main window, on the main thread
 /// (the toolkit hands lines of worker threads over to the main thread first).
 class AppLog : public wxLog
 {
@@ -97,16 +97,15 @@ public:
 protected:
     void DoLogText(const wxString& line) override
     {
+        // The terminal that started the program sees every line too.
+        std::cerr << line.utf8_str() << std::endl;
         if (m_file)
         {
             Write(line);
             m_file->flush();
         }
         else
-        {
-            std::cerr << line.utf8_str() << std::endl;
             m_kept.push_back(line);
-        }
         if (m_listener)
             m_listener(line);
     }
@@ -700,14 +699,19 @@ void DravnelApp::ShutDown()
     ExitMainLoop();
 }
 
+std::vector<wxString> DravnelApp::RestartCommand(const wxString& command, const wxString& executable)
+{
+    if (command.empty())
+        return {executable, "/wait"};
+    std::vector<wxString> arguments;
+    for (const wxString& argument : wxCmdLineParser::ConvertStringToArgs(command))
+        arguments.push_back(argument);
+    return arguments;
+}
+
 void DravnelApp::Restart(const wxString& command)
 {
-    m_restartCommand.clear();
-    if (command.empty())
-        m_restartCommand = {Core::StandardPaths::GetInstance()->GetExecutablePath(), "/wait"};
-    else
-        for (const wxString& argument : wxCmdLineParser::ConvertStringToArgs(command))
-            m_restartCommand.push_back(argument);
+    m_restartCommand = RestartCommand(command, Core::StandardPaths::GetInstance()->GetExecutablePath());
     ShutDown();
 }
 

@@ -130,6 +130,9 @@ public:
     /// The first interval of the daily timer: a day after the usage counters' time, or one
     /// minute when that has already passed; a day when the time is not in the past.
     static long FirstTimerInterval(const wxDateTime& last, const wxDateTime& now);
+    /// The argument vector run after exit for the command: this program's executable with
+    /// "/wait" for an empty command, else the command split into its arguments.
+    static std::vector<wxString> RestartCommand(const wxString& command, const wxString& executable);
     /// Whether `pid` is a process of this user running the executable `executable`.
     static bool IsOwnProgram(long pid, const wxString& executable);
 
