@@ -4,6 +4,7 @@
 #include "addinctrl/BackGroundPanel.h"
 #include "addinctrl/DravnelProgressDialog.h"
 #include "appextends/MacAppExtends.h"
+#include "appextends/SleepWatcher.h"
 #include "configuration/ConfigurationClassInfo.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/MailingConfig.h"
@@ -45,6 +46,7 @@
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
+#include "workflowcore/WorkFlowCore.h"
 #include "wxpoco/ClientTlsContext.h"
 #include "wxpoco/wxHTTPClient.h"
 #include "wxpoco/wxUpdater.h"
@@ -206,6 +208,9 @@ wxEND_EVENT_TABLE()
 
 void DravnelApp::Init()
 {
+    // A log reader or a peer that went away must not end the program: writes to it fail
+    // instead.
+    std::signal(SIGPIPE, SIG_IGN);
     Poco::Net::HTTPSessionInstantiator::registerInstantiator();
     Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
     Poco::Net::initializeSSL();
@@ -224,6 +229,8 @@ DravnelApp::~DravnelApp()
             source = 0;
         }
 
+    m_sleepWatcher.reset();
+    MacAppExtends::SetDockIconHost(nullptr);
     // A second instance leaves everything of the first alone.
     if (m_checker && m_checker->IsAnotherRunning())
     {
@@ -242,12 +249,8 @@ DravnelApp::~DravnelApp()
     wxLogMessage("The program ends.");
     delete Core::SitePageDetector::GetInstance();
     wxLog::Suspend();
-    // Workers that wait for the hidden web view on the main thread are let go first: the
-    // model's destruction waits for the engine, which waits for them.
-    if (m_executor)
-        m_executor->Shutdown();
     UI::IOfferViewsHost::Set(nullptr);
-    m_model.reset();
+    EndEngineWork(m_executor.get(), [this] { m_model.reset(); });
     Core::PageScript::SetExecutor(nullptr);
     m_executor.reset();
     delete Phone::GetInstance();
@@ -308,6 +311,15 @@ DravnelApp::~DravnelApp()
         // An argument vector, not a command line: a path with blanks stays one argument.
         posix_spawnp(&pid, vector[0], nullptr, nullptr, vector.data(), environ);
     }
+}
+
+void DravnelApp::EndEngineWork(UI::WebViewHtmlExecutor* executor, const std::function<void()>& endEngine)
+{
+    // Workers that wait for the hidden web view on the main thread are let go first: ending
+    // the engine waits for its workers, and the main thread would wait for them forever.
+    if (executor)
+        executor->Shutdown();
+    endEngine();
 }
 
 void DravnelApp::DeleteSingletons()
@@ -589,6 +601,10 @@ bool DravnelApp::BuildMainWindow()
     m_initProcess->GetProgressDialog()->Hide();
     m_initProcess.reset();
     m_mainFrame->Show();
+    MacAppExtends::SetDockIconHost(this);
+    // Without a bus the program goes on without the notifications.
+    m_sleepWatcher = std::make_unique<SleepWatcher>(*this);
+    m_sleepWatcher->Start();
     m_model->ShowUserMessages();
     Phone::GetInstance();
     return true;
@@ -848,6 +864,32 @@ std::unique_ptr<Core::IProgressDisplay> DravnelApp::CreateProgress(const wxStrin
                                                                    int maximum, ProgressPicture picture)
 {
     return std::make_unique<ProgressDisplay>(title, message, maximum, static_cast<int>(picture));
+}
+
+void DravnelApp::SystemGoToSleep()
+{
+    Core::WorkFlowCore* core = m_model ? m_model->GetCore() : nullptr;
+    m_isCoreRunning = core && core->GetCurrentState() == 0;
+    if (m_isCoreRunning && m_mainFrame)
+        m_mainFrame->Stop();
+}
+
+void DravnelApp::SystemWakeUp()
+{
+    if (m_isCoreRunning && m_mainFrame)
+        m_mainFrame->Start();
+}
+
+void DravnelApp::ShowMainWindow(bool show)
+{
+    if (m_mainFrame)
+        m_mainFrame->Show(show);
+}
+
+void DravnelApp::RaiseMainWindow()
+{
+    if (m_mainFrame)
+        m_mainFrame->Raise();
 }
 
 void DravnelApp::PauseMonitoring()

@@ -4,10 +4,14 @@
 #include "DravnelApp.h"
 
 #include "support/GuiTest.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "ui/webview/WebViewHtmlExecutor.h"
 
+#include <chrono>
 #include <csignal>
 #include <sys/wait.h>
+#include <thread>
 #include <wx/datetime.h>
 #include <wx/filename.h>
 #include <wx/process.h>
@@ -192,6 +196,38 @@ TEST_F(DravnelAppTest, StartAfterAKilledRunOffersTheCrashReport)
     EXPECT_FALSE(CrashMark());
 }
 
+TEST_F(DravnelAppTest, EndingTheEngineLetsGoOfWorkersWaitingForTheWebView)
+{
+    LogCapture log;
+    // Far longer than the test may take: a worker let go by its time limit would show.
+    UI::WebViewHtmlExecutor executor(600000);
+    std::vector<std::thread> workers;
+    std::vector<wxString> results(3, "not yet");
+    for (size_t i = 0; i < results.size(); ++i)
+        workers.emplace_back([&executor, &results, i]
+                             { results[i] = executor.ExecuteJavaInWebKit("<html><body>x</body></html>"); });
+    // The main thread does not serve the views: the workers wait, as they do when the main
+    // window closes while a page script runs. A worker asks for its view before it waits,
+    // under the lock that the shut-down takes, and the request waits in the application.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!wxTheApp->HasPendingEvents() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
+    EXPECT_TRUE(wxTheApp->HasPendingEvents());
+    bool joined = false;
+    DravnelApp::EndEngineWork(&executor,
+                              [&]
+                              {
+                                  for (std::thread& worker : workers)
+                                      worker.join();
+                                  joined = true;
+                              });
+    EXPECT_TRUE(joined);
+    for (const wxString& result : results)
+        EXPECT_EQ("", result);
+    EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
+    Pump();
+}
+
 TEST(DravnelApp, RestartRunsAnArgumentVector)
 {
     using Arguments = std::vector<wxString>;
@@ -229,6 +265,10 @@ TEST(DravnelApp, OnlyThisProgramOfThisUserCountsAsAPreviousInstance)
     const ssize_t length = ::readlink("/proc/self/exe", self, sizeof self - 1);
     ASSERT_GT(length, 0);
     const wxString executable(self, wxConvFile, static_cast<size_t>(length));
+    // Until the new process has started "sleep" it still runs this program.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (DravnelApp::IsOwnProgram(other, executable) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::yield();
     EXPECT_TRUE(DravnelApp::IsOwnProgram(::getpid(), executable));
     EXPECT_FALSE(DravnelApp::IsOwnProgram(other, executable));
     EXPECT_FALSE(DravnelApp::IsOwnProgram(0, executable));
