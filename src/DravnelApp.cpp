@@ -129,9 +129,11 @@ public:
     ModalTracker(const ModalTracker&) = delete;
     ModalTracker& operator=(const ModalTracker&) = delete;
 
-    /// Ends every open dialog of the program with `result`, the newest first.
+    /// Ends every open dialog of the program with `result`, the newest first; a dialog
+    /// opened later is not shown and answers `result` at once.
     void EndAll(int result)
     {
+        m_closing = result;
         for (auto dialog = m_open.rbegin(); dialog != m_open.rend(); ++dialog)
             if ((*dialog)->IsModal())
                 (*dialog)->EndModal(result);
@@ -140,6 +142,8 @@ public:
 protected:
     int Enter(wxDialog* dialog) override
     {
+        if (m_closing != wxID_NONE)
+            return m_closing;
         m_open.push_back(dialog);
         return wxID_NONE;
     }
@@ -150,6 +154,7 @@ protected:
 
 private:
     std::vector<wxDialog*> m_open;
+    int m_closing = wxID_NONE;
 };
 
 namespace
@@ -571,7 +576,7 @@ bool DravnelApp::BuildMainWindow()
     m_initProcess->DoProgress(m_initProcess->GetProgressWeight());
     StartTimer();
     m_mainFrame = new UI::MainFrame(m_model.get());
-    SetTopWindow(m_mainFrame);
+    SetTopWindow(m_mainFrame.get());
     const wxString title = wxString("DRAVNEL v. ") + Core::programVersion + ".";
     Configuration::MailingConfig::GetInstance();
     Configuration::UserConfig::GetInstance();
@@ -583,7 +588,7 @@ bool DravnelApp::BuildMainWindow()
                                                                  800);
 
     // The window shows the log from here on.
-    wxWeakRef<UI::MainFrame> frame(m_mainFrame);
+    wxWeakRef<UI::MainFrame> frame(m_mainFrame.get());
     m_logStream->SetListener(
         [frame](const wxString& line)
         {
@@ -700,6 +705,9 @@ void DravnelApp::ShutDown()
     s_shutDownAsked = true;
     if (m_mainFrame)
     {
+        // An open dialog would keep the loop alive after the window closed.
+        if (m_modals)
+            m_modals->EndAll(wxID_CANCEL);
         m_mainFrame->SetClose();
         m_mainFrame->Close(true);
         return;

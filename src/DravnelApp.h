@@ -4,6 +4,7 @@
 #include "appextends/ISystemSleepHost.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ServiceInstallation.h"
+#include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <wx/intl.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
+#include <wx/weakref.h>
 
 class wxDialog;
 class wxLog;
@@ -31,7 +33,6 @@ class ModelApp;
 
 namespace UI
 {
-class MainFrame;
 class StartupDialogs;
 class WebViewHtmlExecutor;
 } // namespace UI
@@ -81,7 +82,7 @@ public:
 
     /// The central model; null before OnInit made it and after the end.
     Core::ModelApp* GetModel() override { return m_model.get(); }
-    UI::MainFrame* GetMainFrame() const { return m_mainFrame; }
+    UI::MainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     wxLocale* GetLocale() { return &m_locale; }
     void SetSelectedLanguge(int language) { m_selectedLanguge = language; }
 
@@ -177,7 +178,8 @@ private:
     bool m_isCoreRunning = false;
     wxString m_logPath;
     std::unique_ptr<Core::ModelApp> m_model;
-    UI::MainFrame* m_mainFrame = nullptr; // owned by the window tree
+    /// Owned by the window tree, which may destroy it first.
+    wxWeakRef<UI::MainFrame> m_mainFrame;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     std::unique_ptr<Core::InitProcess> m_initProcess;
     wxTimer m_timer;
