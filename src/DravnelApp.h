@@ -82,6 +82,10 @@ public:
 
     /// The central model; null before OnInit made it and after the end.
     Core::ModelApp* GetModel() override { return m_model.get(); }
+    /// The one application lock, shared by the settings save and the offer lists.
+    wxCriticalSection& GetAppLock() override { return m_locker; }
+    /// The main window seam has no tray icon of its own yet.
+    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
     UI::MainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     wxLocale* GetLocale() { return &m_locale; }
     void SetSelectedLanguge(int language) { m_selectedLanguge = language; }
