@@ -13,6 +13,7 @@
 #include "core/proxyhandler/ProxyTestPage.h"
 #include "data/ArrayFavoriteFolders.h"
 #include "data/CatalogItem.h"
+#include "data/Contact.h"
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExistMessageHash.h"
@@ -33,9 +34,11 @@
 #include <Poco/Net/SocketAddress.h>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/filename.h>
 
@@ -180,8 +183,10 @@ TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
 {
     StoreDealer();
     Field("ExchangeRates", "SourceId")->GetValue() = wxVariant("ecb", "SourceId");
-    Field("Model", "IsolatedThreads")->GetValue() = wxVariant(3L, "IsolatedThreads");
-    Field("Model", "HtmlPoolSize")->GetValue() = wxVariant(5L, "HtmlPoolSize");
+    const std::vector<std::pair<const char*, long>> counts = {
+        {"IsolatedThreads", 3}, {"GroupsThreads", 2}, {"HtmlPoolSize", 5}, {"FilePoolSize", 7}, {"DetailPoolSize", 9}};
+    for (const auto& [name, value] : counts)
+        Field("Model", name)->GetValue() = wxVariant(value, name);
     ASSERT_EQ("files", Field("Model", "DataFilesPath")->GetValue().GetString());
     ASSERT_TRUE(wxFileName::Mkdir(Home() + "files"));
 
@@ -202,8 +207,9 @@ TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
     ASSERT_NE(nullptr, core);
     EXPECT_FALSE(core->IsRunning());
     const Core::ManagerSettings& settings = core->GetFlowManager()->GetSettings();
-    EXPECT_EQ(3, settings.isolatedThreads);
-    EXPECT_EQ(5, settings.htmlPoolSize);
+    EXPECT_EQ((std::vector<int>{3, 2, 5, 7, 9}),
+              (std::vector<int>{settings.isolatedThreads, settings.groupsThreads, settings.htmlPoolSize,
+                                settings.filePoolSize, settings.detailPoolSize}));
     const wxString dataPath = Home() + "files" + wxFileName::GetPathSeparator();
     EXPECT_EQ(dataPath, Field("Model", "DataFilesPath")->GetValue().GetString());
     EXPECT_EQ(dataPath, settings.filesPath);
@@ -302,6 +308,63 @@ TEST_F(ModelLoadTest, ServiceOutcomesGiveTheLoadStates)
     }
 }
 
+TEST_F(ModelLoadTest, SiteDownloadOutcomesGiveStateErrorTextAndRequests)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_EQ(2u, Sites().GetCount());
+    Core::WebPage* globalPage = Sites()[0]->GetWebPages()[0];
+    Core::SearchCriteria request(0, "golf", Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL, globalPage, 0);
+    ASSERT_TRUE(Model().GetDataBaseProvider()->InsertCriteria(&request));
+    const size_t globalPageId = globalPage->GetId();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fault;
+        int32_t state;
+        wxString error;
+        size_t sites;
+        size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"complete", [] {}, ModelApp::LOAD_COMPLETE, "", 2, 1},
+        // A third site whose definition cannot be read: the other two load, the service did
+        // not deliver everything, and no search request is loaded.
+        {"incomplete",
+         [this]
+         {
+             std::lock_guard<std::mutex> guard(m_service.Data().lock);
+             auto broken = m_service.Data().sites.at(1);
+             broken.siteId = 3;
+             broken.siteCaption = "Broken";
+             broken.definition = "no definition";
+             broken.additionalData.clear();
+             m_service.Data().sites.push_back(broken);
+         },
+         ModelApp::LOAD_INCOMPLETE, "", 2, 0},
+        // The first two come from the site cache; the run ends at the third, keeping them.
+        {"download fails", [this] { m_service.SetFault("getSite", Fault::Failed); }, ModelApp::LOAD_RUNNING,
+         "Failed to download updates for car web sites. Check your Internet connection.", 2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        c.fault();
+        EXPECT_TRUE(Model().LoadWebSites(&m_loading)) << c.name;
+        EXPECT_EQ(c.state, Model().GetLoadState()) << c.name;
+        EXPECT_EQ(c.error, Model().GetErrorInfo()) << c.name;
+        EXPECT_NE(nullptr, Model().GetCore()) << c.name;
+        ASSERT_EQ(c.sites, Sites().GetCount()) << c.name;
+        size_t requests = 0;
+        for (Core::WebSite* site : Sites())
+            for (Core::WebPage* page : site->GetWebPages())
+                if (page->GetId() == globalPageId)
+                    requests += page->GetCriterias().GetCount();
+        EXPECT_EQ(c.requests, requests) << c.name;
+    }
+    m_service.SetFault("getSite", Fault::None);
+}
+
 TEST_F(ModelLoadTest, FetchedProxiesAreCheckedAndDeadOnesDeleted)
 {
     TinyProxy working("proxyP");
@@ -380,6 +443,13 @@ TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
 {
     StoreDealer();
     ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    // A stored search request of the global page and a stored contact.
+    Core::SearchCriteria request(0, "golf", Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL, Sites()[0]->GetWebPages()[0],
+                                 0);
+    ASSERT_TRUE(Model().GetDataBaseProvider()->InsertCriteria(&request));
+    Core::Contact contact(Core::Contact::CONTACT_DEALER, "Dealer");
+    ASSERT_TRUE(Model().GetDataBaseProvider()->AddNewContact(&contact));
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
     Core::WorkFlowCore* engine = Model().GetCore();
     ASSERT_NE(nullptr, engine);
     const size_t pages = Sites()[0]->GetWebPages().GetCount() + Sites()[1]->GetWebPages().GetCount();
@@ -397,6 +467,11 @@ TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
         EXPECT_EQ(pages, Core::SitePageDetector::GetInstance()->GetHash().size());
         EXPECT_EQ(folders, Model().GetStorageData()->GetFavoriteFolders()->GetCount());
         EXPECT_EQ(rateSources, Core::ExchangeRateInfo::GetInstance()->GetSources().GetCount());
+        EXPECT_EQ(1u, Sites()[0]->GetWebPages()[0]->GetCriterias().GetCount());
+        size_t contacts = 0;
+        for (size_t row = 0; row < Model().GetContacts().GetCount(); ++row)
+            contacts += !Model().GetContacts()[row]->IsGroup();
+        EXPECT_EQ(1u, contacts);
         EXPECT_EQ(engine, Model().GetCore());
         EXPECT_FALSE(engine->IsRunning());
     }
