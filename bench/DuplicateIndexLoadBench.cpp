@@ -26,9 +26,9 @@ namespace
 /// equipment rows), written out for the baseline.
 const char LOAD_SELECT[] =
     "SELECT ShortCatalogIndex.catalogItemID , indxMARK, indxMODEL, indxPRICE, CatalogIndex.valueID, "
-    "CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex CROSS JOIN CatalogIndex ON "
+    "CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex LEFT JOIN CatalogIndex ON "
     "ShortCatalogIndex.pageID = CatalogIndex.pageID AND ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID "
-    "WHERE CatalogIndex.paramID=40 AND ShortCatalogIndex.pageID=200";
+    "AND CatalogIndex.paramID=40 WHERE ShortCatalogIndex.pageID=200";
 
 StoredOffers& Offers(size_t count)
 {

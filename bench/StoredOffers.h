@@ -40,12 +40,11 @@ public:
     explicit StoredOffers(size_t count)
         : m_folder(std::filesystem::temp_directory_path() /
                    ("dravnel_bench_" + std::to_string(getpid()) + "_" + std::to_string(count))),
-          m_site(std::make_unique<WebSite>("bench", WebSite::WEB_SITE_CLASSIFIEDS, 0, false,
-                                           new Priority(Priority::PRIORITY_TYPE_NONE, 1.0), nullptr))
+          m_site(MakeSite())
     {
         std::filesystem::create_directories(m_folder);
         m_file = (m_folder / "dravnel.db").string();
-        BuildSite();
+        m_page = m_site->GetWebPages()[0];
         Fill(count);
     }
     ~StoredOffers()
@@ -61,8 +60,17 @@ public:
     WebPage* Page() const { return m_page; }
     WebSite* Site() const { return m_site.get(); }
 
+    /// A new site that describes the stored offers, with its one page, for an owner of its own.
+    static std::unique_ptr<WebSite> MakeSite()
+    {
+        auto site = std::make_unique<WebSite>("bench", WebSite::WEB_SITE_CLASSIFIEDS, 0, false,
+                                              new Priority(Priority::PRIORITY_TYPE_NONE, 1.0), nullptr);
+        BuildSite(*site);
+        return site;
+    }
+
 private:
-    Parameter* AddParameter(size_t id, int modelType, ParameterUI::HtmlUIType kind)
+    static Parameter* AddParameter(WebSite& site, size_t id, int modelType, ParameterUI::HtmlUIType kind)
     {
         auto* ui = new ParameterUI(kind, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE, ParameterUI::COMPARE_NONE, "p",
                                    nullptr, nullptr);
@@ -70,21 +78,21 @@ private:
             new Parameter(Parameter::SEND_PARAMETER, static_cast<int>(id), "p", nullptr, Parameter::GE_LE, ui, nullptr);
         parameter->SetId(id);
         parameter->SetModelType(static_cast<Parameter::CarsModelType>(modelType));
-        m_site->GetParameters().Add(parameter);
+        site.GetParameters().Add(parameter);
         return parameter;
     }
 
-    void BuildSite()
+    static void BuildSite(WebSite& site)
     {
-        m_site->SetId(2);
-        m_page = new WebPage("page", m_site.get());
-        m_page->SetId(PAGE);
-        m_site->GetWebPages().Add(m_page);
-        m_site->GetWebPageIds().Add(PAGE);
-        AddParameter(MARK, Parameter::CMT_MARK, ParameterUI::UI_COMBOBOX);
-        AddParameter(MODEL, Parameter::CMT_MODEL, ParameterUI::UI_COMBOBOX);
-        AddParameter(PRICE, Parameter::CMT_PRICE, ParameterUI::UI_TEXT);
-        Parameter* extras = AddParameter(EXTRAS, Parameter::CMT_NONE, ParameterUI::UI_CHECKLISTBOX);
+        site.SetId(2);
+        auto* page = new WebPage("page", &site);
+        page->SetId(PAGE);
+        site.GetWebPages().Add(page);
+        site.GetWebPageIds().Add(PAGE);
+        AddParameter(site, MARK, Parameter::CMT_MARK, ParameterUI::UI_COMBOBOX);
+        AddParameter(site, MODEL, Parameter::CMT_MODEL, ParameterUI::UI_COMBOBOX);
+        AddParameter(site, PRICE, Parameter::CMT_PRICE, ParameterUI::UI_TEXT);
+        Parameter* extras = AddParameter(site, EXTRAS, Parameter::CMT_NONE, ParameterUI::UI_CHECKLISTBOX);
         for (size_t value = 0; value < 8; ++value)
             extras->GetValues().Add(new ParameterValue(400 + value, 0, 0.0, static_cast<int>(value), nullptr, "v", "v",
                                                        new ClassValue(wxString("v")), false, false));
@@ -100,7 +108,7 @@ private:
         auto* constant = new ValueData(nullptr, ValueData::VALUE_CONSTANT);
         constant->SetValue(value);
         workflow->GetCommands()[0]->GetValuesHashMap()["ContentParamsUIDs"] = constant;
-        m_page->GetWorkflows().Add(workflow);
+        page->GetWorkflows().Add(workflow);
     }
 
     /// Offers with one equipment row each, written through prepared statements in one

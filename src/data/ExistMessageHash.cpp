@@ -467,6 +467,13 @@ void ExistMessageHash::RemoveFromHash(size_t pageId, const ArraySizeT& offerIds)
         RemoveIds(*found->second, offerIds);
 }
 
+void ExistMessageHash::Clear()
+{
+    WriteLock lock(m_lock);
+    m_pages.clear();
+    m_uniqueParameters.clear();
+}
+
 size_t ExistMessageHash::GetCount(size_t pageId) const
 {
     ReadLock lock(m_lock);

@@ -110,6 +110,10 @@ public:
     void RemoveFromHash(const ArraySizeT& offerIds);
     void RemoveFromHash(size_t pageId, const ArraySizeT& offerIds);
 
+    /// Forgets every page's keys and identifying parameters before the index is filled
+    /// from the database again; the instance stays, as the commands' holder points at it.
+    void Clear();
+
     /// Entries held for the page.
     size_t GetCount(size_t pageId) const;
 

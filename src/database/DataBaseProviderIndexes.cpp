@@ -335,9 +335,13 @@ bool DataBaseProvider::Compare(const Contact* contact, const ShortIndexStruct* i
 
 bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
 {
-    const ArraySortedSizeT* identifying = page ? FindIdentifyingParameters(*page) : nullptr;
-    if (!identifying || !page->GetWebSite())
+    if (!page || !page->GetWebSite())
         return false;
+    // A page without a list of identifying parameters tells its offers apart by every
+    // parameter of its site, as the commands build the keys of its new offers.
+    const ArraySortedSizeT* identifying = FindIdentifyingParameters(*page);
+    if (identifying && identifying->IsEmpty())
+        identifying = nullptr;
     ExistMessageHash* index = ExistMessageHash::GetInstance();
     const size_t pageId = page->GetId();
     index->InitUniqueParameterHash(pageId, identifying);
@@ -352,7 +356,7 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     for (size_t position = 0; position < parameters.GetCount(); ++position)
     {
         const Parameter* parameter = parameters[position];
-        if (identifying->Index(parameter->GetId()) < 0)
+        if (identifying && identifying->Index(parameter->GetId()) < 0)
             continue;
         if (SqlQueryBuilder::IsShortIndex(parameter))
         {
@@ -372,25 +376,27 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     // Two or more identifying parameters in the full index: each row holds one of them, so
     // they are selected together and ordered by parameter id, then by the order they were
     // written (the duplicate key takes them in that order too).
+    wxString rowCondition;
     if (rowParameters.size() == 1)
-        conditions << wxString::Format("CatalogIndex.paramID=%zu AND ", rowParameters[0]);
+        rowCondition << wxString::Format(" AND CatalogIndex.paramID=%zu", rowParameters[0]);
     else if (withRows)
     {
-        conditions << "CatalogIndex.paramID IN (";
+        rowCondition << " AND CatalogIndex.paramID IN (";
         for (size_t i = 0; i < rowParameters.size(); ++i)
-            conditions << (i ? "," : "") << wxString::Format("%zu", rowParameters[i]);
-        conditions << ") AND ";
+            rowCondition << (i ? "," : "") << wxString::Format("%zu", rowParameters[i]);
+        rowCondition << ")";
     }
     conditions << wxString::Format("ShortCatalogIndex.pageID=%zu", pageId);
-    // The walk below needs all rows of one offer together. CROSS JOIN (an inner join whose
-    // order SQLite keeps) walks the short rows outside and looks up each offer's long rows
-    // inside, in the order they were written; with a free join order the planner may walk
-    // the long rows by value, which splits an offer with several values into several keys.
+    // The walk below needs all rows of one offer together. An outer join (whose order SQLite
+    // keeps) walks the short rows outside and looks up each offer's long rows inside, in the
+    // order they were written; with a free join order the planner may walk the long rows by
+    // value, which splits an offer with several values into several keys. An offer without
+    // any of those rows still has its key, from its short row alone (the NULLs add nothing).
     if (withRows)
         sql << ", CatalogIndex.valueID, CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex "
-               "CROSS JOIN CatalogIndex ON ShortCatalogIndex.pageID = CatalogIndex.pageID AND "
-               "ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID WHERE "
-            << conditions;
+               "LEFT JOIN CatalogIndex ON ShortCatalogIndex.pageID = CatalogIndex.pageID AND "
+               "ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID"
+            << rowCondition << " WHERE " << conditions;
     else
         sql << " FROM ShortCatalogIndex WHERE " << conditions;
     if (rowParameters.size() > 1)

@@ -101,13 +101,13 @@ protected:
     X(indxMODEL)                                                                                                       \
     X(indxMODELVARIANT)                                                                                                \
     X(indxCATEGORY)                                                                                                    \
-    X(indxMANUFACTUREDATE) X(indxMILEAGE) X(indxPOWER) X(indxPRICE) X(indxLIFTINGCAPACITY) X(indxCUBICCAPACITY)        \
-        X(indxLIFTINGHEIGHT) X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX)       \
-            X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL)     \
-                X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS) X(indxEMISSIONSSTICKER)            \
-                    X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) \
-                        X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2) X(indxFAX1) X(indxFAX2) X(indxChecks)               \
-                            X(indxFullText)
+    X(indxMANUFACTUREDATE)                                                                                             \
+    X(indxMILEAGE) X(indxPOWER) X(indxPRICE) X(indxLIFTINGCAPACITY) X(indxCUBICCAPACITY) X(indxLIFTINGHEIGHT)          \
+        X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE)          \
+            X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT)      \
+                X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL)   \
+                    X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2)            \
+                        X(indxPHONE1) X(indxPHONE2) X(indxFAX1) X(indxFAX2) X(indxChecks) X(indxFullText)
 
 void Distinct(int64_t& member, int i) { member = (int64_t{1} << 33) + i; }
 void Distinct(int32_t& member, int i) { member = 2011 * 16 + i; }
@@ -292,9 +292,39 @@ TEST(OfferIndexesCompare, ContactMatches)
     }
 }
 
-TEST_F(OfferIndexesTest, LoadNeedsIdentifyingParameters)
+TEST_F(OfferIndexesTest, PageWithoutIdentifyingListIsKeyedByEveryParameterAtLoad)
 {
-    EXPECT_FALSE(provider.InitRecorsetMessageHash(site.page));
+    // Regression: such a page used to get no keys at all, so its stored offers passed the
+    // duplicate check as new ones after every start.
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    offers.push_back(Offer(3));
+    for (int value : {1, 2})
+    {
+        offers.push_back(Offer(3 + static_cast<size_t>(value), 6));
+        Attach(*offers.back(), extras, value);
+    }
+    for (const auto& item : offers)
+        ASSERT_TRUE(provider.InsertIndexes(item.get()));
+    auto unstored = Offer(9, 6);
+    Attach(*unstored, extras, 0);
+
+    for (const char* list : {"no list", "an empty list"})
+    {
+        if (std::string(list) == "an empty list")
+            site.Identify({});
+        ExistMessageHash::Free();
+        ExistMessageHash* index = ExistMessageHash::GetInstance();
+        ASSERT_TRUE(provider.InitRecorsetMessageHash(site.page)) << list;
+        EXPECT_EQ(offers.size(), index->GetCount(200)) << list;
+        for (const auto& item : offers)
+            EXPECT_TRUE(index->IsExist(200, index->FillKeyValue(site.page, item.get())))
+                << list << ": " << index->FillKeyValue(site.page, item.get());
+        EXPECT_FALSE(index->IsExist(200, index->FillKeyValue(site.page, unstored.get()))) << list;
+    }
+}
+
+TEST_F(OfferIndexesTest, LoadOfAPageWithoutOffersMakesItsKeyTable)
+{
     EXPECT_TRUE(ExistMessageHash::GetInstance()->InNecessaryFillHash(200));
     site.Identify({10});
     EXPECT_TRUE(provider.InitRecorsetMessageHash(site.page));
@@ -324,7 +354,15 @@ TEST_F(OfferIndexesTest, LoadedKeyOfMarkAndLongRow)
 TEST_F(OfferIndexesTest, StoredKeyEqualsInMemoryKey)
 {
     const std::vector<std::vector<size_t>> identifying = {
-        {10, 20, 30}, {10, 40}, {20, 50}, {30, 60}, {10, 20, 30, 50}, {60}, {10, 35, 40, 50, 60},
+        {10, 20, 30},
+        {10, 40},
+        {20, 50},
+        {30, 60},
+        {10, 20, 30, 50},
+        {60},
+        {10, 35, 40, 50, 60},
+        // None listed: every parameter.
+        {},
     };
     const double weights[] = {12.5, 12.0, 12.345, -1.0};
     ExistMessageHash* index = ExistMessageHash::GetInstance();

@@ -149,6 +149,12 @@ public:
     /// load state and the last error say why not.
     bool LoadWebSites(ILoading* loading);
 
+    /// The part of the start-up load that reads the database once the sites are loaded:
+    /// search requests, page-to-site table, duplicate index, contacts, counters and favourite
+    /// index, over the loaded sites. The indexes must be empty (as each pass of the load
+    /// leaves them before it starts).
+    void BuildLoadedIndexes(ILoading& loading);
+
     // What the start-up load works with.
     /// The progress display of the running start-up load; not owned.
     void SetLoading(ILoading* loading) { m_loading = loading; }
@@ -303,9 +309,6 @@ private:
     /// The database's names for work without the service: the interface's service language
     /// first, then the other languages in their order.
     void FillOfflineNames();
-    /// Search requests, page-to-site table, duplicate index, contacts, counters and favourite
-    /// index from the database, over the loaded sites.
-    void BuildLoadedIndexes(ILoading& loading);
     /// The engine's scheduler settings, or null without an engine.
     ManagerSettings* GetEngineSettings() const;
     /// Re-applies counts, sizes and folder of the engine's settings.

@@ -258,6 +258,9 @@ bool ModelApp::Optimize()
     step();
     m_provider->OptimizeDataBase();
     step();
+    // Refilled from the remaining offers: keys kept from before would be held twice, and
+    // those of the unlinked offers just deleted would stay.
+    ExistMessageHash::GetInstance()->Clear();
     for (WebSite* site : sites)
         for (WebPage* page : site->GetWebPages())
         {

@@ -15,6 +15,7 @@
 #include "data/ContactHash.h"
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/ExistMessageHash.h"
 #include "data/FavoriteFolder.h"
 #include "data/FavoriteHash.h"
 #include "data/ProxiesInfo.h"
@@ -65,14 +66,15 @@ void ModelApp::ClearLoadedData()
     ExchangeRateInfo::GetInstance()->ClearSources();
     CounterHash::GetInstance()->Cliar();
     FavoriteHash::GetInstance()->GetHash().Clear();
+    // The pass reads every stored key again; keys kept from before would be held twice, and
+    // deleting an offer would then leave its key behind.
+    ExistMessageHash::GetInstance()->Clear();
     ContactHash::Free();
     m_contacts.ClearAll();
     ArrayFavoriteFolders* folders = m_storage->GetFavoriteFolders();
     for (FavoriteFolder* folder : *folders)
         delete folder;
     folders->Clear();
-    // The duplicate index keeps its keys: a page's keys are the stored offers' whichever
-    // pass reads them, and the engine's commands hold the index.
 }
 
 bool ModelApp::StartProxyCheck(DravnelAuthentication& client)

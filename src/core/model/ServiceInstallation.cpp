@@ -16,12 +16,17 @@ ServiceInstallation ServiceInstallation::Read()
     StandardPaths* paths = StandardPaths::GetInstance();
     wxFileName shipped(paths->GetResourcesDir(), "installation.ini");
     shipped.AppendDir("rc");
-    ServiceInstallation base = Read(shipped.GetFullPath(), ServiceInstallation());
-    base.m_proxyTestPage = ProxyTestPage::Read(shipped.GetFullPath());
+    ServiceInstallation values = Read(shipped.GetFullPath(), ServiceInstallation());
+    wxString proxySource = wxString::Format("The installation file \"%s\"", shipped.GetFullPath());
     const wxFileName own(paths->GetUserDataDir(), "installation.ini");
-    if (!own.FileExists())
-        return base;
-    return Read(own.GetFullPath(), base);
+    if (own.FileExists())
+    {
+        values = Read(own.GetFullPath(), values);
+        proxySource << wxString::Format(" with \"%s\"", own.GetFullPath());
+    }
+    if (!values.m_proxyTestPage.IsSet())
+        values.m_proxyTestPage.WarnUnusable(proxySource);
+    return values;
 }
 
 ServiceInstallation ServiceInstallation::Read(const wxString& path, const ServiceInstallation& base)
@@ -43,6 +48,7 @@ ServiceInstallation ServiceInstallation::Read(const wxString& path, const Servic
     values.m_caFile = config->Read("CaFile", values.m_caFile);
     if (values.m_endpoint.empty())
         wxLogWarning("The installation file \"%s\" gives no content-service endpoint.", path);
+    values.m_proxyTestPage.ReadKeys(*config);
     return values;
 }
 

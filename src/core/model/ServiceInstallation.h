@@ -7,16 +7,17 @@
 namespace Dravnel::Core
 {
 
-/// The addresses the installation supplies for the content service and the maker's pages:
-/// group "Service" of "rc/installation.ini" in the resources folder, overridden key by key
-/// by "installation.ini" in the user data folder.
+/// The addresses the installation supplies for the content service, the maker's pages and the
+/// proxy test page: groups "Service" and "ProxyCheck" of "rc/installation.ini" in the
+/// resources folder, overridden key by key by "installation.ini" in the user data folder.
 class ServiceInstallation
 {
 public:
     ServiceInstallation() = default;
 
     /// Reads the installation file and then the user's override; a missing file or key
-    /// leaves the value from before (empty at first), logged once.
+    /// leaves the value from before (empty at first), logged once; an unusable proxy test
+    /// page is logged once, after both files.
     static ServiceInstallation Read();
     /// Reads one file over the values given; keys it lacks keep their value.
     static ServiceInstallation Read(const wxString& path, const ServiceInstallation& base);
@@ -38,8 +39,7 @@ public:
     /// A PEM file of certificate authorities trusted besides the system's; empty for none.
     const wxString& GetCaFile() const { return m_caFile; }
 
-    /// The page every proxy must fetch to pass the proxy check; read from the shipped
-    /// installation file only.
+    /// The page every proxy must fetch to pass the proxy check.
     const ProxyTestPage& GetProxyTestPage() const { return m_proxyTestPage; }
     void SetProxyTestPage(const ProxyTestPage& page) { m_proxyTestPage = page; }
 

@@ -15,7 +15,8 @@ const char* const ProxyTestPage::ExpectedText = "* Unpublished *";
 namespace
 {
 const int HighestPort = 65535;
-}
+const long DefaultPort = 80;
+} // namespace
 
 ProxyTestPage::ProxyTestPage(const wxString& scheme, const wxString& host, int port)
     : m_scheme(scheme), m_host(host), m_port(port)
@@ -30,14 +31,28 @@ ProxyTestPage ProxyTestPage::Read(const wxString& installationFile)
         wxLogWarning("The installation file \"%s\" cannot be read: proxies cannot be checked.", installationFile);
         return ProxyTestPage();
     }
-    config->SetPath("/ProxyCheck");
-    ProxyTestPage page(config->Read("Scheme", "http"), config->Read("Host", wxString()),
-                       static_cast<int>(config->ReadLong("Port", 80L)));
+    ProxyTestPage page;
+    page.ReadKeys(*config);
     if (!page.IsSet())
-        wxLogWarning("The installation file \"%s\" gives no usable proxy test page (scheme \"%s\", host \"%s\", "
-                     "port %d): proxies cannot be checked.",
-                     installationFile, page.m_scheme, page.m_host, page.m_port);
+        page.WarnUnusable(wxString::Format("The installation file \"%s\"", installationFile));
     return page;
+}
+
+void ProxyTestPage::ReadKeys(wxFileConfig& config)
+{
+    const wxString before = config.GetPath();
+    config.SetPath("/ProxyCheck");
+    m_scheme = config.Read("Scheme", m_scheme.empty() ? wxString("http") : m_scheme);
+    m_host = config.Read("Host", m_host);
+    m_port = static_cast<int>(config.ReadLong("Port", m_port > 0 ? static_cast<long>(m_port) : DefaultPort));
+    config.SetPath(before);
+}
+
+void ProxyTestPage::WarnUnusable(const wxString& source) const
+{
+    wxLogWarning("%s gives no usable proxy test page (scheme \"%s\", host \"%s\", port %d): proxies cannot be "
+                 "checked.",
+                 source, m_scheme, m_host, m_port);
 }
 
 bool ProxyTestPage::IsSet() const

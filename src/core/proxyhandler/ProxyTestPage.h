@@ -2,14 +2,16 @@
 
 #include <wx/string.h>
 
+class wxFileConfig;
+
 namespace Dravnel::Core
 {
 
 /// The page that a proxy has to fetch through itself to pass the proxy check: a style sheet
 /// on a public web server whose body holds a known text. The server (scheme, host, port) is an
-/// installation value: the installation file "rc/installation.ini" of the resources folder,
-/// group "ProxyCheck", keys "Scheme" (default "http"), "Host" and "Port" (default 80). Path and
-/// text are fixed.
+/// installation value: group "ProxyCheck" of the installation file, keys "Scheme" (default
+/// "http"), "Host" and "Port" (default 80), which a user's own installation file may override
+/// key by key. Path and text are fixed.
 class ProxyTestPage
 {
 public:
@@ -23,6 +25,11 @@ public:
     /// Reads the installation file; without a usable server the page is not set, and why is
     /// logged quoting the value.
     static ProxyTestPage Read(const wxString& installationFile);
+    /// Takes the keys of group "ProxyCheck" that the opened installation file gives; the
+    /// others keep their value, or their default when they have none.
+    void ReadKeys(wxFileConfig& config);
+    /// Logs, quoting the values and their source, why the page cannot be used.
+    void WarnUnusable(const wxString& source) const;
 
     /// True when scheme, host and port are given and the port is a TCP port.
     bool IsSet() const;

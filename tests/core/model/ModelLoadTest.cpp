@@ -1,7 +1,9 @@
 #include "../authentication/StandInOptions.h"
 #include "ContentService.h"
+#include "DemoSite.h"
 #include "ModelFixture.h"
 #include "TestHttpServer.h"
+#include "TinyProxy.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "core/ILoading.h"
@@ -10,10 +12,15 @@
 #include "core/proxyhandler/ProxyHandler.h"
 #include "core/proxyhandler/ProxyTestPage.h"
 #include "data/ArrayFavoriteFolders.h"
+#include "data/CatalogItem.h"
+#include "data/Contact.h"
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/ExistMessageHash.h"
 #include "data/ProxiesInfo.h"
+#include "data/ProxyData.h"
 #include "data/SearchCriteria.h"
+#include "data/ShortIndexStruct.h"
 #include "data/SitePageDetector.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -23,11 +30,15 @@
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <Poco/Net/ServerSocket.h>
+#include <Poco/Net/SocketAddress.h>
 #include <algorithm>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wx/filename.h>
 
@@ -47,12 +58,15 @@ protected:
     {
         ModelFixture::SetUp();
         TrustTestAuthority();
-        // The demo site's page scripts and the proxy test page.
+        // The demo site's page scripts.
         m_web.AddStatic("/js/site.js", "text/javascript", "var site = 1;");
         m_web.AddStatic("/js/extra.js", "text/javascript", "var extra = 2;");
-        m_web.AddStatic(Core::ProxyTestPage::Path, "text/css", "/* * Unpublished * */");
         std::string error;
         ASSERT_TRUE(m_service.Start(StandInOptions(m_home), error)) << error;
+        // The demo site serves the proxy test page, named in the user's own installation file.
+        DemoSite::DemoSite::Options demo;
+        demo.offers = 3;
+        ASSERT_TRUE(m_demo.Start(demo, error)) << error;
         {
             std::lock_guard<std::mutex> guard(m_service.Data().lock);
             m_service.Data().proxies.clear();
@@ -61,8 +75,12 @@ protected:
             for (size_t at = definition.find(demoHost); at != std::string::npos; at = definition.find(demoHost, at))
                 definition.replace(at, demoHost.size(), "127.0.0.1:" + std::to_string(m_web.Port()));
         }
-        m_installation.SetEndpoint(wxString::FromUTF8(m_service.Url()));
-        m_installation.SetProxyTestPage(Core::ProxyTestPage("https", "127.0.0.1", m_web.Port()));
+        ASSERT_TRUE(WriteBytes(
+            m_home.File("installation.ini"),
+            "[Service]\nEndpoint=" + m_service.Url() +
+                "\n[ProxyCheck]\nScheme=http\nHost=127.0.0.1\nPort=" + std::to_string(m_demo.Port()) + "\n"));
+        m_installation = Core::ServiceInstallation::Read();
+        ASSERT_TRUE(m_installation.GetProxyTestPage().IsSet());
         ASSERT_TRUE(Model().InitDB("dravnel.db"));
     }
     void TearDown() override
@@ -70,6 +88,7 @@ protected:
         // The proxy lists go with the fixture: no worker may still read them.
         EXPECT_TRUE(Core::ProxyHandler::WaitUntilIdle(30000));
         m_service.Stop();
+        m_demo.Stop();
         ModelFixture::TearDown();
     }
 
@@ -111,7 +130,37 @@ protected:
         return Configuration::Settings::GetInstance()->GetField(className, name);
     }
 
+    /// Names the proxies in the stand-in's list, each "127.0.0.1:<port>".
+    void ListProxies(const std::vector<unsigned short>& ports)
+    {
+        std::lock_guard<std::mutex> guard(m_service.Data().lock);
+        m_service.Data().proxies.clear();
+        for (unsigned short port : ports)
+            m_service.Data().proxies.push_back("127.0.0.1:" + std::to_string(port) + ";;;");
+    }
+
+    /// The "Via" headers of the demo site's requests for the proxy test page.
+    std::vector<std::string> TestPageVias() const
+    {
+        std::vector<std::string> vias;
+        for (const auto& request : m_demo.Requests())
+            if (request.target == Core::ProxyTestPage::Path)
+                vias.push_back(request.via);
+        return vias;
+    }
+
+    static std::vector<Core::ProxyData*> WhiteList()
+    {
+        Core::ProxiesInfo* lists = Core::ProxiesInfo::GetInstance();
+        wxCriticalSectionLocker locker(lists->GetLock());
+        std::vector<Core::ProxyData*> list;
+        for (size_t i = 0; i < lists->GetWhiteList()->GetCount(); ++i)
+            list.push_back((*lists->GetWhiteList())[i]);
+        return list;
+    }
+
     TestHttpServer m_web{"server"};
+    DemoSite::DemoSite m_demo;
     ContentService::ContentService m_service;
     RecordingLoading m_loading;
     size_t m_seenCommands = 0;
@@ -134,8 +183,10 @@ TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
 {
     StoreDealer();
     Field("ExchangeRates", "SourceId")->GetValue() = wxVariant("ecb", "SourceId");
-    Field("Model", "IsolatedThreads")->GetValue() = wxVariant(3L, "IsolatedThreads");
-    Field("Model", "HtmlPoolSize")->GetValue() = wxVariant(5L, "HtmlPoolSize");
+    const std::vector<std::pair<const char*, long>> counts = {
+        {"IsolatedThreads", 3}, {"GroupsThreads", 2}, {"HtmlPoolSize", 5}, {"FilePoolSize", 7}, {"DetailPoolSize", 9}};
+    for (const auto& [name, value] : counts)
+        Field("Model", name)->GetValue() = wxVariant(value, name);
     ASSERT_EQ("files", Field("Model", "DataFilesPath")->GetValue().GetString());
     ASSERT_TRUE(wxFileName::Mkdir(Home() + "files"));
 
@@ -156,8 +207,9 @@ TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
     ASSERT_NE(nullptr, core);
     EXPECT_FALSE(core->IsRunning());
     const Core::ManagerSettings& settings = core->GetFlowManager()->GetSettings();
-    EXPECT_EQ(3, settings.isolatedThreads);
-    EXPECT_EQ(5, settings.htmlPoolSize);
+    EXPECT_EQ((std::vector<int>{3, 2, 5, 7, 9}),
+              (std::vector<int>{settings.isolatedThreads, settings.groupsThreads, settings.htmlPoolSize,
+                                settings.filePoolSize, settings.detailPoolSize}));
     const wxString dataPath = Home() + "files" + wxFileName::GetPathSeparator();
     EXPECT_EQ(dataPath, Field("Model", "DataFilesPath")->GetValue().GetString());
     EXPECT_EQ(dataPath, settings.filesPath);
@@ -256,19 +308,110 @@ TEST_F(ModelLoadTest, ServiceOutcomesGiveTheLoadStates)
     }
 }
 
+TEST_F(ModelLoadTest, SiteDownloadOutcomesGiveStateErrorTextAndRequests)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_EQ(2u, Sites().GetCount());
+    Core::WebPage* globalPage = Sites()[0]->GetWebPages()[0];
+    Core::SearchCriteria request(0, "golf", Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL, globalPage, 0);
+    ASSERT_TRUE(Model().GetDataBaseProvider()->InsertCriteria(&request));
+    const size_t globalPageId = globalPage->GetId();
+
+    struct Case
+    {
+        const char* name;
+        std::function<void()> fault;
+        int32_t state;
+        wxString error;
+        size_t sites;
+        size_t requests;
+    };
+    const std::vector<Case> cases = {
+        {"complete", [] {}, ModelApp::LOAD_COMPLETE, "", 2, 1},
+        // A third site whose definition cannot be read: the other two load, the service did
+        // not deliver everything, and no search request is loaded.
+        {"incomplete",
+         [this]
+         {
+             std::lock_guard<std::mutex> guard(m_service.Data().lock);
+             auto broken = m_service.Data().sites.at(1);
+             broken.siteId = 3;
+             broken.siteCaption = "Broken";
+             broken.definition = "no definition";
+             broken.additionalData.clear();
+             m_service.Data().sites.push_back(broken);
+         },
+         ModelApp::LOAD_INCOMPLETE, "", 2, 0},
+        // The first two come from the site cache; the run ends at the third, keeping them.
+        {"download fails", [this] { m_service.SetFault("getSite", Fault::Failed); }, ModelApp::LOAD_RUNNING,
+         "Failed to download updates for car web sites. Check your Internet connection.", 2, 0},
+    };
+    for (const Case& c : cases)
+    {
+        c.fault();
+        EXPECT_TRUE(Model().LoadWebSites(&m_loading)) << c.name;
+        EXPECT_EQ(c.state, Model().GetLoadState()) << c.name;
+        EXPECT_EQ(c.error, Model().GetErrorInfo()) << c.name;
+        EXPECT_NE(nullptr, Model().GetCore()) << c.name;
+        ASSERT_EQ(c.sites, Sites().GetCount()) << c.name;
+        size_t requests = 0;
+        for (Core::WebSite* site : Sites())
+            for (Core::WebPage* page : site->GetWebPages())
+                if (page->GetId() == globalPageId)
+                    requests += page->GetCriterias().GetCount();
+        EXPECT_EQ(c.requests, requests) << c.name;
+    }
+    m_service.SetFault("getSite", Fault::None);
+}
+
 TEST_F(ModelLoadTest, FetchedProxiesAreCheckedAndDeadOnesDeleted)
 {
-    {
-        std::lock_guard<std::mutex> guard(m_service.Data().lock);
-        const std::string dead = "127.0.0.1:" + std::to_string(FreeLoopbackPort()) + ";;;";
-        m_service.Data().proxies = {dead, dead};
-    }
+    TinyProxy working("proxyP");
+    ASSERT_TRUE(working.IsReady());
+    const unsigned short dead = FreeLoopbackPort();
+    ListProxies({dead, working.Port(), dead});
     StoreDealer();
     ASSERT_TRUE(Model().LoadWebSites(&m_loading));
     ASSERT_TRUE(Core::ProxyHandler::WaitUntilIdle(30000));
+
     Core::ProxiesInfo* proxies = Core::ProxiesInfo::GetInstance();
     EXPECT_TRUE(proxies->GetList()->IsEmpty());
-    EXPECT_TRUE(proxies->GetWhiteList()->IsEmpty());
+    const std::vector<Core::ProxyData*> white = WhiteList();
+    ASSERT_EQ(1u, white.size());
+    EXPECT_EQ("127.0.0.1", white[0]->GetHost());
+    EXPECT_EQ(working.Port(), white[0]->GetPort());
+    // The page of the user's installation file, fetched through the working proxy only.
+    const std::vector<std::string> vias = TestPageVias();
+    ASSERT_EQ(1u, vias.size());
+    EXPECT_NE(std::string::npos, vias[0].find("proxyP")) << vias[0];
+}
+
+TEST_F(ModelLoadTest, LoadReturnsWhileTheProxyCheckRunsAndAPassMeanwhileLeavesTheListAlone)
+{
+    // Proxies that take every connection and never answer: each costs a worker the whole
+    // one-second time-out, so the check outlasts two loads by far.
+    Poco::Net::ServerSocket silent(Poco::Net::SocketAddress("127.0.0.1", 0), 1024);
+    const std::vector<unsigned short> ports(16 * 8, silent.address().port());
+    ListProxies(ports);
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+    EXPECT_TRUE(Core::ProxyHandler::IsChecking());
+    NewCommands();
+
+    // "Try Again" while the check runs: the full list is neither fetched again nor checked twice.
+    LogCapture log;
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    const std::vector<std::string> commands = NewCommands();
+    EXPECT_EQ(commands.end(), std::find(commands.begin(), commands.end(), "getWebProxies"));
+    EXPECT_TRUE(log.Contains("A proxy check still runs", wxLOG_Message));
+    ASSERT_TRUE(Core::ProxyHandler::IsChecking()) << "the check ended before the second pass did";
+    EXPECT_EQ(ports.size(), Core::ProxiesInfo::GetInstance()->GetList()->GetCount());
+
+    ASSERT_TRUE(Core::ProxyHandler::WaitUntilIdle(60000));
+    EXPECT_TRUE(Core::ProxiesInfo::GetInstance()->GetList()->IsEmpty());
+    EXPECT_TRUE(WhiteList().empty());
 }
 
 TEST_F(ModelLoadTest, NewerVersionWithoutNamesEndsTheLoad)
@@ -300,6 +443,13 @@ TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
 {
     StoreDealer();
     ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    // A stored search request of the global page and a stored contact.
+    Core::SearchCriteria request(0, "golf", Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL, Sites()[0]->GetWebPages()[0],
+                                 0);
+    ASSERT_TRUE(Model().GetDataBaseProvider()->InsertCriteria(&request));
+    Core::Contact contact(Core::Contact::CONTACT_DEALER, "Dealer");
+    ASSERT_TRUE(Model().GetDataBaseProvider()->AddNewContact(&contact));
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
     Core::WorkFlowCore* engine = Model().GetCore();
     ASSERT_NE(nullptr, engine);
     const size_t pages = Sites()[0]->GetWebPages().GetCount() + Sites()[1]->GetWebPages().GetCount();
@@ -317,6 +467,11 @@ TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)
         EXPECT_EQ(pages, Core::SitePageDetector::GetInstance()->GetHash().size());
         EXPECT_EQ(folders, Model().GetStorageData()->GetFavoriteFolders()->GetCount());
         EXPECT_EQ(rateSources, Core::ExchangeRateInfo::GetInstance()->GetSources().GetCount());
+        EXPECT_EQ(1u, Sites()[0]->GetWebPages()[0]->GetCriterias().GetCount());
+        size_t contacts = 0;
+        for (size_t row = 0; row < Model().GetContacts().GetCount(); ++row)
+            contacts += !Model().GetContacts()[row]->IsGroup();
+        EXPECT_EQ(1u, contacts);
         EXPECT_EQ(engine, Model().GetCore());
         EXPECT_FALSE(engine->IsRunning());
     }
@@ -369,6 +524,51 @@ TEST_F(ModelLoadTest, CountersAndChildRequestsComeFromTheDatabase)
     Core::CounterHash* counters = Core::CounterHash::GetInstance();
     EXPECT_EQ(Core::CounterHash::Counts(2, 3), counters->GetMessageCount(page));
     EXPECT_EQ(Core::CounterHash::Counts(1, 3), counters->GetDeletedMessageCount(Sites()[1]));
+}
+
+TEST_F(ModelLoadTest, DuplicateIndexHoldsEveryStoredKeyOnceAfterEachPass)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_EQ(2u, Sites().GetCount());
+    // Offers of the demo page that differ in every indexed value, and one never stored.
+    const auto offer = [](const Core::WebPage& page, int n)
+    {
+        auto item = std::make_unique<Core::CatalogItem>();
+        item->SetPageID(page.GetId());
+        item->SetGlobalPageId(page.GetGlobalPageId());
+        item->SetLangID(1);
+        item->SetDateCreated(wxDateTime(static_cast<time_t>(1700000000 + n)));
+        item->SetCurrencyId(801);
+        item->SetMark("mark");
+        auto* index = new Core::ShortIndexStruct();
+        index->indxMARK = 10 + n;
+        index->indxMODEL = 100 + n;
+        index->indxMILEAGE = 1000 * n;
+        index->indxMANUFACTUREDATE = 2000 + n;
+        index->indxPRICE = 1500.5 + n;
+        index->indxFUELTYPE = n % 3;
+        index->indxMODELVARIANT = wxString::Format("v%d", n);
+        item->SetShortIndex(index);
+        return item;
+    };
+    std::vector<std::unique_ptr<Core::CatalogItem>> stored;
+    for (int n = 0; n < 5; ++n)
+    {
+        stored.push_back(offer(*Sites()[1]->GetWebPages()[0], n));
+        ASSERT_TRUE(Model().GetDataBaseProvider()->AddCatalogItem(stored.back().get()));
+    }
+
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        ASSERT_TRUE(Model().LoadWebSites(&m_loading)) << pass;
+        const Core::WebPage& page = *Sites()[1]->GetWebPages()[0];
+        const Core::ExistMessageHash* index = Core::ExistMessageHash::GetInstance();
+        EXPECT_EQ(stored.size(), index->GetCount(page.GetId())) << pass;
+        for (const auto& item : stored)
+            EXPECT_TRUE(index->IsExistInHash(&page, item.get())) << pass << " offer " << item->GetId();
+        EXPECT_FALSE(index->IsExistInHash(&page, offer(page, 7).get())) << pass;
+    }
 }
 
 } // namespace

@@ -1,9 +1,12 @@
 #include "core/model/ServiceInstallation.h"
 
 #include "data/StandardPaths.h"
+#include "support/LogCapture.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
 
 namespace Dravnel::Test
 {
@@ -31,12 +34,75 @@ TEST(ServiceInstallation, UserFileOverridesTheInstallationKeyByKey)
     EXPECT_EQ("https://service.test/api.aspx", missing.GetEndpoint());
 }
 
+struct ProxyPageCase
+{
+    const char* name;
+    /// The installation file's and the user's file's group "ProxyCheck"; null: no file.
+    const char* shipped;
+    const char* own;
+    /// The test page's address; empty when it cannot be used.
+    const char* url;
+};
+
+class ProxyTestPageOverride : public testing::TestWithParam<ProxyPageCase>
+{
+};
+
+TEST_P(ProxyTestPageOverride, UserFileOverridesTheProxyTestPageKeyByKey)
+{
+    const ProxyPageCase& c = GetParam();
+    TempDir dir;
+    ServiceInstallation values;
+    const std::pair<const char*, const char*> files[] = {{"shipped.ini", c.shipped}, {"own.ini", c.own}};
+    for (const auto& [name, text] : files)
+    {
+        if (!text)
+            continue;
+        ASSERT_TRUE(
+            WriteBytes(dir.File(name), std::string("[Service]\nEndpoint=https://service.test/api.aspx\n") + text));
+        values = ServiceInstallation::Read(dir.File(name), values);
+    }
+    EXPECT_EQ(wxString(c.url), values.GetProxyTestPage().IsSet() ? values.GetProxyTestPage().GetUrl() : wxString());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ServiceInstallation, ProxyTestPageOverride,
+    testing::Values(
+        ProxyPageCase{"ShippedOnly", "[ProxyCheck]\nHost=proxies.test\nPort=8080\n", nullptr,
+                      "http://proxies.test:8080/templates/system/css/system.css"},
+        ProxyPageCase{"OwnPortOverShippedHost", "[ProxyCheck]\nScheme=http\nHost=proxies.test\nPort=8080\n",
+                      "[ProxyCheck]\nPort=9090\n", "http://proxies.test:9090/templates/system/css/system.css"},
+        ProxyPageCase{"OwnServerWhereShippedHasNoHost", "[ProxyCheck]\nScheme=http\nHost=\nPort=80\n",
+                      "[ProxyCheck]\nHost=127.0.0.1\nPort=4321\n",
+                      "http://127.0.0.1:4321/templates/system/css/system.css"},
+        ProxyPageCase{"OwnFileWithoutTheGroup", "[ProxyCheck]\nScheme=https\nHost=proxies.test\n", "",
+                      "https://proxies.test:80/templates/system/css/system.css"},
+        ProxyPageCase{"OwnPortOutOfRange", "[ProxyCheck]\nHost=proxies.test\n", "[ProxyCheck]\nPort=70000\n", ""},
+        ProxyPageCase{"NoHostAnywhere", "[ProxyCheck]\nPort=8080\n", "[ProxyCheck]\nScheme=http\n", ""}),
+    [](const testing::TestParamInfo<ProxyPageCase>& param) { return std::string(param.param.name); });
+
+TEST(ServiceInstallation, UnusableProxyTestPageIsLoggedOnceAfterBothFiles)
+{
+    TempDir home(true);
+    ASSERT_TRUE(WriteBytes(home.File("installation.ini"), "[ProxyCheck]\nPort=8123\n"));
+    LogCapture log;
+    const ServiceInstallation values = ServiceInstallation::Read();
+    EXPECT_FALSE(values.GetProxyTestPage().IsSet());
+    size_t warnings = 0;
+    for (const LogLine& line : log.Lines())
+        warnings += line.text.Contains("proxies cannot be checked") && line.text.Contains("port 8123");
+    EXPECT_EQ(1u, warnings);
+    delete Core::StandardPaths::GetInstance();
+}
+
 TEST(ServiceInstallation, UserDataFolderIsReadAfterTheResourcesFolder)
 {
     TempDir home(true);
-    ASSERT_TRUE(WriteBytes(home.File("installation.ini"), "[Service]\nMapServiceUrl=http://127.0.0.1:9000\n"));
+    ASSERT_TRUE(WriteBytes(home.File("installation.ini"), "[Service]\nMapServiceUrl=http://127.0.0.1:9000\n"
+                                                          "[ProxyCheck]\nHost=127.0.0.1\nPort=8123\n"));
     const ServiceInstallation values = ServiceInstallation::Read();
     EXPECT_EQ("http://127.0.0.1:9000", values.GetMapServiceUrl());
+    EXPECT_EQ("http://127.0.0.1:8123/templates/system/css/system.css", values.GetProxyTestPage().GetUrl());
     delete Core::StandardPaths::GetInstance();
 }
 
