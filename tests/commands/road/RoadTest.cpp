@@ -325,10 +325,11 @@ TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
     EXPECT_TRUE(Rows("SELECT catalogId FROM CatalogItem").empty());
     EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
 
-    // 14 seconds on the engine clock: still within the pause. The engine gets a second of
-    // real time to start a run it should not start.
+    // 14 seconds on the engine clock: still within the pause. The scheduler looks at its
+    // schedule several times and starts nothing.
     EngineClock::SetFixedTime(m_start + 14);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const uint64_t steps = road.Scheduler()->GetSteps();
+    ASSERT_TRUE(WaitFor([&] { return road.Scheduler()->GetSteps() >= steps + 5; }));
     EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
 
     m_site.ClearFaults();
@@ -377,12 +378,15 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(25));
 }
 
-/// Offers stored complete: with their short index row.
-std::set<std::string> CompleteOffers(const wxString& file)
+/// Offers with rows in the index table.
+std::set<std::string> IndexedOffers(const wxString& file, const std::string& table)
 {
-    return Column(Query(file, "SELECT catalogId FROM CatalogItem WHERE EXISTS(SELECT 1 FROM ShortCatalogIndex "
-                              "WHERE catalogItemID == catalogId)"));
+    return Column(Query(file, "SELECT catalogId FROM CatalogItem WHERE EXISTS(SELECT 1 FROM " + table +
+                                  " WHERE catalogItemID == catalogId)"));
 }
+
+/// Offers stored complete: with their short index row.
+std::set<std::string> CompleteOffers(const wxString& file) { return IndexedOffers(file, "ShortCatalogIndex"); }
 
 TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
 {
@@ -411,6 +415,7 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
         for (const std::string& id : stored)
             EXPECT_EQ(1u, kept.count(id)) << "offer " << id << " was stored before the kill";
         EXPECT_EQ(kept, CompleteOffers(file));
+        EXPECT_EQ(kept, IndexedOffers(file, "CatalogIndex"));
         for (const auto& row : Query(file, "SELECT image, images FROM CatalogItem"))
             for (const wxString& path : PhotoFiles(row[0], row[1]))
                 EXPECT_TRUE(wxFileName::FileExists(path)) << path;
