@@ -280,11 +280,15 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
         if (offer.photos > 0)
             CheckPhotos(row[7]);
     }
-    // No download left a temporary file behind.
+    // No download left a temporary file behind, and the pictures' copies in the day's
+    // "temp" folder went once the offers' image data was stored.
     wxArrayString files;
     wxDir::GetAllFiles(road.FilesFolder(), &files);
     for (const wxString& file : files)
-        EXPECT_FALSE(file.EndsWith(".tmp") || wxFileName(file).GetFullName().Contains("temp")) << file;
+    {
+        const wxArrayString folders = wxFileName(file).GetDirs();
+        EXPECT_FALSE(file.EndsWith(".tmp") || folders.Index("temp") != wxNOT_FOUND) << file;
+    }
     // One found-offer batch for each page with new offers.
     EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize}), road.Batches().Sizes());
 
