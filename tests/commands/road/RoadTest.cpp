@@ -153,12 +153,13 @@ protected:
         m_site.Stop();
     }
 
-    Road& MakeRoad(bool photos = true)
+    Road& MakeRoad(bool photos = true, int poolSize = 15)
     {
         Road::Options options;
         options.address = m_site.Address();
         options.folder = m_dir.Path();
         options.photos = photos;
+        options.poolSize = poolSize;
         m_road = std::make_unique<Road>(options);
         std::string error;
         EXPECT_TRUE(m_road->Prepare(error)) << error;
@@ -343,13 +344,14 @@ TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
 
 TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
 {
-    // Every detail page is held 30 s: the detail workers all wait for the site.
+    // Every detail page is held 30 s, and the pools are as large as a catalog page: every
+    // page-download worker waits for the site.
     Fault held;
     held.kind = FaultKind::Slow;
     held.count = 0;
     held.delayMs = 30000;
     m_site.SetFault("/offer/", held);
-    Road& road = MakeRoad();
+    Road& road = MakeRoad(true, int(PageSize));
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(WaitFor(
         [&]
