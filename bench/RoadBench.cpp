@@ -19,12 +19,14 @@
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/StreamCopier.h>
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 #include <wx/app.h>
@@ -47,17 +49,54 @@ public:
     bool OnInit() override { return true; }
 };
 
+/// Drops every log record. Lines logged on worker threads wait in a buffer until the main
+/// thread flushes it, as the program's idle time does; without flushing they would pile up
+/// in memory for the whole run and distort the memory figures.
+class DiscardLog : public wxLog
+{
+protected:
+    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
+};
+
+/// What the main thread does while the engine works: hands the workers' log lines on and
+/// waits a little.
+void Pump()
+{
+    wxLog::FlushActive();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-/// The peak resident size of the process in kilobytes (VmHWM).
-long PeakKilobytes()
+/// Processor seconds of the whole process so far, user and system (the demo site included).
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// A figure of /proc/self/status in kilobytes ("VmHWM:" the peak resident size, "VmRSS:"
+/// the current one).
+long StatusKilobytes(const std::string& field)
 {
     std::ifstream status("/proc/self/status");
     std::string line;
     while (std::getline(status, line))
-        if (line.compare(0, 6, "VmHWM:") == 0)
-            return std::stol(line.substr(6));
+        if (line.compare(0, field.size(), field) == 0)
+            return std::stol(line.substr(field.size()));
     return 0;
+}
+
+/// Starts a new peak: VmHWM falls back to the current resident size, so that each size's
+/// peak is its own and not an earlier, larger run's.
+bool ResetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return bool(clear);
 }
 
 /// Waits until every request ran once; false after `seconds`.
@@ -68,7 +107,7 @@ bool WaitForRuns(Road& road, uint64_t runs, int seconds)
     {
         if (Clock::now() > end)
             return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pump();
     }
     return true;
 }
@@ -76,6 +115,7 @@ bool WaitForRuns(Road& road, uint64_t runs, int seconds)
 struct RoadRun
 {
     double seconds = 0;
+    double cpu = 0;
     size_t requests = 0;
     size_t offers = 0;
     std::vector<std::string> targets;
@@ -104,9 +144,11 @@ RoadRun Crawl(DemoSite& site, size_t requests, size_t maxOffers, bool photos, in
         }
         site.ClearRequests();
         const auto start = Clock::now();
+        const double cpu = CpuSeconds();
         road.Start();
         run.ok = WaitForRuns(road, requests, timeoutSeconds);
         run.seconds = Seconds(Clock::now() - start);
+        run.cpu = CpuSeconds() - cpu;
         road.Stop();
         size_t count = 0;
         road.Database().GetCount("SELECT COUNT(*) FROM CatalogItem", count);
@@ -122,9 +164,12 @@ RoadRun Crawl(DemoSite& site, size_t requests, size_t maxOffers, bool photos, in
     return run;
 }
 
-/// The same pages fetched by `threads` threads in a plain loop; seconds taken.
-double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, const std::string& cookie, int threads)
+/// The same pages fetched by `threads` threads in a plain loop; seconds taken, and the
+/// processor seconds in `cpu`.
+double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, const std::string& cookie, int threads,
+                 double& cpu)
 {
+    const double cpuStart = CpuSeconds();
     std::atomic<size_t> next{0};
     const auto start = Clock::now();
     std::vector<std::thread> workers;
@@ -154,6 +199,7 @@ double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, 
             });
     for (std::thread& worker : workers)
         worker.join();
+    cpu = CpuSeconds() - cpuStart;
     return Seconds(Clock::now() - start);
 }
 
@@ -184,9 +230,11 @@ void CrawlAgainstFetchLoop()
     const RoadRun run = Crawl(site, 6, 1000, true, 600);
     if (!run.ok)
         std::printf("crawl: the engine did not finish within its time\n");
-    const double loop = FetchLoop(site, run.targets, run.cookie, 15);
-    std::printf("crawl: %zu requests, %zu offers; engine %.2f s, fetch loop %.2f s\n", run.requests, run.offers,
-                run.seconds, loop);
+    double loopCpu = 0;
+    const double loop = FetchLoop(site, run.targets, run.cookie, 15, loopCpu);
+    std::printf("crawl: %zu requests, %zu offers; engine %.2f s (processor %.2f s), fetch loop %.2f s (processor "
+                "%.2f s)\n",
+                run.requests, run.offers, run.seconds, run.cpu, loop, loopCpu);
     PrintRatio("crawl pages per second, engine against fetch loop", run.requests / run.seconds, run.requests / loop,
                0.8, true);
 }
@@ -221,7 +269,7 @@ void StopToIdle()
             waiting += request.target.compare(0, 7, "/offer/") == 0;
         if (waiting >= options.pageSize)
             break;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        Pump();
     }
     const auto before = Clock::now();
     road.Stop();
@@ -249,16 +297,18 @@ void Growth(const std::vector<size_t>& sizes)
         if (!site.Start(options, error))
             return;
         const bool photos = size < 100000;
-        const long before = PeakKilobytes();
+        // The memory an offer costs is the peak above what the process held before the run.
+        const bool reset = ResetPeak();
+        const long before = StatusKilobytes("VmRSS:");
         const RoadRun run = Crawl(site, 1, size + 1, photos, 3600);
-        const long peak = PeakKilobytes();
+        const long peak = StatusKilobytes("VmHWM:");
         const double perOffer = run.offers ? run.seconds / double(run.offers) : 0;
-        const double memoryPer10k = run.offers ? double(peak) * 10000.0 / double(run.offers) : 0;
+        const double memoryPer10k = run.offers ? double(std::max(peak - before, 0L)) * 10000.0 / double(run.offers) : 0;
         std::printf("%zu offers (photos %s): %zu stored in %.1f s, %.0f offers/s, %.3f ms per offer; VmHWM %ld kB "
-                    "(%ld kB before), %.0f kB per 10 000 offers%s\n",
+                    "(%ld kB resident before%s), %.0f kB per 10 000 offers above that%s\n",
                     size, photos ? "on" : "off", run.offers, run.seconds,
                     run.seconds > 0 ? double(run.offers) / run.seconds : 0.0, perOffer * 1000, peak, before,
-                    memoryPer10k, run.ok ? "" : " (did not finish)");
+                    reset ? "" : "; the peak could not be reset", memoryPer10k, run.ok ? "" : " (did not finish)");
         if (firstTime == 0)
         {
             firstTime = perOffer;
@@ -283,8 +333,8 @@ int main(int argc, char** argv)
     if (!Dravnel::Test::EnterBuildFolder() || !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxInitAllImageHandlers();
-    // The commands log their steps: keep them out of the figures.
-    wxLog::EnableLogging(false);
+    // The commands log their steps as in the program, but no line is written out.
+    delete wxLog::SetActiveTarget(new DiscardLog);
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i)
         sizes.push_back(std::stoul(argv[i]));
@@ -298,6 +348,7 @@ int main(int argc, char** argv)
     StopToIdle();
     Growth(sizes);
 
+    wxLog::FlushActive();
     wxTheApp->OnExit();
     wxEntryCleanup();
     return 0;

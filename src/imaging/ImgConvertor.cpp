@@ -1,6 +1,9 @@
 #include "imaging/ImgConvertor.h"
 
 #include <cstring>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <mutex>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -47,6 +50,23 @@ wxImage OnWhite(wxImage image)
 
 bool IsUsableSize(const wxSize& size) { return size.GetWidth() > 0 && size.GetHeight() > 0; }
 
+// Every photo passes through several picture buffers of about a megabyte (the decoded
+// photo, the scaled picture, the canvas), made and freed by many download workers at once.
+// The C library would map each of them afresh and unmap it on release: the first touch of
+// every page faults, and every unmapping interrupts each processor running a thread of the
+// process to flush its address translations, which made scaling a photo many times slower
+// with the workers busy than alone. Such buffers are therefore kept in the heap for reuse; only far larger ones are
+// still mapped of their own, and freed heap memory goes back to the system in large steps.
+void KeepLargeBuffersInHeap()
+{
+#if defined(__GLIBC__)
+    constexpr int MappedFrom = 32 * 1024 * 1024;
+    constexpr int ReturnedFrom = 64 * 1024 * 1024;
+    if (mallopt(M_MMAP_THRESHOLD, MappedFrom) != 1 || mallopt(M_TRIM_THRESHOLD, ReturnedFrom) != 1)
+        wxLogWarning("ImgConvertor: the allocator kept its own thresholds");
+#endif
+}
+
 } // namespace
 
 ImgConvertor* ImgConvertor::GetInstance()
@@ -55,7 +75,10 @@ ImgConvertor* ImgConvertor::GetInstance()
     static std::mutex creation;
     std::lock_guard<std::mutex> guard(creation);
     if (!m_instance)
+    {
+        KeepLargeBuffersInHeap();
         m_instance = new ImgConvertor;
+    }
     return m_instance;
 }
 
@@ -134,7 +157,14 @@ std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSiz
     auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
     if (w < 1 || h < 1)
         return canvas; // nothing drawable
-    const wxImage scaled = OnWhite(image.Copy()).Scale(w, h, wxIMAGE_QUALITY_HIGH);
+    // Box averaging reads every source pixel once when shrinking; bilinear suffices when
+    // enlarging (site photos are often smaller than the full size), where bicubic costs
+    // several times as much for no difference worth seeing in a photo.
+    const wxImageResizeQuality quality = w <= pw && h <= ph ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_BILINEAR;
+    // Scaling only reads the caller's picture; a copy is needed only to whiten it, or when
+    // Scale would hand back the picture itself, sharing it.
+    const bool plain = !image.HasAlpha() && !image.HasMask() && (w != pw || h != ph);
+    const wxImage scaled = plain ? image.Scale(w, h, quality) : OnWhite(image.Copy()).Scale(w, h, quality);
     if (fitHeight)
     {
         canvas->Paste(scaled, offset, -1);

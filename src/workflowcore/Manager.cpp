@@ -304,6 +304,7 @@ bool Manager::ProcessCriteria()
 {
     if (m_state.load() != STATE_RUNNING)
         return false;
+    ++m_steps;
     std::unique_ptr<SearchCriteria> copy = std::move(m_pending);
     if (!copy)
     {

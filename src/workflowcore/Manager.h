@@ -95,6 +95,8 @@ public:
     /// Runs handed to a thread so far, and results received so far.
     uint64_t GetStartedRuns() const { return m_startedRuns.load(); }
     uint64_t GetFinishedRuns() const { return m_finishedRuns.load(); }
+    /// Scheduler steps taken while running, whether or not a run was handed over.
+    uint64_t GetSteps() const { return m_steps.load(); }
     /// The run state of a request: -1 without a record, else 1 when running, 0 when not.
     int GetRunningState(size_t criteriaId) const;
     /// Whether the request's run-state record is flagged deleted; false without a record.
@@ -144,6 +146,7 @@ private:
     Statistic* m_statistic; // not owned
     std::atomic<uint64_t> m_startedRuns{0};
     std::atomic<uint64_t> m_finishedRuns{0};
+    std::atomic<uint64_t> m_steps{0};
 };
 
 } // namespace Dravnel::Core

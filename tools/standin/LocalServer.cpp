@@ -21,16 +21,14 @@ void LocalServer::Start(Poco::Net::HTTPRequestHandlerFactory* factory, const Poc
 
 void LocalServer::Stop()
 {
+    // A connection that is still ending takes itself off the server's stop event in its
+    // destructor: the server is deleted only once every connection thread is done.
     if (m_server)
-    {
         m_server->stopAll(true);
-        m_server.reset();
-    }
     if (m_pool)
-    {
         m_pool->joinAll();
-        m_pool.reset();
-    }
+    m_server.reset();
+    m_pool.reset();
 }
 
 bool OpenRequestLog(std::ofstream& log, const std::string& path, std::string& error)

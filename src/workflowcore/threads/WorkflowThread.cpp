@@ -4,6 +4,7 @@
 #include "factory/workflows/IWorkflow.h"
 #include "factory/workflows/WorkflowInputData.h"
 
+#include <chrono>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -40,6 +41,10 @@ void WorkflowThread::Start()
         m_workflow.store(m_prepared.release());
     }
     AbstractThread::Start();
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+    }
+    m_wake.notify_one();
 }
 
 void WorkflowThread::Stop()
@@ -64,12 +69,22 @@ wxThread::ExitCode WorkflowThread::Entry()
     while (!TestDestroy())
     {
         IWorkflow* workflow = m_workflow.load();
-        if (workflow && GetOwnState() != STATE_USED && !workflow->ExecuteCommands())
+        if (workflow && GetOwnState() != STATE_USED)
         {
-            wxLogMessage("WorkflowThread::Entry exit ExecuteCommands returned false.");
-            StopWork();
+            // Every step does work of its own (a command, the choice of the next one, the
+            // end), and a command's pauses are its own: the next step follows at once, so
+            // a run's commands come one after the other without a wait between them.
+            if (!workflow->ExecuteCommands())
+            {
+                wxLogMessage("WorkflowThread::Entry exit ExecuteCommands returned false.");
+                StopWork();
+            }
+            continue;
         }
-        wxMilliSleep(STEP_MILLISECONDS);
+        // Idle: a run handed over wakes the thread before the period ends.
+        std::unique_lock<std::mutex> lock(m_wakeLock);
+        m_wake.wait_for(lock, std::chrono::milliseconds(STEP_MILLISECONDS),
+                        [this] { return m_workflow.load() != nullptr; });
     }
     // Asked to end with a run under way: the run is stopped and still reports its result,
     // so that every run that started is answered once.

@@ -4,6 +4,7 @@
 #include "workflowcore/threads/AbstractThread.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <memory>
 #include <mutex>
 
@@ -14,8 +15,8 @@ class IWorkflow;
 struct WorkflowInputData;
 
 /// A long-lived joinable thread that runs one workflow at a time: it asks the workflow for
-/// one step every 25 ms and, when the run has ended, raises the run's result through its
-/// callback and deletes the workflow.
+/// one step after another (looking for a new run every 25 ms while idle) and, when the run has ended, raises the run's
+/// result through its callback and deletes the workflow.
 ///
 /// Threads: `Init` and `Start` run on the thread handing the run over while the thread is
 /// reserved; the prepared workflow reaches the loop only through `Start`. `SendStopSignal`
@@ -52,6 +53,9 @@ private:
     /// The running workflow, owned; null when idle.
     std::atomic<IWorkflow*> m_workflow{nullptr};
     std::mutex m_workflowLock;
+    /// Wakes the idle loop when a run is handed over.
+    std::mutex m_wakeLock;
+    std::condition_variable m_wake;
 };
 
 } // namespace Dravnel::Core

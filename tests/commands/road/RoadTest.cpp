@@ -153,12 +153,13 @@ protected:
         m_site.Stop();
     }
 
-    Road& MakeRoad(bool photos = true)
+    Road& MakeRoad(bool photos = true, int poolSize = 15)
     {
         Road::Options options;
         options.address = m_site.Address();
         options.folder = m_dir.Path();
         options.photos = photos;
+        options.poolSize = poolSize;
         m_road = std::make_unique<Road>(options);
         std::string error;
         EXPECT_TRUE(m_road->Prepare(error)) << error;
@@ -280,11 +281,15 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
         if (offer.photos > 0)
             CheckPhotos(row[7]);
     }
-    // No download left a temporary file behind.
+    // No download left a temporary file behind, and the pictures' copies in the day's
+    // "temp" folder went once the offers' image data was stored.
     wxArrayString files;
     wxDir::GetAllFiles(road.FilesFolder(), &files);
     for (const wxString& file : files)
-        EXPECT_FALSE(file.EndsWith(".tmp") || wxFileName(file).GetFullName().Contains("temp")) << file;
+    {
+        const wxArrayString folders = wxFileName(file).GetDirs();
+        EXPECT_FALSE(file.EndsWith(".tmp") || folders.Index("temp") != wxNOT_FOUND) << file;
+    }
     // One found-offer batch for each page with new offers.
     EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize}), road.Batches().Sizes());
 
@@ -325,10 +330,11 @@ TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
     EXPECT_TRUE(Rows("SELECT catalogId FROM CatalogItem").empty());
     EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
 
-    // 14 seconds on the engine clock: still within the pause. The engine gets a second of
-    // real time to start a run it should not start.
+    // 14 seconds on the engine clock: still within the pause. The scheduler looks at its
+    // schedule several times and starts nothing.
     EngineClock::SetFixedTime(m_start + 14);
-    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const uint64_t steps = road.Scheduler()->GetSteps();
+    ASSERT_TRUE(WaitFor([&] { return road.Scheduler()->GetSteps() >= steps + 5; }));
     EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
 
     m_site.ClearFaults();
@@ -338,13 +344,14 @@ TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
 
 TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
 {
-    // Every detail page is held 30 s: the detail workers all wait for the site.
+    // Every detail page is held 30 s, and the pools are as large as a catalog page: every
+    // page-download worker waits for the site.
     Fault held;
     held.kind = FaultKind::Slow;
     held.count = 0;
     held.delayMs = 30000;
     m_site.SetFault("/offer/", held);
-    Road& road = MakeRoad();
+    Road& road = MakeRoad(true, int(PageSize));
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(WaitFor(
         [&]
@@ -377,12 +384,15 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(25));
 }
 
-/// Offers stored complete: with their short index row.
-std::set<std::string> CompleteOffers(const wxString& file)
+/// Offers with rows in the index table.
+std::set<std::string> IndexedOffers(const wxString& file, const std::string& table)
 {
-    return Column(Query(file, "SELECT catalogId FROM CatalogItem WHERE EXISTS(SELECT 1 FROM ShortCatalogIndex "
-                              "WHERE catalogItemID == catalogId)"));
+    return Column(Query(file, "SELECT catalogId FROM CatalogItem WHERE EXISTS(SELECT 1 FROM " + table +
+                                  " WHERE catalogItemID == catalogId)"));
 }
+
+/// Offers stored complete: with their short index row.
+std::set<std::string> CompleteOffers(const wxString& file) { return IndexedOffers(file, "ShortCatalogIndex"); }
 
 TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
 {
@@ -411,6 +421,7 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
         for (const std::string& id : stored)
             EXPECT_EQ(1u, kept.count(id)) << "offer " << id << " was stored before the kill";
         EXPECT_EQ(kept, CompleteOffers(file));
+        EXPECT_EQ(kept, IndexedOffers(file, "CatalogIndex"));
         for (const auto& row : Query(file, "SELECT image, images FROM CatalogItem"))
             for (const wxString& path : PhotoFiles(row[0], row[1]))
                 EXPECT_TRUE(wxFileName::FileExists(path)) << path;
