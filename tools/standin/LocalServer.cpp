@@ -14,16 +14,23 @@ void LocalServer::Start(Poco::Net::HTTPRequestHandlerFactory* factory, const Poc
                         int threads)
 {
     Poco::Net::HTTPRequestHandlerFactory::Ptr owned(factory);
+    Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
+    params->setMaxThreads(threads);
+    params->setKeepAlive(false);
+    params->setTimeout(Poco::Timespan(ReceiveTimeoutSeconds, 0));
+    m_stopping.reset();
     m_pool = std::make_unique<Poco::ThreadPool>(2, threads);
-    m_server = std::make_unique<Poco::Net::HTTPServer>(owned, *m_pool, socket, new Poco::Net::HTTPServerParams());
+    m_server = std::make_unique<Poco::Net::HTTPServer>(owned, *m_pool, socket, params);
     m_server->start();
 }
 
 void LocalServer::Stop()
 {
+    m_stopping.set();
     if (m_server)
     {
-        m_server->stopAll(true);
+        // Only the listener closes here; see the class comment.
+        m_server->stop();
         m_server.reset();
     }
     if (m_pool)
@@ -32,6 +39,8 @@ void LocalServer::Stop()
         m_pool.reset();
     }
 }
+
+bool LocalServer::Wait(long ms) { return !m_stopping.tryWait(ms); }
 
 bool OpenRequestLog(std::ofstream& log, const std::string& path, std::string& error)
 {
