@@ -2,9 +2,6 @@
 
 #include <Poco/DeflatingStream.h>
 #include <Poco/Net/HTTPRequestHandler.h>
-#include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
-#include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/StreamCopier.h>
 #include <sstream>
@@ -15,26 +12,13 @@ namespace Dravnel::Test
 namespace
 {
 
-class Handler : public Poco::Net::HTTPRequestHandler
+class RouteHandler : public Poco::Net::HTTPRequestHandler
 {
 public:
-    explicit Handler(PageServer& server) : m_server(server) {}
+    explicit RouteHandler(PageServer& server) : m_server(server) {}
     void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override
     {
         m_server.Serve(request, response);
-    }
-
-private:
-    PageServer& m_server;
-};
-
-class Factory : public Poco::Net::HTTPRequestHandlerFactory
-{
-public:
-    explicit Factory(PageServer& server) : m_server(server) {}
-    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
-    {
-        return new Handler(m_server);
     }
 
 private:
@@ -45,23 +29,12 @@ private:
 
 PageServer::PageServer()
 {
-    Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
-    params->setMaxThreads(8);
-    params->setKeepAlive(false);
-    params->setTimeout(Poco::Timespan(5, 0));
-    m_pool = std::make_unique<Poco::ThreadPool>(2, 16);
     Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
     m_port = socket.address().port();
-    m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), *m_pool, socket, params);
-    m_server->start();
+    m_server.Start(new StandIn::HandlerFactoryFor<RouteHandler, PageServer>(*this), socket, 16);
 }
 
-PageServer::~PageServer()
-{
-    m_server->stopAll(true);
-    m_server.reset();
-    m_pool->joinAll();
-}
+PageServer::~PageServer() { m_server.Stop(); }
 
 void PageServer::Route(const std::string& prefix, Handler handler)
 {

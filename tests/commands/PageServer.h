@@ -4,20 +4,16 @@
 // tests that need answers the demo site does not give (a redirect query carrying a session
 // value, a count of empty bodies, a start page that times out).
 
+#include "LocalServer.h"
+
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
-#include <Poco/ThreadPool.h>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace Poco::Net
-{
-class HTTPServer;
-}
 
 namespace Dravnel::Test
 {
@@ -60,12 +56,11 @@ public:
     void Serve(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response);
 
 private:
-    std::unique_ptr<Poco::ThreadPool> m_pool;
-    std::unique_ptr<Poco::Net::HTTPServer> m_server;
     unsigned short m_port = 0;
     mutable std::mutex m_lock;
     std::map<std::string, std::pair<Handler, int>> m_routes;
     std::vector<SeenRequest> m_requests;
+    StandIn::LocalServer m_server;
 };
 
 } // namespace Dravnel::Test

@@ -1,5 +1,6 @@
 #include "TestHttpServer.h"
 
+#include "LocalServer.h"
 #include "support/TestPaths.h"
 #include "wxpoco/ClientTlsContext.h"
 
@@ -7,9 +8,6 @@
 #include <Poco/Latin1Encoding.h>
 #include <Poco/Net/Context.h>
 #include <Poco/Net/HTTPRequestHandler.h>
-#include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
-#include <Poco/Net/HTTPServerParams.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/SSLManager.h>
@@ -165,29 +163,11 @@ private:
     TestHttpServer& m_server;
 };
 
-class Factory : public Poco::Net::HTTPRequestHandlerFactory
-{
-public:
-    explicit Factory(TestHttpServer& server) : m_server(server) {}
-    Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
-    {
-        return new Handler(m_server);
-    }
-
-private:
-    TestHttpServer& m_server;
-};
-
 } // namespace
 
 TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certificate.empty())
 {
-    Poco::Net::HTTPServerParams::Ptr params = new Poco::Net::HTTPServerParams;
-    params->setMaxThreads(8);
-    params->setKeepAlive(false);
-    params->setTimeout(Poco::Timespan(5, 0));
     const Poco::Net::SocketAddress address("127.0.0.1", 0);
-    m_pool = std::make_unique<Poco::ThreadPool>(2, 16);
     if (m_secure)
     {
         Poco::Net::Context::Ptr context = new Poco::Net::Context(
@@ -195,38 +175,19 @@ TestHttpServer::TestHttpServer(const std::string& certificate) : m_secure(!certi
             Poco::Net::Context::VERIFY_NONE, 9, false, CipherList);
         Poco::Net::SecureServerSocket socket(address, 64, context);
         m_port = socket.address().port();
-        m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), *m_pool, socket, params);
+        m_server.Start(new StandIn::HandlerFactoryFor<Handler, TestHttpServer>(*this), socket, 16);
     }
     else
     {
         Poco::Net::ServerSocket socket(address, 64);
         m_port = socket.address().port();
-        m_server = std::make_unique<Poco::Net::HTTPServer>(new Factory(*this), *m_pool, socket, params);
+        m_server.Start(new StandIn::HandlerFactoryFor<Handler, TestHttpServer>(*this), socket, 16);
     }
-    m_server->start();
 }
 
-TestHttpServer::~TestHttpServer()
-{
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_stopping = true;
-    }
-    m_stoppingChanged.notify_all();
-    // Only the listener is closed from here. A connection's socket, and its TLS state above
-    // all, belongs to the thread serving it: shutting it down from this thread (as aborting
-    // the current connections does) writes the TLS goodbye while that thread may still write
-    // or close. Waiting handlers are woken instead and every connection ends on its own thread.
-    m_server->stop();
-    m_server.reset();
-    m_pool->joinAll();
-}
+TestHttpServer::~TestHttpServer() { m_server.Stop(); }
 
-bool TestHttpServer::Pause(std::chrono::milliseconds pause)
-{
-    std::unique_lock<std::mutex> lock(m_lock);
-    return !m_stoppingChanged.wait_for(lock, pause, [this] { return m_stopping; });
-}
+bool TestHttpServer::Pause(std::chrono::milliseconds pause) { return m_server.Wait(static_cast<long>(pause.count())); }
 
 std::string TestHttpServer::Url(const std::string& path) const
 {

@@ -1,19 +1,14 @@
 #pragma once
 
+#include "LocalServer.h"
+
 #include <Poco/Net/NameValueCollection.h>
-#include <Poco/ThreadPool.h>
 #include <chrono>
-#include <condition_variable>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
-
-namespace Poco::Net
-{
-class HTTPServer;
-}
 
 namespace Dravnel::Test
 {
@@ -80,15 +75,9 @@ public:
     bool FindPost(const std::string& path, std::string& answer) const;
 
 private:
-    // Its own pool, joined on destruction: a connection still being served must not
-    // outlive the server (and run into the process exit).
-    std::unique_ptr<Poco::ThreadPool> m_pool;
-    std::unique_ptr<Poco::Net::HTTPServer> m_server;
     unsigned short m_port = 0;
     bool m_secure = false;
     mutable std::mutex m_lock;
-    std::condition_variable m_stoppingChanged;
-    bool m_stopping = false;
     std::vector<RecordedRequest> m_requests;
     struct StaticAnswer
     {
@@ -98,6 +87,7 @@ private:
     };
     std::map<std::string, StaticAnswer> m_static;
     std::map<std::string, std::string> m_post;
+    StandIn::LocalServer m_server;
 };
 
 /// The path of a file under tests/data/tls.

@@ -423,7 +423,6 @@ bool DemoSite::Start(const Options& options, std::string& error)
     {
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);
         m_port = socket.address().port();
-        m_stopping.reset();
         m_server.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), socket, PoolThreads);
         return true;
     }
@@ -434,11 +433,7 @@ bool DemoSite::Start(const Options& options, std::string& error)
     return false;
 }
 
-void DemoSite::Stop()
-{
-    m_stopping.set();
-    m_server.Stop();
-}
+void DemoSite::Stop() { m_server.Stop(); }
 
 std::string LogLine(const LoggedRequest& request)
 {
@@ -544,6 +539,6 @@ bool DemoSite::KnownSession(const std::string& session) const
     return m_knownSessions.count(session) > 0;
 }
 
-bool DemoSite::Wait(int ms) { return !m_stopping.tryWait(ms); }
+bool DemoSite::Wait(int ms) { return m_server.Wait(ms); }
 
 } // namespace Dravnel::DemoSite

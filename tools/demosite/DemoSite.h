@@ -3,7 +3,6 @@
 #include "LocalServer.h"
 #include "OfferGenerator.h"
 
-#include <Poco/Event.h>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -165,7 +164,6 @@ private:
     std::unique_ptr<OcrPictures::PhoneMasks> m_masks;
     StandIn::LocalServer m_server;
     unsigned short m_port = 0;
-    Poco::Event m_stopping{Poco::Event::EVENT_MANUALRESET};
     mutable std::mutex m_lock;
     std::map<std::string, std::deque<Fault>> m_faults;
     bool m_gzip = true;

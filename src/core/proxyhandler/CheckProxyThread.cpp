@@ -10,7 +10,7 @@ namespace Dravnel::Core
 
 CheckProxyThread::CheckProxyThread(unsigned long first, unsigned long end, const wxString& url,
                                    const wxString& expected)
-    : wxThread(wxTHREAD_DETACHED), m_first(first), m_end(end), m_url(url.Clone()), m_expected(expected.Clone())
+    : wxThread(wxTHREAD_JOINABLE), m_first(first), m_end(end), m_url(url.Clone()), m_expected(expected.Clone())
 {
 }
 

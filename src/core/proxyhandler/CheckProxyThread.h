@@ -9,8 +9,8 @@ namespace Dravnel::Core
 /// One worker of the proxy check: fetches the test page through each proxy of its slice
 /// [first, end) of the full proxy list, in order, white-lists the proxies that deliver the
 /// expected text and deletes the others, then reports to `ProxyHandler::ThreadDone`.
-/// Detached: it deletes itself when `Entry` returns. No two workers share an entry of the
-/// full list, which does not change while they run.
+/// Joinable: `ProxyHandler` joins and deletes it. No two workers share an entry of the full
+/// list, which does not change while they run.
 class CheckProxyThread : public wxThread
 {
 public:

@@ -6,6 +6,7 @@
 #include "data/ProxyData.h"
 
 #include <Poco/Event.h>
+#include <memory>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -16,14 +17,31 @@ namespace
 
 const unsigned long Workers = 16;
 
-/// Set while no check runs. Only the main thread starts a check and waits for its end, so
-/// resetting it before the workers start cannot hide the end of a check from a waiter.
+/// Set while no check runs. It is set and reset under the proxy lists' lock together with
+/// the thread count, so the end of one check cannot be signalled after the next one started.
 Poco::Event& IdleEvent()
 {
     static Poco::Event idle(Poco::Event::EVENT_MANUALRESET);
     static const bool once = (idle.set(), true);
     (void)once;
     return idle;
+}
+
+/// The workers of the last check, until the main thread joins them. Never freed: a check
+/// still running when the program ends must not have its threads deleted under it.
+std::vector<std::unique_ptr<CheckProxyThread>>& WorkerThreads()
+{
+    static auto* workers = new std::vector<std::unique_ptr<CheckProxyThread>>;
+    return *workers;
+}
+
+/// Joins the workers of a check that has ended: each has reported, only its thread's own
+/// end may still be under way.
+void JoinWorkers()
+{
+    for (const std::unique_ptr<CheckProxyThread>& worker : WorkerThreads())
+        worker->Wait();
+    WorkerThreads().clear();
 }
 
 } // namespace
@@ -61,24 +79,26 @@ bool ProxyHandler::CheckProxies(const ProxyTestPage& page)
         slices = Slices(static_cast<unsigned long>(lists->GetList()->GetCount()));
         // Counted before any worker starts, so that no early finisher sees 0 too soon.
         m_threadCount = static_cast<int>(slices.size());
+        IdleEvent().reset();
     }
-    IdleEvent().reset();
+    JoinWorkers();
 
     const wxString url = page.GetUrl();
     const wxString expected = page.GetExpectedText();
     for (const Slice& slice : slices)
     {
-        auto* thread = new CheckProxyThread(slice.first, slice.second, url, expected);
+        auto thread = std::make_unique<CheckProxyThread>(slice.first, slice.second, url, expected);
         if (thread->Run() != wxTHREAD_NO_ERROR)
         {
             wxLogError("Cannot start a proxy check thread for the proxies %lu to %lu.", slice.first, slice.second);
-            // A detached thread that did not start is deleted by its creator. Its proxies are
-            // dropped as failing ones, since the full list is emptied without freeing them.
-            delete thread;
+            // Its proxies are dropped as failing ones, since the full list is emptied without
+            // freeing them.
             for (unsigned long i = slice.first; i < slice.second; ++i)
                 delete (*lists->GetList())[i];
             ThreadDone();
+            continue;
         }
+        WorkerThreads().push_back(std::move(thread));
     }
     return true;
 }
@@ -86,16 +106,13 @@ bool ProxyHandler::CheckProxies(const ProxyTestPage& page)
 void ProxyHandler::ThreadDone()
 {
     ProxiesInfo* lists = ProxiesInfo::GetInstance();
-    bool last = false;
+    wxCriticalSectionLocker locker(lists->GetLock());
+    // Every entry went into the white list or was deleted by its worker.
+    if (--m_threadCount == 0)
     {
-        wxCriticalSectionLocker locker(lists->GetLock());
-        last = --m_threadCount == 0;
-        // Every entry went into the white list or was deleted by its worker.
-        if (last)
-            lists->GetList()->Clear();
-    }
-    if (last)
+        lists->GetList()->Clear();
         IdleEvent().set();
+    }
 }
 
 int ProxyHandler::GetThreadCount()
@@ -104,6 +121,12 @@ int ProxyHandler::GetThreadCount()
     return m_threadCount;
 }
 
-bool ProxyHandler::WaitUntilIdle(long timeoutMs) { return IdleEvent().tryWait(timeoutMs); }
+bool ProxyHandler::WaitUntilIdle(long timeoutMs)
+{
+    if (!IdleEvent().tryWait(timeoutMs))
+        return false;
+    JoinWorkers();
+    return true;
+}
 
 } // namespace Dravnel::Core

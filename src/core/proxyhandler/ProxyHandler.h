@@ -17,7 +17,10 @@ class ProxyTestPage;
 ///
 /// Threads: `CheckProxies`, `IsChecking` and `WaitUntilIdle` are for the main thread;
 /// `ThreadDone` is called by each worker. The thread count lives under the proxy lists' lock,
-/// the one that guards the white list, so exactly one worker sees it reach 0.
+/// the one that guards the white list, so exactly one worker sees it reach 0. The workers
+/// are joined by the main thread (when it waits for the end of a check, or starts the next
+/// one), so that once `WaitUntilIdle` says idle no worker runs any more, not even the end of
+/// its thread.
 class ProxyHandler
 {
 public:
@@ -39,8 +42,9 @@ public:
     /// Workers of the current check that have not finished.
     static int GetThreadCount();
     static bool IsChecking() { return GetThreadCount() > 0; }
-    /// Waits until no check runs, at most `timeoutMs` milliseconds; true when idle. The
-    /// proxy lists must not be deleted while a check runs: the workers use them.
+    /// Waits until no check runs, at most `timeoutMs` milliseconds; true when idle, every
+    /// worker then ended. The proxy lists must not be deleted while a check runs: the
+    /// workers use them.
     static bool WaitUntilIdle(long timeoutMs);
 
 private:

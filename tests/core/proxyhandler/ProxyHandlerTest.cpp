@@ -129,6 +129,15 @@ protected:
         return proxy;
     }
 
+    /// The full list's length, read under the lists' lock, as a running check's workers
+    /// change the list.
+    static size_t FullCount()
+    {
+        ProxiesInfo* lists = ProxiesInfo::GetInstance();
+        wxCriticalSectionLocker locker(lists->GetLock());
+        return lists->GetList()->GetCount();
+    }
+
     static std::vector<ProxyData*> WhiteList()
     {
         ProxiesInfo* lists = ProxiesInfo::GetInstance();
@@ -250,7 +259,7 @@ TEST_F(ProxyCheck, CallerReturnsAtOnceAndNoSecondCheckStartsMeanwhile)
     Dravnel::Test::LogCapture log;
     EXPECT_FALSE(ProxyHandler::CheckProxies(m_page));
     EXPECT_TRUE(log.Contains("A proxy check still runs", wxLOG_Message));
-    EXPECT_EQ(1u, ProxiesInfo::GetInstance()->GetList()->GetCount());
+    EXPECT_EQ(1u, FullCount());
 
     ASSERT_TRUE(ProxyHandler::WaitUntilIdle(CheckEndMs));
     EXPECT_TRUE(WhiteList().empty());

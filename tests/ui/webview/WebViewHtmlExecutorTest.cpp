@@ -1,12 +1,10 @@
 #include "ui/webview/WebViewHtmlExecutor.h"
 
+#include "LocalServer.h"
 #include "data/PageScript.h"
 #include "support/LogCapture.h"
 
-#include <Poco/Event.h>
 #include <Poco/Net/HTTPRequestHandler.h>
-#include <Poco/Net/HTTPRequestHandlerFactory.h>
-#include <Poco/Net/HTTPServer.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
 #include <Poco/Net/ServerSocket.h>
@@ -57,54 +55,37 @@ private:
 
 const WebKitFolders webKitFolders;
 
-/// Answers every request only when released: a page that waits for it never finishes loading.
+/// Answers every request only when stopped: a page that waits for it never finishes loading.
 class HangingServer
 {
 public:
     HangingServer()
-        : m_server(new Factory(m_release), Poco::Net::ServerSocket(Poco::Net::SocketAddress("127.0.0.1", 0)),
-                   new Poco::Net::HTTPServerParams)
     {
-        m_server.start();
+        Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
+        m_port = socket.address().port();
+        m_server.Start(new StandIn::HandlerFactoryFor<Handler, StandIn::LocalServer>(m_server), socket, 4);
     }
-    ~HangingServer()
-    {
-        m_release.set();
-        m_server.stopAll(true);
-    }
-    wxString Url() const { return wxString::Format("http://127.0.0.1:%d/hang.png", int(m_server.port())); }
+    ~HangingServer() { m_server.Stop(); }
+    wxString Url() const { return wxString::Format("http://127.0.0.1:%d/hang.png", int(m_port)); }
 
 private:
     class Handler : public Poco::Net::HTTPRequestHandler
     {
     public:
-        explicit Handler(Poco::Event& release) : m_release(release) {}
+        explicit Handler(StandIn::LocalServer& server) : m_server(server) {}
         void handleRequest(Poco::Net::HTTPServerRequest&, Poco::Net::HTTPServerResponse& response) override
         {
-            m_release.tryWait(20000);
+            m_server.Wait(20000);
             response.setStatus(Poco::Net::HTTPResponse::HTTP_NOT_FOUND);
             response.send();
         }
 
     private:
-        Poco::Event& m_release;
+        StandIn::LocalServer& m_server;
     };
 
-    class Factory : public Poco::Net::HTTPRequestHandlerFactory
-    {
-    public:
-        explicit Factory(Poco::Event& release) : m_release(release) {}
-        Poco::Net::HTTPRequestHandler* createRequestHandler(const Poco::Net::HTTPServerRequest&) override
-        {
-            return new Handler(m_release);
-        }
-
-    private:
-        Poco::Event& m_release;
-    };
-
-    Poco::Event m_release{Poco::Event::EVENT_MANUALRESET};
-    Poco::Net::HTTPServer m_server;
+    unsigned short m_port = 0;
+    StandIn::LocalServer m_server;
 };
 
 /// A worker thread that runs one document and keeps the answer.
