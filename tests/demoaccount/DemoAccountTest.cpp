@@ -240,11 +240,24 @@ public:
     PrivateKeyring()
     {
         wxFileName::Mkdir(m_dir.File("runtime"), 0700);
+        // A bus that starts no service on demand, so that only the daemon below owns the name.
+        const wxString config = m_dir.File("bus.conf");
+        WriteBytes(config, "<busconfig>\n"
+                           "  <type>session</type>\n"
+                           "  <listen>unix:path=" +
+                               m_dir.File("bus").utf8_string() +
+                               "</listen>\n"
+                               "  <auth>EXTERNAL</auth>\n"
+                               "  <policy context=\"default\">\n"
+                               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                               "    <allow eavesdrop=\"true\"/>\n"
+                               "    <allow own=\"*\"/>\n"
+                               "  </policy>\n"
+                               "</busconfig>\n");
         Poco::Pipe busOutput;
         m_bus = std::make_unique<Poco::ProcessHandle>(Poco::Process::launch(
-            DRAVNEL_DBUS_DAEMON,
-            {"--session", "--nofork", "--print-address=1", "--address=unix:path=" + m_dir.File("bus").utf8_string()},
-            nullptr, &busOutput, nullptr));
+            DRAVNEL_DBUS_DAEMON, {"--config-file=" + config.utf8_string(), "--nofork", "--print-address=1"}, nullptr,
+            &busOutput, nullptr));
         Poco::PipeInputStream busText(busOutput);
         std::getline(busText, m_address);
 
