@@ -160,8 +160,10 @@ bool SettingsFile::Read(const wxString& path)
     return SettingsHendler::CreateSettings(&document) != nullptr;
 }
 
-bool SettingsFile::Load(const wxString& path)
+bool SettingsFile::Load(const wxString& path, bool* restored)
 {
+    if (restored)
+        *restored = false;
     Settings* settings = Settings::GetInstance();
     if (Read(path))
     {
@@ -178,6 +180,8 @@ bool SettingsFile::Load(const wxString& path)
         wxLogError("Cannot write the default settings file \"%s\".", path);
         return false;
     }
+    if (restored)
+        *restored = true;
     return Read(path);
 }
 

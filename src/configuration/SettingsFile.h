@@ -17,8 +17,9 @@ public:
     /// when that exists: a backup is never overwritten; an empty file is not kept) and replaced
     /// by the built-in default, which is then read; a file from an older release is completed
     /// from the default. False when the damaged file cannot be kept (it is then left as it is)
-    /// or the default cannot be written or read; the store is then empty.
-    static bool Load(const wxString& path);
+    /// or the default cannot be written or read; the store is then empty. `restored` (may be
+    /// null) tells whether the default replaced the file.
+    static bool Load(const wxString& path, bool* restored = nullptr);
     /// Writes the whole store to the file, readable by its owner alone. The file is replaced
     /// only once the new text is complete on disk and known to read back; on failure (a full
     /// disk) it stays as it was.

@@ -20,6 +20,8 @@ namespace
 
 const char* const ServicePath = "/api.aspx";
 const char* const PackagePath = "/mac_update.zip";
+// Where the program looks for the package on its download server.
+const char* const StoragePackagePath = "/storage/mac_update.zip";
 const char* const CipherList = "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
 constexpr int PoolThreads = 8;
 
@@ -49,7 +51,7 @@ public:
     void handleRequest(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response) override
     {
         const std::string path = Poco::URI(request.getURI()).getPath();
-        if (path == PackagePath)
+        if (path == PackagePath || path == StoragePackagePath)
         {
             SendPackage(response);
             return;

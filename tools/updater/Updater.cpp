@@ -4,18 +4,29 @@
 // next to itself (its own process id on the first line, then one argument a line,
 // starting with its own path) and waits for the program that started it ("-pid=N") to end,
 // at most a minute. It replaces nothing.
+//
+// While the program waits, the stand-in reports to the program's update service as the real
+// update program does: it connects to 127.0.0.1 at the port in DRAVNEL_UPDATE_PORT (4242 when
+// unset), topic "IPC UPDATE", pokes "Text" and "Progress" ("12"), requests "Width", "width" and
+// "Version", and writes what it was answered into "Updater.ipc" next to itself, one
+// "<item>=<answer>" line each ("<item> refused" for a refusal). Then it pokes "ShutDown", or
+// only disconnects when DRAVNEL_UPDATER_END is "disconnect".
 #include <cerrno>
 #include <chrono>
 #include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <sys/file.h>
 #include <thread>
 #include <unistd.h>
+#include <wx/init.h>
+#include <wx/sckipc.h>
 
 namespace
 {
@@ -33,6 +44,53 @@ std::string Option(int argc, char** argv, const std::string& prefix)
         if (std::string(argv[i]).rfind(prefix, 0) == 0)
             return std::string(argv[i]).substr(prefix.size());
     return std::string();
+}
+
+std::string Environment(const char* name, const char* fallback)
+{
+    const char* value = std::getenv(name);
+    return value && *value ? value : fallback;
+}
+
+/// One request's line for the record.
+std::string Answer(wxConnectionBase& connection, const char* item)
+{
+    size_t size = 0;
+    const void* data = connection.Request(item, &size, wxIPC_TEXT);
+    if (!data)
+        return std::string(item) + " refused";
+    const char* text = static_cast<const char*>(data);
+    return std::string(item) + "=" + std::string(text, ::strnlen(text, size));
+}
+
+/// Talks to the program's update service; false when it cannot be reached.
+bool Report(const std::string& record)
+{
+    wxInitializer toolkit;
+    if (!toolkit.IsOk())
+        return false;
+    wxTCPClient client;
+    std::unique_ptr<wxConnectionBase> connection(
+        client.MakeConnection("127.0.0.1", Environment("DRAVNEL_UPDATE_PORT", "4242"), "IPC UPDATE"));
+    if (!connection)
+    {
+        std::fprintf(stderr, "Updater: the program's update service does not answer\n");
+        return false;
+    }
+    connection->Poke("Text", "Installing the update...");
+    connection->Poke("Progress", "12");
+    std::ofstream out(record + ".part");
+    out << Answer(*connection, "Width") << '\n';
+    out << Answer(*connection, "width") << '\n';
+    out << Answer(*connection, "Version") << '\n';
+    if (!out.flush())
+        return false;
+    out.close();
+    std::rename((record + ".part").c_str(), record.c_str());
+    if (Environment("DRAVNEL_UPDATER_END", "shutdown") != "disconnect")
+        connection->Poke("ShutDown", "");
+    connection->Disconnect();
+    return true;
 }
 
 bool IsAlive(long pid) { return pid > 0 && (::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
@@ -63,6 +121,8 @@ int main(int argc, char** argv)
     }
     if (std::rename((record + ".part").c_str(), record.c_str()) != 0)
         return 1;
+
+    Report(folder + "Updater.ipc");
 
     const long parent = std::strtol(Option(argc, argv, "-pid=").c_str(), nullptr, 10);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);

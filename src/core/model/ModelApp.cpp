@@ -102,6 +102,8 @@ bool ModelApp::CheckVersion(DravnelAuthentication& client)
     }
     if (message)
     {
+        // The update run downloads the package only when it matches this digest.
+        m_updateDigest = client.GetUpdateDigest();
         ShowInformation(*message);
         m_loadState = LOAD_VERSION_OUTDATED;
         return false;

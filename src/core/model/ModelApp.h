@@ -93,6 +93,9 @@ public:
     bool IsProgramVersionOutdated() const { return m_loadState == LOAD_VERSION_OUTDATED; }
     bool IsErrorData() const { return m_loadState == LOAD_ERROR_DATA; }
     int32_t GetLoadState() const { return m_loadState; }
+    /// The SHA-256 digest (hexadecimal) of the update package that the version check announced
+    /// with a newer version; empty when none was announced.
+    const wxString& GetUpdateDigest() const { return m_updateDigest; }
 
     /// The account e-mail last read from the account store.
     const wxString& GetEmail() const { return m_email; }
@@ -326,6 +329,7 @@ private:
     ArrayITreeFavorite m_favoriteTrees;
     ArraySellerPopups m_sellerPopups;
     wxString m_lastError;
+    wxString m_updateDigest;
     int32_t m_loadState = LOAD_COMPLETE;
     wxString m_dataDir;
     wxString m_email;

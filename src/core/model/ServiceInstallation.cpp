@@ -37,6 +37,10 @@ ServiceInstallation ServiceInstallation::Read(const wxString& path, const Servic
     values.m_endpoint = config->Read("Endpoint", values.m_endpoint);
     values.m_accountUrl = config->Read("AccountUrl", values.m_accountUrl);
     values.m_mapServiceUrl = config->Read("MapServiceUrl", values.m_mapServiceUrl);
+    values.m_baseUrl = config->Read("BaseUrl", values.m_baseUrl);
+    values.m_downloadServer = config->Read("DownloadServer", values.m_downloadServer);
+    values.m_updatePort = config->Read("UpdatePort", values.m_updatePort);
+    values.m_caFile = config->Read("CaFile", values.m_caFile);
     if (values.m_endpoint.empty())
         wxLogWarning("The installation file \"%s\" gives no content-service endpoint.", path);
     return values;

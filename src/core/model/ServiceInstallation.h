@@ -28,6 +28,16 @@ public:
     /// Scheme, host and port of the map picture service, without a path.
     const wxString& GetMapServiceUrl() const { return m_mapServiceUrl; }
 
+    /// The maker's web site (scheme, host and port, no path); the language folder and the page
+    /// paths are appended to it.
+    const wxString& GetBaseUrl() const { return m_baseUrl; }
+    /// The download server of the update package (scheme, host and port, no path).
+    const wxString& GetDownloadServer() const { return m_downloadServer; }
+    /// The loopback TCP port of the update service during an update run ("4242" by default).
+    const wxString& GetUpdatePort() const { return m_updatePort; }
+    /// A PEM file of certificate authorities trusted besides the system's; empty for none.
+    const wxString& GetCaFile() const { return m_caFile; }
+
     /// The page every proxy must fetch to pass the proxy check; read from the shipped
     /// installation file only.
     const ProxyTestPage& GetProxyTestPage() const { return m_proxyTestPage; }
@@ -36,11 +46,19 @@ public:
     void SetEndpoint(const wxString& endpoint) { m_endpoint = endpoint; }
     void SetAccountUrl(const wxString& url) { m_accountUrl = url; }
     void SetMapServiceUrl(const wxString& url) { m_mapServiceUrl = url; }
+    void SetBaseUrl(const wxString& url) { m_baseUrl = url; }
+    void SetDownloadServer(const wxString& url) { m_downloadServer = url; }
+    void SetUpdatePort(const wxString& port) { m_updatePort = port; }
+    void SetCaFile(const wxString& path) { m_caFile = path; }
 
 private:
     wxString m_endpoint;
     wxString m_accountUrl;
     wxString m_mapServiceUrl;
+    wxString m_baseUrl;
+    wxString m_downloadServer;
+    wxString m_updatePort = "4242";
+    wxString m_caFile;
     ProxyTestPage m_proxyTestPage;
 };
 

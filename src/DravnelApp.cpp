@@ -1,0 +1,866 @@
+#include "DravnelApp.h"
+
+#include "DravnelTraits.h"
+#include "addinctrl/BackGroundPanel.h"
+#include "addinctrl/DravnelProgressDialog.h"
+#include "appextends/MacAppExtends.h"
+#include "configuration/ConfigurationClassInfo.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/MailingConfig.h"
+#include "configuration/ReportInstallation.h"
+#include "configuration/SearchCtrlConfig.h"
+#include "configuration/Settings.h"
+#include "configuration/SettingsFile.h"
+#include "configuration/UserConfig.h"
+#include "contracts/ProgramVersion.h"
+#include "core/InitProcess.h"
+#include "core/authent/SecretServiceAccountStore.h"
+#include "core/authentication/UserMessage.h"
+#include "core/model/ModelApp.h"
+#include "data/CatalogFilter.h"
+#include "data/CatalogItems.h"
+#include "data/ContactHash.h"
+#include "data/CounterHash.h"
+#include "data/CountryInformation.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/ExistMessageHash.h"
+#include "data/FavoriteHash.h"
+#include "data/Inform.h"
+#include "data/ItemsInGroupsBase.h"
+#include "data/PageScript.h"
+#include "data/ProxiesInfo.h"
+#include "data/SitePageDetector.h"
+#include "data/StandardPaths.h"
+#include "data/metrics/Metrics.h"
+#include "data/metrics/MetricsHendler.h"
+#include "data/metrics/SystemInformation.h"
+#include "factory/commands/AbstractCommand.h"
+#include "imaging/ImgConvertor.h"
+#include "phone/Phone.h"
+#include "report/CrashReport.h"
+#include "ui/controls/HtmlButtonBitmaps.h"
+#include "ui/controls/HtmlTagBitmaps.h"
+#include "ui/dialogs/InformationDlg.h"
+#include "ui/dialogs/StartupDialogs.h"
+#include "ui/mainframe/MainFrame.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/webview/WebViewHtmlExecutor.h"
+#include "wxpoco/ClientTlsContext.h"
+#include "wxpoco/wxHTTPClient.h"
+#include "wxpoco/wxUpdater.h"
+
+#include <Poco/Net/HTTPSSessionInstantiator.h>
+#include <Poco/Net/HTTPSessionInstantiator.h>
+#include <Poco/Net/SSLManager.h>
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <glib-unix.h>
+#include <iostream>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <wx/cmdline.h>
+#include <wx/evtloop.h>
+#include <wx/filename.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/modalhook.h>
+#include <wx/msgdlg.h>
+#include <wx/snglinst.h>
+#include <wx/utils.h>
+
+extern char** environ;
+
+namespace Dravnel
+{
+
+/// The program's log target. Until the log file is open every line goes to the standard
+/// error stream and is kept; opening the file writes the kept lines into it first, so the
+/// file tells the whole start. The lines also reach the main window, on the main thread
+/// (the toolkit hands lines of worker threads over to the main thread first).
+class AppLog : public wxLog
+{
+public:
+    void AttachFile(std::ofstream* file)
+    {
+        m_file = file;
+        for (const wxString& line : m_kept)
+            Write(line);
+        m_kept.clear();
+        m_file->flush();
+    }
+    void SetListener(std::function<void(const wxString&)> listener) { m_listener = std::move(listener); }
+
+protected:
+    void DoLogText(const wxString& line) override
+    {
+        if (m_file)
+        {
+            Write(line);
+            m_file->flush();
+        }
+        else
+        {
+            std::cerr << line.utf8_str() << std::endl;
+            m_kept.push_back(line);
+        }
+        if (m_listener)
+            m_listener(line);
+    }
+
+private:
+    void Write(const wxString& line) { *m_file << line.utf8_str() << '\n'; }
+
+    std::ofstream* m_file = nullptr; // not owned
+    std::vector<wxString> m_kept;
+    std::function<void(const wxString&)> m_listener;
+};
+
+/// Keeps the modal dialogs that are open, so that a shut-down can end them.
+class ModalTracker : public wxModalDialogHook
+{
+public:
+    ModalTracker() { Register(); }
+    ~ModalTracker() override { Unregister(); }
+    ModalTracker(const ModalTracker&) = delete;
+    ModalTracker& operator=(const ModalTracker&) = delete;
+
+    /// Ends every open dialog of the program with `result`, the newest first.
+    void EndAll(int result)
+    {
+        for (auto dialog = m_open.rbegin(); dialog != m_open.rend(); ++dialog)
+            if ((*dialog)->IsModal())
+                (*dialog)->EndModal(result);
+    }
+
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        m_open.push_back(dialog);
+        return wxID_NONE;
+    }
+    void Exit(wxDialog* dialog) override
+    {
+        m_open.erase(std::remove(m_open.begin(), m_open.end(), dialog), m_open.end());
+    }
+
+private:
+    std::vector<wxDialog*> m_open;
+};
+
+namespace
+{
+
+const wxLanguage langIds[] = {wxLANGUAGE_ENGLISH_UK, wxLANGUAGE_GERMAN, wxLANGUAGE_RUSSIAN};
+constexpr long Minute = 60000;
+
+/// A progress display of the model: the program's progress dialog, closed when destroyed.
+class ProgressDisplay : public Core::IProgressDisplay
+{
+public:
+    ProgressDisplay(const wxString& title, const wxString& message, int maximum, int picture)
+        : m_dialog(new UI::Controls::DravnelProgressDialog(title, message, maximum, nullptr,
+                                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE, picture))
+    {
+    }
+    ~ProgressDisplay() override
+    {
+        if (m_dialog)
+            m_dialog->Destroy();
+    }
+    bool Update(int value) override { return m_dialog ? m_dialog->Update(value) : false; }
+
+private:
+    wxWeakRef<UI::Controls::DravnelProgressDialog> m_dialog;
+};
+
+wxString SettingsPath(const wxString& logPath)
+{
+    return logPath + "rc" + wxFileName::GetPathSeparator() + "dravnel.config";
+}
+
+gboolean OnStopSignal(gpointer app)
+{
+    static_cast<DravnelApp*>(app)->ShutDown();
+    return G_SOURCE_CONTINUE;
+}
+
+guint g_signalSources[2] = {0, 0};
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(DravnelApp, wxApp)
+    EVT_TIMER(DravnelApp::TimerId, DravnelApp::OnTimer)
+    EVT_QUERY_END_SESSION(DravnelApp::OnQueryEndSession)
+wxEND_EVENT_TABLE()
+    // clang-format on
+
+    DravnelApp::DravnelApp()
+    : m_timer(this, TimerId)
+{
+    Init();
+}
+
+void DravnelApp::Init()
+{
+    Poco::Net::HTTPSessionInstantiator::registerInstantiator();
+    Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
+    Poco::Net::initializeSSL();
+
+    Core::StandardPaths* paths = Core::StandardPaths::GetInstance();
+    m_logPath = paths->GetUserDataDir() + wxFileName::GetPathSeparator();
+    m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, paths->GetUserDataDir());
+}
+
+DravnelApp::~DravnelApp()
+{
+    for (guint& source : g_signalSources)
+        if (source)
+        {
+            g_source_remove(source);
+            source = 0;
+        }
+
+    // A second instance leaves everything of the first alone.
+    if (m_checker && m_checker->IsAnotherRunning())
+    {
+        m_checker.reset();
+        return;
+    }
+
+    // The toolkit deleted the log target before it deleted the application object: the rest
+    // of the end is logged into the file again.
+    if (m_logFile.is_open())
+    {
+        m_logStream = new AppLog;
+        m_logStream->AttachFile(&m_logFile);
+        delete wxLog::SetActiveTarget(m_logStream);
+    }
+    wxLogMessage("The program ends.");
+    delete Core::SitePageDetector::GetInstance();
+    wxLog::Suspend();
+    // Workers that wait for the hidden web view on the main thread are let go first: the
+    // model's destruction waits for the engine, which waits for them.
+    if (m_executor)
+        m_executor->Shutdown();
+    UI::IOfferViewsHost::Set(nullptr);
+    m_model.reset();
+    Core::PageScript::SetExecutor(nullptr);
+    m_executor.reset();
+    delete Phone::GetInstance();
+    Configuration::SearchCtrlConfig::Free();
+    m_checker.reset();
+    m_initProcess.reset();
+
+    Core::CatalogItems::GetPricesGroupInfo().Clear();
+    Core::CatalogItems::GetKmsGroupInfo().Clear();
+    Core::CatalogItems::GetYearGroupInfo().Clear();
+    Core::ItemsInGroupsBase::GetDatesGroupInfo().Clear();
+    using UI::Controls::BackGroundPanel;
+    wxBitmap** backgrounds[] = {&BackGroundPanel::GetBitmapCar(), &BackGroundPanel::GetBitmapBigCar(),
+                                &BackGroundPanel::GetBitmapArrow(), &BackGroundPanel::GetBitmapFatArrow()};
+    for (wxBitmap** bitmap : backgrounds)
+    {
+        delete *bitmap;
+        *bitmap = nullptr;
+    }
+    DeleteSingletons();
+    UI::Controls::ClearHtmlButtonBitMaps();
+    UI::Controls::ClearHtmlTagBitmaps();
+
+    if (m_ownLoop)
+    {
+        wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+        wxEventLoopBase::SetActive(nullptr);
+        delete loop;
+    }
+    Core::AbstractCommand::RemovePools();
+    Configuration::UserConfig::Free();
+    Configuration::MailingConfig::Free();
+    SaveConfig();
+    delete Metrics::GetInstance();
+    Poco::Net::uninitializeSSL();
+    delete Core::StandardPaths::GetInstance();
+
+    wxLog::Resume();
+    wxLog::FlushActive();
+    wxLog* fileTarget = wxLog::SetActiveTarget(new wxLogStderr);
+    delete fileTarget;
+    m_logStream = nullptr;
+    if (m_oldLogTarget != fileTarget)
+        delete m_oldLogTarget;
+    m_logFile.flush();
+    m_logFile.close();
+
+    if (!m_restartCommand.empty())
+    {
+        std::vector<std::string> arguments;
+        for (const wxString& argument : m_restartCommand)
+            arguments.emplace_back(argument.utf8_str());
+        std::vector<char*> vector;
+        for (std::string& argument : arguments)
+            vector.push_back(argument.data());
+        vector.push_back(nullptr);
+        pid_t pid = 0;
+        // An argument vector, not a command line: a path with blanks stays one argument.
+        posix_spawnp(&pid, vector[0], nullptr, nullptr, vector.data(), environ);
+    }
+}
+
+void DravnelApp::DeleteSingletons()
+{
+    delete Core::Inform::GetInstance();
+    delete Core::ImgConvertor::GetInstance();
+    delete SystemInformation::GetInstance();
+    for (Core::CatalogFilter::TYPE type : {Core::CatalogFilter::TYPE_AGE, Core::CatalogFilter::TYPE_STATUS})
+        if (wxArrayString* texts = Core::CatalogFilter::GetTextValues(type))
+            texts->Clear();
+    Core::ExistMessageHash::Free();
+    Core::CounterHash::Free();
+    Core::ContactHash::Free();
+    Core::FavoriteHash::Free();
+    Core::CountryInformation::Free();
+    Core::ExchangeRateInfo::Free();
+    delete Core::ProxiesInfo::GetInstance();
+}
+
+wxAppTraits* DravnelApp::CreateTraits()
+{
+    m_traits = new DravnelTraits;
+    return m_traits;
+}
+
+bool DravnelApp::LoadSettings()
+{
+    const wxString path = SettingsPath(m_logPath);
+    bool restored = false;
+    const bool loaded = Configuration::SettingsFile::Load(path, &restored);
+    if (restored || !loaded)
+        wxLogError("Cannot load program settings.");
+    if (!loaded)
+        return false;
+    if (restored)
+        wxLogWarning(_("Settings file was fixed and restored to default."));
+    return true;
+}
+
+void DravnelApp::SetLanguage()
+{
+    Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Application", "Language");
+    m_selectedLanguge = field ? static_cast<int>(field->GetValue().GetLong()) : 0;
+    if (m_selectedLanguge >= 0 && m_selectedLanguge <= 2)
+    {
+        if (!m_locale.Init(langIds[m_selectedLanguge], 0))
+            wxLogError("This language is not supported by the system.");
+    }
+    else if (m_selectedLanguge != -1)
+        wxLogWarning("The interface language %d is unknown: the system's language stays.", m_selectedLanguge);
+    const wxString resources = Core::StandardPaths::GetInstance()->GetResourcesDir() + wxFileName::GetPathSeparator();
+    wxLocale::AddCatalogLookupPathPrefix(resources + "rc");
+    wxLocale::AddCatalogLookupPathPrefix(resources + "translator");
+    m_locale.AddCatalog("internat");
+}
+
+bool DravnelApp::IsOwnProgram(long pid, const wxString& executable)
+{
+    const wxString proc = wxString::Format("/proc/%ld", pid);
+    struct stat info;
+    if (pid <= 0 || ::stat(proc.fn_str(), &info) != 0 || info.st_uid != ::getuid())
+        return false;
+    const wxString target = wxFileName(proc + "/exe").GetFullPath();
+    char buffer[4096];
+    const ssize_t length = ::readlink(target.fn_str(), buffer, sizeof buffer - 1);
+    if (length <= 0)
+        return false;
+    return wxString(buffer, wxConvFile, static_cast<size_t>(length)) == executable;
+}
+
+void DravnelApp::HandleRestartSwitches()
+{
+    if (argc < 2 || !argv[1].IsSameAs("/wait", false))
+        return;
+    const wxString userData = Core::StandardPaths::GetInstance()->GetUserDataDir();
+    if (m_checker->IsAnotherRunning())
+    {
+        long pid = 0;
+        if (argc == 3 && argv[2].StartsWith("-pid") && argv[2].Mid(5).ToLong(&pid, 10))
+        {
+            // Only a program of this user running this very executable is ended: the number
+            // comes from the command line and could name any process.
+            if (IsOwnProgram(pid, Core::StandardPaths::GetInstance()->GetExecutablePath()))
+            {
+                wxLogMessage("Ending the previous instance, process %ld.", pid);
+                ::kill(static_cast<pid_t>(pid), SIGKILL);
+                wxSleep(2);
+                m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, userData);
+            }
+            else
+                wxLogWarning("Process %ld is not a previous instance of this program: it is not ended.", pid);
+        }
+        // The lock is checked when it is made: it is made again to see whether the other
+        // instance let go of it.
+        wxMilliSleep(100);
+        for (int i = 0; i < 10; ++i)
+        {
+            m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, userData);
+            if (!m_checker->IsAnotherRunning())
+                break;
+            wxMilliSleep(100);
+        }
+    }
+    argc = 1;
+}
+
+void DravnelApp::OpenLogFile()
+{
+    const wxString log = m_logPath + "dravnel.log";
+    if (wxFileExists(log))
+        wxCopyFile(log, m_logPath + "last_one_dravnel.log", true);
+    m_logFile.open(log.fn_str(), std::ios::out | std::ios::trunc);
+    if (!m_logFile)
+    {
+        wxLogError("Cannot write the log file \"%s\".", log);
+        return;
+    }
+    m_logStream->AttachFile(&m_logFile);
+    m_oldLogTarget = nullptr;
+}
+
+void DravnelApp::InstallSignalHandlers()
+{
+    g_signalSources[0] = g_unix_signal_add(SIGINT, OnStopSignal, this);
+    g_signalSources[1] = g_unix_signal_add(SIGTERM, OnStopSignal, this);
+}
+
+bool DravnelApp::OnInit()
+{
+    // Until the log file is open, lines go to the standard error stream (never to the
+    // toolkit's message boxes) and are kept for the file. The toolkit replaces a target set
+    // before its own initialisation, so this is the first step here.
+    m_logStream = new AppLog;
+    delete wxLog::SetActiveTarget(m_logStream);
+    m_installation = Core::ServiceInstallation::Read();
+    // Every TLS peer is checked against the system's authorities and, when the installation
+    // names one, a file of its own (the local stand-ins' test authority).
+    ClientTlsContext::SetAuthorities(std::string(m_installation.GetCaFile().utf8_str()));
+    InstallSignalHandlers();
+    m_modals = std::make_unique<ModalTracker>();
+    m_dialogs = std::make_unique<UI::StartupDialogs>();
+
+    // 1. Settings.
+    if (!LoadSettings())
+        return false;
+    // 2. Language.
+    SetLanguage();
+    // 3. Restart switches.
+    HandleRestartSwitches();
+    // 4. One instance per user data folder.
+    if (m_checker->IsAnotherRunning())
+    {
+        wxLogWarning(_("Another program instance is already running, aborting."));
+        return false;
+    }
+    // 5. Log file; the process-wide tables before any worker exists.
+    OpenLogFile();
+    wxLogMessage("DRAVNEL %s starts with its data in \"%s\".", Core::programVersion, m_logPath);
+    Core::FavoriteHash::GetInstance();
+    Core::SitePageDetector::GetInstance();
+
+    // 6. Update.
+    {
+        wxUpdater updater;
+        if (updater.IsRunning())
+        {
+            wxLogError(_("Program is being updated."));
+            return false;
+        }
+        updater.RemoveFolder();
+    }
+    if (!wxEventLoopBase::GetActive())
+    {
+        // The start-up dialogs run before the main loop does.
+        wxEventLoopBase::SetActive(new wxGUIEventLoop);
+        m_ownLoop = true;
+    }
+    wxImage::AddHandler(new wxPNGHandler);
+    wxImage::AddHandler(new wxJPEGHandler);
+    wxImage::AddHandler(new wxGIFHandler);
+
+    // 7. Services.
+    Configuration::Settings* settings = Configuration::Settings::GetInstance();
+    if (Configuration::FieldInfo* autoRun = settings->GetField("Application", "AutoRunApp"))
+        autoRun->AddListener(this, &DravnelApp::SetAppAsAutoRun);
+    if (Configuration::FieldInfo* kind = settings->GetField("Application", "ImgConvertor"))
+        Core::ImgConvertor::GetInstance()->SetType(static_cast<Core::ImgConvertor::Type>(kind->GetValue().GetLong()));
+    SystemInformation::GetInstance()->InitInstalledPath(Core::StandardPaths::GetInstance()->GetExecutablePath());
+    SystemInformation::GetInstance()->InitLocale(&m_locale);
+    Metrics::GetInstance()->Clear();
+    if (Configuration::FieldInfo* metrics = settings->GetField("Application", "Metrics"))
+        MetricsHendler::FillMetricsBase64(metrics->GetValue().GetString(), Metrics::GetInstance());
+
+    // 8. Crash report.
+    Configuration::FieldInfo* crash = settings->GetField("Application", "Crash");
+    if (crash && crash->GetValue().GetBool())
+    {
+        Metrics::GetInstance()->IncNumberOfAppCrash();
+        OfferCrashReport();
+    }
+    if (m_shuttingDown)
+        return false;
+
+    // 9. Crash mark: an abnormal end from here on is noticed at the next start.
+    Core::CountryInformation::GetInstance();
+    if (crash)
+        crash->SetValue(wxVariant(true));
+    SaveConfigWithOutFreeSettings(false);
+
+    // 10. Model and start-up.
+    m_accounts = std::make_unique<Core::SecretServiceAccountStore>();
+    m_model = std::make_unique<Core::ModelApp>(*this, *m_accounts, m_installation);
+    UI::IOfferViewsHost::Set(this);
+    m_executor = std::make_unique<UI::WebViewHtmlExecutor>();
+    Core::PageScript::SetExecutor(m_executor.get());
+    m_initProcess = std::make_unique<Core::InitProcess>(*m_model, *m_dialogs);
+    m_initProcess->SetSendReport([this](const wxString& text, bool previous) { SendReport(text, previous); });
+    m_initProcess->SetDownloadServer(m_installation.GetDownloadServer());
+    m_initProcess->SetUpdatePort(m_installation.GetUpdatePort());
+    m_initProcess->SetShutDown([this] { ShutDown(); });
+
+    const bool started = m_initProcess->InitDravnel();
+    if (m_shuttingDown)
+        return false;
+    if (started)
+        return BuildMainWindow();
+
+    // 12. An outdated version turns the start into the update run.
+    if (m_model->IsProgramVersionOutdated() && m_initProcess->RunUpdate())
+    {
+        SetTopWindow(m_initProcess->GetProgressDialog());
+        return true;
+    }
+    return false;
+}
+
+void DravnelApp::OfferCrashReport()
+{
+    const int answer = m_dialogs->ShowCrash(true);
+    if (answer != Core::IStartupDialogs::RESULT_SEND_REPORT)
+        return;
+    wxString description;
+    if (m_dialogs->ShowSendReport(_("Cancel"), description) == Core::IStartupDialogs::RESULT_SEND_REPORT)
+        SendReport(description, true);
+}
+
+bool DravnelApp::BuildMainWindow()
+{
+    m_initProcess->DoProgress(m_initProcess->GetProgressWeight());
+    StartTimer();
+    m_mainFrame = new UI::MainFrame(m_model.get());
+    SetTopWindow(m_mainFrame);
+    const wxString title = wxString("DRAVNEL v. ") + Core::programVersion + ".";
+    Configuration::MailingConfig::GetInstance();
+    Configuration::UserConfig::GetInstance();
+    Configuration::Settings* settings = Configuration::Settings::GetInstance();
+    if (Configuration::FieldInfo* source = settings->GetField("ExchangeRates", "SourceId"))
+        Core::ExchangeRateInfo::GetInstance()->SetSourceId(source->GetValue().GetString());
+    if (Configuration::FieldInfo* currency = settings->GetField("MeasureUI", "Currency"))
+        Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(static_cast<int>(currency->GetValue().GetLong()) +
+                                                                 800);
+
+    // The window shows the log from here on.
+    wxWeakRef<UI::MainFrame> frame(m_mainFrame);
+    m_logStream->SetListener(
+        [frame](const wxString& line)
+        {
+            if (frame)
+                frame->AddLogLine(line);
+        });
+    m_mainFrame->SetOnClosing(
+        [this]
+        {
+            if (m_executor)
+                m_executor->Shutdown();
+        });
+    if (!m_mainFrame->Create(title, wxDEFAULT_FRAME_STYLE))
+        return false;
+    m_initProcess->GetProgressDialog()->Hide();
+    m_initProcess.reset();
+    m_mainFrame->Show();
+    m_model->ShowUserMessages();
+    Phone::GetInstance();
+    return true;
+}
+
+long DravnelApp::FirstTimerInterval(const wxDateTime& last, const wxDateTime& now)
+{
+    if (!last.IsValid() || !now.IsLaterThan(last))
+        return Day;
+    const wxLongLong passed = (now - last).GetMilliseconds();
+    const long interval = Day - static_cast<long>(std::min<wxLongLong>(passed, Day).GetValue());
+    // A day or more since the counters were last sent: the next try comes soon, not never.
+    return interval > 0 ? interval : Minute;
+}
+
+void DravnelApp::StartTimer()
+{
+    Metrics* metrics = Metrics::GetInstance();
+    const wxDateTime now = wxDateTime::Now();
+    if (!metrics->GetTime().IsValid() || !now.IsLaterThan(metrics->GetTime()))
+        metrics->SetTime(now);
+    m_timer.Start(static_cast<int>(FirstTimerInterval(metrics->GetTime(), now)), wxTIMER_CONTINUOUS);
+}
+
+void DravnelApp::OnTimer(wxTimerEvent&)
+{
+    if (m_model && m_model->UpdateInfo())
+    {
+        Metrics::GetInstance()->Clear();
+        m_timer.Start(Day, wxTIMER_CONTINUOUS);
+    }
+}
+
+void DravnelApp::OnQueryEndSession(wxCloseEvent&)
+{
+    if (!m_mainFrame)
+        return;
+    wxCommandEvent event;
+    m_mainFrame->OnQuit(event);
+}
+
+int DravnelApp::OnExit() { return 0; }
+
+int DravnelApp::FilterEvent(wxEvent&) { return -1; }
+
+bool DravnelApp::OnExceptionInMainLoop()
+{
+    try
+    {
+        throw;
+    }
+    catch (int value)
+    {
+        wxLogWarning("Caught an int %d in DravnelApp.", value);
+        return true;
+    }
+}
+
+void DravnelApp::OnUnhandledException()
+{
+    try
+    {
+        throw;
+    }
+    catch (const std::exception& e)
+    {
+        wxLogError("std::exception what() = \"%s\"", e.what());
+        throw;
+    }
+    catch (...)
+    {
+        wxLogError("Unhandled exception caught!");
+    }
+}
+
+void DravnelApp::OnFatalException()
+{
+    Metrics::GetInstance()->IncNumberOfAppCrash();
+    if (wxLog* log = wxLog::GetActiveTarget())
+        log->Flush();
+}
+
+void DravnelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                                 const wxChar* msg)
+{
+    wxLogError("An assert failed in %s(). File: '%s', line: '%d' cond: '%s' msg: '%s'", func, file, line, cond, msg);
+}
+
+bool DravnelApp::s_shutDownAsked = false;
+
+void DravnelApp::ShutDown()
+{
+    s_shutDownAsked = true;
+    if (m_mainFrame)
+    {
+        m_mainFrame->SetClose();
+        m_mainFrame->Close(true);
+        return;
+    }
+    m_shuttingDown = true;
+    // A start-up dialog ends as if "Exit" was pressed; the start then ends in order.
+    if (m_modals)
+        m_modals->EndAll(wxID_EXIT);
+    if (m_initProcess && !m_initProcess->GetUpdateServer())
+        return;
+    if (wxWindow* top = GetTopWindow())
+        top->Close(true);
+    ExitMainLoop();
+}
+
+void DravnelApp::Restart(const wxString& command)
+{
+    m_restartCommand.clear();
+    if (command.empty())
+        m_restartCommand = {Core::StandardPaths::GetInstance()->GetExecutablePath(), "/wait"};
+    else
+        for (const wxString& argument : wxCmdLineParser::ConvertStringToArgs(command))
+            m_restartCommand.push_back(argument);
+    ShutDown();
+}
+
+void DravnelApp::SaveConfigWithOutFreeSettings(bool clearCrash)
+{
+    wxCriticalSectionLocker lock(m_locker);
+    Configuration::Settings* settings = Configuration::Settings::GetInstance();
+    if (!settings->GetClass("Application"))
+        return;
+    if (Configuration::FieldInfo* metrics = settings->GetField("Application", "Metrics"))
+        metrics->SetValue(wxVariant(MetricsHendler::CreateZipBase64(Metrics::GetInstance())));
+    if (clearCrash)
+        if (Configuration::FieldInfo* crash = settings->GetField("Application", "Crash"))
+            crash->SetValue(wxVariant(false));
+    Configuration::SettingsFile::Save(SettingsPath(m_logPath));
+}
+
+void DravnelApp::SaveConfig()
+{
+    SaveConfigWithOutFreeSettings(true);
+    delete Configuration::Settings::GetInstance();
+}
+
+bool DravnelApp::SetAppAsAutoRun(const wxVariant& value)
+{
+    if (value.GetType() != "bool")
+        return false;
+    MacAppExtends::StartAtLogin(value.GetBool());
+    return true;
+}
+
+void DravnelApp::SendReport(const wxString& description, bool previousLog)
+{
+    const Configuration::ReportInstallation server =
+        Configuration::ReportInstallation::Read(m_logPath + "installation.ini");
+    const Core::CrashReport report(m_logPath, server);
+    ProgressDisplay progress(_("Information"), _("Sending error report..."), Core::CrashReport::ProgressMaximum,
+                             Core::IModelHost::PICTURE_CRASH);
+    report.Send(description, Configuration::UserConfig::GetInstance()->GetEmail(), previousLog,
+                [&progress](int value) { progress.Update(value); });
+}
+
+int DravnelApp::GetServerLanguge(int language)
+{
+    switch (language)
+    {
+    case 1:
+        return 3;
+    case 2:
+        return 0;
+    default:
+        return 2;
+    }
+}
+
+wxString DravnelApp::GetISOLang() const { return m_selectedLanguge == 2 ? "ru" : m_selectedLanguge == 1 ? "de" : "en"; }
+
+wxString DravnelApp::GetISOLangByServerLangId(int serverId)
+{
+    return serverId == 0 ? "ru" : serverId == 3 ? "de" : "en";
+}
+
+std::vector<int> DravnelApp::GetOtherLanguges() const
+{
+    // With the system's language (or an unknown value) English counts as the current one.
+    const int current = m_selectedLanguge >= 0 && m_selectedLanguge < GetLangugesCount() ? m_selectedLanguge : 0;
+    std::vector<int> others;
+    for (int language = 0; language < GetLangugesCount(); ++language)
+        if (language != current)
+            others.push_back(GetServerLanguge(language));
+    return others;
+}
+
+wxString DravnelApp::GetBaseUrl(int language) const
+{
+    static const char* const folders[] = {"/en", "/de", "/ru"};
+    const wxString site = m_installation.GetBaseUrl();
+    return language >= 0 && language <= 2 ? site + folders[language] : site;
+}
+
+wxString DravnelApp::PagePath(const char* english, const char* german, const char* russian) const
+{
+    return m_selectedLanguge == 1 ? german : m_selectedLanguge == 2 ? russian : english;
+}
+
+wxString DravnelApp::GetSellerRouteUrl() const
+{
+    return PagePath("/seller-route.aspx", "/verkaufer-route.aspx", "/marshrut-k-prodavcu-avto.aspx");
+}
+
+wxString DravnelApp::GetBetaUrl() const
+{
+    return PagePath("/betta-version.aspx", "/beta-version.aspx", "/beta-versiya-programmy.aspx");
+}
+
+wxString DravnelApp::GetAccountUrl() const
+{
+    return PagePath("/account.aspx", "/benutzerkonto.aspx", "/personalniy-kabinet.aspx");
+}
+
+wxString DravnelApp::GetCallbackUrl() const
+{
+    return PagePath("/callback.aspx", "/haben-sie-fragen.aspx", "/personalniy-kabinet.aspx");
+}
+
+wxString DravnelApp::GetHelpDocUrl() const
+{
+    return PagePath("/user-manual.aspx", "/bedienungsanleitung.aspx", "/rukovodstvo-polzovatelya.aspx");
+}
+
+void DravnelApp::ShowInformation(const Core::UserMessage& message)
+{
+    UI::InformationDlg dialog(nullptr, wxID_ANY, _("Information"));
+    dialog.SetMessage(&message);
+    m_information = &dialog;
+    dialog.ShowModal();
+    m_information = nullptr;
+}
+
+void DravnelApp::EndInformation(int result)
+{
+    if (m_information && m_information->IsModal())
+        m_information->EndModal(result);
+}
+
+void DravnelApp::ShowError(const wxString& text, const wxString& caption) { m_dialogs->ShowError(text, caption); }
+
+bool DravnelApp::AskYesNo(const wxString& question, const wxString& caption)
+{
+    return wxMessageBox(question, caption, wxYES_NO | wxICON_QUESTION) == wxYES;
+}
+
+std::unique_ptr<Core::IProgressDisplay> DravnelApp::CreateProgress(const wxString& title, const wxString& message,
+                                                                   int maximum, ProgressPicture picture)
+{
+    return std::make_unique<ProgressDisplay>(title, message, maximum, static_cast<int>(picture));
+}
+
+void DravnelApp::PauseMonitoring()
+{
+    if (m_mainFrame)
+        m_mainFrame->Pause();
+}
+
+void DravnelApp::StartMonitoring()
+{
+    if (m_mainFrame)
+        m_mainFrame->Start();
+}
+
+bool DravnelApp::SavePictureAsPng(const wxString& url, const wxString& path)
+{
+    return wxHTTPClient::GetLoaction(url, path, wxBITMAP_TYPE_PNG);
+}
+
+} // namespace Dravnel

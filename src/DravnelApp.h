@@ -1,0 +1,183 @@
+#pragma once
+
+#include "core/model/IModelHost.h"
+#include "core/model/ServiceInstallation.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+
+#include <fstream>
+#include <memory>
+#include <vector>
+#include <wx/app.h>
+#include <wx/intl.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
+
+class wxDialog;
+class wxLog;
+class wxSingleInstanceChecker;
+
+namespace Dravnel
+{
+
+namespace Core
+{
+class IAccountStore;
+class InitProcess;
+class ModelApp;
+} // namespace Core
+
+namespace UI
+{
+class MainFrame;
+class StartupDialogs;
+class WebViewHtmlExecutor;
+} // namespace UI
+
+class AppLog;
+class DravnelTraits;
+class ModalTracker;
+
+/// The application object: one per process, made by the toolkit before anything else runs
+/// and reached through `wxGetApp`. It prepares the process (network library, TLS trust, the
+/// single-instance lock), loads the settings, refuses to run beside another instance or a
+/// running update, offers a report after an abnormal end, creates the central model, runs
+/// the start-up sequence and builds the main window; at the end it deletes what it made in
+/// a fixed order, saves the settings with the crash mark cleared and runs the restart
+/// command. It is the model's host: dialogs, progress displays and monitoring control.
+///
+/// Everything writable lives in the user data folder (`DRAVNEL_HOME` when set), so that
+/// programs with different data folders never block each other. SIGINT and SIGTERM start
+/// the orderly shut-down on the main thread. Main thread only.
+class DravnelApp : public wxApp, public Core::IModelHost, public UI::IOfferViewsHost
+{
+public:
+    /// The single-instance lock's name, in the user data folder.
+    static constexpr const char* LockName = "5441EB78-918A-8F35-38EA-B93A6C8DBC1E";
+    /// Id of the daily timer.
+    static constexpr int TimerId = 8890;
+    /// One day in milliseconds.
+    static constexpr long Day = 86400000;
+
+    DravnelApp();
+    ~DravnelApp() override;
+
+    bool OnInit() override;
+    int OnExit() override;
+    void OnFatalException() override;
+    int FilterEvent(wxEvent& event) override;
+    void OnUnhandledException() override;
+    bool OnExceptionInMainLoop() override;
+    void OnAssertFailure(const wxChar* file, int line, const wxChar* func, const wxChar* cond,
+                         const wxChar* msg) override;
+    wxAppTraits* CreateTraits() override;
+
+    /// The central model; null before OnInit made it and after the end.
+    Core::ModelApp* GetModel() override { return m_model.get(); }
+    UI::MainFrame* GetMainFrame() const { return m_mainFrame; }
+    wxLocale* GetLocale() { return &m_locale; }
+    void SetSelectedLanguge(int language) { m_selectedLanguge = language; }
+
+    // Languages and the maker's pages.
+    int GetLangugesCount() const override { return 3; }
+    /// The content service's language id of an interface language: 2 English, 3 German,
+    /// 0 Russian; 2 for any other value.
+    static int GetServerLanguge(int language);
+    int GetServerLanguge() const override { return GetServerLanguge(m_selectedLanguge); }
+    wxString GetISOLang() const;
+    static wxString GetISOLangByServerLangId(int serverId);
+    std::vector<int> GetOtherLanguges() const override;
+    /// The maker's site address followed by the language folder ("/en", "/de", "/ru"); the
+    /// bare address for any other language.
+    wxString GetBaseUrl(int language) const;
+    wxString GetBaseUrl() const { return GetBaseUrl(m_selectedLanguge); }
+    wxString GetSellerRouteUrl() const;
+    wxString GetBetaUrl() const;
+    wxString GetAccountUrl() const;
+    wxString GetCallbackUrl() const;
+    wxString GetHelpDocUrl() const;
+
+    /// Writes the settings file under the settings lock, the usage counters included; with
+    /// `clearCrash` the crash mark is cleared first.
+    void SaveConfigWithOutFreeSettings(bool clearCrash);
+    /// Writes the settings with the crash mark cleared, then frees the settings store.
+    void SaveConfig();
+    /// The listener of Application.AutoRunApp: a bool starts or stops the start at login.
+    bool SetAppAsAutoRun(const wxVariant& value);
+
+    /// Ends the program: closes the main window for good (or, without one, the top window
+    /// and any start-up dialog that is open).
+    void ShutDown();
+    /// Whether ShutDown was asked for (a signal, the update program, the user), also after the
+    /// application object is gone: such an end is not a failure.
+    static bool WasShutDownAsked() { return s_shutDownAsked; }
+    /// Ends the program and then runs the command; an empty command starts this program
+    /// again with "/wait".
+    void Restart(const wxString& command) override;
+    /// Sends a crash report of the user's text with the previous run's log or this one.
+    void SendReport(const wxString& description, bool previousLog);
+
+    // Core::IModelHost
+    void ShowInformation(const Core::UserMessage& message) override;
+    void EndInformation(int result) override;
+    void ShowError(const wxString& text, const wxString& caption) override;
+    bool AskYesNo(const wxString& question, const wxString& caption) override;
+    std::unique_ptr<Core::IProgressDisplay> CreateProgress(const wxString& title, const wxString& message, int maximum,
+                                                           ProgressPicture picture) override;
+    void PauseMonitoring() override;
+    void StartMonitoring() override;
+    bool SavePictureAsPng(const wxString& url, const wxString& path) override;
+
+    /// The first interval of the daily timer: a day after the usage counters' time, or one
+    /// minute when that has already passed; a day when the time is not in the past.
+    static long FirstTimerInterval(const wxDateTime& last, const wxDateTime& now);
+    /// Whether `pid` is a process of this user running the executable `executable`.
+    static bool IsOwnProgram(long pid, const wxString& executable);
+
+private:
+    void Init();
+    bool LoadSettings();
+    void SetLanguage();
+    void HandleRestartSwitches();
+    void OpenLogFile();
+    void OfferCrashReport();
+    bool BuildMainWindow();
+    void StartTimer();
+    void OnTimer(wxTimerEvent& event);
+    void OnQueryEndSession(wxCloseEvent& event);
+    void DeleteSingletons();
+    void InstallSignalHandlers();
+    wxString PagePath(const char* english, const char* german, const char* russian) const;
+
+    wxCriticalSection m_locker;
+    DravnelTraits* m_traits = nullptr; // owned by the toolkit
+    wxLocale m_locale;
+    int m_selectedLanguge = 0;
+    bool m_isCoreRunning = false;
+    wxString m_logPath;
+    std::unique_ptr<Core::ModelApp> m_model;
+    UI::MainFrame* m_mainFrame = nullptr; // owned by the window tree
+    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    std::unique_ptr<Core::InitProcess> m_initProcess;
+    wxTimer m_timer;
+    AppLog* m_logStream = nullptr; // the active log target once the log file is open
+    wxLog* m_oldLogTarget = nullptr;
+    std::ofstream m_logFile;
+    /// The command line run after exit; empty for none.
+    std::vector<wxString> m_restartCommand;
+
+    Core::ServiceInstallation m_installation;
+    std::unique_ptr<Core::IAccountStore> m_accounts;
+    std::unique_ptr<UI::StartupDialogs> m_dialogs;
+    std::unique_ptr<UI::WebViewHtmlExecutor> m_executor;
+    std::unique_ptr<ModalTracker> m_modals;
+    wxDialog* m_information = nullptr; // the open information dialog, on the stack of ShowInformation
+    bool m_shuttingDown = false;
+    static bool s_shutDownAsked;
+    bool m_ownLoop = false;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+} // namespace Dravnel
+
+wxDECLARE_APP(Dravnel::DravnelApp);
