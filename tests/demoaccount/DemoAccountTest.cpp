@@ -9,7 +9,13 @@
 #include "configuration/SettingsFile.h"
 #include "core/authent/MemoryAccountStore.h"
 #include "core/authent/SecretServiceAccountStore.h"
+#include "core/handlers/Handlers.h"
+#include "data/SearchCriteria.h"
+#include "data/SitePageDetector.h"
 #include "data/StandardPaths.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "database/DataBaseProvider.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
@@ -50,6 +56,33 @@ bool WriteDemoDefinitions(const wxString& folder)
                                       DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", folder.utf8_string(),
                                       "--address", "http://127.0.0.1:8090"};
     return Poco::Process::launch("python3", args).wait() == 0;
+}
+
+/// The demo page's requests as the program's start-up loads them from the database, over
+/// the site definitions in the folder: "<name> enabled|disabled errors|sound workflow|none".
+std::vector<std::string> LoadedRequests(const wxString& sites, const wxString& database)
+{
+    Dravnel::Core::Handlers reader;
+    std::unique_ptr<Dravnel::Core::WebSite> global(reader.GetWebSite(ReadBytes(sites + "/global.site").c_str(), 0));
+    std::unique_ptr<Dravnel::Core::WebSite> site(reader.GetWebSite(ReadBytes(sites + "/demosite.site").c_str(), 1));
+    std::vector<std::string> loaded;
+    if (!global || !site || site->GetWebPages().IsEmpty())
+        return loaded;
+    Dravnel::Core::WebPage* page = site->GetWebPages()[0];
+    {
+        Dravnel::Core::DataBaseProvider provider(database);
+        if (!provider.Create(wxFileName(database).GetPath()))
+            return loaded;
+        provider.LoadCriterias(page);
+    }
+    for (Dravnel::Core::SearchCriteria* request : page->GetCriterias())
+        loaded.push_back(request->GetName().utf8_string() + (request->IsEnabled() ? " enabled" : " disabled") +
+                         (request->HasErrors() ? " errors" : " sound") +
+                         (request->GetWorkflowData() ? " workflow" : " none"));
+    site.reset();
+    global.reset();
+    delete Dravnel::Core::SitePageDetector::GetInstance();
+    return loaded;
 }
 
 /// Rows of a query on the database file, each row's columns joined by "|".
@@ -216,6 +249,8 @@ TEST_F(DemoAccountTest, OneRequestOnTheDemoPageOnlyWhenTheDatabaseHasNone)
                     "SELECT parentId, pageID, name, type, isEnabled, maxMessagesCount, refreshTimePeriod FROM "
                     "SearchCriteria"));
     EXPECT_FALSE(Query(database, "SELECT paramID FROM SearchCriteriaParameters").empty());
+    // The program's start-up finds it fit to run.
+    EXPECT_EQ(std::vector<std::string>{"Cars enabled sound workflow"}, LoadedRequests(sites.Path(), database));
 
     EXPECT_EQ(DemoAccount::KEPT, DemoAccount::AddSearchRequest(sites.Path(), error));
     EXPECT_EQ(1u, Query(database, "SELECT criteriaId FROM SearchCriteria").size());

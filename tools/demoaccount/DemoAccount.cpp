@@ -10,8 +10,14 @@
 #include "core/model/IModelHost.h"
 #include "core/model/ModelApp.h"
 #include "core/model/ServiceInstallation.h"
+#include "data/ClassValue.h"
+#include "data/Parameter.h"
+#include "data/ParameterUI.h"
+#include "data/Range.h"
 #include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
 #include "data/SitePageDetector.h"
+#include "data/ValidateExpression.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
@@ -95,6 +101,29 @@ std::unique_ptr<Core::WebSite> ReadSite(Core::Handlers& reader, const wxString& 
     if (!site)
         error = wxString::Format("The site definition \"%s\" was refused by the site reader.", path);
     return site;
+}
+
+/// Text fields with a check must hold a typed value that passes it, or the program's
+/// start-up turns the request off as damaged: a typed value is kept only without a chosen
+/// value. The demo request asks for no bound: the widest the check allows, its lower end for
+/// the lower field of a range and its upper end otherwise.
+void FillCheckedTexts(Core::SearchCriteria& request)
+{
+    const Core::Parameters& all = request.GetPage()->GetWebSite()->GetParameters();
+    for (Core::SearchCriteriaParameter* entry : request.GetParameters())
+    {
+        const Core::Parameter* parameter = entry->GetParameter();
+        const Core::ParameterUI* ui = parameter->GetParameterUI();
+        const Core::ValidateExpression* check = ui ? ui->GetValidateExpression() : nullptr;
+        if (!check || ui->GetElementUI() != Core::ParameterUI::UI_TEXT || !check->GetLower() || !check->GetUpper())
+            continue;
+        const Core::Range* range = parameter->GetRange();
+        const bool lowerField =
+            range && range->GetIndexFrom() < all.GetCount() && all[range->GetIndexFrom()] == parameter;
+        const Core::ClassValue* bound = lowerField ? check->GetLower() : check->GetUpper();
+        entry->SetValue(nullptr);
+        static_cast<wxVariant&>(*entry) = bound->GetVariant().MakeString();
+    }
 }
 
 } // namespace
@@ -205,6 +234,7 @@ DemoAccount::Outcome DemoAccount::AddSearchRequest(const wxString& siteFolder, w
         Core::WebPage* page = site->GetWebPages()[0];
         Core::SearchCriteria request(0, page->GetName(), Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
         model->InitializeNewCriteria(&request);
+        FillCheckedTexts(request);
         if (model->InsertCriteria(&request))
             outcome = WRITTEN;
         else

@@ -43,8 +43,9 @@ public:
     /// search request at all, adds one on the first page of the demo classifieds site, read
     /// with the global site from "demosite.site" and "global.site" in `siteFolder` (as the
     /// demo site writes them for its running address). The request is what the program's
-    /// editor makes of a new one: the page's default or any-value for each parameter, and
-    /// the default priority, offer count and refresh period of the settings store.
+    /// editor makes of a new one: the page's default or any-value for each parameter, the
+    /// default priority, offer count and refresh period of the settings store, and in each
+    /// checked text field (a price) the widest bound its check allows.
     static Outcome AddSearchRequest(const wxString& siteFolder, wxString& error);
 };
 
