@@ -4,6 +4,7 @@
 #include "addinctrl/BackGroundPanel.h"
 #include "addinctrl/DravnelProgressDialog.h"
 #include "appextends/MacAppExtends.h"
+#include "appextends/SleepWatcher.h"
 #include "configuration/ConfigurationClassInfo.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/MailingConfig.h"
@@ -45,6 +46,7 @@
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
+#include "workflowcore/WorkFlowCore.h"
 #include "wxpoco/ClientTlsContext.h"
 #include "wxpoco/wxHTTPClient.h"
 #include "wxpoco/wxUpdater.h"
@@ -77,9 +79,9 @@ extern char** environ;
 namespace Dravnel
 {
 
-/// The program's log target. Until the log file is open every line goes to the standard
-/// error stream and is kept; opening the file writes the kept lines into it first, so the
-/// file tells the whole start. The lines also reach the main window, on the main thread
+/// The program's log target: every line goes to the standard error stream and into the log
+/// file. Until the file is open the lines are kept; opening it writes them into it first, so
+/// the file tells the whole start. The lines also reach the main window, on the main thread
 /// (the toolkit hands lines of worker threads over to the main thread first).
 class AppLog : public wxLog
 {
@@ -97,16 +99,15 @@ public:
 protected:
     void DoLogText(const wxString& line) override
     {
+        // The terminal that started the program sees every line too.
+        std::cerr << line.utf8_str() << std::endl;
         if (m_file)
         {
             Write(line);
             m_file->flush();
         }
         else
-        {
-            std::cerr << line.utf8_str() << std::endl;
             m_kept.push_back(line);
-        }
         if (m_listener)
             m_listener(line);
     }
@@ -207,6 +208,9 @@ wxEND_EVENT_TABLE()
 
 void DravnelApp::Init()
 {
+    // A log reader or a peer that went away must not end the program: writes to it fail
+    // instead.
+    std::signal(SIGPIPE, SIG_IGN);
     Poco::Net::HTTPSessionInstantiator::registerInstantiator();
     Poco::Net::HTTPSSessionInstantiator::registerInstantiator();
     Poco::Net::initializeSSL();
@@ -225,6 +229,8 @@ DravnelApp::~DravnelApp()
             source = 0;
         }
 
+    m_sleepWatcher.reset();
+    MacAppExtends::SetDockIconHost(nullptr);
     // A second instance leaves everything of the first alone.
     if (m_checker && m_checker->IsAnotherRunning())
     {
@@ -243,12 +249,8 @@ DravnelApp::~DravnelApp()
     wxLogMessage("The program ends.");
     delete Core::SitePageDetector::GetInstance();
     wxLog::Suspend();
-    // Workers that wait for the hidden web view on the main thread are let go first: the
-    // model's destruction waits for the engine, which waits for them.
-    if (m_executor)
-        m_executor->Shutdown();
     UI::IOfferViewsHost::Set(nullptr);
-    m_model.reset();
+    EndEngineWork(m_executor.get(), [this] { m_model.reset(); });
     Core::PageScript::SetExecutor(nullptr);
     m_executor.reset();
     delete Phone::GetInstance();
@@ -309,6 +311,15 @@ DravnelApp::~DravnelApp()
         // An argument vector, not a command line: a path with blanks stays one argument.
         posix_spawnp(&pid, vector[0], nullptr, nullptr, vector.data(), environ);
     }
+}
+
+void DravnelApp::EndEngineWork(UI::WebViewHtmlExecutor* executor, const std::function<void()>& endEngine)
+{
+    // Workers that wait for the hidden web view on the main thread are let go first: ending
+    // the engine waits for its workers, and the main thread would wait for them forever.
+    if (executor)
+        executor->Shutdown();
+    endEngine();
 }
 
 void DravnelApp::DeleteSingletons()
@@ -590,6 +601,10 @@ bool DravnelApp::BuildMainWindow()
     m_initProcess->GetProgressDialog()->Hide();
     m_initProcess.reset();
     m_mainFrame->Show();
+    MacAppExtends::SetDockIconHost(this);
+    // Without a bus the program goes on without the notifications.
+    m_sleepWatcher = std::make_unique<SleepWatcher>(*this);
+    m_sleepWatcher->Start();
     m_model->ShowUserMessages();
     Phone::GetInstance();
     return true;
@@ -700,14 +715,19 @@ void DravnelApp::ShutDown()
     ExitMainLoop();
 }
 
+std::vector<wxString> DravnelApp::RestartCommand(const wxString& command, const wxString& executable)
+{
+    if (command.empty())
+        return {executable, "/wait"};
+    std::vector<wxString> arguments;
+    for (const wxString& argument : wxCmdLineParser::ConvertStringToArgs(command))
+        arguments.push_back(argument);
+    return arguments;
+}
+
 void DravnelApp::Restart(const wxString& command)
 {
-    m_restartCommand.clear();
-    if (command.empty())
-        m_restartCommand = {Core::StandardPaths::GetInstance()->GetExecutablePath(), "/wait"};
-    else
-        for (const wxString& argument : wxCmdLineParser::ConvertStringToArgs(command))
-            m_restartCommand.push_back(argument);
+    m_restartCommand = RestartCommand(command, Core::StandardPaths::GetInstance()->GetExecutablePath());
     ShutDown();
 }
 
@@ -844,6 +864,32 @@ std::unique_ptr<Core::IProgressDisplay> DravnelApp::CreateProgress(const wxStrin
                                                                    int maximum, ProgressPicture picture)
 {
     return std::make_unique<ProgressDisplay>(title, message, maximum, static_cast<int>(picture));
+}
+
+void DravnelApp::SystemGoToSleep()
+{
+    Core::WorkFlowCore* core = m_model ? m_model->GetCore() : nullptr;
+    m_isCoreRunning = core && core->GetCurrentState() == 0;
+    if (m_isCoreRunning && m_mainFrame)
+        m_mainFrame->Stop();
+}
+
+void DravnelApp::SystemWakeUp()
+{
+    if (m_isCoreRunning && m_mainFrame)
+        m_mainFrame->Start();
+}
+
+void DravnelApp::ShowMainWindow(bool show)
+{
+    if (m_mainFrame)
+        m_mainFrame->Show(show);
+}
+
+void DravnelApp::RaiseMainWindow()
+{
+    if (m_mainFrame)
+        m_mainFrame->Raise();
 }
 
 void DravnelApp::PauseMonitoring()

@@ -1,10 +1,13 @@
 #pragma once
 
+#include "appextends/IDockIconHost.h"
+#include "appextends/ISystemSleepHost.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ServiceInstallation.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/app.h>
@@ -34,6 +37,7 @@ class WebViewHtmlExecutor;
 } // namespace UI
 
 class AppLog;
+class SleepWatcher;
 class DravnelTraits;
 class ModalTracker;
 
@@ -48,7 +52,11 @@ class ModalTracker;
 /// Everything writable lives in the user data folder (`DRAVNEL_HOME` when set), so that
 /// programs with different data folders never block each other. SIGINT and SIGTERM start
 /// the orderly shut-down on the main thread. Main thread only.
-class DravnelApp : public wxApp, public Core::IModelHost, public UI::IOfferViewsHost
+class DravnelApp : public wxApp,
+                   public Core::IModelHost,
+                   public UI::IOfferViewsHost,
+                   public ISystemSleepHost,
+                   public IDockIconHost
 {
 public:
     /// The single-instance lock's name, in the user data folder.
@@ -127,9 +135,23 @@ public:
     void StartMonitoring() override;
     bool SavePictureAsPng(const wxString& url, const wxString& path) override;
 
+    /// The computer goes to sleep: running monitoring stops and is remembered.
+    void SystemGoToSleep() override;
+    /// The computer woke up: monitoring that ran before the sleep starts again.
+    void SystemWakeUp() override;
+    void ShowMainWindow(bool show) override;
+    void RaiseMainWindow() override;
+
+    /// Lets every worker waiting for the hidden web view go, then runs `endEngine` (which
+    /// waits for the engine's threads).
+    static void EndEngineWork(UI::WebViewHtmlExecutor* executor, const std::function<void()>& endEngine);
+
     /// The first interval of the daily timer: a day after the usage counters' time, or one
     /// minute when that has already passed; a day when the time is not in the past.
     static long FirstTimerInterval(const wxDateTime& last, const wxDateTime& now);
+    /// The argument vector run after exit for the command: this program's executable with
+    /// "/wait" for an empty command, else the command split into its arguments.
+    static std::vector<wxString> RestartCommand(const wxString& command, const wxString& executable);
     /// Whether `pid` is a process of this user running the executable `executable`.
     static bool IsOwnProgram(long pid, const wxString& executable);
 
@@ -170,6 +192,7 @@ private:
     std::unique_ptr<UI::StartupDialogs> m_dialogs;
     std::unique_ptr<UI::WebViewHtmlExecutor> m_executor;
     std::unique_ptr<ModalTracker> m_modals;
+    std::unique_ptr<SleepWatcher> m_sleepWatcher;
     wxDialog* m_information = nullptr; // the open information dialog, on the stack of ShowInformation
     bool m_shuttingDown = false;
     static bool s_shutDownAsked;

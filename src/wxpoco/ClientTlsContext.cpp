@@ -34,9 +34,10 @@ Poco::Net::Context::Ptr ClientTlsContext::ForHost(const std::string& host)
     if (host.empty())
         throw Poco::Net::SSLContextException("No host name to check the certificate against");
     const std::string caFile = GetAuthorities();
+    // The system's authorities always, and the installation's own file besides them.
     Poco::Net::Context::Ptr context =
         new Poco::Net::Context(Poco::Net::Context::CLIENT_USE, "", "", caFile, Poco::Net::Context::VERIFY_RELAXED,
-                               VerificationDepth, caFile.empty(), CipherList);
+                               VerificationDepth, true, CipherList);
     // OpenSSL checks the name during the handshake, for every host. Poco's own check after
     // the handshake is turned off: in relaxed mode it skips loopback addresses, and for a
     // name that does not match it falls back to DNS look-ups of the certificate's names.

@@ -15,8 +15,8 @@
 class ClientTlsContext
 {
 public:
-    /// Trusts only the authorities of the PEM file `caFile`; empty (the default) trusts
-    /// the system's authorities.
+    /// Trusts the authorities of the PEM file `caFile` besides the system's; empty (the
+    /// default) trusts the system's authorities alone.
     static void SetAuthorities(const std::string& caFile);
     static std::string GetAuthorities();
 

@@ -1,0 +1,205 @@
+#include "core/InitProcess.h"
+
+#include "ContentService.h"
+#include "TestHttpServer.h"
+#include "UpdatePackage.h"
+#include "configuration/Settings.h"
+#include "configuration/SettingsFile.h"
+#include "configuration/UserConfig.h"
+#include "core/UpdateServer.h"
+#include "core/authentication/StandInOptions.h"
+#include "core/model/ModelFixture.h"
+#include "core/proxyhandler/ProxyHandler.h"
+#include "data/CounterHash.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/ExistMessageHash.h"
+#include "data/ProxiesInfo.h"
+#include "data/SitePageDetector.h"
+#include "data/StandardPaths.h"
+#include "data/metrics/Metrics.h"
+#include "support/GuiTest.h"
+#include "support/LogCapture.h"
+#include "ui/SplashDlg.h"
+#include "ui/dialogs/StartupDialogs.h"
+
+#include <csignal>
+#include <fstream>
+#include <wx/filename.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+constexpr int Exit = Core::IStartupDialogs::RESULT_EXIT;
+constexpr int TryAgain = Core::IStartupDialogs::RESULT_TRY_AGAIN;
+constexpr int OffLine = Core::IStartupDialogs::RESULT_OFFLINE_MODE;
+
+/// The start-up sequence over a model of a fresh user data folder, its dialogs the
+/// program's own, answered by the test.
+class InitProcessTest : public GuiTest
+{
+protected:
+    InitProcessTest() { Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance()); }
+    ~InitProcessTest() override
+    {
+        m_init.reset();
+        m_model.reset();
+        Core::ProxyHandler::WaitUntilIdle(30000);
+        Configuration::UserConfig::Free();
+        delete Configuration::Settings::GetInstance();
+        Core::ExchangeRateInfo::Free();
+        Core::ExistMessageHash::Free();
+        Core::CounterHash::Free();
+        delete Core::SitePageDetector::GetInstance();
+        delete Core::ProxiesInfo::GetInstance();
+        delete Metrics::GetInstance();
+        delete Core::StandardPaths::GetInstance();
+    }
+
+    Core::InitProcess& Init()
+    {
+        if (!m_model)
+            m_model = std::make_unique<Core::ModelApp>(m_host, m_accounts, m_installation);
+        if (!m_init)
+            m_init = std::make_unique<Core::InitProcess>(*m_model, m_dialogs);
+        return *m_init;
+    }
+    int Step() { return m_init->GetSplash()->GetStep(); }
+
+    TempDir m_home{true};
+    LogCapture m_log;
+    RecordingModelHost m_host;
+    Core::MemoryAccountStore m_accounts;
+    Core::ServiceInstallation m_installation;
+    UI::StartupDialogs m_dialogs;
+    std::unique_ptr<Core::ModelApp> m_model;
+    std::unique_ptr<Core::InitProcess> m_init;
+};
+
+TEST_F(InitProcessTest, DataFolderWithoutAccessShowsBothMessagesAndEnds)
+{
+    // The tests may run as root, whom permissions do not stop: a folder where the database
+    // file belongs fails the same way a read-only data folder does.
+    ASSERT_TRUE(wxFileName::Mkdir(m_home.File("dravnel.db")));
+    std::vector<wxString> messages;
+    auto record = [&](wxDialog* dialog)
+    {
+        messages.push_back(m_modal.GetShown().back().message);
+        (void)dialog;
+    };
+    m_modal.Answer(wxID_OK, record);
+    m_modal.Answer(wxID_OK, record);
+    EXPECT_FALSE(Init().InitDravnel());
+    ASSERT_EQ(2u, messages.size());
+    EXPECT_FALSE(messages[0].empty());
+    EXPECT_EQ("No access to cache of car offers! Restart program.", messages[1]);
+    EXPECT_EQ("Dravnel", m_modal.GetShown()[1].title);
+    EXPECT_TRUE(m_log.Contains("Error occurred on start :[No access to cache of car offers! Restart program.]"));
+    // A failed start leaves the splash window to the toolkit, which destroys it at the end.
+    wxWeakRef<wxWindow> splash(Init().GetProgressDialog());
+    m_init.reset();
+    EXPECT_TRUE(splash);
+    if (splash)
+        splash->Destroy();
+}
+
+TEST_F(InitProcessTest, ServiceDownOffersTryAgainOffLineOrExit)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<int> answers;
+        bool result;
+    };
+    const std::vector<Case> cases{
+        {"off-line at once", {OffLine}, true},
+        {"try again, then off-line", {TryAgain, OffLine}, true},
+        {"exit", {Exit}, false},
+    };
+    for (const Case& c : cases)
+    {
+        // Nothing listens there.
+        m_installation.SetEndpoint(wxString::Format("https://127.0.0.1:%u/api.aspx", FreeLoopbackPort()));
+        m_model.reset();
+        m_init.reset();
+        m_log.Clear();
+        std::vector<int> stepsAtDialog;
+        for (int answer : c.answers)
+            m_modal.Answer(answer,
+                           [&](wxDialog* dialog)
+                           {
+                               stepsAtDialog.push_back(Step());
+                               EXPECT_FALSE(m_init->GetSplash()->IsShown()) << c.name;
+                               EXPECT_EQ(10106, dialog->GetId()) << c.name;
+                           });
+        EXPECT_EQ(c.result, Init().InitDravnel()) << c.name;
+        ASSERT_EQ(c.answers.size(), stepsAtDialog.size()) << c.name;
+        // "Try Again" starts from an empty bar and runs the database steps again.
+        for (int step : stepsAtDialog)
+            EXPECT_EQ(stepsAtDialog.front(), step) << c.name;
+        size_t passes = 0;
+        for (const wxString& line : m_log.Texts(wxLOG_Message))
+            passes += line == "Delete not-used images";
+        EXPECT_EQ(c.answers.size(), passes) << c.name;
+        EXPECT_TRUE(m_init->GetSplash()->IsShown()) << c.name;
+    }
+}
+
+TEST_F(InitProcessTest, NewerVersionRunsTheUpdateUntilTheUpdateProgramShutsTheProgramDown)
+{
+    TrustTestAuthority();
+    ContentService::ContentService service;
+    std::string error;
+    ASSERT_TRUE(service.Start(StandInOptions(m_home), error)) << error;
+    {
+        std::lock_guard<std::mutex> guard(service.Data().lock);
+        service.Data().version = "9.9.9";
+        service.Data().package = MakeZip({{"Updater", ReadBytes(DRAVNEL_UPDATER_PROGRAM)}});
+    }
+    m_installation.SetEndpoint(wxString::FromUTF8(service.Url()));
+    const wxString port = wxString::Format("%u", FreeLoopbackPort());
+    wxSetEnv("DRAVNEL_UPDATE_PORT", port);
+    wxUnsetEnv("DRAVNEL_UPDATER_END");
+
+    EXPECT_FALSE(Init().InitDravnel());
+    EXPECT_TRUE(m_model->IsProgramVersionOutdated());
+    Init().SetDownloadServer(wxString::Format("https://127.0.0.1:%u", service.Port()));
+    Init().SetUpdatePort(port);
+    bool shutDown = false;
+    Init().SetShutDown([&] { shutDown = true; });
+    ASSERT_TRUE(Init().RunUpdate());
+    EXPECT_FALSE(Init().RunUpdate());
+    const int before = Step();
+
+    ASSERT_TRUE(WaitFor([&] { return shutDown; }, 20000));
+    EXPECT_EQ(before + 12, Step());
+    const wxString folder = m_home.File("temp4update");
+    std::ifstream record(std::string((folder + "/Updater.ipc").utf8_str()));
+    std::vector<std::string> answers;
+    for (std::string line; std::getline(record, line);)
+        answers.push_back(line);
+    EXPECT_EQ((std::vector<std::string>{"Width=" + std::to_string(150 - Step()), "width refused", "Version=1.1.4b"}),
+              answers);
+    EXPECT_TRUE(m_log.Contains("The update program connected to the update service.", wxLOG_Message));
+
+    // The stand-in waits for this process to end: it goes now.
+    std::ifstream started(std::string((folder + "/Updater.args").utf8_str()));
+    long pid = 0;
+    started >> pid;
+    if (pid > 0)
+        ::kill(static_cast<pid_t>(pid), SIGKILL);
+    wxUnsetEnv("DRAVNEL_UPDATE_PORT");
+    // The update run keeps the splash window for the toolkit.
+    wxWeakRef<wxWindow> splash(Init().GetProgressDialog());
+    m_init.reset();
+    EXPECT_TRUE(splash);
+    if (splash)
+        splash->Destroy();
+    service.Stop();
+}
+
+} // namespace
+
+} // namespace Dravnel::Test

@@ -1,0 +1,196 @@
+#include "core/UpdateServer.h"
+
+#include "TestHttpServer.h"
+#include "core/UpdateConnection.h"
+#include "core/model/ModelFixture.h"
+#include "support/GuiTest.h"
+
+#include <memory>
+#include <wx/process.h>
+#include <wx/txtstrm.h>
+#include <wx/utils.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+using Core::UpdateConnection;
+using Core::UpdateServer;
+
+/// The update program's side: the test peer program, its output read when it ended.
+class Peer : public wxProcess
+{
+public:
+    /// Starts the peer with the steps (see IpcPeer.cpp) against the host and port.
+    Peer(const wxString& host, int port, const wxString& topic, const std::vector<wxString>& steps)
+        : wxProcess(wxPROCESS_REDIRECT)
+    {
+        std::vector<wxString> arguments{DRAVNEL_IPC_PEER, host, wxString::Format("%d", port), topic};
+        arguments.insert(arguments.end(), steps.begin(), steps.end());
+        std::vector<const wchar_t*> argv;
+        for (const wxString& argument : arguments)
+            argv.push_back(argument.wc_str());
+        argv.push_back(nullptr);
+        m_pid = wxExecute(argv.data(), wxEXEC_ASYNC, this);
+    }
+    ~Peer() override
+    {
+        if (!ended && m_pid > 0)
+            wxProcess::Kill(m_pid, wxSIGKILL);
+    }
+    /// Lets a "wait" step go on.
+    void Release() { CloseOutput(); }
+
+    void OnTerminate(int, int status) override
+    {
+        if (wxInputStream* stream = GetInputStream())
+        {
+            wxTextInputStream text(*stream);
+            while (true)
+            {
+                const wxString line = text.ReadLine();
+                if (!line.empty())
+                    lines.push_back(std::string(line.utf8_str()));
+                if (stream->Eof() || !stream->IsOk())
+                    break;
+            }
+        }
+        code = status;
+        ended = true;
+    }
+
+    bool ended = false;
+    int code = -1;
+    std::vector<std::string> lines;
+
+private:
+    long m_pid = 0;
+};
+
+class UpdateServerTest : public GuiTest
+{
+protected:
+    UpdateServerTest()
+    {
+        m_server.SetNotify(&m_loading);
+        m_server.SetShutDown([this] { ++m_shutDowns; });
+        m_server.SetDisconnected([this] { ++m_disconnects; });
+        EXPECT_TRUE(m_server.Create("0"));
+    }
+
+    RecordingLoading m_loading;
+    UpdateServer m_server;
+    int m_shutDowns = 0;
+    int m_disconnects = 0;
+};
+
+TEST_F(UpdateServerTest, PokesMoveTheProgressAndRequestsAnswerWidthAndVersion)
+{
+    Peer peer("127.0.0.1", m_server.GetPort(), "IPC UPDATE",
+              {"poke:Text:Installing the update...", "poke:Progress:12", "request:Width", "poke:Progress:no number",
+               "poke:Progress:  -3 units", "poke:Unknown:5", "advise:Progress", "request:width", "request:Version",
+               "request:Other", "execute:anything"});
+    ASSERT_TRUE(WaitFor([&] { return peer.ended; }));
+    EXPECT_EQ(0, peer.code);
+    EXPECT_EQ(std::vector<wxString>{"Installing the update..."}, m_loading.texts);
+    EXPECT_EQ(9, m_loading.progress);
+    EXPECT_EQ((std::vector<std::string>{"Width=" + std::to_string(1000 - 12), "width refused", "Version=1.1.4b",
+                                        "Other refused"}),
+              peer.lines);
+    ASSERT_NE(nullptr, m_server.GetConnection());
+    EXPECT_EQ("Progress", m_server.GetConnection()->GetAdviseItem());
+    EXPECT_EQ(0, m_shutDowns);
+}
+
+TEST_F(UpdateServerTest, ShutDownPokeAndDisconnectEndTheRun)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<wxString> steps;
+        int shutDowns;
+    };
+    for (const Case& c : {Case{"shut-down", {"poke:ShutDown:"}, 1}, Case{"only gone", {"request:Version"}, 0}})
+    {
+        m_shutDowns = 0;
+        m_disconnects = 0;
+        Peer peer("127.0.0.1", m_server.GetPort(), "IPC UPDATE", c.steps);
+        ASSERT_TRUE(WaitFor([&] { return peer.ended && m_disconnects == 1; })) << c.name;
+        EXPECT_EQ(c.shutDowns, m_shutDowns) << c.name;
+    }
+}
+
+TEST_F(UpdateServerTest, ASecondClientTakesThePlaceOfTheFirst)
+{
+    Peer first("127.0.0.1", m_server.GetPort(), "IPC UPDATE", {"wait"});
+    ASSERT_TRUE(WaitFor([&] { return m_server.GetConnection() != nullptr; }));
+    UpdateConnection* firstConnection = m_server.GetConnection();
+    Peer second("127.0.0.1", m_server.GetPort(), "IPC UPDATE", {"poke:Progress:4", "wait"});
+    ASSERT_TRUE(WaitFor([&] { return m_loading.progress == 4; }));
+    EXPECT_NE(firstConnection, m_server.GetConnection());
+    first.Release();
+    second.Release();
+    EXPECT_TRUE(WaitFor([&] { return first.ended && second.ended; }));
+}
+
+TEST_F(UpdateServerTest, RefusesOtherTopicsAndListensOnTheLoopbackAddressOnly)
+{
+    struct Case
+    {
+        const char* host;
+        const char* topic;
+    };
+    // 127.0.0.2 reaches this computer too, but not a socket bound to 127.0.0.1 alone.
+    for (const Case& c : {Case{"127.0.0.1", "OTHER TOPIC"}, Case{"127.0.0.2", "IPC UPDATE"}})
+    {
+        Peer peer(c.host, m_server.GetPort(), c.topic, {});
+        ASSERT_TRUE(WaitFor([&] { return peer.ended; })) << c.host << " " << c.topic;
+        EXPECT_EQ(2, peer.code) << c.host << " " << c.topic;
+    }
+    EXPECT_EQ(nullptr, m_server.GetConnection());
+}
+
+TEST(UpdateServer, TakenPortFailsToStart)
+{
+    UpdateServer first;
+    ASSERT_TRUE(first.Create("0"));
+    UpdateServer second;
+    EXPECT_FALSE(second.Create(wxString::Format("%d", first.GetPort())));
+    EXPECT_FALSE(second.Create("no port"));
+}
+
+TEST(UpdateConnection, PokeDataBecomesTextByItsFormat)
+{
+    const std::string utf16 = std::string("G\0r\0\xfc\0n\0\0\0", 10);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        wxIPCFormat format;
+        wxString text;
+    };
+    const std::vector<Case> cases{
+        {"UTF-8", "Gr\xc3\xbcn", wxIPC_UTF8TEXT, wxString::FromUTF8("Gr\xc3\xbcn")},
+        {"UTF-8 with its zero", std::string("12\0junk", 7), wxIPC_UTF8TEXT, "12"},
+        {"UTF-16 little-endian", utf16, wxIPC_UTF16TEXT, wxString::FromUTF8("Gr\xc3\xbcn")},
+        {"plain text", "Ready", wxIPC_TEXT, "Ready"},
+        {"a bitmap", "12", wxIPC_BITMAP, ""},
+        {"private data", "12", wxIPC_PRIVATE, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.text, UpdateConnection::DataText(c.bytes.data(), c.bytes.size(), c.format)) << c.name;
+}
+
+TEST(UpdateConnection, ProgressIsReadLikeTheCLibrarysIntegerConversion)
+{
+    const std::vector<std::pair<wxString, int>> cases{{"12", 12}, {"  7", 7}, {"+5", 5}, {"-3x", -3},
+                                                      {"4.9", 4}, {"x1", 0},  {"", 0},   {" ", 0}};
+    for (const auto& [text, units] : cases)
+        EXPECT_EQ(units, UpdateConnection::ProgressUnits(text)) << text;
+}
+
+} // namespace
+
+} // namespace Dravnel::Test
