@@ -5,6 +5,7 @@
 #include "addinctrl/DravnelProgressDialog.h"
 #include "appextends/MacAppExtends.h"
 #include "appextends/SleepWatcher.h"
+#include "commands/CommandCreators.h"
 #include "configuration/ConfigurationClassInfo.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/MailingConfig.h"
@@ -485,6 +486,8 @@ bool DravnelApp::OnInit()
     wxLogMessage("DRAVNEL %s starts with its data in \"%s\".", Core::programVersion, m_logPath);
     Core::FavoriteHash::GetInstance();
     Core::SitePageDetector::GetInstance();
+    // The engine makes each site's commands by type from this table.
+    Core::RegisterSiteCommands();
 
     // 6. Update.
     {

@@ -8,6 +8,7 @@
 #include "workflowcore/WorkFlowCore.h"
 #include "workflowcore/data/CoreContext.h"
 
+#include <wx/filename.h>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -108,6 +109,11 @@ bool ModelApp::CreateEngine()
     if (FieldInfo* field = ModelField("DataFilesPath"))
     {
         const wxString stored = field->GetValue().GetString();
+        // Workers make the day folders below the data-files folder, not the folder itself: on
+        // a first start it is made here, which also gives the stored path its separator.
+        const wxString folder = GetFullPath(stored, false);
+        if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
+            wxLogError("Cannot make the data files folder \"%s\"", folder);
         const wxString resolved = GetFullPath(stored, true);
         if (resolved != stored)
             field->GetValue() = wxVariant(resolved, field->GetValue().GetName());

@@ -55,6 +55,15 @@ TEST_F(ModelEngineTest, EngineStartsWithTheStoredSettings)
     EXPECT_FALSE(Settings().usedShortWorkFlows);
 }
 
+TEST_F(ModelEngineTest, MissingDataFolderIsMadeWhenTheEngineIsCreated)
+{
+    const wxString folder = Home() + "files";
+    ASSERT_FALSE(wxDirExists(folder));
+    ASSERT_TRUE(Model().CreateEngine());
+    EXPECT_TRUE(wxDirExists(folder));
+    EXPECT_EQ(folder + wxFileName::GetPathSeparator(), Settings().filesPath);
+}
+
 TEST_F(ModelEngineTest, RelativeDataFolderIsStoredResolved)
 {
     ASSERT_TRUE(wxFileName::Mkdir(Home() + "files"));
