@@ -140,6 +140,8 @@ public:
     void MarkSelectedMessagesAsReadUnRead(bool read);
     /// Offer ids of the selection and their full-list rows, ascending by row.
     void FillSelectedItemsAndIds(Core::ArraySizeT& ids, Core::ArraySizeT& rows) const;
+    /// Adds the offer of one row and the row; false for a heading or a row out of range.
+    bool FillOfferRow(size_t row, Core::ArraySizeT& ids, Core::ArraySizeT& rows) const;
     /// Replaces the context menu by one for the current selection and list kind; owned.
     wxMenu* CreateContextMenu();
 

@@ -302,16 +302,22 @@ void MessagesView::DeleteSelectedMessages()
     UpdateList(0, false);
 }
 
-void MessagesView::DeleteMessage(size_t row)
+bool MessagesView::FillOfferRow(size_t row, Core::ArraySizeT& ids, Core::ArraySizeT& rows) const
 {
     Core::ItemsInGroupsBase* items = m_body->GetMessages();
     if (!items || row >= items->GetCount() || (*items)[row]->IsGroup() || !(*items)[row]->GetItem())
-        return;
-    Core::ArraySizeT ids;
-    Core::ArraySizeT rows;
+        return false;
     ids.Add((*items)[row]->GetItem()->GetCatalogItem()->GetId());
     rows.Add(row);
-    DeleteItems(&ids, rows);
+    return true;
+}
+
+void MessagesView::DeleteMessage(size_t row)
+{
+    Core::ArraySizeT ids;
+    Core::ArraySizeT rows;
+    if (FillOfferRow(row, ids, rows))
+        DeleteItems(&ids, rows);
 }
 
 void MessagesView::DeleteItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
@@ -339,14 +345,10 @@ void MessagesView::RestoreSelectedMessages()
 
 void MessagesView::RestoreMessage(size_t row)
 {
-    Core::ItemsInGroupsBase* items = m_body->GetMessages();
-    if (!items || row >= items->GetCount() || (*items)[row]->IsGroup() || !(*items)[row]->GetItem())
-        return;
     Core::ArraySizeT ids;
     Core::ArraySizeT rows;
-    ids.Add((*items)[row]->GetItem()->GetCatalogItem()->GetId());
-    rows.Add(row);
-    RestoreItems(&ids, rows);
+    if (FillOfferRow(row, ids, rows))
+        RestoreItems(&ids, rows);
 }
 
 void MessagesView::RestoreItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
