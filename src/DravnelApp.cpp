@@ -608,7 +608,11 @@ bool DravnelApp::BuildMainWindow()
         return false;
     m_initProcess->GetProgressDialog()->Hide();
     m_initProcess.reset();
-    m_mainFrame->Show();
+    // The window starts hidden when the user hid it last time; its tray icon brings it back.
+    if (MacAppExtends::IsDockIconHidden())
+        wxLogMessage("The main window starts hidden in the tray, as chosen.");
+    else
+        m_mainFrame->Show();
     MacAppExtends::SetDockIconHost(this);
     // Without a bus the program goes on without the notifications.
     m_sleepWatcher = std::make_unique<SleepWatcher>(*this);

@@ -3,6 +3,7 @@
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "core/model/ModelApp.h"
+#include "ui/mainframe/PlainTrayIcon.h"
 #include "workflowcore/WorkFlowCore.h"
 
 #include <wx/button.h>
@@ -49,6 +50,8 @@ wxEND_EVENT_TABLE()
 {
 }
 
+MainFrame::~MainFrame() = default;
+
 bool MainFrame::Create(const wxString& title, long style)
 {
     if (!wxFrame::Create(nullptr, wxID_ANY, title, wxDefaultPosition, wxSize(720, 480), style))
@@ -67,6 +70,7 @@ bool MainFrame::Create(const wxString& title, long style)
     sizer->Add(buttons, 0, wxEXPAND);
     sizer->Add(m_log, 1, wxEXPAND | wxALL, 5);
     panel->SetSizer(sizer);
+    m_trayIcon = std::make_unique<PlainTrayIcon>();
 
     if (AutoSearch() && m_model && m_model->IsDBFullyUpdated())
         Start();

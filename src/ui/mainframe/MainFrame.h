@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <wx/frame.h>
 
 class wxStaticText;
@@ -14,6 +15,8 @@ class ModelApp;
 namespace Dravnel::UI
 {
 
+class PlainTrayIcon;
+
 /// The program's main window in its plain form: the monitoring state, Start, Pause and Stop
 /// buttons and the latest lines of the program's log. Closing it ends the program: monitoring
 /// is stopped first. Main thread only.
@@ -25,6 +28,7 @@ public:
 
     /// The model is borrowed and outlives the window; the native window is made by Create.
     explicit MainFrame(Core::ModelApp* model);
+    ~MainFrame() override;
 
     /// Builds the window; starts monitoring when "MainFrame"."AutoSearch" is on and the
     /// start-up load was complete. False when the native window cannot be made.
@@ -50,6 +54,8 @@ public:
     void AddLogLine(const wxString& line);
     /// "Running", "Paused" or "Stopped", as shown.
     wxString GetStateText() const;
+    /// The tray icon made with the window, through which a hidden window comes back.
+    PlainTrayIcon* GetTrayIcon() const { return m_trayIcon.get(); }
 
 private:
     void ShowState();
@@ -64,6 +70,7 @@ private:
     wxTextCtrl* m_log = nullptr;     // owned by the window tree
     size_t m_lines = 0;
     std::function<void()> m_closing;
+    std::unique_ptr<PlainTrayIcon> m_trayIcon;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,9 +1,13 @@
 #include "ui/mainframe/MainFrame.h"
 
+#include "appextends/IDockIconHost.h"
+#include "appextends/MacAppExtends.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
+#include "ui/mainframe/PlainTrayIcon.h"
 
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -74,6 +78,45 @@ TEST_F(MainFrameTest, QuitClosesForGoodAndRunsTheClosingStepFirst)
     m_window->OnQuit(quit);
     EXPECT_TRUE(closing);
     EXPECT_TRUE(WaitFor([&] { return !m_window; }));
+}
+
+/// The application's side of showing and hiding: the frame itself.
+class FrameDockHost : public IDockIconHost
+{
+public:
+    explicit FrameDockHost(wxWindow* frame) : m_frame(frame) {}
+    void ShowMainWindow(bool show) override { m_frame->Show(show); }
+    void RaiseMainWindow() override { m_frame->Raise(); }
+
+private:
+    wxWindow* m_frame;
+};
+
+TEST_F(MainFrameTest, HiddenWindowComesBackThroughTheTrayIconsShowItem)
+{
+    TempDir config;
+    wxString previous;
+    const bool had = wxGetEnv("XDG_CONFIG_HOME", &previous);
+    wxSetEnv("XDG_CONFIG_HOME", config.Path());
+    FrameDockHost host(m_window);
+    MacAppExtends::SetDockIconHost(&host);
+
+    MacAppExtends::ShowDockIcon(false);
+    EXPECT_FALSE(m_window->IsShown());
+    EXPECT_TRUE(MacAppExtends::IsDockIconHidden()) << "the next start keeps it hidden";
+
+    UI::PlainTrayIcon* tray = m_window->GetTrayIcon();
+    ASSERT_NE(nullptr, tray);
+    wxCommandEvent show(wxEVT_MENU, UI::PlainTrayIcon::ID_SHOW);
+    tray->ProcessEvent(show);
+    EXPECT_TRUE(m_window->IsShown());
+    EXPECT_FALSE(MacAppExtends::IsDockIconHidden());
+
+    MacAppExtends::SetDockIconHost(nullptr);
+    if (had)
+        wxSetEnv("XDG_CONFIG_HOME", previous);
+    else
+        wxUnsetEnv("XDG_CONFIG_HOME");
 }
 
 } // namespace
