@@ -2,11 +2,34 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <regex>
 #include <string>
 
 namespace Dravnel::Test
 {
+
+namespace
+{
+
+/// The display number of an allotted slot "id:x<N>,slots:1", or "" for "id:env,slots:1" (the
+/// display already set); false for anything else.
+bool ReadAllotment(const std::string& text, std::string& number)
+{
+    const std::string head = "id:";
+    const std::string tail = ",slots:1";
+    if (text.size() <= head.size() + tail.size() || text.compare(0, head.size(), head) != 0 ||
+        text.compare(text.size() - tail.size(), tail.size(), tail) != 0)
+        return false;
+    const std::string id = text.substr(head.size(), text.size() - head.size() - tail.size());
+    number.clear();
+    if (id == "env")
+        return true;
+    if (id.size() < 2 || id[0] != 'x' || id.find_first_not_of("0123456789", 1) != std::string::npos)
+        return false;
+    number = id.substr(1);
+    return true;
+}
+
+} // namespace
 
 bool UseAllottedDisplay()
 {
@@ -21,11 +44,11 @@ bool UseAllottedDisplay()
             continue;
         const char* allotted = std::getenv((prefix + "_DISPLAY").c_str());
         const std::string text = allotted != nullptr ? allotted : "";
-        std::smatch match;
-        if (std::regex_match(text, match, std::regex("id:(env|x([0-9]+)),slots:1")))
+        std::string number;
+        if (ReadAllotment(text, number))
         {
-            if (match[2].matched)
-                setenv("DISPLAY", (":" + match[2].str()).c_str(), 1);
+            if (!number.empty())
+                setenv("DISPLAY", (":" + number).c_str(), 1);
             return true;
         }
         std::fprintf(stderr, "Cannot read the allotted display '%s'\n", text.c_str());
