@@ -15,6 +15,12 @@ function(dravnel_warnings target)
             # line that a passing run would hide.
             target_compile_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=all)
             target_link_options(${target} PRIVATE -fsanitize=undefined -fno-sanitize-recover=all)
+            if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+                # GCC 12 sees an uninitialised std::function inside std::regex's own compiler
+                # once these checks are compiled in (a false warning, as sanitizers are known to
+                # bring); it is still printed, and the plain build keeps it an error.
+                target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized)
+            endif()
         elseif(DRAVNEL_SANITIZE STREQUAL "thread" AND CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
             # GCC 12 sees out-of-bounds copies in std::vector's own insert once the thread
             # checks are compiled in (GCC's manual warns that sanitizers bring false warnings);
