@@ -81,28 +81,8 @@ void BM_BareStepLoop(benchmark::State& state)
     {
         sqlite3_stmt* stmt = nullptr;
         sqlite3_prepare_v2(db, LOAD_SELECT, -1, &stmt, nullptr);
-        rows = 0;
         sqlite3_int64 sum = 0;
-        const int columns = sqlite3_column_count(stmt);
-        while (sqlite3_step(stmt) == SQLITE_ROW)
-        {
-            for (int column = 0; column < columns; ++column)
-                switch (sqlite3_column_type(stmt, column))
-                {
-                case SQLITE_INTEGER:
-                    sum += sqlite3_column_int64(stmt, column);
-                    break;
-                case SQLITE_FLOAT:
-                    sum += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, column));
-                    break;
-                case SQLITE_TEXT:
-                    sum += sqlite3_column_bytes(stmt, column) + (sqlite3_column_text(stmt, column) ? 1 : 0);
-                    break;
-                default:
-                    break;
-                }
-            ++rows;
-        }
+        rows = StepReadingEveryColumn(stmt, sum);
         sqlite3_finalize(stmt);
         benchmark::DoNotOptimize(sum);
     }

@@ -164,23 +164,7 @@ void Scan(sqlite3* db, const std::string& sql, sqlite3_int64& sum)
         std::fprintf(stderr, "cannot prepare %s: %s\n", sql.c_str(), sqlite3_errmsg(db));
         return;
     }
-    const int columns = sqlite3_column_count(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        for (int column = 0; column < columns; ++column)
-            switch (sqlite3_column_type(stmt, column))
-            {
-            case SQLITE_INTEGER:
-                sum += sqlite3_column_int64(stmt, column);
-                break;
-            case SQLITE_FLOAT:
-                sum += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, column));
-                break;
-            case SQLITE_TEXT:
-                sum += sqlite3_column_bytes(stmt, column) + (sqlite3_column_text(stmt, column) ? 1 : 0);
-                break;
-            default:
-                break;
-            }
+    StepReadingEveryColumn(stmt, sum);
     sqlite3_finalize(stmt);
 }
 

@@ -181,4 +181,32 @@ private:
     WebPage* m_page = nullptr;
 };
 
+/// Steps a prepared select to its end, reading every column by its stored type into sum (so
+/// nothing is optimised away): the bare scan the loads are measured against. Answers the rows.
+inline size_t StepReadingEveryColumn(sqlite3_stmt* stmt, sqlite3_int64& sum)
+{
+    size_t rows = 0;
+    const int columns = sqlite3_column_count(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        for (int column = 0; column < columns; ++column)
+            switch (sqlite3_column_type(stmt, column))
+            {
+            case SQLITE_INTEGER:
+                sum += sqlite3_column_int64(stmt, column);
+                break;
+            case SQLITE_FLOAT:
+                sum += static_cast<sqlite3_int64>(sqlite3_column_double(stmt, column));
+                break;
+            case SQLITE_TEXT:
+                sum += sqlite3_column_bytes(stmt, column) + (sqlite3_column_text(stmt, column) ? 1 : 0);
+                break;
+            default:
+                break;
+            }
+        ++rows;
+    }
+    return rows;
+}
+
 } // namespace Dravnel::Bench

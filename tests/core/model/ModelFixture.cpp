@@ -88,9 +88,8 @@ bool RecordingModelHost::SavePictureAsPng(const wxString&, const wxString& path)
 
 void ModelFixture::SetUp() { Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance()); }
 
-void ModelFixture::TearDown()
+void FreeModelSingletons()
 {
-    m_model.reset();
     Configuration::UserConfig::Free();
     delete Configuration::Settings::GetInstance();
     Core::ExchangeRateInfo::Free();
@@ -100,6 +99,12 @@ void ModelFixture::TearDown()
     delete Core::ProxiesInfo::GetInstance();
     delete Metrics::GetInstance();
     delete Core::StandardPaths::GetInstance();
+}
+
+void ModelFixture::TearDown()
+{
+    m_model.reset();
+    FreeModelSingletons();
 }
 
 Core::ModelApp& ModelFixture::Model()

@@ -77,6 +77,10 @@ public:
     std::vector<wxString> texts;
 };
 
+/// Frees the settings and the process-wide tables a model fills, so the next test starts
+/// from none; call after the model is gone.
+void FreeModelSingletons();
+
 class ModelFixture : public testing::Test
 {
 protected:

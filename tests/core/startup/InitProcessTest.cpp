@@ -5,18 +5,10 @@
 #include "UpdatePackage.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
-#include "configuration/UserConfig.h"
 #include "core/UpdateServer.h"
 #include "core/authentication/StandInOptions.h"
 #include "core/model/ModelFixture.h"
 #include "core/proxyhandler/ProxyHandler.h"
-#include "data/CounterHash.h"
-#include "data/ExchangeRateInfo.h"
-#include "data/ExistMessageHash.h"
-#include "data/ProxiesInfo.h"
-#include "data/SitePageDetector.h"
-#include "data/StandardPaths.h"
-#include "data/metrics/Metrics.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "ui/SplashDlg.h"
@@ -47,15 +39,7 @@ protected:
         m_init.reset();
         m_model.reset();
         Core::ProxyHandler::WaitUntilIdle(30000);
-        Configuration::UserConfig::Free();
-        delete Configuration::Settings::GetInstance();
-        Core::ExchangeRateInfo::Free();
-        Core::ExistMessageHash::Free();
-        Core::CounterHash::Free();
-        delete Core::SitePageDetector::GetInstance();
-        delete Core::ProxiesInfo::GetInstance();
-        delete Metrics::GetInstance();
-        delete Core::StandardPaths::GetInstance();
+        FreeModelSingletons();
     }
 
     Core::InitProcess& Init()

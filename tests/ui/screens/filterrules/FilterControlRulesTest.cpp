@@ -109,7 +109,7 @@ TEST(FilterControlRules, OthersGridHasThreeColumnsAndFillsTheLastRow)
 class BindingTest : public testing::Test
 {
 protected:
-    struct Spec
+    struct BindingCase
     {
         size_t id;
         Parameter::CarsModelType modelType;
@@ -128,7 +128,7 @@ TEST_F(BindingTest, ParametersWithoutKindOrChoiceGetNoLayoutControl)
 {
     using FCR = FilterControlRules;
     const auto make = Parameter::CMT_MARK;
-    const Spec specs[] = {
+    const BindingCase cases[] = {
         {10, Parameter::CMT_NONE, ParameterUI::UI_COMBOBOX, {{101, "A"}}, FCR::BINDING_NONE},
         {11, make, ParameterUI::UI_NONE, {{111, "A"}}, FCR::BINDING_NONE},
         {12, make, ParameterUI::UI_COMBOBOX, {{121, "A"}, {122, "B"}}, FCR::BINDING_LAYOUT},
@@ -141,16 +141,16 @@ TEST_F(BindingTest, ParametersWithoutKindOrChoiceGetNoLayoutControl)
         {18, make, ParameterUI::UI_CHECKBOX, {{181, "any", false, true}}, FCR::BINDING_LAYOUT},
     };
     int number = 1;
-    for (const Spec& spec : specs)
-        site.AddParameter(spec.id, number++, "p", spec.modelType, spec.values, spec.kind);
+    for (const BindingCase& c : cases)
+        site.AddParameter(c.id, number++, "p", c.modelType, c.values, c.kind);
     WebPage* page = site.AddPage(200, "Used");
-    for (size_t k = 0; k < std::size(specs); ++k)
+    for (size_t k = 0; k < std::size(cases); ++k)
         site.AllowAll(page, k);
     std::unique_ptr<SearchCriteria> criteria(Dravnel::Test::SiteBuilder::MakeCriteria(page, 1, "r"));
-    ASSERT_EQ(std::size(specs), criteria->GetParameters().GetCount());
-    for (size_t i = 0; i < std::size(specs); ++i)
-        EXPECT_EQ(specs[i].expected, FCR::BindingOf(*criteria->GetParameters()[i], *criteria))
-            << "parameter " << specs[i].id;
+    ASSERT_EQ(std::size(cases), criteria->GetParameters().GetCount());
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].expected, FCR::BindingOf(*criteria->GetParameters()[i], *criteria))
+            << "parameter " << cases[i].id;
 }
 
 TEST_F(BindingTest, RangeNeedsItsToParameterNext)

@@ -34,7 +34,7 @@ protected:
 };
 
 /// One parameter of a fixture page.
-struct ParamSpec
+struct ParamShape
 {
     size_t id;
     Parameter::CarsModelType modelType;
@@ -53,7 +53,7 @@ const auto kCheck = ParameterUI::UI_CHECKBOX;
 Parameter::CarsModelType ModelType(int type) { return static_cast<Parameter::CarsModelType>(type); }
 
 /// A page with the parameters every binding rule meets.
-const std::vector<ParamSpec> kBindingPage = {
+const std::vector<ParamShape> kBindingPage = {
     {10, Parameter::CMT_CATEGORY, kCombo},
     {20, Parameter::CMT_MODEL, kCombo},
     {30, Parameter::CMT_PRICE, kText, 30, 31},
@@ -98,24 +98,24 @@ protected:
     }
 
     /// The page's request, made from the table.
-    SearchCriteria* MakeRequest(const std::vector<ParamSpec>& specs, bool enabled = true, size_t id = 7)
+    SearchCriteria* MakeRequest(const std::vector<ParamShape>& shapes, bool enabled = true, size_t id = 7)
     {
         int number = 1;
-        for (const ParamSpec& spec : specs)
+        for (const ParamShape& shape : shapes)
         {
-            Range* range = spec.rangeTo ? new Range(spec.rangeFrom, spec.rangeTo, "range") : nullptr;
+            Range* range = shape.rangeTo ? new Range(shape.rangeFrom, shape.rangeTo, "range") : nullptr;
             Parameter* parameter =
-                spec.anyOnly
-                    ? m_site.AddParameter(spec.id, number, "any", spec.modelType, {{spec.id * 10, "any", false, true}},
-                                          spec.kind, range)
-                    : m_site.AddParameter(spec.id, number, wxString::Format("Caption %zu", spec.id), spec.modelType,
-                                          {{spec.id * 10, "one"}, {spec.id * 10 + 1, "two"}}, spec.kind, range);
-            if (spec.modelType == Parameter::CMT_PRICE)
+                shape.anyOnly
+                    ? m_site.AddParameter(shape.id, number, "any", shape.modelType,
+                                          {{shape.id * 10, "any", false, true}}, shape.kind, range)
+                    : m_site.AddParameter(shape.id, number, wxString::Format("Caption %zu", shape.id), shape.modelType,
+                                          {{shape.id * 10, "one"}, {shape.id * 10 + 1, "two"}}, shape.kind, range);
+            if (shape.modelType == Parameter::CMT_PRICE)
                 parameter->SetMeasureGroup(800);
             ++number;
         }
         WebPage* page = m_site.AddPage(200, "Used");
-        for (size_t k = 0; k < specs.size(); ++k)
+        for (size_t k = 0; k < shapes.size(); ++k)
             m_site.AllowAll(page, k);
         m_request.reset(Dravnel::Test::SiteBuilder::MakeCriteria(page, id, "My request"));
         m_request->SetEnabled(enabled);
@@ -147,6 +147,25 @@ protected:
     {
         UI::ParamControlRelation* relation = RelationOf(parameterId);
         return relation ? relation->m_pControl : nullptr;
+    }
+    /// Checks that the parameter is bound to a control of the class and name carrying the
+    /// parameter (none when the class is empty); answers the control, or null.
+    wxWindow* CheckBinding(size_t parameterId, const char* className, const char* name) const
+    {
+        wxWindow* control = ControlOf(parameterId);
+        if (!*className)
+        {
+            EXPECT_EQ(nullptr, control) << parameterId;
+            return nullptr;
+        }
+        EXPECT_NE(nullptr, control) << parameterId;
+        if (control == nullptr)
+            return nullptr;
+        EXPECT_EQ(wxString(className), wxString(control->GetClassInfo()->GetClassName())) << parameterId;
+        EXPECT_EQ(name, control->GetName()) << parameterId;
+        EXPECT_EQ(RelationOf(parameterId)->m_pParameter, static_cast<wxEvtHandler*>(control)->GetClientData())
+            << parameterId;
+        return control;
     }
     wxWindow* Named(const wxString& name) const { return m_screen->FindWindow(name); }
 
@@ -219,16 +238,9 @@ TEST_F(FilterScreenTest, BindingFollowsTheParameterKinds)
     };
     for (const Case& c : cases)
     {
-        wxWindow* control = ControlOf(c.id);
-        if (!*c.className)
-        {
-            EXPECT_EQ(nullptr, control) << c.id;
+        wxWindow* control = CheckBinding(c.id, c.className, c.name);
+        if (control == nullptr)
             continue;
-        }
-        ASSERT_NE(nullptr, control) << c.id;
-        EXPECT_EQ(wxString(c.className), wxString(control->GetClassInfo()->GetClassName())) << c.id;
-        EXPECT_EQ(c.name, control->GetName()) << c.id;
-        EXPECT_EQ(RelationOf(c.id)->m_pParameter, static_cast<wxEvtHandler*>(control)->GetClientData()) << c.id;
         EXPECT_EQ(wxColour(72, 73, 77), control->GetForegroundColour()) << c.id;
     }
     EXPECT_EQ(nullptr, Named("ID_1"));
@@ -343,7 +355,7 @@ TEST_F(FilterScreenTest, GroupsStayOnlyForTheirModelTypes)
     struct Case
     {
         const char* what;
-        std::vector<ParamSpec> page;
+        std::vector<ParamShape> page;
         bool design;
         bool security;
     };
@@ -375,7 +387,7 @@ TEST_F(FilterScreenTest, GroupsStayOnlyForTheirModelTypes)
 
 TEST_F(FilterScreenTest, ParametersWithoutLayoutControlGoToOthers)
 {
-    const std::vector<ParamSpec> page = {
+    const std::vector<ParamShape> page = {
         {1, Parameter::CMT_MARK, kCombo},      {100, Parameter::CMT_SELLER, kText},
         {101, Parameter::CMT_COUNTRY, kCombo}, {102, Parameter::CMT_ZIP_CODE, ParameterUI::UI_VALUE_LIST},
         {103, Parameter::CMT_NONE, kCheck},
@@ -425,16 +437,9 @@ TEST_F(FilterScreenTest, ParametersWithoutLayoutControlGoToOthers)
     };
     for (const Case& c : cases)
     {
-        wxWindow* control = ControlOf(c.id);
-        if (!*c.className)
-        {
-            EXPECT_EQ(nullptr, control) << c.id;
+        wxWindow* control = CheckBinding(c.id, c.className, c.name);
+        if (control == nullptr)
             continue;
-        }
-        ASSERT_NE(nullptr, control) << c.id;
-        EXPECT_EQ(wxString(c.className), wxString(control->GetClassInfo()->GetClassName())) << c.id;
-        EXPECT_EQ(c.name, control->GetName()) << c.id;
-        EXPECT_EQ(RelationOf(c.id)->m_pParameter, static_cast<wxEvtHandler*>(control)->GetClientData()) << c.id;
         // A check box carries its caption itself; the others have a label above them.
         wxWindow* label = c.id == 103 ? control : FilterScreen::FindLabel(nullptr, control->GetContainingSizer());
         ASSERT_NE(nullptr, label) << c.id;
