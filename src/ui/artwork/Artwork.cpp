@@ -195,6 +195,9 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"FilterScreen", "btn_options_down", "filterscreen/btn_options_down.svg", 32, 32},
         {"FilterScreen", "btn_options_hover", "filterscreen/btn_options_hover.svg", 32, 32},
         {"FilterScreen", "advanced_png", "filterscreen/advanced.svg", 20, 19},
+        // The information sign in the title of the dialog-like screens (wizard, delete, contact
+        // form, print).
+        {"Screens", "info_title_png", "screens/info_title.svg", 27, 27},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
