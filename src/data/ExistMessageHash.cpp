@@ -310,7 +310,12 @@ void ExistMessageHash::InitUniqueParameterHash(size_t pageId, const ArraySortedS
         m_uniqueParameters.emplace(pageId, std::vector<size_t>(parameterIds->begin(), parameterIds->end()));
 }
 
-void ExistMessageHash::InitHash(size_t pageId) { PageRecord(pageId); }
+void ExistMessageHash::InitHash(size_t pageId, size_t expectedKeys)
+{
+    PageKeys& keys = PageRecord(pageId);
+    if (expectedKeys > keys.size())
+        keys.reserve(expectedKeys);
+}
 
 void ExistMessageHash::AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId)
 {

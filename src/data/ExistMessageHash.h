@@ -74,8 +74,9 @@ public:
 
     /// Keeps a copy of the page's identifying parameter ids; a page that has a list keeps it.
     void InitUniqueParameterHash(size_t pageId, const ArraySortedSizeT* parameterIds);
-    /// Makes the page's key table when it has none.
-    void InitHash(size_t pageId);
+    /// Makes the page's key table when it has none, with room for `expectedKeys` keys (the
+    /// stored offers of the page), so that a large fill does not rehash as it grows.
+    void InitHash(size_t pageId, size_t expectedKeys = 0);
     /// Records a stored offer's key. Only while no worker runs (the database fill).
     void AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId);
     /// The same with a key in UTF-8 (ToKey, BuildKeyText), which the index takes over.

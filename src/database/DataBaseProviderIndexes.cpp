@@ -402,10 +402,22 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     if (rowParameters.size() > 1)
         sql << " ORDER BY ShortCatalogIndex.catalogItemID, CatalogIndex.paramID, CatalogIndex.ROWID";
 
+    // The page's offer count sizes its key table at once: with a million offers, growing
+    // it row by row rehashes every key many times over.
     sqlite3_stmt* stmt = nullptr;
+    size_t expectedKeys = 0;
+    if (m_database->SelectQuery(wxString::Format("SELECT COUNT(*) FROM ShortCatalogIndex WHERE pageID=%zu", pageId),
+                                &stmt))
+    {
+        sqlite3_reset(stmt);
+        if (sqlite3_step(stmt) == SQLITE_ROW)
+            expectedKeys = static_cast<size_t>(sqlite3_column_int64(stmt, 0));
+        m_database->CloseRecordSet(stmt);
+        stmt = nullptr;
+    }
     if (!m_database->SelectQuery(sql, &stmt))
         return false;
-    index->InitHash(pageId);
+    index->InitHash(pageId, expectedKeys);
     sqlite3_reset(stmt);
     StoredKey key;
     std::string text;
