@@ -91,6 +91,21 @@ void BinFavoriteScreen::CreateControls()
     buttonRow->Add(m_pDeleteButton, 0, wxALL, 5);
     buttonRow->Add(new wxButton(panel, wxID_CANCEL, _("Cancel")), 0, wxALL, 5);
     buttonRow->Add(5, 5, 0);
+
+    Bind(wxEVT_CHAR_HOOK, &BinFavoriteScreen::OnCharHook, this);
+}
+
+void BinFavoriteScreen::OnCharHook(wxKeyEvent& event)
+{
+    // The keyboard focus sits in one of the form's controls, whose keys do not rise to the
+    // screen: Escape is caught on its way and acts as Cancel, except in the list, where it
+    // ticks the row.
+    wxWindow* focus = wxWindow::FindFocus();
+    const bool inList = focus && (focus == m_pList || m_pList->IsDescendant(focus));
+    if (event.GetKeyCode() == WXK_ESCAPE && !inList)
+        SendMessage(wxID_CANCEL, nullptr);
+    else
+        event.Skip();
 }
 
 void BinFavoriteScreen::SetFavoriteMessage(const Core::CatalogItems* offers)

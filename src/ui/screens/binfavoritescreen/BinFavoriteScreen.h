@@ -45,6 +45,8 @@ protected:
     void OnSelectAll(wxCommandEvent& event);
     void OnClearAll(wxCommandEvent& event);
     void OnChecked(wxCommandEvent& event);
+    /// Escape outside the list acts as Cancel.
+    void OnCharHook(wxKeyEvent& event);
 
 private:
     BinListCtrl* m_pList = nullptr;

@@ -208,7 +208,7 @@ TEST_F(BinFavoriteScreenTest, OkKeepsOnlyTheTickedIdsInListOrder)
     EXPECT_EQ((std::vector<size_t>{41, 99}), Ids());
 }
 
-TEST_F(BinFavoriteScreenTest, EscapeInTheListTogglesTheRowAndKeepsTheScreenOpen)
+TEST_F(BinFavoriteScreenTest, EscapeInTheListTogglesTheRowAndElsewhereCancels)
 {
     Fill({kRows[0], kRows[1], kRows[2]});
     Click(m_list, RowCentre(2));
@@ -223,6 +223,14 @@ TEST_F(BinFavoriteScreenTest, EscapeInTheListTogglesTheRowAndKeepsTheScreenOpen)
     EXPECT_FALSE(DeleteEnabled());
     Pump();
     EXPECT_TRUE(m_results.empty()) << "Escape in the list does not cancel";
+
+    wxWindow* selectAll = m_screen->FindWindow(6500);
+    selectAll->SetFocus();
+    ASSERT_TRUE(WaitFor([selectAll] { return selectAll->HasFocus(); }));
+    m_simulator.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([this] { return m_results.size() == 1; })) << "elsewhere Escape cancels";
+    EXPECT_EQ(wxID_CANCEL, m_results[0]);
+    EXPECT_TRUE(m_list->IsAllUnChecked());
 }
 
 TEST_F(BinFavoriteScreenTest, CancelClosesWithoutDataAndAnEmptyListClosesAtOnce)
