@@ -198,6 +198,24 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         // The information sign in the title of the dialog-like screens (wizard, delete, contact
         // form, print).
         {"Screens", "info_title_png", "screens/info_title.svg", 27, 27},
+        // The vehicle-category wizard: one picture per category of the site definitions' icon
+        // types, left of a 300 x 36 category button, and the "Additional description" bar's icon.
+        {"WizardScreen", "big_blue_0", "wizard/big_blue_0.svg", 44, 30},
+        {"WizardScreen", "big_blue_1", "wizard/big_blue_1.svg", 44, 30},
+        {"WizardScreen", "big_blue_2", "wizard/big_blue_2.svg", 44, 30},
+        {"WizardScreen", "big_blue_3", "wizard/big_blue_3.svg", 44, 30},
+        {"WizardScreen", "big_blue_4", "wizard/big_blue_4.svg", 44, 30},
+        {"WizardScreen", "big_blue_5", "wizard/big_blue_5.svg", 44, 30},
+        {"WizardScreen", "big_blue_6", "wizard/big_blue_6.svg", 44, 30},
+        {"WizardScreen", "big_blue_7", "wizard/big_blue_7.svg", 44, 30},
+        {"WizardScreen", "big_blue_8", "wizard/big_blue_8.svg", 44, 30},
+        {"WizardScreen", "big_blue_9", "wizard/big_blue_9.svg", 44, 30},
+        {"WizardScreen", "big_blue_10", "wizard/big_blue_10.svg", 44, 30},
+        {"WizardScreen", "big_blue_11", "wizard/big_blue_11.svg", 44, 30},
+        {"WizardScreen", "other_bar_png", "wizard/other_bar.svg", 20, 19},
+        // The bin-favourites list's tick boxes (13 x 13 with a mask): empty and ticked.
+        {"BinListCtrl", "untick_xpm", "binfavorite/untick.xpm", 13, 13},
+        {"BinListCtrl", "tick_xpm", "binfavorite/tick.xpm", 13, 13},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

@@ -60,6 +60,9 @@ bool BarPanel::Create(wxWindow* parent, const wxString& title, wxBitmap bitmap, 
     text->SetBackgroundColour(slate);
     text->SetForegroundColour(wxColour(255, 255, 255));
     text->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString));
+    // GTK measures a label in a font set after its creation only once it is realized, too
+    // late for the sizer, which would cut the title: its extent in its own font is its size.
+    text->SetMinSize(text->GetTextExtent(text->GetLabelText()));
     sizer->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
 
     sizer->Add(5, 5, 1, wxEXPAND | wxALL, 5);

@@ -57,6 +57,9 @@ public:
     void SendModifyingMessage();
 
 protected:
+    /// For a screen whose own CreateMainPanel places the main panel elsewhere (in a
+    /// notebook, say); the panel belongs to the window tree.
+    void SetMainPanel(Controls::BackGroundPanel* panel) { m_mainPanel = panel; }
     void OnSetFocus(wxFocusEvent& event);
     void OnChar(wxKeyEvent& event);
 
