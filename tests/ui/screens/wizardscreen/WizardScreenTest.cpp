@@ -286,6 +286,9 @@ TEST_F(WizardScreenTest, FillingForAnotherSiteLeavesNoneOfTheEarlierButtons)
 TEST_F(WizardScreenTest, EscapeOnTheNotebookTheBarOrTheAdditionalPanelAndCloseCancel)
 {
     Show(MakeSite({{201, "Cars", 0}, {206, "Trailers", 6, 1, 2}}));
+    // Without a window manager the frame gets the keyboard only from a first click (on an
+    // empty part of the page).
+    Click(m_wizard, wxPoint(500, 450));
     wxWindow* targets[] = {m_wizard->GetNotebook(), m_wizard->GetAdditionalBar(), m_wizard->GetAdditionalPanel()};
     for (wxWindow* target : targets)
     {
