@@ -123,11 +123,20 @@ public:
         return m_placed;
     }
 
-    /// Cuts the rows of the types that received none, in ascending order.
+    /// Cuts the rows of the types that received none, in ascending order. A type without
+    /// a row of its own (a variant, a currency) leaves its placeholders behind in other
+    /// rows and blocks: they are blanked, so that no "{0_13}" shows on the page.
     void CutPending()
     {
         for (const int type : m_pending)
+        {
             HtmlDetaiUpdater::RemoveTextFromItemHtml(m_page, wxString::Format("<!--%d-->", type));
+            for (const int side : {0, 1})
+            {
+                Replace(Placeholder(side, type), wxString(), true);
+                Replace(StarPlaceholder(side, type), wxString(), true);
+            }
+        }
     }
 
 private:
