@@ -198,6 +198,10 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         // The information sign in the title of the dialog-like screens (wizard, delete, contact
         // form, print).
         {"Screens", "info_title_png", "screens/info_title.svg", 27, 27},
+        // The add/edit contact form: the entries of its contact-type box and its "Add" buttons.
+        {"UpdateContactScreen", "dealer_png", "contactform/dealer.svg", 16, 16},
+        {"UpdateContactScreen", "private_png", "contactform/private.svg", 16, 16},
+        {"UpdateContactScreen", "add_png", "contactform/add.svg", 16, 16},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
