@@ -402,6 +402,7 @@ void UpdateContactScreen::CreateControls()
 
     for (size_t field = 0; field < FIELD_COUNT; ++field)
         m_fields[field]->Bind(wxEVT_KILL_FOCUS, FocusHandlerOf(field), this);
+    Bind(wxEVT_CHAR_HOOK, &UpdateContactScreen::OnCharHook, this);
     main->Thaw();
 }
 
@@ -657,6 +658,20 @@ void UpdateContactScreen::OnOk(wxCommandEvent&)
 }
 
 void UpdateContactScreen::OnCancel(wxCommandEvent&) { SendMessage(wxID_CANCEL, nullptr); }
+
+void UpdateContactScreen::OnCharHook(wxKeyEvent& event)
+{
+    // On GTK an Esc typed into a field never reaches the screen as a character: only this
+    // hook, which rises from the focused field, sees it.
+    if (event.GetModifiers() != wxMOD_NONE || event.GetKeyCode() != WXK_ESCAPE)
+    {
+        event.Skip();
+        return;
+    }
+    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
+    cancel.SetEventObject(this);
+    GetEventHandler()->AddPendingEvent(cancel);
+}
 
 UpdateContactScreen::SaveStep UpdateContactScreen::SaveThroughModel(Core::ModelApp& model)
 {

@@ -148,6 +148,8 @@ protected:
     void OnPhone2(wxCommandEvent& event);
     void OnFax2(wxCommandEvent& event);
     void OnGetCity(wxCommandEvent& event);
+    /// Esc typed anywhere in the form acts as Cancel.
+    void OnCharHook(wxKeyEvent& event);
 
     void OnLostFocusPhone(wxFocusEvent& event);
     void OnLostFocusWeb(wxFocusEvent& event);

@@ -343,6 +343,17 @@ TEST_F(UpdateContactScreenTest, GermanMobileOpensCompletedAndCancelLeavesTheCont
     EXPECT_EQ(contact.GetId(), 0u);
 }
 
+TEST_F(UpdateContactScreenTest, EscapeInAFieldCancels)
+{
+    Contact contact(Contact::CONTACT_DEALER, "Seller");
+    UpdateContactScreen* form = Open(&contact);
+    Replace(form->GetNameCtrl(), "Typed");
+    m_simulator.Char(WXK_ESCAPE);
+    ASSERT_TRUE(WaitFor([&] { return !m_opener->m_results.empty(); }));
+    EXPECT_EQ(m_opener->m_results, std::vector<int>{wxID_CANCEL});
+    EXPECT_EQ(contact.GetName(), "Seller");
+}
+
 TEST_F(UpdateContactScreenTest, EditedContactIsShownAsStored)
 {
     Contact contact(Contact::CONTACT_NOT_SET, "Stored Seller");
