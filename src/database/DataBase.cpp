@@ -176,15 +176,19 @@ bool DataBase::ExecuteNonQuery(const wxString& sql)
     return ExecuteNonQuery(sql, lastInsertId);
 }
 
-bool DataBase::ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId)
+bool DataBase::ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId, wxString* errorText)
 {
-    return ExecuteNonQueryUtf8(sql.utf8_string(), lastInsertId);
+    return ExecuteNonQueryUtf8(sql.utf8_string(), lastInsertId, errorText);
 }
 
-bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId)
+bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId, wxString* errorText)
 {
     if (sql.empty() || !m_db)
+    {
+        if (errorText && !m_db)
+            *errorText = _("The database is not open.");
         return false;
+    }
     // The text is wrapped in UTF-8, after its conversion: wrapping the wide text first would
     // copy the whole of it once more. A NUL would end the text early (see ToSqlBytes).
     static const char BEGIN[] = "BEGIN TRANSACTION;\n";
@@ -214,6 +218,8 @@ bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId
     wxLogError("Failed: CDatabase::ExecuteNonQuery(%s)", wxString::FromUTF8(bytes));
     wxLogError("code=[%d], descr=[%s]", code, descr);
     LogInUse(code);
+    if (errorText)
+        *errorText = descr;
     return false;
 }
 

@@ -44,11 +44,12 @@ public:
     bool ExecuteNonQuery(const wxString& sql);
     /// As `ExecuteNonQuery`; on success lastInsertId receives the ROWID of the text's last
     /// insert, read while the connection is still held, so no other thread's statement can
-    /// change it in between.
-    bool ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId);
+    /// change it in between. On failure errorText, when given, receives SQLite's reason,
+    /// read under the same hold: the connection's own last error is shared by every thread.
+    bool ExecuteNonQuery(const wxString& sql, int64_t& lastInsertId, wxString* errorText = nullptr);
     /// As `ExecuteNonQuery`, for a text already in UTF-8 (writers of many rows build it so);
     /// NUL bytes are dropped.
-    bool ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId);
+    bool ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId, wxString* errorText = nullptr);
     /// Runs body as one transaction that holds the connection throughout, so that no other
     /// thread's statement comes in between; body runs its statements with
     /// `ExecuteInTransactionUtf8` and answers whether they all succeeded. Commits then, else

@@ -150,9 +150,10 @@ public:
     /// A new contact owned by the caller from the current row of "SELECT ROWID,* FROM Contact".
     Contact* GetContact(sqlite3_stmt* stmt);
     /// Stores the contact, gives it the new id and links the stored offers without a contact
-    /// that match it. True when the contact was stored.
+    /// that match it. True when the contact was stored; otherwise SQLite's reason is kept for
+    /// `GetExceptionInfo`.
     bool AddNewContact(Contact* contact);
-    /// Saves every field but the insertion date.
+    /// Saves every field but the insertion date; on failure as `AddNewContact`.
     bool UpdateContact(const Contact* contact);
     /// Deletes the contacts and unlinks their offers in one transaction, so that no offer
     /// is left pointing at a missing contact.

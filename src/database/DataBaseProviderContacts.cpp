@@ -167,7 +167,7 @@ bool DataBaseProvider::AddNewContact(Contact* contact)
         // The command threads insert offers meanwhile: the new ROWID must be this insert's.
         wxCriticalSectionLocker lock(m_database->GetSection());
         int64_t id = 0;
-        if (!m_database->ExecuteNonQuery(sql, id))
+        if (!m_database->ExecuteNonQuery(sql, id, &m_errorText))
             return false;
         contact->SetId(static_cast<size_t>(id));
     }
@@ -184,7 +184,8 @@ bool DataBaseProvider::UpdateContact(const Contact* contact)
     for (const auto& [column, text] : ContactTexts(contact))
         sql << ", " << column << "=" << DataBase::QuoteText(*text);
     sql << wxString::Format(" WHERE ROWID = %zu;", contact->GetId());
-    return m_database->ExecuteNonQuery(sql);
+    int64_t ignored = 0;
+    return m_database->ExecuteNonQuery(sql, ignored, &m_errorText);
 }
 
 bool DataBaseProvider::DeleteContact(const Contact* contact)

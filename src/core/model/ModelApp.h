@@ -286,8 +286,10 @@ public:
     void RegisterContact(ISellerEntryList* popup);
     void UnRegisterContact(ISellerEntryList* popup);
     /// Stores the new contact (which gets its id), saves its logo when it has an address,
-    /// gives its offer the contact id and lists it in every popup.
+    /// gives its offer the contact id and lists it in every popup. When the database refuses
+    /// it, the reason is kept for GetErrorInfo.
     bool AddNewContact(Contact* contact);
+    /// Saves the contact's fields; a refusal is kept for GetErrorInfo as with AddNewContact.
     bool UpdateContact(const Contact* contact);
     /// Deletes the contact with its picture files (missing ones are no error).
     bool DeleteContact(const Contact* contact);
@@ -300,6 +302,8 @@ protected:
     virtual wxString GetSchemaScript() const;
 
 private:
+    /// Keeps and logs the database's reason for refusing the contact.
+    void KeepContactError(const Contact* contact);
     /// Deletes the sites (their pages unlinked from the global pages), the folders and the
     /// contacts, and empties the page-to-site table, counters, contact and favourite indexes.
     void ClearLoadedData();

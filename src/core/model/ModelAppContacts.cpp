@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <wx/filefn.h>
 #include <wx/filename.h>
+#include <wx/intl.h>
+#include <wx/log.h>
 
 namespace Dravnel::Core
 {
@@ -92,7 +94,10 @@ void ModelApp::UnRegisterContact(ISellerEntryList* popup)
 bool ModelApp::AddNewContact(Contact* contact)
 {
     if (!m_provider || !m_provider->AddNewContact(contact))
+    {
+        KeepContactError(contact);
         return false;
+    }
     if (!contact->GetLogoAddress().empty())
     {
         const wxString folder = MapsFolder();
@@ -114,7 +119,10 @@ bool ModelApp::AddNewContact(Contact* contact)
 bool ModelApp::UpdateContact(const Contact* contact)
 {
     if (!m_provider || !m_provider->UpdateContact(contact))
+    {
+        KeepContactError(contact);
         return false;
+    }
     // Its numbers and addresses may have changed.
     ContactHash* index = ContactHash::GetInstance();
     index->RemoveFromHash(*contact);
@@ -124,6 +132,12 @@ bool ModelApp::UpdateContact(const Contact* contact)
         for (ISellerEntryList* popup : m_sellerPopups)
             popup->SetEntryName(position, contact->GetName());
     return true;
+}
+
+void ModelApp::KeepContactError(const Contact* contact)
+{
+    m_lastError = m_provider ? m_provider->GetExceptionInfo() : wxString(_("The database is not open."));
+    wxLogError("The contact \"%s\" (id %zu) was not stored: %s", contact->GetName(), contact->GetId(), m_lastError);
 }
 
 bool ModelApp::DeleteContact(const Contact* contact)

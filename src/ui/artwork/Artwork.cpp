@@ -216,6 +216,10 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         // The bin-favourites list's tick boxes (13 x 13 with a mask): empty and ticked.
         {"BinListCtrl", "untick_xpm", "binfavorite/untick.xpm", 13, 13},
         {"BinListCtrl", "tick_xpm", "binfavorite/tick.xpm", 13, 13},
+        // The add/edit contact form: the entries of its contact-type box and its "Add" buttons.
+        {"UpdateContactScreen", "dealer_png", "contactform/dealer.svg", 16, 16},
+        {"UpdateContactScreen", "private_png", "contactform/private.svg", 16, 16},
+        {"UpdateContactScreen", "add_png", "contactform/add.svg", 16, 16},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

@@ -49,6 +49,7 @@ bool wxTextCtrlWithBitmap::Create(wxWindow* parent, wxWindowID id, const wxStrin
         return false;
     m_text = new wxTextBitmapCtrl(this, value, static_cast<int>(style & ~wxBORDER_MASK));
     m_text->Bind(wxEVT_KILL_FOCUS, &wxTextCtrlWithBitmap::OnLostFocus, this);
+    m_text->Bind(wxEVT_KEY_DOWN, &wxTextCtrlWithBitmap::OnTextKeyDown, this);
     m_bitmap =
         new wxStaticBitmap(this, wxID_ANY, bitmap, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE, "staticBitmap");
     if (bitmap.IsOk())
@@ -150,10 +151,27 @@ void wxTextCtrlWithBitmap::OnPaint(wxPaintEvent&)
     dc->DrawRectangle(GetClientRect());
 }
 
-void wxTextCtrlWithBitmap::OnSetFocus(wxFocusEvent&)
+void wxTextCtrlWithBitmap::OnSetFocus(wxFocusEvent& event)
 {
+    // GTK's own Tab order puts this control after the inner field it holds: a Tab out of the
+    // field lands here and must go on in the direction it was typed, not back into the field,
+    // where the focus would stay for good.
+    if (m_text && event.GetWindow() == m_text && m_tabbing)
+    {
+        m_tabbing = false;
+        Navigate(m_tabBackward ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+        return;
+    }
+    m_tabbing = false;
     if (m_text)
         m_text->SetFocus();
+}
+
+void wxTextCtrlWithBitmap::OnTextKeyDown(wxKeyEvent& event)
+{
+    m_tabbing = event.GetKeyCode() == WXK_TAB && !event.ControlDown() && !event.AltDown();
+    m_tabBackward = event.ShiftDown();
+    event.Skip();
 }
 
 void wxTextCtrlWithBitmap::OnLostFocus(wxFocusEvent& event)

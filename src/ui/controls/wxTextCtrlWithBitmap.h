@@ -107,12 +107,17 @@ protected:
 
     void OnSetFocus(wxFocusEvent& event);
     void OnLostFocus(wxFocusEvent& event);
+    /// Remembers a Tab typed into the inner field, which OnSetFocus passes on.
+    void OnTextKeyDown(wxKeyEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
 
 private:
     wxTextBitmapCtrl* m_text = nullptr;
     wxStaticBitmap* m_bitmap = nullptr;
+    /// A Tab (Shift+Tab: backward) was typed into the inner field and is moving the focus.
+    bool m_tabbing = false;
+    bool m_tabBackward = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -264,9 +264,11 @@ TEST_F(ModelContactsTest, DatabaseFailureChangesNothingElse)
     Contact added(Contact::CONTACT_PRIVATE, "New");
     added.SetPhone1("0302");
     EXPECT_FALSE(Model().AddNewContact(&added));
+    EXPECT_EQ("refused", Model().GetErrorInfo()) << "the database's reason is kept for the caller";
     kept->SetName("Renamed");
     kept->SetPhone1("0303");
     EXPECT_FALSE(Model().UpdateContact(kept));
+    EXPECT_EQ("refused", Model().GetErrorInfo());
     EXPECT_FALSE(Model().DeleteContact(kept));
     Core::ArraySizeT ids;
     ids.Add(id);

@@ -4,6 +4,7 @@
 #include "ui/controls/wxTextBitmapCtrl.h"
 
 #include <wx/dcmemory.h>
+#include <wx/panel.h>
 #include <wx/statbmp.h>
 
 using Dravnel::UI::Controls::wxTextCtrlWithBitmap;
@@ -134,6 +135,25 @@ TEST_F(TextCtrlWithBitmapTest, EventsOfTheInnerFieldArriveAsTheOuterControls)
     field->SelectAll();
     field->WriteText("longer text");
     EXPECT_EQ(refusals, 1);
+}
+
+TEST_F(TextCtrlWithBitmapTest, TabLeavesTheFieldInBothDirections)
+{
+    auto* panel = new wxPanel(GetFrame(), wxID_ANY, wxPoint(0, 0), wxSize(400, 200));
+    auto* before = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(10, 10), wxSize(200, -1));
+    auto* field = new wxTextCtrlWithBitmap(panel, 77, "", Square(16, 16, *wxRED), wxPoint(10, 60), wxSize(200, 35),
+                                           wxBORDER_NONE);
+    auto* after = new wxTextCtrl(panel, wxID_ANY, "", wxPoint(10, 120), wxSize(200, -1));
+    Settle(GetFrame());
+    Click(field->GetTextCtrl(), wxPoint(30, 10));
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == field->GetTextCtrl(); }));
+
+    m_simulator.Char(WXK_TAB);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == after; })) << "Tab stayed in the field";
+    m_simulator.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == field->GetTextCtrl(); })) << "Shift+Tab enters it";
+    m_simulator.Char(WXK_TAB, wxMOD_SHIFT);
+    EXPECT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == before; })) << "Shift+Tab stayed in the field";
 }
 
 TEST_F(TextCtrlWithBitmapTest, FrameIsPaintedOnlyForExactlyNoBorder)
