@@ -8,6 +8,7 @@
 #include "support/LogCapture.h"
 #include "ui/screens/filterscreen/FilterScreen.h"
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <vector>
@@ -122,7 +123,6 @@ protected:
         if (type == Parameter::CMT_PRICE)
             parameter->SetMeasureGroup(800);
         m_parameters[id] = parameter;
-        m_order.push_back(id);
         return parameter;
     }
 
@@ -253,7 +253,6 @@ protected:
     Dravnel::Test::SiteBuilder m_site;
     WebPage* m_page = nullptr;
     std::map<size_t, Parameter*> m_parameters;
-    std::vector<size_t> m_order;
     std::map<size_t, std::vector<size_t>> m_chosen;
     std::map<size_t, size_t> m_defaults;
     std::map<size_t, wxString> m_texts;
