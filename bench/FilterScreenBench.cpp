@@ -240,7 +240,7 @@ void BaselineLayoutAndItems(benchmark::State& state)
         {
             const Parameter& parameter = *parameters[k];
             auto* combo =
-                wxDynamicCast(area->FindWindow(wxString::Format("ID_%d", int(parameter.GetModelType()))), wxComboBox);
+                dynamic_cast<wxComboBox*>(area->FindWindow(wxString::Format("ID_%d", int(parameter.GetModelType()))));
             if (!combo)
                 continue;
             AppendSame(combo, parameter);
@@ -281,7 +281,7 @@ void EditorDependentRefill(benchmark::State& state)
 {
     OpenScreen open;
     wxWindow* mark = open.Control(Parameter::CMT_MARK);
-    auto* model = wxDynamicCast(open.Control(kModelId), wxComboBox);
+    auto* model = dynamic_cast<wxComboBox*>(open.Control(kModelId));
     for (auto _ : state)
         open.screen->RunDependChanges(mark);
     state.counters["items"] = model ? model->GetCount() : 0;
@@ -290,7 +290,7 @@ void EditorDependentRefill(benchmark::State& state)
 void BaselineClearAndAppend(benchmark::State& state)
 {
     OpenScreen open;
-    auto* model = wxDynamicCast(open.Control(kModelId), wxComboBox);
+    auto* model = dynamic_cast<wxComboBox*>(open.Control(kModelId));
     const Parameter& parameter = *open.request->GetParameters()[1]->GetParameter();
     for (auto _ : state)
     {

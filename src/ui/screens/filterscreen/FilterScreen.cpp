@@ -108,7 +108,7 @@ void FitLabels(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren())
     {
-        if (auto* label = wxDynamicCast(child, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
         {
             const wxSize extent = label->GetTextExtent(label->GetLabelText());
             const wxSize minimum = label->GetMinSize();
@@ -141,11 +141,11 @@ wxItemContainer* ListOf(wxWindow* control)
     switch (ValueKindOf(control))
     {
     case FilterValueRules::KIND_COMBO:
-        return wxDynamicCast(control, wxComboBox);
+        return dynamic_cast<wxComboBox*>(control);
     case FilterValueRules::KIND_CHECK_LIST:
-        return wxDynamicCast(control, wxCheckListBox);
+        return dynamic_cast<wxCheckListBox*>(control);
     case FilterValueRules::KIND_CHECK_COMBO:
-        if (auto* combo = wxDynamicCast(control, Controls::CheckComboBox))
+        if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
             return combo->GetPopup();
         return nullptr;
     default:
@@ -184,7 +184,7 @@ bool IsChosen(const Core::SearchCriteriaValues& chosen, size_t id)
 /// The first button carrying the value id, or wxNOT_FOUND; a toolkit radio box carries none.
 int FindButton(wxWindow* control, size_t id)
 {
-    auto* box = wxDynamicCast(control, Controls::RadioBox);
+    auto* box = dynamic_cast<Controls::RadioBox*>(control);
     if (!box)
         return wxNOT_FOUND;
     for (unsigned int i = 0; i < box->GetCount(); ++i)
@@ -197,7 +197,7 @@ int FindButton(wxWindow* control, size_t id)
 /// changed) when neither state carries it.
 bool SetCheckState(wxWindow* control, size_t id)
 {
-    auto* box = wxDynamicCast(control, Controls::CheckBox);
+    auto* box = dynamic_cast<Controls::CheckBox*>(control);
     if (!box)
         return false;
     if (box->GetValueId(false) == id)
@@ -213,7 +213,7 @@ bool SetCheckState(wxWindow* control, size_t id)
 /// drop-down closes, so values set from code are written here.
 void ShowCheckedItems(wxWindow* control)
 {
-    if (auto* combo = wxDynamicCast(control, Controls::CheckComboBox))
+    if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
         combo->SetText(combo->GetPopup()->GetStringValue());
 }
 
@@ -231,7 +231,7 @@ Core::ArraySizeT ChosenIds(wxWindow* control)
     {
     case FilterValueRules::KIND_COMBO:
     {
-        auto* combo = wxDynamicCast(control, wxComboBox);
+        auto* combo = dynamic_cast<wxComboBox*>(control);
         const int selection = combo ? combo->GetSelection() : wxNOT_FOUND;
         const Core::ParameterValue* value =
             selection == wxNOT_FOUND ? nullptr : ValueAt(combo, static_cast<unsigned int>(selection));
@@ -241,16 +241,16 @@ Core::ArraySizeT ChosenIds(wxWindow* control)
     }
     case FilterValueRules::KIND_CHECK:
         // Unchecking is a choice too: the unchecked state has its own id.
-        if (auto* box = wxDynamicCast(control, Controls::CheckBox))
+        if (auto* box = dynamic_cast<Controls::CheckBox*>(control))
             ids.Add(box->GetValueId(box->IsChecked()));
         break;
     case FilterValueRules::KIND_RADIO:
-        if (auto* box = wxDynamicCast(control, Controls::RadioBox))
+        if (auto* box = dynamic_cast<Controls::RadioBox*>(control))
             ids.Add(box->GetValueId(static_cast<size_t>(box->GetSelection())));
         break;
     case FilterValueRules::KIND_CHECK_LIST:
     {
-        auto* list = wxDynamicCast(control, wxCheckListBox);
+        auto* list = dynamic_cast<wxCheckListBox*>(control);
         for (unsigned int i = 0; list && i < list->GetCount(); ++i)
             if (list->IsSelected(static_cast<int>(i)))
                 if (const Core::ParameterValue* value = ValueAt(list, i))
@@ -259,7 +259,7 @@ Core::ArraySizeT ChosenIds(wxWindow* control)
     }
     case FilterValueRules::KIND_CHECK_COMBO:
     {
-        auto* combo = wxDynamicCast(control, Controls::CheckComboBox);
+        auto* combo = dynamic_cast<Controls::CheckComboBox*>(control);
         for (unsigned int i = 0; combo && i < combo->GetCount(); ++i)
             if (combo->GetPopup()->IsChecked(i))
                 if (const Core::ParameterValue* value = ValueAt(combo->GetPopup(), i))
@@ -1025,7 +1025,7 @@ void FilterScreen::FillList(wxWindow* control, const std::vector<const Core::Par
     if (!list)
         return;
     // A combo box's Clear also empties its entry, which the item container's does not.
-    if (auto* combo = wxDynamicCast(control, wxComboBox))
+    if (auto* combo = dynamic_cast<wxComboBox*>(control))
         combo->Clear();
     else
         list->Clear();
@@ -1086,7 +1086,7 @@ void FilterScreen::AddValueToControls(int currencyId)
         }
         else if (kind == FilterValueRules::KIND_CHECK)
         {
-            if (auto* box = wxDynamicCast(control, Controls::CheckBox))
+            if (auto* box = dynamic_cast<Controls::CheckBox*>(control))
             {
                 const FilterValueRules::CheckStates states =
                     FilterValueRules::CheckStatesOf(*parameter->GetParameter());
@@ -1096,7 +1096,7 @@ void FilterScreen::AddValueToControls(int currencyId)
         }
         else if (kind == FilterValueRules::KIND_TEXT)
         {
-            if (auto* text = wxDynamicCast(control, wxTextCtrl))
+            if (auto* text = dynamic_cast<wxTextCtrl*>(control))
                 text->ChangeValue(TextOf(parameter));
         }
     }
@@ -1122,7 +1122,7 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
     {
     case FilterValueRules::KIND_COMBO:
     {
-        auto* combo = wxDynamicCast(control, wxComboBox);
+        auto* combo = dynamic_cast<wxComboBox*>(control);
         if (!combo)
             return;
         int item = wxNOT_FOUND;
@@ -1142,7 +1142,7 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
     }
     case FilterValueRules::KIND_CHECK:
     {
-        auto* box = wxDynamicCast(control, wxCheckBox);
+        auto* box = dynamic_cast<wxCheckBox*>(control);
         if (!box)
             return;
         if (chosen)
@@ -1156,14 +1156,14 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
         break;
     }
     case FilterValueRules::KIND_TEXT:
-        if (auto* text = wxDynamicCast(control, wxTextCtrl))
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
             text->SetValue(TextOf(parameter));
         control->Bind(wxEVT_TEXT, &FilterScreen::OnTextBox, this);
         control->Bind(wxEVT_SET_FOCUS, &FilterScreen::OnSetFocus, this);
         break;
     case FilterValueRules::KIND_RADIO:
     {
-        auto* box = wxDynamicCast(control, wxRadioBox);
+        auto* box = dynamic_cast<wxRadioBox*>(control);
         if (!box)
             return;
         int button = wxNOT_FOUND;
@@ -1181,7 +1181,7 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
     }
     case FilterValueRules::KIND_CHECK_LIST:
     {
-        auto* list = wxDynamicCast(control, wxCheckListBox);
+        auto* list = dynamic_cast<wxCheckListBox*>(control);
         if (!list)
             return;
         if (chosen)
@@ -1205,7 +1205,7 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
     }
     case FilterValueRules::KIND_CHECK_COMBO:
     {
-        auto* combo = wxDynamicCast(control, Controls::CheckComboBox);
+        auto* combo = dynamic_cast<Controls::CheckComboBox*>(control);
         if (!combo)
             return;
         if (chosen)
@@ -1248,7 +1248,7 @@ void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
     switch (ValueKindOf(control))
     {
     case FilterValueRules::KIND_COMBO:
-        if (auto* combo = wxDynamicCast(control, wxComboBox))
+        if (auto* combo = dynamic_cast<wxComboBox*>(control))
         {
             const int item = fallback ? FindItem(combo, fallback->GetId()) : (combo->GetCount() > 0 ? 0 : wxNOT_FOUND);
             if (item != wxNOT_FOUND)
@@ -1258,11 +1258,11 @@ void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
     case FilterValueRules::KIND_CHECK:
         if (fallback)
             SetCheckState(control, fallback->GetId());
-        else if (auto* box = wxDynamicCast(control, wxCheckBox))
+        else if (auto* box = dynamic_cast<wxCheckBox*>(control))
             box->SetValue(false);
         break;
     case FilterValueRules::KIND_TEXT:
-        if (auto* text = wxDynamicCast(control, wxTextCtrl))
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
         {
             const wxString value = fallback && fallback->GetValue() ? fallback->GetValue()->GetString() : wxString();
             // Setting the same text again would raise the field's event once more, and a
@@ -1272,7 +1272,7 @@ void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
         }
         break;
     case FilterValueRules::KIND_RADIO:
-        if (auto* box = wxDynamicCast(control, wxRadioBox))
+        if (auto* box = dynamic_cast<wxRadioBox*>(control))
         {
             const int button = fallback ? FindButton(box, fallback->GetId()) : (box->GetCount() > 0 ? 0 : wxNOT_FOUND);
             if (button != wxNOT_FOUND)
@@ -1280,7 +1280,7 @@ void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
         }
         break;
     case FilterValueRules::KIND_CHECK_LIST:
-        if (auto* list = wxDynamicCast(control, wxCheckListBox))
+        if (auto* list = dynamic_cast<wxCheckListBox*>(control))
         {
             if (!fallback)
                 list->SetSelection(wxNOT_FOUND);
@@ -1289,7 +1289,7 @@ void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
         }
         break;
     case FilterValueRules::KIND_CHECK_COMBO:
-        if (auto* combo = wxDynamicCast(control, Controls::CheckComboBox))
+        if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
         {
             if (!fallback)
                 combo->UnCheckAll();
@@ -1399,7 +1399,7 @@ void FilterScreen::RunDependChanges(wxWindow* control)
             }
             else if (kind == FilterValueRules::KIND_RADIO)
             {
-                if (auto* box = wxDynamicCast(target, wxRadioBox))
+                if (auto* box = dynamic_cast<wxRadioBox*>(target))
                 {
                     // Offer only: the listed buttons alone are enabled; take away: all but them.
                     for (unsigned int b = 0; b < box->GetCount(); ++b)
@@ -1438,7 +1438,7 @@ void FilterScreen::GenerateCriteriaName(wxWindow* control)
     switch (ValueKindOf(control))
     {
     case FilterValueRules::KIND_COMBO:
-        if (auto* combo = wxDynamicCast(control, wxComboBox))
+        if (auto* combo = dynamic_cast<wxComboBox*>(control))
         {
             const int selection = combo->GetSelection();
             const Core::ParameterValue* value =
@@ -1448,11 +1448,11 @@ void FilterScreen::GenerateCriteriaName(wxWindow* control)
         }
         break;
     case FilterValueRules::KIND_TEXT:
-        if (auto* field = wxDynamicCast(control, wxTextCtrl))
+        if (auto* field = dynamic_cast<wxTextCtrl*>(control))
             text = field->GetValue();
         break;
     case FilterValueRules::KIND_CHECK:
-        if (auto* box = wxDynamicCast(control, wxCheckBox); box && box->IsChecked())
+        if (auto* box = dynamic_cast<wxCheckBox*>(control); box && box->IsChecked())
         {
             const Core::ParameterUI* ui =
                 parameter->GetParameter() ? parameter->GetParameter()->GetParameterUI() : nullptr;
@@ -1462,7 +1462,7 @@ void FilterScreen::GenerateCriteriaName(wxWindow* control)
         }
         break;
     case FilterValueRules::KIND_RADIO:
-        if (auto* box = wxDynamicCast(control, wxRadioBox))
+        if (auto* box = dynamic_cast<wxRadioBox*>(control))
         {
             const int selection = box->GetSelection();
             if (selection != wxNOT_FOUND)
@@ -1470,13 +1470,13 @@ void FilterScreen::GenerateCriteriaName(wxWindow* control)
         }
         break;
     case FilterValueRules::KIND_CHECK_LIST:
-        if (auto* list = wxDynamicCast(control, wxCheckListBox))
+        if (auto* list = dynamic_cast<wxCheckListBox*>(control))
             for (unsigned int i = 0; i < list->GetCount(); ++i)
                 if (list->IsSelected(static_cast<int>(i)))
                     text << list->GetString(i) << " ";
         break;
     case FilterValueRules::KIND_CHECK_COMBO:
-        if (auto* combo = wxDynamicCast(control, Controls::CheckComboBox))
+        if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
             for (unsigned int i = 0; i < combo->GetCount(); ++i)
                 if (combo->GetPopup()->IsChecked(i))
                     text << combo->GetString(i) << ", ";
@@ -1504,14 +1504,14 @@ void FilterScreen::OnCriteraName(wxCommandEvent& event)
 
 void FilterScreen::OnComboBox(wxCommandEvent& event)
 {
-    if (auto* control = wxDynamicCast(event.GetEventObject(), wxWindow))
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
         RunDependChanges(control);
 }
 
 void FilterScreen::OnComboBoxLostFocus(wxFocusEvent& event)
 {
     event.Skip();
-    auto* combo = wxDynamicCast(event.GetEventObject(), wxComboBox);
+    auto* combo = dynamic_cast<wxComboBox*>(event.GetEventObject());
     if (!combo || combo->GetSelection() != wxNOT_FOUND)
         return;
     const int item = combo->FindString(combo->GetValue(), false);
@@ -1526,7 +1526,7 @@ void FilterScreen::OnSetFocus(wxFocusEvent& event)
 {
     // A selection made while the focus arrives is undone by the click that brought it:
     // the whole text is selected once the click has been handled.
-    wxWeakRef<wxWindow> target(wxDynamicCast(event.GetEventObject(), wxWindow));
+    wxWeakRef<wxWindow> target(dynamic_cast<wxWindow*>(event.GetEventObject()));
     CallAfter(
         [target]
         {
@@ -1537,7 +1537,7 @@ void FilterScreen::OnSetFocus(wxFocusEvent& event)
 
 void FilterScreen::OnCheckBox(wxCommandEvent& event)
 {
-    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     if (!control)
         return;
     control->Freeze();
@@ -1547,19 +1547,19 @@ void FilterScreen::OnCheckBox(wxCommandEvent& event)
 
 void FilterScreen::OnTextBox(wxCommandEvent& event)
 {
-    if (auto* control = wxDynamicCast(event.GetEventObject(), wxWindow))
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
         RunDependChanges(control);
 }
 
 void FilterScreen::OnRadioBox(wxCommandEvent& event)
 {
-    if (auto* control = wxDynamicCast(event.GetEventObject(), wxWindow))
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
         RunDependChanges(control);
 }
 
 void FilterScreen::OnCheckBoxList(wxCommandEvent& event)
 {
-    if (auto* control = wxDynamicCast(event.GetEventObject(), wxWindow))
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
         RunDependChanges(control);
 }
 

@@ -39,7 +39,7 @@ protected:
         for (size_t i = 0; i < GetRelations().GetCount(); ++i)
         {
             UI::ParamControlRelation* relation = GetRelations()[i];
-            auto* empty = wxDynamicCast(relation->m_pControl, UI::Controls::RadioBox);
+            auto* empty = dynamic_cast<UI::Controls::RadioBox*>(relation->m_pControl);
             if (!empty || empty->GetCount() > 0)
                 continue;
             SearchCriteriaValues supported;
@@ -207,7 +207,7 @@ protected:
         const size_t position = m_screen->GetRelationIndexes().GetIndexByID(parameterId, found);
         return found ? m_screen->GetRelations()[position]->m_pControl : nullptr;
     }
-    wxComboBox* Combo(size_t parameterId) const { return wxDynamicCast(ControlOf(parameterId), wxComboBox); }
+    wxComboBox* Combo(size_t parameterId) const { return dynamic_cast<wxComboBox*>(ControlOf(parameterId)); }
     static std::vector<wxString> Items(wxItemContainer* list)
     {
         std::vector<wxString> items;
@@ -403,7 +403,7 @@ TEST_F(FilterValuesTest, TypedTextSelectsItsItemAndRunsItsRules)
     EXPECT_EQ("BMW", m_screen->GetNameCtrl()->GetValue());
 
     // Focus, by click or from code, selects a field's whole text.
-    auto* mileage = wxDynamicCast(ControlOf(6), wxTextCtrl);
+    auto* mileage = dynamic_cast<wxTextCtrl*>(ControlOf(6));
     ASSERT_NE(nullptr, mileage);
     Click(mileage, wxPoint(mileage->GetSize().x / 3, mileage->GetSize().y / 2));
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == mileage; }));
@@ -430,8 +430,8 @@ TEST_F(FilterValuesTest, DisablingEveryParameterResetsAllToTheirDefaults)
     Open();
     EXPECT_EQ("A4", Shown(Combo(2)));
     EXPECT_EQ("Automatic", Shown(Combo(3)));
-    EXPECT_EQ("123", wxDynamicCast(ControlOf(6), wxTextCtrl)->GetValue());
-    EXPECT_FALSE(wxDynamicCast(ControlOf(210), wxCheckBox)->IsChecked());
+    EXPECT_EQ("123", dynamic_cast<wxTextCtrl*>(ControlOf(6))->GetValue());
+    EXPECT_FALSE(dynamic_cast<wxCheckBox*>(ControlOf(210))->IsChecked());
 
     TypeInto(Combo(1), "audi");
     Shoot(m_screen);
@@ -442,8 +442,8 @@ TEST_F(FilterValuesTest, DisablingEveryParameterResetsAllToTheirDefaults)
     EXPECT_EQ("any", Shown(Combo(1)));
     EXPECT_EQ("A6", Shown(Combo(2)));
     EXPECT_EQ("any", Shown(Combo(3)));
-    EXPECT_EQ("5000", wxDynamicCast(ControlOf(6), wxTextCtrl)->GetValue());
-    EXPECT_TRUE(wxDynamicCast(ControlOf(210), wxCheckBox)->IsChecked());
+    EXPECT_EQ("5000", dynamic_cast<wxTextCtrl*>(ControlOf(6))->GetValue());
+    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(ControlOf(210))->IsChecked());
 }
 
 TEST_F(FilterValuesTest, EnablingListedParametersKeepsTheirValues)
@@ -510,7 +510,7 @@ TEST_F(FilterValuesTest, RadioButtonsFollowOfferedAndTakenAwayValues)
     Rule(1, {102}, 0, true, {}, false, {{100, {31}}});
     Choose(100, {32});
     Open();
-    auto* radio = wxDynamicCast(ControlOf(100), wxRadioBox);
+    auto* radio = dynamic_cast<wxRadioBox*>(ControlOf(100));
     ASSERT_NE(nullptr, radio);
     ASSERT_EQ(3u, radio->GetCount());
     EXPECT_EQ(1, radio->GetSelection());
@@ -542,7 +542,7 @@ TEST_F(FilterValuesTest, UncheckingIsAChoiceWithItsOwnRules)
     Rule(210, {2101}, 2, true, {2});
     Choose(210, {2101});
     Open();
-    auto* gps = wxDynamicCast(ControlOf(210), wxCheckBox);
+    auto* gps = dynamic_cast<wxCheckBox*>(ControlOf(210));
     ASSERT_NE(nullptr, gps);
     EXPECT_TRUE(gps->IsChecked());
     EXPECT_TRUE(ControlOf(2)->IsEnabled());
@@ -580,14 +580,14 @@ TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
     Choose(210, {2101});
     Open();
 
-    EXPECT_EQ("150000", wxDynamicCast(ControlOf(6), wxTextCtrl)->GetValue());
+    EXPECT_EQ("150000", dynamic_cast<wxTextCtrl*>(ControlOf(6))->GetValue());
     EXPECT_TRUE(ControlOf(2)->IsEnabled());
     EXPECT_TRUE(m_request->IsAutoName());
     // Without chosen or default value: a combo box shows its first item...
     EXPECT_EQ("any", Shown(Combo(1)));
     // ...a check list and a check combo nothing.
-    auto* countries = wxDynamicCast(ControlOf(101), wxCheckListBox);
-    auto* fuels = wxDynamicCast(ControlOf(102), UI::Controls::CheckComboBox);
+    auto* countries = dynamic_cast<wxCheckListBox*>(ControlOf(101));
+    auto* fuels = dynamic_cast<UI::Controls::CheckComboBox*>(ControlOf(102));
     ASSERT_TRUE(countries && fuels);
     EXPECT_EQ((std::vector<wxString>{"DE", "FR", "IT"}), Items(countries));
     wxArrayInt selections;
@@ -597,8 +597,8 @@ TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
     EXPECT_TRUE(checked.empty());
     EXPECT_EQ("", fuels->GetValue());
     // Several chosen values: all of them selected or checked.
-    auto* sellers = wxDynamicCast(ControlOf(103), wxCheckListBox);
-    auto* codes = wxDynamicCast(ControlOf(104), UI::Controls::CheckComboBox);
+    auto* sellers = dynamic_cast<wxCheckListBox*>(ControlOf(103));
+    auto* codes = dynamic_cast<UI::Controls::CheckComboBox*>(ControlOf(104));
     ASSERT_TRUE(sellers && codes);
     selections.clear();
     sellers->GetSelections(selections);
@@ -607,10 +607,10 @@ TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
     codes->GetChecked(checked);
     EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(checked.begin(), checked.end()));
     EXPECT_EQ("two, three", codes->GetValue());
-    EXPECT_TRUE(wxDynamicCast(ControlOf(210), wxCheckBox)->IsChecked());
+    EXPECT_TRUE(dynamic_cast<wxCheckBox*>(ControlOf(210))->IsChecked());
 
     // Once loaded, the field's own change does start its rule.
-    wxDynamicCast(ControlOf(6), wxTextCtrl)->SetValue("1");
+    dynamic_cast<wxTextCtrl*>(ControlOf(6))->SetValue("1");
     EXPECT_FALSE(ControlOf(2)->IsEnabled());
     m_screen->GetScrolledArea()->Scroll(0, 10000);
     Shoot(m_screen);
@@ -625,7 +625,7 @@ TEST_F(FilterValuesTest, FieldThatResetsItselfDoesNotLoop)
     Rule(6, {}, 1, false, {});
     Default(6, 60);
     Open();
-    auto* mileage = wxDynamicCast(ControlOf(6), wxTextCtrl);
+    auto* mileage = dynamic_cast<wxTextCtrl*>(ControlOf(6));
     mileage->SetValue("1");
     EXPECT_EQ("5000", mileage->GetValue());
     EXPECT_FALSE(ControlOf(2)->IsEnabled());
