@@ -3,15 +3,21 @@
 #include "addinctrl/BackGroundPanel.h"
 #include "addinctrl/CheckBox.h"
 #include "addinctrl/CheckComboBox.h"
+#include "addinctrl/CheckComboBoxPopup.h"
 #include "addinctrl/ComboBox.h"
 #include "addinctrl/RadioBox.h"
 #include "addinctrl/StaticText.h"
+#include "data/ClassValue.h"
+#include "data/DependentChanges.h"
+#include "data/ExchangeRateInfo.h"
 #include "data/Parameter.h"
 #include "data/ParameterUI.h"
+#include "data/ParameterValue.h"
 #include "data/Range.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/SearchCriteriaParameters.h"
+#include "data/SearchCriteriaValues.h"
 #include "data/StandardPaths.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -24,18 +30,23 @@
 #include "ui/controls/xrc/StaticTextXmlHandler.h"
 #include "ui/controls/xrc/TextCtrlXmlHandler.h"
 #include "ui/popups/CritariaPopup.h"
+#include "ui/screens/filterrules/DependentChangeRules.h"
 #include "ui/screens/filterrules/FilterControlRules.h"
+#include "ui/screens/filterrules/FilterValueRules.h"
 
 #include <algorithm>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
+#include <wx/combobox.h>
 #include <wx/filename.h>
 #include <wx/log.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/weakref.h>
 #include <wx/xrc/xh_bmp.h>
 #include <wx/xrc/xh_chckb.h>
 #include <wx/xrc/xh_choic.h>
@@ -97,7 +108,7 @@ void FitLabels(wxWindow* window)
 {
     for (wxWindow* child : window->GetChildren())
     {
-        if (auto* label = wxDynamicCast(child, wxStaticText))
+        if (auto* label = dynamic_cast<wxStaticText*>(child))
         {
             const wxSize extent = label->GetTextExtent(label->GetLabelText());
             const wxSize minimum = label->GetMinSize();
@@ -110,6 +121,155 @@ void FitLabels(wxWindow* window)
 const wxString& CaptionOf(const ParamControlRelation* relation)
 {
     return relation->m_pParameter->GetParameter()->GetParameterUI()->GetText();
+}
+
+FilterValueRules::ValueKind ValueKindOf(const wxWindow* control)
+{
+    return FilterValueRules::KindOf(control->GetClassInfo()->GetClassName());
+}
+
+bool IsListKind(FilterValueRules::ValueKind kind)
+{
+    return kind == FilterValueRules::KIND_COMBO || kind == FilterValueRules::KIND_CHECK_LIST ||
+           kind == FilterValueRules::KIND_CHECK_COMBO;
+}
+
+/// The item list of a combo box, a check list or a check combo (its drop-down list); null
+/// for the other kinds.
+wxItemContainer* ListOf(wxWindow* control)
+{
+    switch (ValueKindOf(control))
+    {
+    case FilterValueRules::KIND_COMBO:
+        return dynamic_cast<wxComboBox*>(control);
+    case FilterValueRules::KIND_CHECK_LIST:
+        return dynamic_cast<wxCheckListBox*>(control);
+    case FilterValueRules::KIND_CHECK_COMBO:
+        if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
+            return combo->GetPopup();
+        return nullptr;
+    default:
+        return nullptr;
+    }
+}
+
+/// The site value an item stands for; null for an item without one.
+const Core::ParameterValue* ValueAt(const wxItemContainer* list, unsigned int item)
+{
+    if (!list->HasClientUntypedData())
+        return nullptr;
+    return static_cast<const Core::ParameterValue*>(list->GetClientData(item));
+}
+
+/// The first item standing for the value id, or wxNOT_FOUND.
+int FindItem(const wxItemContainer* list, size_t id)
+{
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+    {
+        const Core::ParameterValue* value = ValueAt(list, i);
+        if (value && value->GetId() == id)
+            return static_cast<int>(i);
+    }
+    return wxNOT_FOUND;
+}
+
+bool IsChosen(const Core::SearchCriteriaValues& chosen, size_t id)
+{
+    for (size_t i = 0; i < chosen.GetCount(); ++i)
+        if (chosen[i] && chosen[i]->GetId() == id)
+            return true;
+    return false;
+}
+
+/// The first button carrying the value id, or wxNOT_FOUND; a toolkit radio box carries none.
+int FindButton(wxWindow* control, size_t id)
+{
+    auto* box = dynamic_cast<Controls::RadioBox*>(control);
+    if (!box)
+        return wxNOT_FOUND;
+    for (unsigned int i = 0; i < box->GetCount(); ++i)
+        if (box->GetValueId(i) == id)
+            return static_cast<int>(i);
+    return wxNOT_FOUND;
+}
+
+/// Sets the state whose value id is `id`, the unchecked state tried first; false (nothing
+/// changed) when neither state carries it.
+bool SetCheckState(wxWindow* control, size_t id)
+{
+    auto* box = dynamic_cast<Controls::CheckBox*>(control);
+    if (!box)
+        return false;
+    if (box->GetValueId(false) == id)
+        box->SetValue(false);
+    else if (box->GetValueId(true) == id)
+        box->SetValue(true);
+    else
+        return false;
+    return true;
+}
+
+/// The closed check combo shows its checked items; the toolkit writes them only when the
+/// drop-down closes, so values set from code are written here.
+void ShowCheckedItems(wxWindow* control)
+{
+    if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
+        combo->SetText(combo->GetPopup()->GetStringValue());
+}
+
+/// The text held in the request parameter's variant part.
+wxString TextOf(const Core::SearchCriteriaParameter* parameter)
+{
+    return parameter->IsNull() ? wxString() : parameter->MakeString();
+}
+
+/// The value ids that the control's current state chooses.
+Core::ArraySizeT ChosenIds(wxWindow* control)
+{
+    Core::ArraySizeT ids;
+    switch (ValueKindOf(control))
+    {
+    case FilterValueRules::KIND_COMBO:
+    {
+        auto* combo = dynamic_cast<wxComboBox*>(control);
+        const int selection = combo ? combo->GetSelection() : wxNOT_FOUND;
+        const Core::ParameterValue* value =
+            selection == wxNOT_FOUND ? nullptr : ValueAt(combo, static_cast<unsigned int>(selection));
+        if (value)
+            ids.Add(value->GetId());
+        break;
+    }
+    case FilterValueRules::KIND_CHECK:
+        // Unchecking is a choice too: the unchecked state has its own id.
+        if (auto* box = dynamic_cast<Controls::CheckBox*>(control))
+            ids.Add(box->GetValueId(box->IsChecked()));
+        break;
+    case FilterValueRules::KIND_RADIO:
+        if (auto* box = dynamic_cast<Controls::RadioBox*>(control))
+            ids.Add(box->GetValueId(static_cast<size_t>(box->GetSelection())));
+        break;
+    case FilterValueRules::KIND_CHECK_LIST:
+    {
+        auto* list = dynamic_cast<wxCheckListBox*>(control);
+        for (unsigned int i = 0; list && i < list->GetCount(); ++i)
+            if (list->IsSelected(static_cast<int>(i)))
+                if (const Core::ParameterValue* value = ValueAt(list, i))
+                    ids.Add(value->GetId());
+        break;
+    }
+    case FilterValueRules::KIND_CHECK_COMBO:
+    {
+        auto* combo = dynamic_cast<Controls::CheckComboBox*>(control);
+        for (unsigned int i = 0; combo && i < combo->GetCount(); ++i)
+            if (combo->GetPopup()->IsChecked(i))
+                if (const Core::ParameterValue* value = ValueAt(combo->GetPopup(), i))
+                    ids.Add(value->GetId());
+        break;
+    }
+    default:
+        break;
+    }
+    return ids;
 }
 
 } // namespace
@@ -695,7 +855,8 @@ void FilterScreen::CreateAndPlaceRadioBox(wxWindow* panel, ParamControlRelation*
 
 void FilterScreen::CreateAndPlaceCheckListBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
 {
-    auto* control = new wxCheckListBox(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
+    // Several values are chosen by selecting several items.
+    auto* control = new wxCheckListBox(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_MULTIPLE,
                                        wxDefaultValidator, "listBox");
     PlaceOthersCell(panel, relation, row, control, true, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 1, wxLEFT);
 }
@@ -790,13 +951,7 @@ void FilterScreen::EnableAllParameters(wxWindow* except, bool enable)
     m_pScrolledArea->Thaw();
 }
 
-void FilterScreen::UpdateLabelAccourdingCurrency(wxWindow*, Core::SearchCriteriaParameter*) {}
-
 void FilterScreen::AddSitesForGlobalCriteria() {}
-
-void FilterScreen::AddValueToControls(int) {}
-
-void FilterScreen::InitAllValue() {}
 
 void FilterScreen::ActivateCriteria() { FillScreen(); }
 
@@ -846,8 +1001,6 @@ void FilterScreen::OnCharHook(wxKeyEvent& event)
     event.Skip();
 }
 
-void FilterScreen::OnCriteraName(wxCommandEvent& event) { event.Skip(); }
-
 void FilterScreen::OnActiveDeactive(wxCommandEvent&) {}
 
 void FilterScreen::OnShowPopUp(wxCommandEvent&) { ShowSettingsPopup(); }
@@ -856,6 +1009,558 @@ void FilterScreen::OnPopUpOk(wxCommandEvent& event)
 {
     // The popup's own handler closes it.
     event.Skip();
+}
+
+ParamControlRelation* FilterScreen::RelationOf(size_t parameterId) const
+{
+    bool found = false;
+    const size_t position = m_relationIndexes.GetIndexByID(parameterId, found);
+    return found && position < m_relations.GetCount() ? m_relations[position] : nullptr;
+}
+
+void FilterScreen::FillList(wxWindow* control, const std::vector<const Core::ParameterValue*>& values,
+                            const wxArrayString& texts)
+{
+    wxItemContainer* list = ListOf(control);
+    if (!list)
+        return;
+    // A combo box's Clear also empties its entry, which the item container's does not.
+    if (auto* combo = dynamic_cast<wxComboBox*>(control))
+        combo->Clear();
+    else
+        list->Clear();
+    if (values.empty())
+        return;
+    std::vector<void*> data;
+    data.reserve(values.size());
+    for (const Core::ParameterValue* value : values)
+        data.push_back(const_cast<Core::ParameterValue*>(value));
+    // One call for all items: the toolkit then updates the native list once.
+    list->Append(texts, data.data());
+}
+
+void FilterScreen::UpdateLabelAccourdingCurrency(wxWindow* control, Core::SearchCriteriaParameter*)
+{
+    wxWindow* owner = control->GetParent();
+    wxSizer* above = FindParent(control->GetContainingSizer(), owner ? owner->GetSizer() : nullptr);
+    wxWindow* label = FindLabel(owner, above);
+    if (!label)
+        return;
+    const wxString sign = Core::ClassValue::GetCurrency(Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency());
+    label->SetLabel(FilterValueRules::PriceLabel(label->GetLabel(), sign));
+}
+
+void FilterScreen::AddValueToControls(int currencyId)
+{
+    const int displayCurrency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    const double rate = Core::ExchangeRateInfo::GetInstance()->GetRate(currencyId, displayCurrency);
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+    {
+        wxWindow* control = m_relations[i]->m_pControl;
+        const Core::SearchCriteriaParameter* parameter = m_relations[i]->m_pParameter;
+        if (!control || !parameter->GetParameter())
+            continue;
+        const FilterValueRules::ValueKind kind = ValueKindOf(control);
+        if (IsListKind(kind))
+        {
+            wxItemContainer* list = ListOf(control);
+            if (!list)
+                continue;
+            const bool convert = currencyId != displayCurrency && parameter->GetParameter()->GetMeasureGroup() == 800;
+            Core::SearchCriteriaValues supported;
+            parameter->GetAllSupportedValues(m_pCriteria, &supported);
+            std::vector<void*> data;
+            wxArrayString texts;
+            data.reserve(supported.GetCount());
+            texts.reserve(supported.GetCount());
+            for (size_t v = 0; v < supported.GetCount(); ++v)
+            {
+                const Core::ParameterValue* value = supported[v];
+                if (!value || !FilterValueRules::IsListed(*value))
+                    continue;
+                data.push_back(const_cast<Core::ParameterValue*>(value));
+                texts.Add(FilterValueRules::ItemText(*value, convert, rate));
+            }
+            if (!texts.empty())
+                list->Append(texts, data.data());
+        }
+        else if (kind == FilterValueRules::KIND_CHECK)
+        {
+            if (auto* box = dynamic_cast<Controls::CheckBox*>(control))
+            {
+                const FilterValueRules::CheckStates states =
+                    FilterValueRules::CheckStatesOf(*parameter->GetParameter());
+                box->SetValueId(false, states.unchecked);
+                box->SetValueId(true, states.checked);
+            }
+        }
+        else if (kind == FilterValueRules::KIND_TEXT)
+        {
+            if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+                text->ChangeValue(TextOf(parameter));
+        }
+    }
+}
+
+void FilterScreen::InitAllValue()
+{
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+        InitValueOfControl(m_relations[i]);
+}
+
+void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
+{
+    wxWindow* control = relation->m_pControl;
+    if (!control)
+        return;
+    const Core::SearchCriteriaParameter* parameter = relation->m_pParameter;
+    const Core::ParameterValue* chosen = parameter->GetValue();
+    const Core::ParameterValue* fallback = parameter->GetDefaultValue();
+    // The handlers are connected only after the value is shown and the rules have run, so
+    // loading starts none of them.
+    switch (ValueKindOf(control))
+    {
+    case FilterValueRules::KIND_COMBO:
+    {
+        auto* combo = dynamic_cast<wxComboBox*>(control);
+        if (!combo)
+            return;
+        int item = wxNOT_FOUND;
+        if (chosen)
+            item = FindItem(combo, chosen->GetId());
+        else if (fallback)
+            item = FindItem(combo, fallback->GetId());
+        else if (combo->GetCount() > 0)
+            item = 0;
+        if (item != wxNOT_FOUND)
+            combo->SetSelection(item);
+        RunDependChanges(control);
+        control->Bind(wxEVT_COMBOBOX, &FilterScreen::OnComboBox, this);
+        control->Bind(wxEVT_KILL_FOCUS, &FilterScreen::OnComboBoxLostFocus, this);
+        control->Bind(wxEVT_SET_FOCUS, &FilterScreen::OnSetFocus, this);
+        break;
+    }
+    case FilterValueRules::KIND_CHECK:
+    {
+        auto* box = dynamic_cast<wxCheckBox*>(control);
+        if (!box)
+            return;
+        if (chosen)
+            SetCheckState(box, chosen->GetId());
+        else if (fallback)
+            SetCheckState(box, fallback->GetId());
+        else
+            box->SetValue(false);
+        RunDependChanges(control);
+        control->Bind(wxEVT_CHECKBOX, &FilterScreen::OnCheckBox, this);
+        break;
+    }
+    case FilterValueRules::KIND_TEXT:
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+            text->SetValue(TextOf(parameter));
+        control->Bind(wxEVT_TEXT, &FilterScreen::OnTextBox, this);
+        control->Bind(wxEVT_SET_FOCUS, &FilterScreen::OnSetFocus, this);
+        break;
+    case FilterValueRules::KIND_RADIO:
+    {
+        auto* box = dynamic_cast<wxRadioBox*>(control);
+        if (!box)
+            return;
+        int button = wxNOT_FOUND;
+        if (chosen)
+            button = FindButton(box, chosen->GetId());
+        else if (fallback)
+            button = FindButton(box, fallback->GetId());
+        else if (box->GetCount() > 0)
+            button = 0;
+        if (button != wxNOT_FOUND)
+            box->SetSelection(button);
+        RunDependChanges(control);
+        control->Bind(wxEVT_RADIOBOX, &FilterScreen::OnRadioBox, this);
+        break;
+    }
+    case FilterValueRules::KIND_CHECK_LIST:
+    {
+        auto* list = dynamic_cast<wxCheckListBox*>(control);
+        if (!list)
+            return;
+        if (chosen)
+        {
+            for (unsigned int i = 0; i < list->GetCount(); ++i)
+                if (const Core::ParameterValue* value = ValueAt(list, i);
+                    value && IsChosen(parameter->GetValues(), value->GetId()))
+                    list->SetSelection(static_cast<int>(i));
+        }
+        else if (fallback)
+        {
+            const int item = FindItem(list, fallback->GetId());
+            if (item != wxNOT_FOUND)
+                list->SetSelection(item);
+        }
+        else
+            list->SetSelection(wxNOT_FOUND);
+        RunDependChanges(control);
+        control->Bind(wxEVT_CHECKLISTBOX, &FilterScreen::OnCheckBoxList, this);
+        break;
+    }
+    case FilterValueRules::KIND_CHECK_COMBO:
+    {
+        auto* combo = dynamic_cast<Controls::CheckComboBox*>(control);
+        if (!combo)
+            return;
+        if (chosen)
+        {
+            for (unsigned int i = 0; i < combo->GetCount(); ++i)
+                if (const Core::ParameterValue* value = ValueAt(combo->GetPopup(), i);
+                    value && IsChosen(parameter->GetValues(), value->GetId()))
+                    combo->Check(static_cast<int>(i));
+        }
+        else if (fallback)
+        {
+            const int item = FindItem(combo->GetPopup(), fallback->GetId());
+            if (item != wxNOT_FOUND)
+                combo->Check(item);
+        }
+        else
+            combo->UnCheckAll();
+        ShowCheckedItems(combo);
+        // Its changes start no rules: checking items runs nothing until another control changes.
+        RunDependChanges(control);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FilterScreen::SetAllDefaultValue()
+{
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+        SetDefaultValue(m_relations[i]);
+}
+
+void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
+{
+    wxWindow* control = relation->m_pControl;
+    if (!control)
+        return;
+    const Core::ParameterValue* fallback = relation->m_pParameter->GetDefaultValue();
+    switch (ValueKindOf(control))
+    {
+    case FilterValueRules::KIND_COMBO:
+        if (auto* combo = dynamic_cast<wxComboBox*>(control))
+        {
+            const int item = fallback ? FindItem(combo, fallback->GetId()) : (combo->GetCount() > 0 ? 0 : wxNOT_FOUND);
+            if (item != wxNOT_FOUND)
+                combo->SetSelection(item);
+        }
+        break;
+    case FilterValueRules::KIND_CHECK:
+        if (fallback)
+            SetCheckState(control, fallback->GetId());
+        else if (auto* box = dynamic_cast<wxCheckBox*>(control))
+            box->SetValue(false);
+        break;
+    case FilterValueRules::KIND_TEXT:
+        if (auto* text = dynamic_cast<wxTextCtrl*>(control))
+        {
+            const wxString value = fallback && fallback->GetValue() ? fallback->GetValue()->GetString() : wxString();
+            // Setting the same text again would raise the field's event once more, and a
+            // rule of the field that resets it would then run without end.
+            if (text->GetValue() != value)
+                text->SetValue(value);
+        }
+        break;
+    case FilterValueRules::KIND_RADIO:
+        if (auto* box = dynamic_cast<wxRadioBox*>(control))
+        {
+            const int button = fallback ? FindButton(box, fallback->GetId()) : (box->GetCount() > 0 ? 0 : wxNOT_FOUND);
+            if (button != wxNOT_FOUND)
+                box->SetSelection(button);
+        }
+        break;
+    case FilterValueRules::KIND_CHECK_LIST:
+        if (auto* list = dynamic_cast<wxCheckListBox*>(control))
+        {
+            if (!fallback)
+                list->SetSelection(wxNOT_FOUND);
+            else if (const int item = FindItem(list, fallback->GetId()); item != wxNOT_FOUND)
+                list->SetSelection(item);
+        }
+        break;
+    case FilterValueRules::KIND_CHECK_COMBO:
+        if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
+        {
+            if (!fallback)
+                combo->UnCheckAll();
+            else if (const int item = FindItem(combo->GetPopup(), fallback->GetId()); item != wxNOT_FOUND)
+                combo->Check(item);
+            ShowCheckedItems(combo);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void FilterScreen::RunDependChanges(wxWindow* control)
+{
+    GenerateCriteriaName(control);
+
+    const auto* parameter =
+        static_cast<const Core::SearchCriteriaParameter*>(static_cast<wxEvtHandler*>(control)->GetClientData());
+    const Core::Parameter* definition = parameter ? parameter->GetParameter() : nullptr;
+    const Core::ParameterUI* ui = definition ? definition->GetParameterUI() : nullptr;
+    const Core::DependentChanges* changes = ui ? ui->GetDependentChanges() : nullptr;
+    const Core::WebPage* page = m_pCriteria ? m_pCriteria->GetPage() : nullptr;
+    if (!changes || !page)
+        return;
+    const Core::ArraySizeT chosen = ChosenIds(control);
+    const Core::DependentChangesItems* items = changes->GetItems(page->GetId());
+    if (!items)
+        return;
+
+    for (size_t i = 0; i < items->GetCount(); ++i)
+    {
+        const Core::DependentChangesItem* item = (*items)[i];
+        if (!DependentChangeRules::Applies(*item, chosen))
+            continue;
+
+        if (const Core::DependentChangesParameters* affected = item->GetParameters())
+        {
+            const bool enable = affected->IsShow();
+            if (affected->GetScope() == Core::DependentChangesParameters::SCOPE_ALL)
+            {
+                EnableAllParameters(control, enable);
+                if (!enable)
+                    SetAllDefaultValue();
+            }
+            else if (affected->GetScope() == Core::DependentChangesParameters::SCOPE_LISTED)
+            {
+                for (size_t id : affected->GetParametersIds())
+                {
+                    ParamControlRelation* relation = RelationOf(id);
+                    if (!relation || !relation->m_pControl)
+                        continue;
+                    relation->m_pControl->Enable(enable);
+                    if (!enable)
+                        SetDefaultValue(relation);
+                }
+            }
+        }
+
+        const Core::DependentChangesValues* values = item->GetValues();
+        if (!values)
+            continue;
+        const Core::ArrayParameterValueIds& entries = values->GetValuesIds();
+        for (size_t e = 0; e < entries.GetCount(); ++e)
+        {
+            const Core::ParameterId& entry = *entries[e];
+            ParamControlRelation* relation = RelationOf(entry.GetParameterId());
+            if (!relation || !relation->m_pControl)
+                continue;
+            if (DependentChangeRules::PageEntry(*page, entry.GetParameterId()) < 0)
+            {
+                wxLogWarning("FilterScreen::RunDependChanges. Parameter id = %ld exist in depend changes but not "
+                             "suporteted this page id = %ld",
+                             static_cast<long>(entry.GetParameterId()), static_cast<long>(page->GetId()));
+                continue;
+            }
+            wxWindow* target = relation->m_pControl;
+            const FilterValueRules::ValueKind kind = ValueKindOf(target);
+            const Core::Parameter* targetParameter = relation->m_pParameter->GetParameter();
+            target->Freeze();
+            std::vector<const Core::ParameterValue*> shown;
+            if (values->IsShow())
+            {
+                wxString unsupported;
+                if (IsListKind(kind) && targetParameter)
+                    shown = DependentChangeRules::OfferOnly(*targetParameter, *page, entry.GetValuesIds(), unsupported);
+                if (!unsupported.empty())
+                    wxLogWarning("FilterScreen::RunDependChanges. Parameter Value ids (%s) exist in depend changes but "
+                                 "not suporteted this page id = %ld",
+                                 unsupported, static_cast<long>(page->GetId()));
+            }
+            else if (IsListKind(kind))
+            {
+                Core::SearchCriteriaValues supported;
+                relation->m_pParameter->GetAllSupportedValues(m_pCriteria, &supported);
+                shown = DependentChangeRules::TakeAway(supported, entry.GetValuesIds());
+            }
+
+            if (IsListKind(kind))
+            {
+                // Refilled lists carry the values' own texts: no conversion, no range filter.
+                wxArrayString texts;
+                texts.reserve(shown.size());
+                for (const Core::ParameterValue* value : shown)
+                    texts.Add(value->GetText());
+                FillList(target, shown, texts);
+            }
+            else if (kind == FilterValueRules::KIND_RADIO)
+            {
+                if (auto* box = dynamic_cast<wxRadioBox*>(target))
+                {
+                    // Offer only: the listed buttons alone are enabled; take away: all but them.
+                    for (unsigned int b = 0; b < box->GetCount(); ++b)
+                        box->Enable(b, !values->IsShow());
+                    for (size_t id : entry.GetValuesIds())
+                        if (const int button = FindButton(box, id); button != wxNOT_FOUND)
+                            box->Enable(static_cast<unsigned int>(button), values->IsShow());
+                }
+            }
+            target->Thaw();
+            if (values->IsShow() && IsListKind(kind))
+            {
+                // An item added and taken away at once makes the native list take up its new
+                // contents.
+                if (wxItemContainer* list = ListOf(target))
+                {
+                    list->Append(wxEmptyString);
+                    list->Delete(list->GetCount() - 1);
+                }
+            }
+            SetDefaultValue(relation);
+        }
+    }
+}
+
+void FilterScreen::GenerateCriteriaName(wxWindow* control)
+{
+    if (!m_pCriteria || !m_pCriteria->IsAutoName() || !m_pNameCtrl)
+        return;
+    const auto* parameter =
+        static_cast<const Core::SearchCriteriaParameter*>(static_cast<wxEvtHandler*>(control)->GetClientData());
+    if (!parameter)
+        return;
+
+    wxString text;
+    switch (ValueKindOf(control))
+    {
+    case FilterValueRules::KIND_COMBO:
+        if (auto* combo = dynamic_cast<wxComboBox*>(control))
+        {
+            const int selection = combo->GetSelection();
+            const Core::ParameterValue* value =
+                selection == wxNOT_FOUND ? nullptr : ValueAt(combo, static_cast<unsigned int>(selection));
+            if (value && !value->IsAnyValue())
+                text = combo->GetString(static_cast<unsigned int>(selection));
+        }
+        break;
+    case FilterValueRules::KIND_TEXT:
+        if (auto* field = dynamic_cast<wxTextCtrl*>(control))
+            text = field->GetValue();
+        break;
+    case FilterValueRules::KIND_CHECK:
+        if (auto* box = dynamic_cast<wxCheckBox*>(control); box && box->IsChecked())
+        {
+            const Core::ParameterUI* ui =
+                parameter->GetParameter() ? parameter->GetParameter()->GetParameterUI() : nullptr;
+            text = ui ? ui->GetText() : wxString();
+            if (text.empty())
+                text = box->GetLabel();
+        }
+        break;
+    case FilterValueRules::KIND_RADIO:
+        if (auto* box = dynamic_cast<wxRadioBox*>(control))
+        {
+            const int selection = box->GetSelection();
+            if (selection != wxNOT_FOUND)
+                text = box->GetString(static_cast<unsigned int>(selection));
+        }
+        break;
+    case FilterValueRules::KIND_CHECK_LIST:
+        if (auto* list = dynamic_cast<wxCheckListBox*>(control))
+            for (unsigned int i = 0; i < list->GetCount(); ++i)
+                if (list->IsSelected(static_cast<int>(i)))
+                    text << list->GetString(i) << " ";
+        break;
+    case FilterValueRules::KIND_CHECK_COMBO:
+        if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
+            for (unsigned int i = 0; i < combo->GetCount(); ++i)
+                if (combo->GetPopup()->IsChecked(i))
+                    text << combo->GetString(i) << ", ";
+        break;
+    default:
+        text = control->GetLabel();
+        break;
+    }
+    m_nameBuilder.SetPart(parameter, text);
+
+    const wxString name = m_nameBuilder.GetName();
+    // Writing the field raises its text event, which takes the change for the user's; a
+    // generated name is not, so the flag is set again.
+    if (!name.empty())
+        m_pNameCtrl->SetValue(name);
+    m_pCriteria->SetAutoName(true);
+}
+
+void FilterScreen::OnCriteraName(wxCommandEvent& event)
+{
+    if (m_pCriteria)
+        m_pCriteria->SetAutoName(false);
+    event.Skip();
+}
+
+void FilterScreen::OnComboBox(wxCommandEvent& event)
+{
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        RunDependChanges(control);
+}
+
+void FilterScreen::OnComboBoxLostFocus(wxFocusEvent& event)
+{
+    event.Skip();
+    auto* combo = dynamic_cast<wxComboBox*>(event.GetEventObject());
+    if (!combo || combo->GetSelection() != wxNOT_FOUND)
+        return;
+    const int item = combo->FindString(combo->GetValue(), false);
+    if (item == wxNOT_FOUND)
+        return;
+    combo->SetSelection(item);
+    RunDependChanges(combo);
+    GenerateCriteriaName(combo);
+}
+
+void FilterScreen::OnSetFocus(wxFocusEvent& event)
+{
+    // A selection made while the focus arrives is undone by the click that brought it:
+    // the whole text is selected once the click has been handled.
+    wxWeakRef<wxWindow> target(dynamic_cast<wxWindow*>(event.GetEventObject()));
+    CallAfter(
+        [target]
+        {
+            if (auto* entry = dynamic_cast<wxTextEntry*>(target.get()))
+                entry->SetSelection(-1, -1);
+        });
+}
+
+void FilterScreen::OnCheckBox(wxCommandEvent& event)
+{
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!control)
+        return;
+    control->Freeze();
+    RunDependChanges(control);
+    control->Thaw();
+}
+
+void FilterScreen::OnTextBox(wxCommandEvent& event)
+{
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        RunDependChanges(control);
+}
+
+void FilterScreen::OnRadioBox(wxCommandEvent& event)
+{
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        RunDependChanges(control);
+}
+
+void FilterScreen::OnCheckBoxList(wxCommandEvent& event)
+{
+    if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
+        RunDependChanges(control);
 }
 
 } // namespace Dravnel::UI

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ArrayIdsIndexs.h"
+#include "ui/screens/filterrules/SearchCriteriaNameBuilder.h"
 #include "ui/screens/filterscreen/Relations.h"
 #include "ui/screens/wxScreen.h"
 
@@ -9,6 +10,7 @@
 #include <wx/string.h>
 
 class wxBitmapButton;
+class wxFocusEvent;
 class wxPanel;
 class wxScrolledWindow;
 class wxSizer;
@@ -17,6 +19,7 @@ class wxXmlResource;
 
 namespace Dravnel::Core
 {
+class ParameterValue;
 class SearchCriteria;
 class SearchCriteriaParameter;
 } // namespace Dravnel::Core
@@ -119,14 +122,33 @@ protected:
 
     // Steps that the editor's value, site and settings code fills in; here they keep the
     // order of InitScreen and of the buttons.
-    /// Gives the label beside a price control the request's currency.
+    /// Writes the display currency's sign into the label beside a price control: the
+    /// first label in the sizer directly above the control's own; a control whose sizer
+    /// has none above it keeps its label.
     virtual void UpdateLabelAccourdingCurrency(wxWindow* control, Core::SearchCriteriaParameter* parameter);
     /// The site check boxes of a request over all sites.
     virtual void AddSitesForGlobalCriteria();
-    /// Fills the value lists of the controls, prices in the display currency.
+    /// Fills the value lists of the controls once, with the values the request's page
+    /// supports; prices of a site whose currency `currencyId` is not the display currency
+    /// are shown converted. Check boxes get their state ids, text fields their text.
     virtual void AddValueToControls(int currencyId);
-    /// Shows the request's values in the controls.
+    /// InitValueOfControl for every relation in order. Loading starts no handler: each
+    /// control's handlers are connected after its value is shown and its rules have run.
     virtual void InitAllValue();
+    /// Shows the request's chosen value (else the default, else the first item) in the
+    /// relation's control, runs its dependent changes and connects its handlers.
+    void InitValueOfControl(ParamControlRelation* relation);
+    /// SetDefaultValue for every relation in order.
+    void SetAllDefaultValue();
+    /// Puts the parameter's default value into the relation's control. Only a text field's
+    /// change raises the control's own event (and so, once connected, its rules).
+    void SetDefaultValue(ParamControlRelation* relation);
+    /// Applies the page's dependent changes of the control's parameter for what the control
+    /// now shows; rebuilds the automatic name first, whether there are rules or not.
+    void RunDependChanges(wxWindow* control);
+    /// Rebuilds the automatic name from the control's text while the request's
+    /// automatic-name flag is set; the generated name never clears the flag.
+    void GenerateCriteriaName(wxWindow* control);
     /// Marks the screen filled once the request is loaded.
     virtual void ActivateCriteria();
     /// Writes the form into the request; false (the user told why) keeps the screen open.
@@ -139,7 +161,18 @@ protected:
     void OnChar(wxKeyEvent& event);
     /// Esc and Ctrl+O typed into any field of the form.
     void OnCharHook(wxKeyEvent& event);
+    /// Any change of the name field's text but a generated one is the user's name: the
+    /// request stops being named automatically.
     void OnCriteraName(wxCommandEvent& event);
+    void OnComboBox(wxCommandEvent& event);
+    /// A typed text that matches an item apart from letter case selects the item.
+    void OnComboBoxLostFocus(wxFocusEvent& event);
+    /// Selects the whole text of a text field or of a combo box's entry.
+    void OnSetFocus(wxFocusEvent& event);
+    void OnCheckBox(wxCommandEvent& event);
+    void OnTextBox(wxCommandEvent& event);
+    void OnRadioBox(wxCommandEvent& event);
+    void OnCheckBoxList(wxCommandEvent& event);
     void OnActiveDeactive(wxCommandEvent& event);
     void OnShowPopUp(wxCommandEvent& event);
     void OnPopUpOk(wxCommandEvent& event);
@@ -157,9 +190,16 @@ private:
     void PlaceOthersCell(wxWindow* panel, ParamControlRelation* relation, wxSizer* row, wxWindow* control,
                          bool labelled, int controlFlags, int cellProportion, int cellFlags);
 
+    /// The relation of a parameter id, or null.
+    ParamControlRelation* RelationOf(size_t parameterId) const;
+    /// Empties a value list and fills it with the values and their texts in one go.
+    static void FillList(wxWindow* control, const std::vector<const Core::ParameterValue*>& values,
+                         const wxArrayString& texts);
+
     /// The identifier that the resource gave the name "ID_301" (the metallic box).
     int m_nMetallicId = wxID_NONE;
     wxScrolledWindow* m_pScrolledArea = nullptr;
+    SearchCriteriaNameBuilder m_nameBuilder;
     wxBitmapButton* m_pOptionsButton = nullptr;
     std::unique_ptr<CritariaPopup> m_pPopup;
     wxTextCtrl* m_pNameCtrl = nullptr;

@@ -114,6 +114,7 @@ protected:
                 parameter->SetMeasureGroup(800);
             ++number;
         }
+        m_site.Site()->SetCurrencyId(800);
         WebPage* page = m_site.AddPage(200, "Used");
         for (size_t k = 0; k < shapes.size(); ++k)
             m_site.AllowAll(page, k);
@@ -472,7 +473,8 @@ TEST_F(FilterScreenTest, NameRowShowsTheRequestState)
     for (const Case& c : {Case{true, 0, *wxWHITE}, Case{false, 12, wxColour(204, 204, 204)}})
     {
         Reset();
-        SearchCriteria* request = MakeRequest({{1, Parameter::CMT_MARK, kCombo}}, c.enabled, c.id);
+        // A mileage box gives the automatic name nothing: the stored name stays in the field.
+        SearchCriteria* request = MakeRequest({{1, Parameter::CMT_MILEAGE, kCombo}}, c.enabled, c.id);
         const bool autoName = request->IsAutoName();
         Open(request);
         const Dravnel::Test::Screenshot shot = Shoot(m_screen);
