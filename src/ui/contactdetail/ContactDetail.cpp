@@ -231,7 +231,7 @@ wxString ContactDetail::GetMapLink(const wxString& encodedAddress)
     const IContactDetailHost* host = IContactDetailHost::Get();
     if (!host)
         return wxString();
-    const wxString route = host->GetSellerRouteUrl();
+    const wxString route = host->GetSellerRouteLink();
     // The user code travels in the query: never to a site reached without TLS.
     if (wxURI(route).GetScheme().Lower() != "https" || !Controls::UrlLauncher::IsWebAddress(route))
     {

@@ -21,7 +21,7 @@ public:
 
     /// The maker's web site for the interface language followed by the seller-route page's
     /// path.
-    virtual wxString GetSellerRouteUrl() const = 0;
+    virtual wxString GetSellerRouteLink() const = 0;
     /// The signed-in session's user code; a secret, never logged or shown.
     virtual wxString GetUserCode() const = 0;
     /// The address of the static-map picture service, without a path.
