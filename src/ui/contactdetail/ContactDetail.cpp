@@ -12,6 +12,8 @@
 #include "ui/controls/ItemEvents.h"
 #include "ui/controls/UrlLauncher.h"
 
+#include <Poco/UTF8String.h>
+#include <string>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
@@ -31,6 +33,10 @@ const char* const ShadeColour = "#E3E3E3";
 const int ShowSellerOffersId = 2201;
 
 wxString Escape(const wxString& text) { return Core::EscapeHtml(text); }
+
+/// Upper case by the Unicode tables, whatever the process's locale: one character for one,
+/// so that positions found in the upper-cased text hold in the text itself.
+wxString Upper(const wxString& text) { return wxString::FromUTF8(Poco::UTF8::toUpper(std::string(text.utf8_str()))); }
 
 /// The data-files folder with a trailing separator, where the map pictures and logos lie;
 /// empty before the settings and the core are there.
@@ -204,7 +210,7 @@ wxString ContactDetail::Highlight(const wxString& text, const wxString& searchTe
 {
     if (searchText.empty())
         return Escape(text);
-    const size_t position = text.Upper().find(searchText.Upper());
+    const size_t position = Upper(text).find(Upper(searchText));
     if (position == wxString::npos)
         return Escape(text);
     const size_t length = searchText.length();
@@ -290,7 +296,7 @@ wxString ContactDetail::MakeFullContactInformation(const Core::Contact* contact,
         html += Escape(resources + "rc/img/") + "noPhoto_98x76.png'/></TD></TR></TABLE></TD>";
 
     // Upper-cased before escaping: entity names are case-sensitive in the HTML window.
-    html += "<TD WIDTH=30></TD><TD VALIGN=middle><B><FONT SIZE=3>" + Highlight(contact->GetName().Upper(), searchText) +
+    html += "<TD WIDTH=30></TD><TD VALIGN=middle><B><FONT SIZE=3>" + Highlight(Upper(contact->GetName()), searchText) +
             "</FONT></B></TD>";
     if (type == Core::ItemsInGroupsBase::CATALOG_BIN)
         html += "<TD></TD></TR>";
