@@ -322,10 +322,9 @@ wxString ContactDetail::MakeFullContactInformation(const Core::Contact* contact,
     const wxString map = data + "maps" + separator + id + ".png";
     if (!data.empty() && wxFileName::FileExists(map))
         html += wxString::Format("<IMG SRC='%s' />", Escape(map));
-    else if (!address.empty())
+    else if (!address.empty() && IContactDetailHost::Get() && !IContactDetailHost::Get()->GetMapServiceUrl().empty())
     {
-        const IContactDetailHost* host = IContactDetailHost::Get();
-        const wxString service = host ? host->GetMapServiceUrl() : wxString();
+        const wxString service = IContactDetailHost::Get()->GetMapServiceUrl();
         const wxString picture = service + "/maps/api/staticmap?center=" + address +
                                  "&scale=2&zoom=14&size=410x125&maptype=roadmap&sensor=false&markers=color:blue|" +
                                  address;

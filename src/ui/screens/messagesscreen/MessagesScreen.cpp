@@ -373,12 +373,11 @@ void MessagesScreen::OnTimer(wxTimerEvent& event)
 
 void MessagesScreen::MarkRead(Core::CatalogItem* offer)
 {
-    if (!(offer->GetStateTypeId() & Core::CatalogItem::STATE_READ))
-    {
-        if (Core::DataBaseProvider* database = Database())
-            database->SetCatalogItemState(offer->GetId(), Core::CatalogItem::STATE_READ);
-        offer->SetStateTypeId(offer->GetStateTypeId() | Core::CatalogItem::STATE_READ);
-    }
+    // Stored whatever the offer's bit says: a refresh request sets the bit in memory only,
+    // and the read mark must not be lost with it.
+    if (Core::DataBaseProvider* database = Database())
+        database->SetCatalogItemState(offer->GetId(), Core::CatalogItem::STATE_READ);
+    offer->SetStateTypeId(offer->GetStateTypeId() | Core::CatalogItem::STATE_READ);
     m_pItemsView->UpdateSelectedLine();
     if (m_pItemsView->GetType() != Core::ItemsInGroupsBase::CATALOG_FAVORITE)
     {
@@ -471,6 +470,7 @@ void MessagesScreen::ShowDetail(Core::CatalogItem* offer, bool force, bool photo
 
 void MessagesScreen::RebuildPages(Core::CatalogItem* offer)
 {
+    ++m_nRebuilds;
     RemoveDetailPages();
     m_bUpdateDetail = false;
     m_nShownId = offer->GetId();

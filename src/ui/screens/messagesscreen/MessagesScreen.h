@@ -138,6 +138,8 @@ public:
     /// Id of the offer waiting for its read mark; 0 for none.
     unsigned long GetReadId() const { return m_nReadId; }
     bool IsBusy() const { return m_bBusy; }
+    /// How many times the detail pages were rebuilt for an offer.
+    int GetRebuildCount() const { return m_nRebuilds; }
     bool IsUpdateDetailPending() const { return m_bUpdateDetail; }
     wxTimer& GetReadTimer() { return m_readTimer; }
     wxTimer& GetDetailTimer() { return m_detailTimer; }
@@ -213,6 +215,7 @@ private:
     /// A forced or photos-only display that met a rebuild, redone after it.
     bool m_bRedoForce = false;
     bool m_bRedoPhotos = false;
+    int m_nRebuilds = 0;
 
     wxDECLARE_EVENT_TABLE();
 };
