@@ -180,12 +180,18 @@ void MessagesScreen::CreateControls()
 
 bool MessagesScreen::Show(bool show)
 {
+    const bool laidOut = m_bNeedUpdate;
     if (m_bNeedUpdate)
     {
         m_bNeedUpdate = false;
         m_manager.Update();
     }
-    return IScreen::Show(show);
+    const bool changed = IScreen::Show(show);
+    // The offer list skips size changes while it is not on screen: the sizes the layout
+    // gave it while hidden are applied once it is shown.
+    if (show && laidOut && m_pItemsView)
+        m_pItemsView->SendSizeEvent();
+    return changed;
 }
 
 void MessagesScreen::FillButtonsState(ExtendedButtonStateHash& states)
@@ -241,9 +247,13 @@ void MessagesScreen::PostDetailsUpdate(long kind)
 void MessagesScreen::PositionDetail(bool bottom)
 {
     wxAuiPaneInfo pane = m_manager.GetPane(m_pNotebook);
+    const int size = GetDetailPaneSize();
     m_manager.DetachPane(m_pNotebook);
     pane.Direction(bottom ? wxAUI_DOCK_BOTTOM : wxAUI_DOCK_RIGHT);
     m_manager.AddPane(m_pNotebook, pane);
+    // The new dock starts at the size of the old one, not at the notebook's minimum.
+    if (size > 0)
+        m_manager.SetSizePane(m_manager.GetPane(m_pNotebook), size);
     if (IsShown())
         m_manager.Update();
     else

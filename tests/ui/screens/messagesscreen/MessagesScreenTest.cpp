@@ -22,6 +22,7 @@
 #include "ui/aui/AuiBookTabArt.h"
 #include "ui/contactdetail/ContactDetail.h"
 #include "ui/contactdetail/IContactDetailHost.h"
+#include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/ItemEvents.h"
 #include "ui/controls/MessageListBox.h"
@@ -351,6 +352,8 @@ TEST_F(MessagesScreenTest, OfferWithPhotosAndSellerShowsItsThreePagesAtTheBottom
     const wxRect notebook = m_screen->GetNotebook()->GetRect();
     EXPECT_GT(notebook.x, 300);
     EXPECT_GT(notebook.height, 500);
+    EXPECT_NEAR(262, notebook.width, 10);
+    EXPECT_GT(View()->GetAggregateFooter()->GetPosition().y, 700) << "the list takes the whole height";
     Shoot(m_screen);
 }
 
