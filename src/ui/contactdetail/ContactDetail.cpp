@@ -197,7 +197,15 @@ void ContactDetail::SetContact(Core::Contact* contact, const wxString& searchTex
 {
     m_pContact = contact;
     if (contact)
-        m_html = MakeFullContactInformation(contact, m_catalogType, searchText);
+    {
+        // Showing the same contact again is frequent (the offer screen redraws its seller
+        // page whenever the shown offer is selected again): the page is parsed again, with
+        // its pictures, only when its text changed.
+        wxString html = MakeFullContactInformation(contact, m_catalogType, searchText);
+        if (html == m_html && GetInternalRepresentation())
+            return;
+        m_html = std::move(html);
+    }
     else if (IsShownOnScreen())
         m_html.clear();
     else
