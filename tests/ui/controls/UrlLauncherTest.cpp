@@ -107,3 +107,31 @@ TEST_F(UrlLauncherTest, OnlyCallSchemesAreCalled)
     EXPECT_FALSE(UrlLauncher::Open("tel:+4930123"));
     UrlLauncher::SetOpener({});
 }
+
+TEST_F(UrlLauncherTest, OnlyMailAddressesAreWrittenTo)
+{
+    std::vector<wxString> opened;
+    UrlLauncher::SetOpener(
+        [&](const wxString& address)
+        {
+            opened.push_back(address);
+            return true;
+        });
+    const struct
+    {
+        const char* address;
+        bool written;
+    } cases[] = {
+        {"mailto:info@dealer.test", true}, {"MAILTO:info@dealer.test", true}, {"mailto:", false},
+        {"https://cars.example/", false},  {"callto:dealer", false},          {"info@dealer.test", false},
+    };
+    for (const auto& c : cases)
+    {
+        opened.clear();
+        LogCapture log;
+        EXPECT_EQ(c.written, UrlLauncher::OpenMail(c.address)) << c.address;
+        EXPECT_EQ(c.written, opened.size() == 1) << c.address;
+        EXPECT_EQ(!c.written, log.Contains(wxString("Refused to write to '") + c.address + "'", wxLOG_Warning));
+    }
+    UrlLauncher::SetOpener({});
+}
