@@ -41,6 +41,7 @@
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
+#include <wx/stopwatch.h>
 
 namespace Dravnel::Test
 {
@@ -373,10 +374,20 @@ TEST_F(MessagesScreenTest, RowDoubleClickMaximisesTheDetailAndTheMinimiseEventRe
     UI::Controls::MessageListBox* body = View()->GetBody();
     const wxRect row = body->GetItemRect(0);
     MoveTo(body, wxPoint(row.x + 120, row.y + 10));
+    // The detail ignores link clicks for 200 ms after the page changes size; on a loaded
+    // machine the maximised state may first be seen after that.
+    bool ignoringLinks = false;
+    wxStopWatch sinceClick;
     m_simulator.MouseDblClick();
-    ASSERT_TRUE(WaitFor([&] { return m_screen->IsDetailMaximized(); }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            ignoringLinks = m_screen->GetMessageDetail()->IsIgnoringLinks();
+            return m_screen->IsDetailMaximized();
+        }));
+    const long seenAfter = sinceClick.Time();
     EXPECT_TRUE(art->IsMaximized()) << "the tab button shows restore";
-    EXPECT_TRUE(m_screen->GetMessageDetail()->IsIgnoringLinks());
+    EXPECT_TRUE(ignoringLinks || seenAfter >= 200) << "seen after " << seenAfter << " ms";
     Settle(m_screen);
     Shoot(m_screen);
 
