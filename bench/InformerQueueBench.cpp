@@ -33,6 +33,7 @@
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/log.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
 
@@ -153,12 +154,15 @@ void Run(bool markSeen, WebPage* page, unsigned short smtpPort)
                         std::fflush(stdout);
                         peakKept = 0;
                         peakRss = 0;
-                        if (quarter == 4)
-                            loop.Exit();
                     }
                 });
     sample.Start(50);
-    loop.Run();
+    // Dispatched by hand: the run ends after its fourth quarter whatever the queue holds.
+    while (quarter < 4)
+    {
+        loop.DispatchTimeout(20);
+        wxTheApp->ProcessPendingEvents();
+    }
     stop = true;
     for (std::thread& thread : engine)
         thread.join();
@@ -166,10 +170,14 @@ void Run(bool markSeen, WebPage* page, unsigned short smtpPort)
     sample.Stop();
     // Let the last digest end before the notifier goes.
     while (informer->IsMailUnderWay())
-        loop.Dispatch();
+    {
+        loop.DispatchTimeout(20);
+        wxTheApp->ProcessPendingEvents();
+    }
     inform->RemoveInformer();
     inform->ClearCatalogInformation(Inform::CLEAR_ALL, nullptr);
     owner.frame->Destroy();
+    wxTheApp->ProcessPendingEvents();
     while (loop.Pending())
         loop.Dispatch();
 }
@@ -188,6 +196,8 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;
     wxInitAllImageHandlers();
+    // Log lines go to the error output: the toolkit's own target would open message boxes.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
     Test::TempDir home(true);
     wxSetEnv("XDG_CONFIG_HOME", home.Path());
     Test::TrustTestAuthority();
@@ -220,6 +230,7 @@ int main(int argc, char** argv)
     {
         Test::SiteBuilder site("autoland", WebSite::WEB_SITE_CLASSIFIEDS, 2);
         WebPage* page = site.AddPage(200, "Used");
+        std::printf("resident memory before the runs: %ld KB\n", StatusKilobytes("VmRSS:"));
         for (bool markSeen : {false, true})
             Run(markSeen, page, port);
         wxArrayString files;
