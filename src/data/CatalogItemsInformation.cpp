@@ -29,6 +29,8 @@ void CatalogItemsInformation::DeleteOffers()
     items = nullptr;
 }
 
-size_t CatalogItemsInformation::GetCount() const { return items ? items->GetCount() : 0; }
+size_t CatalogItemsInformation::GetCount() const { return GetKeptCount() + freed; }
+
+size_t CatalogItemsInformation::GetKeptCount() const { return items ? items->GetCount() : 0; }
 
 } // namespace Dravnel::Core

@@ -23,8 +23,10 @@ struct CatalogItemsInformation
     /// Deletes every offer of the list and the list itself; the list pointer becomes null.
     /// The criteria are left alone.
     void DeleteOffers();
-    /// The number of offers; 0 without a list.
+    /// The number of offers found: those in the list and those freed to bound memory.
     size_t GetCount() const;
+    /// The number of offer copies the list holds; 0 without a list.
+    size_t GetKeptCount() const;
 
     SearchCriteria* criteria = nullptr;
     ArrayCatalogs* items = nullptr;
@@ -32,6 +34,9 @@ struct CatalogItemsInformation
     bool shown = false;
     /// The batch has been mailed, or needs no mail.
     bool mailed = false;
+    /// Offers found but no longer held: the sink freed their copies to bound its memory
+    /// (see `Inform::SetKeptOffersLimit`). They still count.
+    size_t freed = 0;
 };
 
 } // namespace Dravnel::Core

@@ -10,9 +10,10 @@ class Inform;
 ///
 /// Contract for a window implementation: `ShowInformer` is called on the thread that added
 /// to the sink, usually a worker, while the sink holds its lock. It must not touch a window
-/// there and must not wait for the main thread: it posts a show request with `CallAfter`
-/// (through a `wxWeakRef`) and does the window work, including reading and marking the
-/// queue, on the main thread.
+/// there and must not wait for the main thread: it queues a show request on itself
+/// (`wxQueueEvent` is safe from any thread; making a `wxWeakRef` there is not) and does the
+/// window work, including reading and marking the queue, on the main thread. The sink
+/// deletes it under the same lock, so no request is queued on a deleted informer.
 class IInformer
 {
 public:

@@ -7,6 +7,9 @@
 #include "data/IToolTipSink.h"
 #include "data/SearchCriteria.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
 #include <wx/intl.h>
 
 namespace Dravnel::Core
@@ -81,6 +84,7 @@ void Inform::AddCatalogInformation(CatalogItemsInformation* batch)
         return;
     }
     Add(batch);
+    BoundKeptOffers();
     m_lastActive = ACTIVE_CATALOG;
     m_informer->ShowInformer();
     BuildToolTipInfo();
@@ -172,7 +176,7 @@ bool Inform::ClearCatalogInformation(ClearType type, const CatalogItem* item)
         }
         {
             int found = newest;
-            while (found >= 0 && !(m_items[found]->GetCount() > 0 && (*m_items[found]->items)[0] == item))
+            while (found >= 0 && !(m_items[found]->GetKeptCount() > 0 && (*m_items[found]->items)[0] == item))
                 --found;
             // Batches newer than the one just mailed still wait for their mail.
             result = newest >= 0 && found != newest;
@@ -218,6 +222,65 @@ void Inform::BuildToolTipInfo()
     for (const CatalogItemsInformation* batch : *this)
         total += static_cast<int>(batch->GetCount());
     SetToolTipText(wxString::Format(_("%d cars were found"), total));
+}
+
+void Inform::SetKeptOffersLimit(size_t limit)
+{
+    wxCriticalSectionLocker locker(m_lock);
+    m_keptOffersLimit = limit;
+    BoundKeptOffers();
+}
+
+size_t Inform::GetKeptOffers() const
+{
+    wxCriticalSectionLocker locker(m_lock);
+    size_t kept = 0;
+    for (const CatalogItemsInformation* batch : *this)
+        kept += batch->GetKeptCount();
+    return kept;
+}
+
+void Inform::BoundKeptOffers()
+{
+    size_t kept = GetKeptOffers();
+    for (size_t i = 0; i < GetCount() && kept > m_keptOffersLimit; ++i)
+    {
+        CatalogItemsInformation* batch = m_items[i];
+        kept -= batch->GetKeptCount();
+        batch->freed += batch->GetKeptCount();
+        batch->DeleteOffers();
+    }
+    // Batches without copies only count. One per request and state is enough for the
+    // pop-up, the digest and the link click, so an older one is folded into a newer one
+    // with the same request and flags. Removing any batch keeps the shown and the mailed
+    // batches prefixes of the queue.
+    struct Key
+    {
+        size_t criteria;
+        bool shown;
+        bool mailed;
+        bool operator==(const Key& other) const
+        {
+            return criteria == other.criteria && shown == other.shown && mailed == other.mailed;
+        }
+    };
+    std::vector<std::pair<Key, CatalogItemsInformation*>> newest;
+    for (size_t i = GetCount(); i > 0; --i)
+    {
+        CatalogItemsInformation* batch = m_items[i - 1];
+        if (batch->GetKeptCount() > 0)
+            continue;
+        const Key key{batch->criteria ? batch->criteria->GetId() : 0, batch->shown, batch->mailed};
+        auto match =
+            std::find_if(newest.begin(), newest.end(), [&key](const auto& entry) { return entry.first == key; });
+        if (match == newest.end())
+        {
+            newest.emplace_back(key, batch);
+            continue;
+        }
+        match->second->freed += batch->freed;
+        FreeAt(i - 1);
+    }
 }
 
 void Inform::MarkBack(int newest, bool CatalogItemsInformation::*flag)

@@ -105,7 +105,20 @@ public:
     /// batches.
     void BuildToolTipInfo();
 
+    /// Most offer copies the queue holds (default `DefaultKeptOffersLimit`). Nothing marks
+    /// batches shown while the user works in the program without selecting an offer, so
+    /// the queue would grow for as long as the program runs: beyond the limit the copies
+    /// of the oldest batches are freed, their counts kept (`CatalogItemsInformation::freed`),
+    /// and batches left without copies are folded into one per search request and state.
+    void SetKeptOffersLimit(size_t limit);
+    /// The offer copies the queue holds now.
+    size_t GetKeptOffers() const;
+    /// Far above what the pop-up (one offer) and a digest (100 by default) show.
+    static constexpr size_t DefaultKeptOffersLimit = 5000;
+
 private:
+    /// Frees copies beyond the limit, oldest batch first, and folds batches without copies.
+    void BoundKeptOffers();
     /// Sets the flag on the batches from `newest` back until one already carries it.
     void MarkBack(int newest, bool CatalogItemsInformation::*flag);
     /// Frees the batch at the position with its criteria, list and offers, and removes it.
@@ -120,6 +133,7 @@ private:
     IToolTipSink* m_toolTipSink = nullptr;
     int m_lastActive = ACTIVE_NONE;
     bool m_isModalActive = false;
+    size_t m_keptOffersLimit = DefaultKeptOffersLimit;
 };
 
 } // namespace Dravnel::Core

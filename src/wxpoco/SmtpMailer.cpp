@@ -8,8 +8,11 @@
 #include <Poco/Net/MailMessage.h>
 #include <Poco/Net/MailRecipient.h>
 #include <Poco/Net/SecureSMTPClientSession.h>
+#include <Poco/Net/SocketAddress.h>
+#include <Poco/Net/StreamSocket.h>
 #include <Poco/Net/StringPartSource.h>
 #include <algorithm>
+#include <sys/socket.h>
 #include <wx/log.h>
 
 namespace
@@ -58,12 +61,36 @@ SmtpMailer::~SmtpMailer() { DisConnect(); }
 bool SmtpMailer::Connect()
 {
     DisConnect();
+    if (m_aborted)
+    {
+        wxLogError("Login to SMTP server fail, description:%s", "the mailer was stopped");
+        return false;
+    }
     try
     {
         // A context of its own: the process-wide settings other clients use stay as they are.
         const std::string host = Dravnel::Core::ToLocaleBytes(m_smtpHost);
         Poco::Net::Context::Ptr context = ClientTlsContext::ForHost(host);
-        m_session = std::make_unique<Poco::Net::SecureSMTPClientSession>(host, static_cast<Poco::UInt16>(m_smtpPort));
+        const Poco::Timespan limit(static_cast<Poco::Timespan::TimeDiff>(m_timeLimitMs) * 1000);
+        const Poco::Net::SocketAddress address(host, static_cast<Poco::UInt16>(m_smtpPort));
+        // The socket is made before it connects, so that Abort can end the connecting too.
+        Poco::Net::StreamSocket socket(address.family());
+        {
+            std::lock_guard<std::mutex> guard(m_socketLock);
+            if (m_aborted)
+                throw Poco::Exception("the mailer was stopped");
+            m_socket = static_cast<int>(socket.impl()->sockfd());
+        }
+        socket.connect(address, limit);
+        // Every reply and every write waits at most the limit; the TLS layer keeps the
+        // descriptor and its limits.
+        socket.setReceiveTimeout(limit);
+        socket.setSendTimeout(limit);
+        {
+            std::lock_guard<std::mutex> guard(m_socketLock);
+            m_session = std::make_unique<Poco::Net::SecureSMTPClientSession>(socket);
+        }
+        m_session->setTimeout(limit);
         m_session->login();
         const bool secure = m_session->startTLS(context);
         if (!m_login.empty())
@@ -72,7 +99,7 @@ bool SmtpMailer::Connect()
             {
                 // Credentials never travel over a plain connection.
                 wxLogError("Login to SMTP server fail, description:%s", "the server refused STARTTLS");
-                m_session.reset();
+                CloseSession();
                 return false;
             }
             m_session->login(Poco::Net::SMTPClientSession::AUTH_LOGIN, Dravnel::Core::ToLocaleBytes(m_login),
@@ -89,19 +116,37 @@ bool SmtpMailer::Connect()
     }
     catch (const Poco::Exception& e)
     {
-        wxLogError("Login to SMTP server fail, description:%s", wxString::FromUTF8(e.displayText()));
+        wxLogError("Login to SMTP server fail, description:%s",
+                   m_aborted ? wxString("the mailer was stopped") : wxString::FromUTF8(e.displayText()));
     }
     catch (...)
     {
     }
-    m_session.reset();
+    CloseSession();
     return false;
 }
 
 void SmtpMailer::DisConnect()
 {
-    m_session.reset();
+    CloseSession();
     m_connected = false;
+}
+
+void SmtpMailer::Abort()
+{
+    std::lock_guard<std::mutex> guard(m_socketLock);
+    m_aborted = true;
+    // Shutting the socket down wakes the thread that waits on it; the descriptor itself is
+    // closed by that thread, under the same lock.
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_RDWR);
+}
+
+void SmtpMailer::CloseSession()
+{
+    std::lock_guard<std::mutex> guard(m_socketLock);
+    m_socket = -1;
+    m_session.reset();
 }
 
 bool SmtpMailer::SendMail(const wxString& subject, const wxString& title, const wxString& text)

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <wx/string.h>
 
 namespace Poco::Net
@@ -10,7 +12,12 @@ class SecureSMTPClientSession;
 
 /// Sends HTML mail (the e-mail digest of new offers, the settings screen's test mail)
 /// through the user's SMTP server, over a session switched to TLS with STARTTLS. Holds the
-/// account and the two mail templates. Used on the main thread only.
+/// account and the two mail templates. Every wait for the server (connecting, each reply,
+/// each write) ends after the time limit, so a silent server fails the conversation
+/// instead of holding its thread.
+///
+/// Threads: used by one thread at a time (the digest runs the conversation on a worker);
+/// only `Abort` may be called from another thread while a conversation runs.
 class SmtpMailer
 {
 public:
@@ -27,6 +34,9 @@ public:
     void SetSmtpHost(const wxString& host) { m_smtpHost = host; }
     /// Taken as 16 bits when connecting.
     void SetSmtpPort(int port) { m_smtpPort = port; }
+    /// The longest wait for the server, in milliseconds (default `DefaultTimeLimitMs`).
+    void SetTimeLimit(long milliseconds) { m_timeLimitMs = milliseconds; }
+    long GetTimeLimit() const { return m_timeLimitMs; }
     /// An empty login means no authentication.
     void SetLogin(const wxString& login) { m_login = login; }
     /// Never logged.
@@ -46,6 +56,9 @@ public:
     /// error log line, on failure; only success leaves a session behind.
     bool Connect();
     void DisConnect();
+    /// Any thread: ends the conversation under way at once (the waiting call fails) and
+    /// makes every later `Connect` fail. For the owner that goes away while a worker talks.
+    void Abort();
     /// Fills the first "{subject}", "{title}" and "{text}" of the templates and sends the
     /// mail. Only to be called while connected; on failure the session stays open.
     bool SendMail(const wxString& subject, const wxString& title, const wxString& text);
@@ -54,7 +67,13 @@ public:
     /// a line break fails the mail.
     bool SendMail(const wxString& subject, const wxString& htmlBody);
 
+    static constexpr long DefaultTimeLimitMs = 20000;
+
 private:
+    /// Closes the session; with `m_socketLock` held, so that `Abort` never shuts a
+    /// descriptor that is being closed or reused.
+    void CloseSession();
+
     wxString m_bodyTemplate;
     wxString m_subjectTemplate;
     wxString m_sender;
@@ -63,6 +82,12 @@ private:
     int m_smtpPort = 0;
     wxString m_login;
     wxString m_password;
+    long m_timeLimitMs = DefaultTimeLimitMs;
     std::unique_ptr<Poco::Net::SecureSMTPClientSession> m_session;
     bool m_connected = false;
+    /// Guards `m_socket` against `Abort` from another thread.
+    std::mutex m_socketLock;
+    /// The descriptor of the open session's socket, -1 without one.
+    int m_socket = -1;
+    std::atomic<bool> m_aborted{false};
 };

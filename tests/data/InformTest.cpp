@@ -125,6 +125,53 @@ TEST_F(InformQueueTest, RemovingOffersDropsEmptiedBatchesAndRecounts)
     EXPECT_EQ("3 cars were found", toolTip.Last());
 }
 
+TEST_F(InformQueueTest, BeyondTheLimitTheOldestCopiesGoAndTheirCountsStay)
+{
+    inform->SetKeptOffersLimit(3);
+    // A {1, 2} is freed; B {3} and C {4, 5} fit.
+    EXPECT_EQ(3u, inform->GetKeptOffers());
+    EXPECT_EQ(nullptr, a->items);
+    EXPECT_EQ(2u, a->GetCount());
+    EXPECT_EQ(0u, a->GetKeptCount());
+    EXPECT_EQ(3u, inform->GetCount());
+
+    // Another batch of the same request: B goes, folded into A (both without copies, same
+    // request, same flags), so the queue stays short and the counts stay right.
+    inform->AddCatalogInformation(Batch({6}));
+    EXPECT_EQ(3u, inform->GetKeptOffers());
+    ASSERT_EQ(3u, inform->GetCount());
+    EXPECT_EQ(3u, (*inform)[0]->GetCount());
+    EXPECT_EQ(0u, (*inform)[0]->GetKeptCount());
+    EXPECT_EQ("6 cars were found", toolTip.Last());
+    size_t total = 0;
+    for (const CatalogItemsInformation* batch : inform->GetCatalogInformation())
+        total += batch->GetCount();
+    EXPECT_EQ(6u, total);
+
+    // Mailing with the newest batch's first offer still finds it and marks everything.
+    EXPECT_FALSE(inform->ClearCatalogInformation(Inform::MARK_MAILED, First((*inform)[2])));
+    EXPECT_EQ("-m -m -m", Flags());
+}
+
+TEST_F(InformQueueTest, BatchesWithoutCopiesFoldOnlyWithTheSameRequestAndState)
+{
+    {
+        wxCriticalSectionLocker locker(inform->GetLock());
+        inform->ClearCatalogInformation(Inform::MARK_SHOWN, nullptr);
+    }
+    // Shown batches without copies, and an empty batch of another request that is not.
+    auto* other = Batch({});
+    delete other->criteria;
+    other->criteria = SiteBuilder::MakeCriteria(sites.page, 8, "Other");
+    inform->AddCatalogInformation(other);
+    inform->AddCatalogInformation(Batch({}));
+    inform->SetKeptOffersLimit(0);
+    // A, B and C (shown, request 7) fold into one; the empty batches keep theirs.
+    EXPECT_EQ("s- -- --", Flags());
+    EXPECT_EQ(5u, (*inform)[0]->GetCount());
+    EXPECT_EQ(0u, inform->GetKeptOffers());
+}
+
 TEST_F(InformTest, EmptyQueueMarksNothing)
 {
     int calls = 0;

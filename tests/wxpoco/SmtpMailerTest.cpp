@@ -11,9 +11,12 @@
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/Net/StreamSocket.h>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <mutex>
 #include <sstream>
 #include <thread>
 #include <wx/filename.h>
@@ -332,6 +335,90 @@ TEST_F(SmtpMailerTest, HttpsStillVerifiesAfterMailsThatWorkedAndFailed)
     EXPECT_EQ("echo", wxHTTPClient::GetAjax(wxString::FromUTF8(trusted.Url("/echo")), wxString()));
     EXPECT_TRUE(wxHTTPClient::GetAjax(wxString::FromUTF8(impostor.Url("/echo")), wxString()).empty());
     EXPECT_TRUE(impostor.Requests().empty());
+}
+
+/// A server that accepts connections and never says a word, until it is stopped.
+class SilentServer
+{
+public:
+    SilentServer() : m_listener(Poco::Net::SocketAddress("127.0.0.1", 0))
+    {
+        m_thread = std::thread(
+            [this]
+            {
+                try
+                {
+                    m_connection = m_listener.acceptConnection();
+                }
+                catch (const Poco::Exception&)
+                {
+                }
+                std::lock_guard<std::mutex> guard(m_lock);
+                m_accepted = true;
+                m_changed.notify_all();
+            });
+    }
+    /// Waits until a client has connected (or the server stopped).
+    void WaitForClient()
+    {
+        std::unique_lock<std::mutex> guard(m_lock);
+        m_changed.wait_for(guard, std::chrono::seconds(10), [this] { return m_accepted; });
+    }
+    ~SilentServer()
+    {
+        m_listener.close();
+        m_thread.join();
+    }
+    unsigned short Port() const { return m_listener.address().port(); }
+
+private:
+    Poco::Net::ServerSocket m_listener;
+    Poco::Net::StreamSocket m_connection;
+    std::mutex m_lock;
+    std::condition_variable m_changed;
+    bool m_accepted = false;
+    std::thread m_thread;
+};
+
+TEST_F(SmtpMailerTest, SilentServerFailsTheConnectionOnceTheTimeLimitRunsOut)
+{
+    SilentServer server;
+    SmtpMailer mailer("monitor@dravnel.test", "buyer@dravnel.test", "127.0.0.1", server.Port(), User, Password);
+    EXPECT_EQ(SmtpMailer::DefaultTimeLimitMs, mailer.GetTimeLimit());
+    mailer.SetTimeLimit(300);
+    LogCapture log;
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(mailer.Connect());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_FALSE(mailer.IsConnected());
+    ASSERT_EQ(1u, log.Texts().size());
+    EXPECT_TRUE(log.Texts()[0].StartsWith("Login to SMTP server fail, description:")) << log.Texts()[0];
+    EXPECT_FALSE(log.Texts()[0].Contains(Password));
+}
+
+TEST_F(SmtpMailerTest, AbortFromAnotherThreadEndsAWaitingConversationAndLaterConnects)
+{
+    SilentServer server;
+    SmtpMailer mailer("monitor@dravnel.test", "buyer@dravnel.test", "127.0.0.1", server.Port(), User, Password);
+    LogCapture log;
+    std::atomic<bool> done{false};
+    bool connected = true;
+    std::thread talker(
+        [&]
+        {
+            connected = mailer.Connect();
+            done = true;
+        });
+    // The default limit is far away: only the abort can end the wait this soon.
+    server.WaitForClient();
+    const auto start = std::chrono::steady_clock::now();
+    mailer.Abort();
+    talker.join();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_TRUE(done);
+    EXPECT_FALSE(connected);
+    EXPECT_FALSE(mailer.Connect());
+    EXPECT_TRUE(log.Contains("the mailer was stopped"));
 }
 
 TEST_F(SmtpMailerTest, SendMailWithoutAConnectionFails)

@@ -225,7 +225,8 @@ def main():
     os.makedirs(compare, exist_ok=True)
     blue, green, grey = rgb("445a72"), rgb("60945d"), rgb("a7a0a0")
 
-    write_gif(os.path.join(img, "point.gif"), Canvas(1, 1))
+    # The spacer: 1 x 74, the height of the notifier's pages; other pages scale it.
+    write_gif(os.path.join(img, "point.gif"), Canvas(1, 74))
 
     camera = Canvas(16, 16)
     camera.shape(lambda x, y: 1 <= x <= 15 and 4 <= y <= 13, blue)

@@ -276,6 +276,22 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"DravnelTaskBarIcon", "radar_alert_20", "tray/radar_alert_20.svg", 24, 24},
         {"DravnelTaskBarIcon", "radar_pause", "tray/radar_pause.svg", 24, 24},
         {"DravnelTaskBarIcon", "radar_stop", "tray/radar_stop.svg", 24, 24},
+        // The pop-up notifier: page icons, tabs (normal, hover, selected) and close button.
+        {"Informer", "ico_car", "informer/ico_car.svg", 64, 64},
+        {"Informer", "ico_info", "informer/ico_info.svg", 64, 64},
+        {"Informer", "ico_error", "informer/ico_error.svg", 64, 64},
+        {"Informer", "car_notify_01", "informer/car_notify_01.svg", 30, 22},
+        {"Informer", "car_notify_02", "informer/car_notify_02.svg", 30, 22},
+        {"Informer", "car_notify_03", "informer/car_notify_03.svg", 30, 22},
+        {"Informer", "btn_info_01", "informer/btn_info_01.svg", 30, 22},
+        {"Informer", "btn_info_02", "informer/btn_info_02.svg", 30, 22},
+        {"Informer", "btn_info_03", "informer/btn_info_03.svg", 30, 22},
+        {"Informer", "btn_error_01", "informer/btn_error_01.svg", 30, 22},
+        {"Informer", "btn_error_02", "informer/btn_error_02.svg", 30, 22},
+        {"Informer", "btn_error_03", "informer/btn_error_03.svg", 30, 22},
+        {"Informer", "btn_x_png", "informer/btn_x.svg", 19, 19},
+        {"Informer", "btn_x_hover_png", "informer/btn_x_hover.svg", 19, 19},
+        {"Informer", "btn_x_selected_png", "informer/btn_x_selected.svg", 19, 19},
     };
     return table;
 }

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <wx/string.h>
+
+class wxTopLevelWindow;
+
+namespace Dravnel::Core
+{
+class CatalogItem;
+class CombinationCriteria;
+class ModelApp;
+} // namespace Dravnel::Core
+
+namespace Dravnel::UI
+{
+
+/// What the pop-up notifier needs of the main window: the window to bring forward, whether
+/// the user works in the program, the way to the found offers in the search-request tree,
+/// and the model and the maker's site for the e-mail digest. The main window implements
+/// it. Main thread only.
+class IInformerOwner
+{
+public:
+    virtual ~IInformerOwner() = default;
+
+    /// The main window (not owned): brought forward by a click on the new-offer text and
+    /// given the keyboard focus back after the pop-up appears; null when there is none.
+    virtual wxTopLevelWindow* GetOwnerWindow() = 0;
+    /// True while the user works in the program: the application is active and its main
+    /// window shown and not minimised. Without a window manager the active state is not
+    /// reliable, so tests answer it themselves.
+    virtual bool IsProgramInFront();
+    /// Makes the search-request page the active navigator page.
+    virtual void ActivateFilter() = 0;
+    /// Opens the node in the search-request tree and selects the offer in the tree's offer
+    /// list (none for null). The node and the offer are valid during the call only.
+    virtual void ShowFoundOffers(Core::CombinationCriteria& node, const Core::CatalogItem* anchor) = 0;
+    /// The central model (not owned): the mail relay and the mail templates, the global
+    /// site; null when there is none.
+    virtual Core::ModelApp* GetModel() = 0;
+    /// The address of the maker's web site in the interface language.
+    virtual wxString GetBaseUrl() const = 0;
+};
+
+} // namespace Dravnel::UI

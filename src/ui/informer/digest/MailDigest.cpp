@@ -1,0 +1,230 @@
+#include "ui/informer/digest/MailDigest.h"
+
+#include "data/ArrayCatalogs.h"
+#include "data/CatalogItem.h"
+#include "data/EscapeHtml.h"
+#include "data/Inform.h"
+#include "data/MeasureUI.h"
+#include "data/SearchCriteria.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+
+#include <algorithm>
+#include <unordered_set>
+#include <wx/intl.h>
+
+namespace Dravnel::UI
+{
+
+namespace
+{
+
+using Core::EscapeHtml;
+
+/// The price band of one batch: an offer is cheap below it, dear above it.
+struct PriceBand
+{
+    double low;
+    double high;
+};
+
+PriceBand BandOf(const Core::CatalogItemsInformation& batch)
+{
+    double sum = 0.0;
+    const size_t kept = batch.GetKeptCount();
+    for (size_t i = 0; i < kept; ++i)
+        sum += (*batch.items)[i]->GetPrice();
+    const double mean = kept > 0 ? sum / static_cast<double>(kept) : 0.0;
+    const double band = 0.3 * mean;
+    return {mean - band - 1.0, mean + band + 1.0};
+}
+
+wxString HeaderRow()
+{
+    wxString row = "<br/><table width='100%' cellpadding=0 cellspacing=0><tr class='HeadRow'>";
+    row << "\t<td class='Cell1' width='5%'><strong>" << _("Time")
+        << "</strong></td>    <td class='Cell1' width='30%'><strong>" << _("Mark, Model and Variant")
+        << "</strong></td>    <td class='Cell1' width='5%'><strong>" << _("Price")
+        << "</strong></td>    <td class='Cell1' width='5%'><strong>" << _("Mileage")
+        << "</strong></td>    <td class='Cell1' width='5%'><strong>" << _("Year")
+        << "</strong></td>    <td class='Cell1' width='10%'><strong>" << _("Address")
+        << "</strong></td>    <td class='Cell2'><strong>" << _("Information") << "</strong></td></tr>";
+    return row;
+}
+
+/// The batch's request as "SITE/page/request"; names come from the site definitions and
+/// the user, so they are escaped like any text of the mail.
+wxString CategoryRow(const Core::CatalogItemsInformation& batch)
+{
+    wxString site;
+    wxString page;
+    wxString request;
+    if (const Core::SearchCriteria* criteria = batch.criteria)
+    {
+        request = criteria->GetName();
+        if (const Core::WebPage* webPage = criteria->GetPage())
+        {
+            page = webPage->GetName();
+            if (const Core::WebSite* webSite = webPage->GetWebSite())
+                site = webSite->GetName().Upper();
+        }
+    }
+    wxString row = "<tr class=\"BodyRow\"><td class=\"Category\" colspan=7><strong>";
+    row << EscapeHtml(site) << "/" << EscapeHtml(page) << "/" << EscapeHtml(request) << "</strong></td></tr>";
+    return row;
+}
+
+const char* PriceStyle(double price, const PriceBand& band)
+{
+    if (price < band.low)
+        return "<strong style=\"color:#347130;\">";
+    if (price > band.high)
+        return "<strong style=\"color:#b90009;\">";
+    return "<strong style=\"color:#6a809b;\">";
+}
+
+const wxString& OrDash(const wxString& text)
+{
+    static const wxString dash("-");
+    return text.empty() ? dash : text;
+}
+
+void AppendOfferRow(wxString& body, const Core::CatalogItem& offer, const PriceBand& band)
+{
+    body << "<tr class=\"BodyRow\">  <td class=\"Cell3\">" << MailDigest::OfferTime(offer.GetDateCreated())
+         << "</td>  <td class=\"Cell3\">";
+    const wxString name =
+        EscapeHtml(offer.GetMark()) + " " + EscapeHtml(offer.GetModel()) + " " + EscapeHtml(offer.GetModelVariant());
+    // The address comes from the site: only a web address becomes a link, quoted.
+    if (MailDigest::IsWebAddress(offer.GetDetailUrls()))
+        body << "<a href=\"" << EscapeHtml(offer.GetDetailUrls()) << "\">" << name << "</a>";
+    else
+        body << name;
+    body << "</td>  <td class=\"Cell3\">" << PriceStyle(offer.GetPrice(), band) << offer.GetPriceText()
+         << "</strong></td>  <td class=\"Cell3\">" << OrDash(offer.GetMileageText()) << "</td>  <td class=\"Cell3\">"
+         << OrDash(offer.GetManufactureDateText()) << "</td>  <td class=\"Cell3\">" << MailDigest::Address(offer)
+         << "</td>  <td class=\"Cell4\">" << MailDigest::Information(offer) << "</td></tr>";
+}
+
+} // namespace
+
+bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& baseUrl, const wxDateTime& now,
+                          Mail& mail)
+{
+    mail.body.clear();
+    mail.count = 0;
+    mail.mailedIds.clear();
+    wxCriticalSectionLocker locker(inform.GetLock());
+    const Core::CatalogInformationArray& batches = inform.GetCatalogInformation();
+    for (size_t i = batches.GetCount(); i > 0 && !batches[i - 1]->mailed; --i)
+        mail.count += batches[i - 1]->GetCount();
+    if (mail.count == 0)
+        return false;
+    const int count = static_cast<int>(mail.count);
+
+    mail.subject =
+        _("Dravnel") + wxString::Format(": %d %s", count, mail.count == 1 ? _("car was found") : _("cars were found"));
+    mail.title =
+        wxString::Format("<strong>%d %s<br><font color='#999999' size=2>%s</font></strong>", count,
+                         mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), now.Format("%Y-%m-%d %H:%M:%S"));
+
+    const Core::MeasureUI* measure = Core::MeasureUI::GetInstance();
+    wxString& body = mail.body;
+    body.reserve(512 + std::min(limit, mail.count) * 640);
+    body << HeaderRow();
+    size_t written = 0;
+    for (size_t i = batches.GetCount(); i > 0 && written < limit; --i)
+    {
+        const Core::CatalogItemsInformation& batch = *batches[i - 1];
+        if (batch.mailed)
+            break;
+        body << CategoryRow(batch);
+        const PriceBand band = BandOf(batch);
+        const size_t kept = batch.GetKeptCount();
+        for (size_t k = 0; k < kept; ++k)
+        {
+            if (++written > limit)
+                break;
+            Core::CatalogItem* offer = (*batch.items)[k];
+            measure->UpdateUICatalogItem(offer, true);
+            AppendOfferRow(body, *offer, band);
+            mail.mailedIds.push_back(offer->GetId());
+        }
+    }
+    if (mail.count > limit)
+    {
+        body << "<tr class=\"BodyRow\">                    <td class=\"Category\" colspan=7>                    "
+                "<h2>...</h2>"
+             << wxString::Format(_("Not all cars were shown in this report, from them %d were not included in this "
+                                   "report. If you want to receive all information click this <a "
+                                   "href='%s/user-manual.aspx#all-cars'>link</a> to learn how to do it."),
+                                 static_cast<int>(mail.count - limit), baseUrl)
+             << "</td></tr>";
+    }
+    body << "</table>";
+    return true;
+}
+
+void MailDigest::MarkMailed(Core::Inform& inform, const std::vector<size_t>& mailedIds)
+{
+    const std::unordered_set<size_t> ids(mailedIds.begin(), mailedIds.end());
+    wxCriticalSectionLocker locker(inform.GetLock());
+    const Core::CatalogInformationArray& batches = inform.GetCatalogInformation();
+    for (size_t i = batches.GetCount(); i > 0; --i)
+    {
+        const Core::CatalogItemsInformation& batch = *batches[i - 1];
+        const size_t kept = batch.GetKeptCount();
+        for (size_t k = 0; k < kept; ++k)
+        {
+            if (ids.count((*batch.items)[k]->GetId()) == 0)
+                continue;
+            // The sink marks from the newest batch that starts with this offer.
+            inform.ClearCatalogInformation(Core::Inform::MARK_MAILED, (*batch.items)[0]);
+            return;
+        }
+    }
+}
+
+wxString MailDigest::OfferTime(const wxDateTime& created)
+{
+    if (!created.IsValid())
+        return "-";
+    const wxDateTime::Tm local = created.GetTm();
+    if (local.hour == 0 && local.min == 0 && local.sec == 0)
+        return created.FormatDate();
+    return created.FormatTime();
+}
+
+wxString MailDigest::Information(const Core::CatalogItem& offer)
+{
+    wxString information = offer.GetPowerText();
+    if (!information.empty())
+        information << ", ";
+    if (!offer.GetColor().empty() || offer.IsMetallic())
+    {
+        information << EscapeHtml(offer.GetColor());
+        if (offer.IsMetallic())
+            information << " " << _("metallic");
+        information << ", ";
+    }
+    information << EscapeHtml(offer.GetFuelTypeOrGearbox());
+    information.Trim(false);
+    return OrDash(information);
+}
+
+wxString MailDigest::Address(const Core::CatalogItem& offer)
+{
+    const wxString& address = offer.GetShortAddress();
+    const wxString& zip = offer.GetZipCode();
+    if (address.empty())
+        return OrDash(EscapeHtml(zip));
+    return EscapeHtml(address) + " " + EscapeHtml(zip);
+}
+
+bool MailDigest::IsWebAddress(const wxString& url)
+{
+    const wxString lower = url.Lower();
+    return lower.StartsWith("http://") || lower.StartsWith("https://");
+}
+
+} // namespace Dravnel::UI
