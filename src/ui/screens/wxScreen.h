@@ -57,6 +57,8 @@ public:
     void SendModifyingMessage();
 
 protected:
+    /// Clears the filled flag again when a derived screen's filling failed.
+    void ClearActivate() { m_activated = false; }
     void OnSetFocus(wxFocusEvent& event);
     void OnChar(wxKeyEvent& event);
 
