@@ -302,7 +302,12 @@ bool PrintScreen::UpdateScreen()
     OnFirst();
     SetPageInfo(1, static_cast<int>(m_pCheckList->GetPagesCount()));
     DoZoom();
-    m_pCheckList->SetItemCount(m_pCheckList->GetItemCount());
+    // Repaints the rows on view with their ticks. Setting the row count again (or refreshing
+    // all rows) would also measure every row anew, which costs more than the whole preview.
+    const size_t rows = m_pCheckList->GetItemCount();
+    if (rows > 0)
+        m_pCheckList->RefreshRows(m_pCheckList->GetVisibleRowsBegin(),
+                                  std::min(m_pCheckList->GetVisibleRowsEnd(), rows - 1));
     return true;
 }
 
