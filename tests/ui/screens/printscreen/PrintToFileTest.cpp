@@ -49,6 +49,9 @@ TEST_F(PrintToFileTest, EachOfferStartsANewPageInListOrder)
     offers.push_back(PrintOffer("Charlie", 30000));
     ASSERT_TRUE(Fill(std::move(offers)));
     ChooseInPopup(0, 2, 0.25, false);
+    // The preview of the generic printing, for comparison with GTK's in the screen tests.
+    Settle(m_screen);
+    Shoot(m_screen).Save();
 
     const std::vector<wxString> pages = PrintedPages(file);
     // No blank sheet after the last offer.
