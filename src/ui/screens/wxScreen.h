@@ -60,6 +60,8 @@ protected:
     /// For a screen whose own CreateMainPanel places the main panel elsewhere (in a
     /// notebook, say); the panel belongs to the window tree.
     void SetMainPanel(Controls::BackGroundPanel* panel) { m_mainPanel = panel; }
+    /// Clears the filled flag again when a derived screen's filling failed.
+    void ClearActivate() { m_activated = false; }
     void OnSetFocus(wxFocusEvent& event);
     void OnChar(wxKeyEvent& event);
 
