@@ -26,6 +26,8 @@
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <algorithm>
+#include <vector>
 #include <wx/log.h>
 #include <wx/utils.h>
 
@@ -74,12 +76,11 @@ wxBEGIN_EVENT_TABLE(FilterTree, Controls::wxNavigateTreeCtrl)
     EVT_DATAVIEW_COLUMN_HEADER_CLICK(wxID_ANY, FilterTree::OnColumnClick)
     EVT_DATAVIEW_COLUMN_SORTED(wxID_ANY, FilterTree::OnColumnSorted)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-FilterTree::FilterTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                       const wxValidator& validator)
-    : Controls::wxNavigateTreeCtrl(parent, id, pos, size, style, validator),
-      m_refreshTimer(this, ID_REFRESH_TIMER)
+    FilterTree::FilterTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                           const wxValidator& validator)
+    : Controls::wxNavigateTreeCtrl(parent, id, pos, size, style, validator), m_refreshTimer(this, ID_REFRESH_TIMER)
 {
     m_treeIcon = Artwork::GetBitmap(Owner, "filter_png");
     m_siteCaption = Artwork::GetBitmap(Owner, "website_white");
@@ -155,8 +156,8 @@ void FilterTree::SetContainer(ScreenContainer* container)
     m_container = container;
     if (m_messagesScreen || !m_container)
         return;
-    m_messagesScreen = new MessagesScreen(m_container, wxID_ANY, wxDefaultPosition, m_container->GetSize(), 0,
-                                          "FilterMessagesScreen");
+    m_messagesScreen =
+        new MessagesScreen(m_container, wxID_ANY, wxDefaultPosition, m_container->GetSize(), 0, "FilterMessagesScreen");
     m_messagesScreen->SetType(Core::ItemsInGroupsBase::CATALOG_CRITERIA);
     m_messagesScreen->SetEventHandler(GetEventHandler());
     m_messagesScreen->GetItemsView(false)->SetControler(m_controler.get());
@@ -197,8 +198,8 @@ void FilterTree::FillForm()
         name->SetMinWidth(200);
         name->SetFlags(name->GetFlags() | wxDATAVIEW_COL_SORTABLE);
     }
-    const auto addColumn = [this](const wxString& title, wxDataViewRenderer* renderer, unsigned int modelColumn,
-                                  int width, int flags)
+    const auto addColumn =
+        [this](const wxString& title, wxDataViewRenderer* renderer, unsigned int modelColumn, int width, int flags)
     {
         auto* column = new wxDataViewColumn(title, renderer, modelColumn, width, wxALIGN_LEFT, flags);
         column->SetMinWidth(10);
@@ -293,7 +294,7 @@ wxDataViewItem FilterTree::AddSite(Core::WebSite* site)
 
 bool FilterTree::IsUnderGlobalSite(const wxDataViewItem& item) const
 {
-    const NavigateTreeModel* store = GetStore();
+    const Controls::NavigateTreeModel* store = GetStore();
     wxDataViewItem top = item;
     while (top.IsOk() && store->GetParent(top).IsOk())
         top = store->GetParent(top);
@@ -323,7 +324,7 @@ bool FilterTree::HideLocalSites(const wxVariant& value)
         }
 
     // Rows are about to be deleted: every item that may point into them is forgotten first.
-    NavigateTreeModel* store = GetStore();
+    Controls::NavigateTreeModel* store = GetStore();
     const auto forget = [this, hide](wxDataViewItem& item)
     {
         if (!hide || !IsUnderGlobalSite(item))
@@ -334,6 +335,9 @@ bool FilterTree::HideLocalSites(const wxVariant& value)
     forget(m_topItem);
     if (hide)
     {
+        // Saved while every site is there: the saved node numbers are those of the full tree,
+        // which the showing below restores.
+        StoreState();
         wxDataViewItemArray top;
         store->GetChildren(wxDataViewItem(), top);
         for (size_t i = top.GetCount(); i > 0; --i)
@@ -347,17 +351,49 @@ bool FilterTree::HideLocalSites(const wxVariant& value)
     }
     else
     {
-        StoreState();
+        // The state is not saved here: the node numbers of the lone global site would be
+        // applied to the full tree. What the user expanded in the global site meanwhile is
+        // kept by page instead.
         wxDataViewItemArray top;
         store->GetChildren(wxDataViewItem(), top);
+        bool globalExpanded = false;
+        std::vector<size_t> expandedPages;
         if (!top.IsEmpty())
+        {
+            globalExpanded = IsExpanded(top[0]);
+            wxDataViewItemArray pages;
+            store->GetChildren(top[0], pages);
+            for (const wxDataViewItem& page : pages)
+                if (IsExpanded(page) && GetNode(page) && GetNode(page)->GetPage())
+                    expandedPages.push_back(GetNode(page)->GetPage()->GetId());
             DeleteItem(top[0]);
+        }
+        wxDataViewItem global;
         if (m_model && m_model->GetStorageData())
             for (Core::WebSite* site : m_model->GetStorageData()->GetSites())
-                AddSite(site);
+            {
+                const wxDataViewItem item = AddSite(site);
+                if (site->GetType() == Core::WebSite::WEB_SITE_GLOBAL && !global.IsOk())
+                    global = item;
+            }
         // The field still holds the old value while its listeners are asked.
         FillPriorityWith(wxDataViewItem(), false);
         Configuration::DataViewCtrlConfig(SettingsClass).Restore(this);
+        if (global.IsOk())
+        {
+            wxDataViewItemArray pages;
+            store->GetChildren(global, pages);
+            if (globalExpanded)
+                Expand(global);
+            for (const wxDataViewItem& page : pages)
+            {
+                const Core::CombinationCriteria* node = GetNode(page);
+                if (node && node->GetPage() &&
+                    std::find(expandedPages.begin(), expandedPages.end(), node->GetPage()->GetId()) !=
+                        expandedPages.end())
+                    Expand(page);
+            }
+        }
         FillStatistic(wxDataViewItem());
     }
     return true;
@@ -401,7 +437,7 @@ wxDataViewItem FilterTree::FindTreeItemByCriteria(Core::CombinationCriteria* nod
 {
     if (!node)
         return wxDataViewItem();
-    NavigateTreeModel* store = GetStore();
+    Controls::NavigateTreeModel* store = GetStore();
     wxDataViewItem level;
     const auto children = [store](const wxDataViewItem& parent)
     {
@@ -437,8 +473,7 @@ wxDataViewItem FilterTree::FindTreeItemByCriteria(Core::CombinationCriteria* nod
     for (const wxDataViewItem& item : children(pageLevel))
     {
         Core::CombinationCriteria* candidate = GetNode(item);
-        if (candidate && candidate->GetCriteria() && criteria &&
-            candidate->GetCriteria()->GetId() == criteria->GetId())
+        if (candidate && candidate->GetCriteria() && criteria && candidate->GetCriteria()->GetId() == criteria->GetId())
             return item;
     }
     return wxDataViewItem();
@@ -457,7 +492,7 @@ wxDataViewItem FilterTree::FindTreeItemByCriteriaInGlobal(Core::CombinationCrite
             return wxDataViewItem();
         site = page->GetGlobalPage()->GetWebSite();
     }
-    NavigateTreeModel* store = GetStore();
+    Controls::NavigateTreeModel* store = GetStore();
     wxDataViewItemArray items;
     store->GetChildren(wxDataViewItem(), items);
     wxDataViewItem level;

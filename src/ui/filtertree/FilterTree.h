@@ -158,6 +158,8 @@ public:
     /// The refresh tick; public so that tests and benchmarks drive it.
     void OnTimer(wxTimerEvent& event);
     bool IsDirty() const { return m_dirty.load(); }
+    /// How many refresh ticks reloaded the offer list.
+    size_t GetReloadCount() const { return m_reloads; }
     const Core::FoundOffersHandOver& GetHandOver() const { return *m_handOver; }
 
 private:
@@ -189,8 +191,8 @@ private:
     wxDataViewItem m_topItem;
     bool m_readOnly = false;
     bool m_filled = false;
-    Core::ModelApp* m_model = nullptr;         // not owned
-    ScreenContainer* m_container = nullptr;    // not owned
+    Core::ModelApp* m_model = nullptr;          // not owned
+    ScreenContainer* m_container = nullptr;     // not owned
     MessagesScreen* m_messagesScreen = nullptr; // owned, a hidden child of the container
     /// The active node remembered at a column click, reselected after the sort; owned.
     std::unique_ptr<Core::CombinationCriteria> m_rememberedNode;
@@ -203,14 +205,15 @@ private:
     wxBitmap m_contactCaption;
     wxString m_defaultCaptionText;
     wxString m_captionText;
-    BinTree* m_binTree = nullptr;           // not owned
-    ContactTree* m_contactTree = nullptr;   // not owned
-    FavoriteTree* m_favoriteTree = nullptr; // not owned
+    BinTree* m_binTree = nullptr;                              // not owned
+    ContactTree* m_contactTree = nullptr;                      // not owned
+    FavoriteTree* m_favoriteTree = nullptr;                    // not owned
     Configuration::FieldInfo* m_hideLocalSitesField = nullptr; // the settings store's
     wxTimer m_refreshTimer;
     /// Set by the workers, cleared by the refresh tick.
     std::atomic<bool> m_dirty{false};
     std::unique_ptr<Core::FoundOffersHandOver> m_handOver;
+    size_t m_reloads = 0;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(FilterTree);
     wxDECLARE_EVENT_TABLE();

@@ -1,7 +1,5 @@
 // Counts and priority shares of the search-request tree's rows.
 
-#include "ui/filtertree/FilterTree.h"
-
 #include "data/ArraySortedSizeT.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItems.h"
@@ -13,6 +11,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
+#include "ui/filtertree/FilterTree.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
@@ -26,7 +25,7 @@ void FilterTree::FillStatistic(const wxDataViewItem& item)
 {
     if (m_messagesScreen)
         m_messagesScreen->UpdateDetails(false);
-    const NavigateTreeModel* store = GetStore();
+    const Controls::NavigateTreeModel* store = GetStore();
     const Controls::NavigateTreeModelNode* node = store->FindNode(item);
     if (item.IsOk() && (!node || !node->IsContainer()))
         return;
@@ -56,7 +55,7 @@ void FilterTree::SetItemStatistic(const wxDataViewItem& item)
 
 void FilterTree::SetStatisticValues(const wxDataViewItem& item, unsigned long long total, unsigned long long fresh)
 {
-    NavigateTreeModel* store = GetStore();
+    Controls::NavigateTreeModel* store = GetStore();
     store->SetValue(wxVariant(static_cast<long>(fresh)), item, 1);
     store->SetValue(wxVariant(static_cast<long>(total)), item, 2);
 }
@@ -107,7 +106,7 @@ void FilterTree::FillPriority(const wxDataViewItem& item) { FillPriorityWith(ite
 void FilterTree::FillPriorityWith(const wxDataViewItem& item, bool hideLocal)
 {
     Freeze();
-    const NavigateTreeModel* store = GetStore();
+    const Controls::NavigateTreeModel* store = GetStore();
     wxDataViewItem site = item;
     if (const Core::CombinationCriteria* node = GetNode(item))
     {
@@ -161,7 +160,7 @@ void FilterTree::FillPriorityWith(const wxDataViewItem& item, bool hideLocal)
 
 void FilterTree::FillSitePriority(const wxDataViewItem& siteItem)
 {
-    const NavigateTreeModel* store = GetStore();
+    const Controls::NavigateTreeModel* store = GetStore();
     const double share = store->GetPriority(siteItem);
     double sum = 0;
     if (share > 0)

@@ -6,8 +6,6 @@
 // its id index and cache and every window are touched on the main thread only, in arrival
 // order, so no lookup races with a reload and nothing is dropped because one was running.
 
-#include "ui/filtertree/FilterTree.h"
-
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -21,6 +19,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
+#include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messview/MessagesView.h"
@@ -178,6 +177,7 @@ void FilterTree::OnTimer(wxTimerEvent&)
     if (!host)
         return;
     wxCriticalSectionLocker lock(host->GetAppLock());
+    ++m_reloads;
     if (m_messagesScreen)
     {
         MessagesView* view = m_messagesScreen->GetItemsView(false);
