@@ -306,7 +306,8 @@ Core::CombinationCriteria* FilterTree::GetNode(const wxDataViewItem& item) const
 {
     if (!item.IsOk())
         return nullptr;
-    auto* data = dynamic_cast<FilterTreeItemInfoData*>(GetItemData(item));
+    // Every row is made here, always with this data.
+    auto* data = static_cast<FilterTreeItemInfoData*>(GetItemData(item));
     return data ? data->GetCombination() : nullptr;
 }
 

@@ -29,10 +29,18 @@ void FilterTree::FillStatistic(const wxDataViewItem& item)
     const Controls::NavigateTreeModelNode* node = store->FindNode(item);
     if (item.IsOk() && (!node || !node->IsContainer()))
         return;
-    wxDataViewItemArray rows;
-    BuildArrayToFill(node, rows);
-    for (const wxDataViewItem& row : rows)
-        SetItemStatistic(row);
+    // The rows a user can reach, in the order BuildArrayToFill gives them, visited in place:
+    // a full tree has tens of thousands of them, refreshed on every tick.
+    const auto visit = [this](const Controls::NavigateTreeModelNode* parent, const auto& self) -> void
+    {
+        for (const Controls::NavigateTreeModelNode* child : parent->GetChildren())
+        {
+            SetItemStatistic(child->GetItem());
+            if (child->m_expanded)
+                self(child, self);
+        }
+    };
+    visit(node, visit);
     Refresh();
 }
 
@@ -55,9 +63,11 @@ void FilterTree::SetItemStatistic(const wxDataViewItem& item)
 
 void FilterTree::SetStatisticValues(const wxDataViewItem& item, unsigned long long total, unsigned long long fresh)
 {
+    // The model's typed setters of columns 1 and 2 (named after another page's use of
+    // them): no variant is made for each of the many rows a refresh writes.
     Controls::NavigateTreeModel* store = GetStore();
-    store->SetValue(wxVariant(static_cast<long>(fresh)), item, 1);
-    store->SetValue(wxVariant(static_cast<long>(total)), item, 2);
+    store->SetTotalNumber(item, static_cast<unsigned long>(fresh));
+    store->SetNewNumber(item, static_cast<unsigned long>(total));
 }
 
 void FilterTree::UpdateStatistic(const wxDataViewItem& item)
