@@ -256,6 +256,7 @@ DravnelApp::~DravnelApp()
     delete Core::SitePageDetector::GetInstance();
     wxLog::Suspend();
     UI::IOfferViewsHost::Set(nullptr);
+    UI::IContactDetailHost::Set(nullptr);
     EndEngineWork(m_executor.get(), [this] { m_model.reset(); });
     Core::PageScript::SetExecutor(nullptr);
     m_executor.reset();
@@ -541,6 +542,7 @@ bool DravnelApp::OnInit()
     m_accounts = std::make_unique<Core::SecretServiceAccountStore>();
     m_model = std::make_unique<Core::ModelApp>(*this, *m_accounts, m_installation);
     UI::IOfferViewsHost::Set(this);
+    UI::IContactDetailHost::Set(this);
     m_executor = std::make_unique<UI::WebViewHtmlExecutor>();
     Core::PageScript::SetExecutor(m_executor.get());
     m_initProcess = std::make_unique<Core::InitProcess>(*m_model, *m_dialogs);
@@ -827,6 +829,10 @@ wxString DravnelApp::PagePath(const char* english, const char* german, const cha
 {
     return m_selectedLanguge == 1 ? german : m_selectedLanguge == 2 ? russian : english;
 }
+
+wxString DravnelApp::GetUserCode() const { return m_model ? m_model->GetUserCode() : wxString(); }
+
+wxString DravnelApp::GetMapServiceUrl() const { return m_installation.GetMapServiceUrl(); }
 
 wxString DravnelApp::GetSellerRouteUrl() const
 {

@@ -4,6 +4,7 @@
 #include "appextends/ISystemSleepHost.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ServiceInstallation.h"
+#include "ui/contactdetail/IContactDetailHost.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
@@ -56,6 +57,7 @@ class ModalTracker;
 class DravnelApp : public wxApp,
                    public Core::IModelHost,
                    public UI::IOfferViewsHost,
+                   public UI::IContactDetailHost,
                    public ISystemSleepHost,
                    public IDockIconHost
 {
@@ -86,6 +88,11 @@ public:
     wxCriticalSection& GetAppLock() override { return m_locker; }
     /// The main window seam has no tray icon of its own yet.
     UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
+
+    // The contact page's map links.
+    wxString GetSellerRouteLink() const override { return GetBaseUrl() + GetSellerRouteUrl(); }
+    wxString GetUserCode() const override;
+    wxString GetMapServiceUrl() const override;
     UI::MainFrame* GetMainFrame() const { return m_mainFrame.get(); }
     wxLocale* GetLocale() { return &m_locale; }
     void SetSelectedLanguge(int language) { m_selectedLanguge = language; }

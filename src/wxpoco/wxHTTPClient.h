@@ -87,8 +87,9 @@ public:
     static wxString GetFile(const wxString& url, wxHTTPClient& client, Poco::Net::NameValueCollection* cookies,
                             const wxString& postData);
     /// Downloads a picture and saves it to `path` in the format `type`; true only when the
-    /// body was a picture and the file was written. Defined in dravnel_wxpoco_image, which
-    /// links the wx image code.
+    /// body was a picture and the file was written. The URL's query is taken as encoded
+    /// already (its callers encode their values) and goes out as it is. Defined in
+    /// dravnel_wxpoco_image, which links the wx image code.
     static bool GetLoaction(const wxString& url, const wxString& path, wxBitmapType type);
 
     /// Hands the whole body to `sink` in blocks of 1024 bytes. False when reading failed

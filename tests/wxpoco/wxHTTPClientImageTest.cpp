@@ -53,6 +53,15 @@ TEST_F(GetLoactionTest, SavesThePictureInTheGivenFormat)
     EXPECT_EQ("image/*", request.headers.get("Content-Type"));
 }
 
+TEST_F(GetLoactionTest, EncodedQueryIsNotEncodedTwice)
+{
+    ASSERT_TRUE(wxHTTPClient::GetLoaction(Url("/map.png?center=Main%20St%205,Berlin"), m_dir.File("map.png"),
+                                          wxBITMAP_TYPE_PNG));
+    Dravnel::Test::RecordedRequest request;
+    ASSERT_TRUE(m_server.FindRequest("/map.png", request));
+    EXPECT_EQ("/map.png?center=Main%20St%205,Berlin", request.uri);
+}
+
 TEST_F(GetLoactionTest, BodyThatIsNoPictureGivesFalse)
 {
     const wxString path = m_dir.File("text.png");

@@ -1,10 +1,48 @@
 #include "ui/aui/AuiDravnelManager.h"
 
+#include <algorithm>
+#include <wx/aui/dockart.h>
+#include <wx/window.h>
+
 namespace Dravnel::UI
 {
 
 AuiDravnelManager::AuiDravnelManager(wxWindow* managedWindow, unsigned int flags) : wxAuiManager(managedWindow, flags)
 {
+    // The manager stands first in the managed window's handler chain, and its own size
+    // handler lays out without passing the event on: the clamp runs before it, from the
+    // dynamic table, and then lets it lay out with the clamped size.
+    Bind(wxEVT_SIZE, &AuiDravnelManager::OnManagedSize, this);
+}
+
+void AuiDravnelManager::SetClampedPane(const wxString& name, int rest)
+{
+    m_clampedPane = name;
+    m_clampRest = rest;
+}
+
+bool AuiDravnelManager::ClampDock(const wxAuiPaneInfo& pane, int rest)
+{
+    const wxWindow* window = GetManagedWindow();
+    const int index = FindDock(pane);
+    if (!window || !pane.IsOk() || index < 0)
+        return false;
+    wxAuiDockInfo& dock = m_docks.Item(index);
+    const wxSize client = window->GetClientSize();
+    const bool horizontal = dock.dock_direction == wxAUI_DOCK_TOP || dock.dock_direction == wxAUI_DOCK_BOTTOM;
+    const int sash = GetArtProvider() ? GetArtProvider()->GetMetric(wxAUI_DOCKART_SASH_SIZE) : 0;
+    const int room = std::max((horizontal ? client.y : client.x) - rest - sash, 1);
+    if (dock.size <= room)
+        return false;
+    dock.size = room;
+    return true;
+}
+
+void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
+{
+    if (!m_clampedPane.empty())
+        ClampDock(GetPane(m_clampedPane), m_clampRest);
+    event.Skip();
 }
 
 int AuiDravnelManager::FindDock(const wxAuiPaneInfo& pane) const

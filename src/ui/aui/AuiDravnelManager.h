@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/aui/framemanager.h>
+#include <wx/string.h>
 
 namespace Dravnel::UI
 {
@@ -19,6 +20,21 @@ public:
     void SetSizePane(const wxAuiPaneInfo& pane, int size);
     /// The size of the pane's dock; -1 when no dock holds the pane.
     int GetSizePane(const wxAuiPaneInfo& pane) const;
+
+    /// Keeps the dock of the named pane inside the managed window whenever the window is
+    /// resized, leaving at least `rest` pixels (and the sash) to the other panes. The
+    /// toolkit's layout keeps a dock's size even when the window has become smaller than
+    /// it, which leaves the centre pane without room.
+    void SetClampedPane(const wxString& name, int rest);
+    /// Shrinks the pane's dock to the room the managed window has left for it, as the end
+    /// of a sash drag does; true when it changed (the caller lays out).
+    bool ClampDock(const wxAuiPaneInfo& pane, int rest);
+
+private:
+    void OnManagedSize(wxSizeEvent& event);
+
+    wxString m_clampedPane;
+    int m_clampRest = 0;
 };
 
 } // namespace Dravnel::UI

@@ -20,7 +20,7 @@ bool LaunchWithDesktop(const wxString& address)
     const wchar_t* const arguments[] = {program.wc_str(), address.wc_str(), nullptr};
     if (wxExecute(arguments, wxEXEC_ASYNC) > 0)
         return true;
-    wxLogError("The call address \"%s\" could not be handed to xdg-open.", address);
+    wxLogError("The address \"%s\" could not be handed to xdg-open.", address);
     return false;
 }
 
@@ -62,6 +62,22 @@ bool UrlLauncher::OpenCall(const wxString& address)
     if (!IsCallAddress(address))
     {
         wxLogWarning("Refused to call '%s': not a callto, tel or skype address.", address);
+        return false;
+    }
+    const Opener& opener = GetOpener();
+    return opener ? opener(address) : LaunchWithDesktop(address);
+}
+
+bool UrlLauncher::IsMailAddress(const wxString& address)
+{
+    return address.BeforeFirst(':').Lower() == "mailto" && address.Contains(":") && !address.AfterFirst(':').empty();
+}
+
+bool UrlLauncher::OpenMail(const wxString& address)
+{
+    if (!IsMailAddress(address))
+    {
+        wxLogWarning("Refused to write to '%s': not a mailto address.", address);
         return false;
     }
     const Opener& opener = GetOpener();

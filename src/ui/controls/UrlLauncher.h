@@ -7,7 +7,8 @@ namespace Dravnel::UI::Controls
 {
 
 /// The one way the program hands an address to the desktop: only http and https addresses
-/// go out as web pages, and only "callto:", "tel:" and "skype:" addresses as calls; anything
+/// go out as web pages, only "callto:", "tel:" and "skype:" addresses as calls and only
+/// "mailto:" addresses as new mails; anything
 /// else (a "file:" or "javascript:" text taken from a page) is refused and logged. Tests
 /// replace the opener. Main thread only.
 class UrlLauncher
@@ -23,11 +24,16 @@ public:
     /// address as its one argument, started directly (no shell reads the address). False
     /// when refused or when the program could not be started.
     static bool OpenCall(const wxString& address);
+    /// Hands a "mailto:" address to the desktop's mail program through "xdg-open", as
+    /// OpenCall does. False when refused or when the program could not be started.
+    static bool OpenMail(const wxString& address);
     /// True for an absolute http or https address with a host.
     static bool IsWebAddress(const wxString& url);
     /// True for a "callto:", "tel:" or "skype:" address (scheme in any case).
     static bool IsCallAddress(const wxString& address);
-    /// Replaces the opener of web and call addresses (an empty one restores the desktop's).
+    /// True for a "mailto:" address (scheme in any case) with something after the colon.
+    static bool IsMailAddress(const wxString& address);
+    /// Replaces the opener of web, call and mail addresses (an empty one restores the desktop's).
     static void SetOpener(Opener opener);
 
 private:

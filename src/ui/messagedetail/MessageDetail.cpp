@@ -234,10 +234,13 @@ wxString MessageDetail::MakeFullCatalogInformation(Core::CatalogItem* offer, con
 
 void MessageDetail::UpdateFavorite(unsigned long offerId)
 {
-    if (Core::FavoriteHash::GetInstance()->IsFavotite(offerId))
-        m_html.Replace("<FAVORITE  />", "<FAVORITE HOVER />", false);
-    else
-        m_html.Replace("<FAVORITE HOVER />", "<FAVORITE  />", false);
+    // The offer screen calls this each time the shown offer is selected again: the page is
+    // parsed again only when the button changes.
+    const size_t switched = Core::FavoriteHash::GetInstance()->IsFavotite(offerId)
+                                ? m_html.Replace("<FAVORITE  />", "<FAVORITE HOVER />", false)
+                                : m_html.Replace("<FAVORITE HOVER />", "<FAVORITE  />", false);
+    if (switched == 0)
+        return;
     SetPage(m_html);
     ClearButton();
 }

@@ -13,6 +13,9 @@ bool wxHTTPClient::GetLoaction(const wxString& url, const wxString& path, wxBitm
     client.SetHeader("Accept", "*/*");
     client.SetHeader("User-Agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.0; .NET CLR 1.0.3705)");
     client.SetHeader("Content-Type", "image/*");
+    // The map queries carry percent-encoded addresses: encoded once more, "%20" would reach
+    // the service as the text "%20".
+    client.KeepQueryEncoding();
     if (!client.InitSession(url))
         return false;
     std::unique_ptr<wxPocoInputStream> stream = client.GetStream(url, wxString());

@@ -7,8 +7,10 @@
 #include "ui/midleimagedetail/IPhotoPageHost.h"
 #include "ui/screens/IScreen.h"
 
+#include <functional>
 #include <memory>
 #include <wx/aui/framemanager.h>
+#include <wx/longlong.h>
 #include <wx/thread.h>
 #include <wx/timer.h>
 
@@ -136,13 +138,20 @@ public:
     /// Id of the offer waiting for its read mark; 0 for none.
     unsigned long GetReadId() const { return m_nReadId; }
     bool IsBusy() const { return m_bBusy; }
+    /// How many times the detail pages were rebuilt for an offer.
+    int GetRebuildCount() const { return m_nRebuilds; }
     bool IsUpdateDetailPending() const { return m_bUpdateDetail; }
     wxTimer& GetReadTimer() { return m_readTimer; }
     wxTimer& GetDetailTimer() { return m_detailTimer; }
     /// The size of the dock holding the detail notebook; -1 when there is none.
-    int GetDetailPaneSize() const;
+    int GetDetailPaneSize();
     /// Sets that size and lays the panes out.
     void SetDetailPaneSize(int size);
+
+    /// The time source of the detail delay, in milliseconds (tests); the default is the
+    /// system clock.
+    using Clock = std::function<wxLongLong()>;
+    void SetClock(Clock clock) { m_clock = std::move(clock); }
 
     /// Timer handler, public so that a test can fire a timer at a chosen moment.
     void OnTimer(wxTimerEvent& event);
@@ -154,12 +163,17 @@ private:
     /// Asks the engine to refresh the selected offer's detail page or photos.
     void RequestOfferRefresh(Core::CatalogItem* offer);
     void MarkRead(Core::CatalogItem* offer);
-    /// Limits the detail dock to the room the screen has, as the end of a sash drag does.
-    void ClampDetailDock();
+    /// Queues the list's selection event with "UpdateDetails" and the kind (0 plain, 1
+    /// forced, 2 photos only).
+    void PostDetailsUpdate(long kind);
+    /// Remembers a forced (1) or photos-only (2) display to be redone after the rebuild.
+    void NoteRedo(long kind);
+    /// Takes every page after the offer detail out of the notebook.
+    void RemoveDetailPages();
+    void RebuildPages(Core::CatalogItem* offer);
     /// Processes the event with the owner's handler at once; false without an owner.
     bool PassToOwner(wxEvent& event);
 
-    void OnSize(wxSizeEvent& event);
     void OnSelected(wxCommandEvent& event);
     void OnDClick(wxCommandEvent& event);
     void OnMimimzeDetail(wxCommandEvent& event);
@@ -191,6 +205,7 @@ private:
     wxTimer m_detailTimer;
     int m_nDetailDelay = DetailDelayMilliseconds;
     wxLongLong m_lastSelect;
+    Clock m_clock;
     unsigned long m_nReadId = 0;
     unsigned long m_nSelectedId = 0;
     /// Owned; taken out of the parent's children so that only the screen destroys it.
@@ -200,6 +215,7 @@ private:
     /// A forced or photos-only display that met a rebuild, redone after it.
     bool m_bRedoForce = false;
     bool m_bRedoPhotos = false;
+    int m_nRebuilds = 0;
 
     wxDECLARE_EVENT_TABLE();
 };
