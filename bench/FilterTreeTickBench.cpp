@@ -47,6 +47,7 @@
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
 #include <wx/sizer.h>
@@ -206,6 +207,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new BenchApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;
+    wxInitAllImageHandlers();
     // Log lines go to the console: a log window would stop the run.
     delete wxLog::SetActiveTarget(new wxLogStderr());
     Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
@@ -347,9 +349,15 @@ int main(int argc, char** argv)
         end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
         end.StartOnce(seconds * 1000);
         loop.Run();
-        // The baselines run while the workers still add, as the ticks did.
-        for (const auto& [listSize, merged] : tree->work)
-            tree->baselines.push_back(Baseline(model, listSize, merged));
+        // The baselines run while the workers still add, as the ticks did: for at most 20 ticks
+        // spread over the run, each against the same work as its tick.
+        const size_t step = std::max<size_t>(1, tree->work.size() / 20);
+        std::vector<double> sampledTicks;
+        for (size_t i = 0; i < tree->work.size(); i += step)
+        {
+            tree->baselines.push_back(Baseline(model, tree->work[i].first, tree->work[i].second));
+            sampledTicks.push_back(tree->ticks[i]);
+        }
         stop = true;
         for (std::thread& worker : workers)
             worker.join();
@@ -361,8 +369,10 @@ int main(int argc, char** argv)
         if (baseline.empty())
             baseline.push_back(Baseline(model, listSize, 0));
         std::sort(tree->ticks.begin(), tree->ticks.end());
+        std::sort(sampledTicks.begin(), sampledTicks.end());
         std::sort(baseline.begin(), baseline.end());
         const double tickMedian = tree->ticks.empty() ? 0 : tree->ticks[tree->ticks.size() / 2];
+        const double sampledMedian = sampledTicks.empty() ? tickMedian : sampledTicks[sampledTicks.size() / 2];
         const double tickWorst = tree->ticks.empty() ? 0 : tree->ticks.back();
         const double baseMedian = baseline[baseline.size() / 2];
 
@@ -373,8 +383,10 @@ int main(int argc, char** argv)
         std::printf("refresh tick (merge + counts): median %.2f ms, worst %.2f ms over %zu ticks (%zu offers merged "
                     "on average)\n",
                     tickMedian, tickWorst, tree->ticks.size(), meanMerged);
-        std::printf("baseline (MoveCache + CounterHash queries): median %.2f ms\n", baseMedian);
-        std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? tickMedian / baseMedian : 0.0);
+        std::printf("baseline (MoveCache + CounterHash queries): median %.2f ms over %zu ticks' work (those ticks: "
+                    "median %.2f ms)\n",
+                    baseMedian, baseline.size(), sampledMedian);
+        std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
         std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
                     tree->GetHandOver().GetPeak(), tree->peakHandOver, tree->peakCache);

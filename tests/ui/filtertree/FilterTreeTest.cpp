@@ -4,10 +4,12 @@
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "core/model/StorageData.h"
+#include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
 #include "data/CounterHash.h"
+#include "data/ExchangeRateInfo.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "support/LogCapture.h"
@@ -313,6 +315,49 @@ TEST_F(FilterTreeTest, ActivatingARequestMakesItsCounterListsFollowTheLoadedOffe
     LogCapture log;
     m_tree->UpdateStatistic(wxDataViewItem());
     EXPECT_TRUE(log.Contains("FilterTree::UpdateStatistic data is null."));
+}
+
+TEST_F(FilterTreeTest, NewRatesReadTheActiveNodeAgainWhenTheTreeGetsTheFocus)
+{
+    const size_t first = m_models.StoreOffer(200, 100, 0);
+    MakeTree();
+    Core::CombinationCriteria page(m_used);
+    m_tree->ActivateItemByCriteria(&page);
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    ASSERT_NE(nullptr, items->Find(first));
+    const size_t later = m_models.StoreOffer(200, 100, 0);
+
+    m_tree->SetFocus();
+    EXPECT_EQ(nullptr, items->Find(later));
+    Core::ExchangeRateInfo::GetInstance()->SetUpdated(true);
+    m_tree->SetFocus();
+    EXPECT_NE(nullptr, items->Find(later));
+    EXPECT_FALSE(Core::ExchangeRateInfo::GetInstance()->WasUpdated());
+    EXPECT_EQ(Row("global", "Cars"), m_tree->GetActiveTreeItem());
+}
+
+TEST_F(FilterTreeTest, DeletingOffersMovesThemToTheActiveNodesDeletedCounts)
+{
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    counters->InitCounts(m_autoland);
+    const size_t first = m_models.StoreOffer(200, 100, 0);
+    const size_t second = m_models.StoreOffer(200, 100, 1);
+    counters->InitCounts(m_used, Ids({first}), Ids({first, second}));
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    m_tree->Select(Row("autoland", "Used"));
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
+    m_tree->GetEventHandler()->ProcessEvent(event);
+
+    Core::ArraySizeT ids;
+    ids.Add(first);
+    Core::ArraySizeT rows;
+    rows.Add(0);
+    ASSERT_TRUE(m_tree->GetControler()->DeleteItems(ids, rows));
+    EXPECT_EQ(Core::CounterHash::Counts(0, 1), counters->GetMessageCount(m_used));
+    EXPECT_EQ(Core::CounterHash::Counts(1, 1), counters->GetDeletedMessageCount(m_autoland));
+    EXPECT_EQ(1, Total(Row("autoland", "Used")));
+    EXPECT_FALSE(m_tree->GetStore()->GetBold(Row("autoland", "Used")));
 }
 
 TEST_F(FilterTreeTest, ColumnWidthsSortAndExpandedNodesSurviveARestart)
