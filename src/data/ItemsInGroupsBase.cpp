@@ -258,6 +258,12 @@ bool ItemsInGroupsBase::IsHash()
     return !m_cache.IsEmpty();
 }
 
+size_t ItemsInGroupsBase::GetCacheCount()
+{
+    wxCriticalSectionLocker lock(m_cacheLock);
+    return m_cache.GetCount();
+}
+
 void ItemsInGroupsBase::SetSearchRequest(const wxString& request)
 {
     m_searchRequest = request;

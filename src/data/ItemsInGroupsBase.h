@@ -79,6 +79,8 @@ public:
     void MoveCacheOnTop();
     /// True when items wait in the cache.
     bool IsHash();
+    /// The number of items waiting in the cache. Any thread.
+    size_t GetCacheCount();
 
     void SetSearchRequest(const wxString& request);
     const wxString& GetSearchRequest() const { return m_searchRequest; }

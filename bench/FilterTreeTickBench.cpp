@@ -1,0 +1,404 @@
+// The search-request tree under load: 20 sites x 30 pages x 50 requests, every row expanded,
+// while 50 worker threads raise found-offer batches (half of them for requests under the
+// active node) and single-offer updates. Prints:
+// - the time of one refresh tick (the parked offers merged into the offer list, then the
+//   counts of every visible row), next to a baseline measured in the same run: the same
+//   merge (MoveCache on a plain offer list of the same size) and the same counter queries
+//   without the tree. Goal: within 2x;
+// - the worst lateness of a 10 ms timer on the main thread while the workers add, ticks
+//   included. Goal: under 50 ms;
+// - the peak of the hand-over list and of the offer list's pending cache, both emptied every
+//   tick.
+// The run lasts 600 s by default; the first argument shortens it (seconds).
+// Shows a window: run it under xvfb-run.
+
+#include "configuration/Settings.h"
+#include "configuration/SettingsFile.h"
+#include "core/authent/MemoryAccountStore.h"
+#include "core/model/IModelHost.h"
+#include "core/model/ModelApp.h"
+#include "core/model/ServiceInstallation.h"
+#include "core/model/StorageData.h"
+#include "data/ArrayCatalogs.h"
+#include "data/ArraySortedSizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemInformation.h"
+#include "data/CatalogItems.h"
+#include "data/CatalogItemsInformation.h"
+#include "data/CounterHash.h"
+#include "data/Inform.h"
+#include "data/Priority.h"
+#include "data/SearchCriteria.h"
+#include "data/StandardPaths.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/screens/ScreenContainer.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <thread>
+#include <vector>
+#include <wx/app.h>
+#include <wx/evtloop.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/init.h>
+#include <wx/log.h>
+#include <wx/sizer.h>
+#include <wx/timer.h>
+
+using namespace Dravnel;
+using Clock = std::chrono::steady_clock;
+
+namespace
+{
+
+constexpr size_t kSites = 20;
+constexpr size_t kPages = 30;
+constexpr size_t kRequests = 50;
+constexpr int kThreads = 50;
+constexpr size_t kOffersPerBatch = 3;
+/// Rows already listed on the active page when the run starts.
+constexpr size_t kListed = 2000;
+
+double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
+
+class BenchApp : public wxApp
+{
+public:
+    bool OnInit() override { return true; }
+};
+
+class QuietHost : public Core::IModelHost
+{
+public:
+    int GetServerLanguge() const override { return 1; }
+    std::vector<int> GetOtherLanguges() const override { return {}; }
+    int GetLangugesCount() const override { return 1; }
+    void ShowInformation(const Core::UserMessage&) override {}
+    void EndInformation(int) override {}
+    void ShowError(const wxString&, const wxString&) override {}
+    bool AskYesNo(const wxString&, const wxString&) override { return false; }
+    std::unique_ptr<Core::IProgressDisplay> CreateProgress(const wxString&, const wxString&, int,
+                                                           ProgressPicture) override
+    {
+        return nullptr;
+    }
+    void PauseMonitoring() override {}
+    void StartMonitoring() override {}
+    void Restart(const wxString&) override {}
+    bool SavePictureAsPng(const wxString&, const wxString&) override { return false; }
+};
+
+class ViewsHost : public UI::IOfferViewsHost
+{
+public:
+    Core::ModelApp* GetModel() override { return model; }
+    wxCriticalSection& GetAppLock() override { return lock; }
+    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
+    Core::ModelApp* model = nullptr;
+    wxCriticalSection lock;
+};
+
+Core::CatalogItem* Offer(size_t id);
+
+/// The tick's work without the tree: the same number of parked offers merged into a plain
+/// offer list of the same size, and the counter queries of every visible row.
+double Baseline(Core::ModelApp& model, size_t listSize, size_t merged)
+{
+    Core::CatalogItems plain;
+    std::vector<Core::CatalogItem*> listed;
+    for (size_t i = 0; i < listSize; ++i)
+        listed.push_back(Offer(800000000 + i));
+    plain.AddSorted(listed);
+    for (size_t i = 0; i < merged; ++i)
+        plain.AddToCache(Offer(700000000 + i));
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    const auto begin = Clock::now();
+    plain.MoveCache();
+    uint64_t sum = 0;
+    for (Core::WebSite* site : model.GetStorageData()->GetSites())
+    {
+        sum += counters->GetMessageCount(site).second;
+        for (Core::WebPage* page : site->GetWebPages())
+        {
+            sum += counters->GetMessageCount(page).second;
+            for (Core::SearchCriteria* criteria : page->GetCriterias())
+                sum += counters->GetMessageCount(criteria).second;
+        }
+    }
+    const double ms = Ms(Clock::now() - begin);
+    return sum > 0 ? ms : -1;
+}
+
+/// The tree with its refresh ticks timed; what each tick merged is kept for its baseline.
+class TimedTree : public UI::FilterTree
+{
+public:
+    TimedTree(wxWindow* parent, Core::ModelApp& model) : UI::FilterTree(parent, ID_PAGE), m_model(model) {}
+
+    bool ProcessEvent(wxEvent& event) override
+    {
+        const bool tick = event.GetEventType() == wxEVT_TIMER && event.GetId() == ID_REFRESH_TIMER;
+        const size_t reloads = GetReloadCount();
+        Core::CatalogItems& items = m_model.GetStorageData()->GetItems();
+        const size_t listSize = items.GetCount();
+        const size_t handOver = GetHandOver().GetCount();
+        const size_t cached = items.GetCacheCount();
+        const auto start = Clock::now();
+        const bool handled = UI::FilterTree::ProcessEvent(event);
+        if (tick && GetReloadCount() != reloads)
+        {
+            ticks.push_back(Ms(Clock::now() - start));
+            peakCache = std::max(peakCache, cached);
+            peakHandOver = std::max(peakHandOver, handOver);
+            const size_t merged = items.GetCount() > listSize ? items.GetCount() - listSize : 0;
+            mergedTotal += merged;
+            work.emplace_back(listSize, merged);
+        }
+        return handled;
+    }
+
+    std::vector<double> ticks;
+    std::vector<double> baselines;
+    /// List size and merged offers of each tick.
+    std::vector<std::pair<size_t, size_t>> work;
+    size_t mergedTotal = 0;
+    size_t peakCache = 0;
+    size_t peakHandOver = 0;
+
+private:
+    Core::ModelApp& m_model;
+};
+
+Core::CatalogItem* Offer(size_t id)
+{
+    auto* offer = new Core::CatalogItem();
+    offer->SetId(id);
+    offer->SetMark("mark");
+    offer->SetCurrencyId(801);
+    offer->SetDateCreated(wxDateTime::Now());
+    return offer;
+}
+
+Core::ArraySortedSizeT Ids(size_t from, size_t count)
+{
+    Core::ArraySortedSizeT ids(Core::CompareIds);
+    for (size_t i = 0; i < count; ++i)
+        ids.Add(from + i);
+    return ids;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    char folder[] = "/tmp/dravnel-tree-bench-XXXXXX";
+    if (!mkdtemp(folder))
+        return 1;
+    setenv("DRAVNEL_HOME", folder, 1);
+    wxApp::SetInstance(new BenchApp);
+    if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
+        return 1;
+    wxInitAllImageHandlers();
+    // Log lines go to the console: a log window would stop the run.
+    delete wxLog::SetActiveTarget(new wxLogStderr());
+    Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
+    {
+        QuietHost host;
+        Core::MemoryAccountStore accounts;
+        Core::ModelApp model(host, accounts, Core::ServiceInstallation());
+        ViewsHost views;
+        views.model = &model;
+        UI::IOfferViewsHost::Set(&views);
+        Core::Inform::GetInstance();
+
+        // The sites, their counters and the requests the workers raise for.
+        Core::CounterHash* counters = Core::CounterHash::GetInstance();
+        std::vector<Core::SearchCriteria*> activeRequests;
+        std::vector<Core::SearchCriteria*> otherRequests;
+        size_t nextId = 1;
+        for (size_t s = 0; s < kSites; ++s)
+        {
+            auto* site = new Core::WebSite(wxString::Format("site %zu", s), Core::WebSite::WEB_SITE_CLASSIFIEDS, 0,
+                                           false, new Core::Priority(Core::Priority::PRIORITY_TYPE_NONE, 1), nullptr);
+            site->SetId(s + 1);
+            counters->InitCounts(site);
+            for (size_t p = 0; p < kPages; ++p)
+            {
+                auto* page = new Core::WebPage(wxString::Format("page %zu", p), site);
+                page->SetId((s + 1) * 1000 + p);
+                site->GetWebPages().Add(page);
+                site->GetWebPageIds().Add(page->GetId());
+                counters->InitCounts(page, Ids(nextId, 10), Ids(nextId, 100));
+                for (size_t r = 0; r < kRequests; ++r)
+                {
+                    auto* criteria =
+                        new Core::SearchCriteria(page->GetId() * 100 + r, wxString::Format("request %zu", r),
+                                                 Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
+                    criteria->GetPriority()->SetPower(1 + r % 5);
+                    page->GetCriterias().Add(criteria);
+                    counters->InitCounts(criteria, Ids(nextId, 1), Ids(nextId, 2));
+                    (s == 0 && p == 0 ? activeRequests : otherRequests).push_back(criteria);
+                }
+                nextId += 100;
+            }
+            model.GetStorageData()->GetSites().Add(site);
+        }
+
+        wxGUIEventLoop loop;
+        wxEventLoopActivator activator(&loop);
+        auto* frame = new wxFrame(nullptr, wxID_ANY, "tree", wxPoint(0, 0), wxSize(1000, 700));
+        auto* sizer = new wxBoxSizer(wxHORIZONTAL);
+        auto* tree = new TimedTree(frame, model);
+        auto* container = new UI::ScreenContainer(frame);
+        sizer->Add(tree, 0, wxEXPAND);
+        sizer->Add(container, 1, wxEXPAND);
+        tree->SetMinSize(wxSize(380, 700));
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        tree->SetContainer(container);
+        const auto fillStart = Clock::now();
+        tree->Fill();
+        wxDataViewItemArray level;
+        tree->GetStore()->GetChildren(wxDataViewItem(), level);
+        for (const wxDataViewItem& site : level)
+        {
+            tree->Expand(site);
+            wxDataViewItemArray pages;
+            tree->GetStore()->GetChildren(site, pages);
+            for (const wxDataViewItem& page : pages)
+                tree->Expand(page);
+        }
+        tree->SetFocus();
+        const double fillMs = Ms(Clock::now() - fillStart);
+
+        // The active node: the first page of the first site, with offers listed already.
+        wxDataViewItemArray pages;
+        tree->GetStore()->GetChildren(level[0], pages);
+        tree->Select(pages[0]);
+        wxDataViewEvent activate(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, pages[0]);
+        tree->GetEventHandler()->ProcessEvent(activate);
+        Core::CatalogItems& items = model.GetStorageData()->GetItems();
+        {
+            std::vector<Core::CatalogItem*> listed;
+            for (size_t i = 0; i < kListed; ++i)
+                listed.push_back(Offer(900000000 + i));
+            items.AddSorted(listed);
+        }
+
+        // The 10 ms probe of the event loop's lateness.
+        // Lateness is counted after a warm-up of 2 s, past the first paints of both panes.
+        double worstLateMs = 0;
+        const auto probeStart = Clock::now();
+        auto last = Clock::now();
+        wxTimer probe;
+        probe.Bind(wxEVT_TIMER,
+                   [&](wxTimerEvent&)
+                   {
+                       const auto now = Clock::now();
+                       if (now - probeStart > std::chrono::seconds(2))
+                           worstLateMs = std::max(worstLateMs, Ms(now - last) - 10.0);
+                       last = now;
+                   });
+        probe.Start(10);
+
+        std::atomic<bool> stop{false};
+        std::atomic<size_t> batches{0};
+        std::atomic<size_t> updates{0};
+        std::atomic<size_t> ids{1000000};
+        std::vector<std::thread> workers;
+        for (int t = 0; t < kThreads; ++t)
+            workers.emplace_back(
+                [&, t]
+                {
+                    std::mt19937 random(static_cast<unsigned>(t));
+                    std::unique_ptr<Core::CatalogItem> lent(Offer(0));
+                    while (!stop)
+                    {
+                        const bool active = random() % 2 == 0;
+                        const auto& requests = active ? activeRequests : otherRequests;
+                        auto* offers = new Core::ArrayCatalogs();
+                        for (size_t i = 0; i < kOffersPerBatch; ++i)
+                            offers->Add(Offer(ids++));
+                        tree->UpdateTreeAndScreen(
+                            Core::CatalogItemsInformation(requests[random() % requests.size()], offers));
+                        ++batches;
+                        lent->SetId(ids.load() - 1 - random() % 50);
+                        lent->SetProgressStateId(static_cast<int>(random() % 4));
+                        tree->UpdateItemOnScreen({lent.get(), Core::CatalogItemInformation::CHANGE_STATE});
+                        ++updates;
+                        // A catalog page's download and parse between two batches.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 100));
+                        // The notifier would mark and free what it showed.
+                        if (t == 0)
+                            Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
+                    }
+                });
+
+        // The toolkit's own loop, as in the program, ended by a timer.
+        wxTimer end;
+        end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
+        end.StartOnce(seconds * 1000);
+        loop.Run();
+        // The baselines run while the workers still add, as the ticks did: for at most 20 ticks
+        // spread over the run, each against the same work as its tick.
+        const size_t step = std::max<size_t>(1, tree->work.size() / 20);
+        std::vector<double> sampledTicks;
+        for (size_t i = 0; i < tree->work.size(); i += step)
+        {
+            tree->baselines.push_back(Baseline(model, tree->work[i].first, tree->work[i].second));
+            sampledTicks.push_back(tree->ticks[i]);
+        }
+        stop = true;
+        for (std::thread& worker : workers)
+            worker.join();
+        probe.Stop();
+
+        const size_t listSize = items.GetCount();
+        const size_t meanMerged = tree->ticks.empty() ? 0 : tree->mergedTotal / tree->ticks.size();
+        std::vector<double>& baseline = tree->baselines;
+        if (baseline.empty())
+            baseline.push_back(Baseline(model, listSize, 0));
+        std::sort(tree->ticks.begin(), tree->ticks.end());
+        std::sort(sampledTicks.begin(), sampledTicks.end());
+        std::sort(baseline.begin(), baseline.end());
+        const double tickMedian = tree->ticks.empty() ? 0 : tree->ticks[tree->ticks.size() / 2];
+        const double sampledMedian = sampledTicks.empty() ? tickMedian : sampledTicks[sampledTicks.size() / 2];
+        const double tickWorst = tree->ticks.empty() ? 0 : tree->ticks.back();
+        const double baseMedian = baseline[baseline.size() / 2];
+
+        std::printf("run %d s, %d workers, %zu batches of %zu offers, %zu single-offer updates\n", seconds, kThreads,
+                    batches.load(), kOffersPerBatch, updates.load());
+        std::printf("tree: %zu rows, filled and expanded in %.0f ms; offer list %zu rows\n",
+                    kSites * (1 + kPages * (1 + kRequests)), fillMs, listSize);
+        std::printf("refresh tick (merge + counts): median %.2f ms, worst %.2f ms over %zu ticks (%zu offers merged "
+                    "on average)\n",
+                    tickMedian, tickWorst, tree->ticks.size(), meanMerged);
+        std::printf("baseline (MoveCache + CounterHash queries): median %.2f ms over %zu ticks' work (those ticks: "
+                    "median %.2f ms)\n",
+                    baseMedian, baseline.size(), sampledMedian);
+        std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
+        std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
+        std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
+                    tree->GetHandOver().GetPeak(), tree->peakHandOver, tree->peakCache);
+
+        Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
+        delete tree;
+        frame->Destroy();
+        while (loop.Pending())
+            loop.Dispatch();
+        UI::IOfferViewsHost::Set(nullptr);
+    }
+    delete Core::Inform::GetInstance();
+    wxEntryCleanup();
+    return 0;
+}

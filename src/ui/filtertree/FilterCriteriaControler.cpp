@@ -1,0 +1,75 @@
+#include "ui/filtertree/FilterCriteriaControler.h"
+
+#include "core/model/ModelApp.h"
+#include "core/model/StorageData.h"
+#include "data/CatalogItem.h"
+#include "data/CombinationCriteria.h"
+#include "data/CounterHash.h"
+#include "database/DataBaseProvider.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+
+namespace Dravnel::UI
+{
+
+namespace
+{
+
+Core::ModelApp* Model()
+{
+    IOfferViewsHost* host = IOfferViewsHost::Get();
+    return host ? host->GetModel() : nullptr;
+}
+
+} // namespace
+
+FilterCriteriaControler::FilterCriteriaControler(FilterTree* tree) : m_tree(tree)
+{
+    SetSortedField(Core::CatalogItems::SORT_NONE, false);
+}
+
+Core::CatalogItems* FilterCriteriaControler::GetItemsView() const
+{
+    Core::ModelApp* model = Model();
+    return model && model->GetStorageData() ? &model->GetStorageData()->GetItems() : nullptr;
+}
+
+bool FilterCriteriaControler::ReadStoredItems()
+{
+    Core::CombinationCriteria* node = m_tree->GetSelectedItem();
+    Core::ModelApp* model = Model();
+    if (!node || !model)
+        return false;
+    SetReading(true);
+    const bool read = model->RereadCatalogItems(node, GetSortedField(), IsAscending());
+    SetReading(false);
+    return read;
+}
+
+bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT&)
+{
+    Core::ModelApp* model = Model();
+    if (!model || !model->GetDataBaseProvider() || !model->GetDataBaseProvider()->DeleteCatalogItems(&ids))
+        return false;
+    if (const Core::CombinationCriteria* node = m_tree->GetActiveItem())
+    {
+        Core::CounterHash* counters = Core::CounterHash::GetInstance();
+        if (node->IsSite() && node->GetSite())
+            counters->DeleteMessage(node->GetSite(), ids);
+        else if (node->IsPage() && node->GetPage())
+            counters->DeleteMessage(node->GetPage(), ids);
+        else if (node->IsCriteria() && node->GetCriteria())
+            counters->DeleteMessage(node->GetCriteria(), ids);
+    }
+    m_tree->FillStatistic(wxDataViewItem());
+    // The bin page's counts and list follow once that page exists.
+    return true;
+}
+
+Core::CatalogItem* FilterCriteriaControler::ReadCatalog(size_t id)
+{
+    Core::ModelApp* model = Model();
+    return model ? model->GetCatalogItemById(id).release() : nullptr;
+}
+
+} // namespace Dravnel::UI

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "core/views/IItemsViewControler.h"
+
+namespace Dravnel::UI
+{
+
+class BinTree;
+class FilterTree;
+
+/// The controller through which the offer screen of the search-request page reaches the
+/// offers of the tree's selected node: the model's current offer list, re-read for the
+/// node, and deletion into the recycle bin with the counters kept in step. Main thread only
+/// (the reading flag is read by other threads, see the base).
+class FilterCriteriaControler : public Core::IItemsViewControler
+{
+public:
+    /// The tree is borrowed and owns this controller.
+    explicit FilterCriteriaControler(FilterTree* tree);
+
+    bool IsSupportFavorite() const override { return true; }
+    /// The model's current offer list; null without a model.
+    Core::CatalogItems* GetItemsView() const override;
+    /// Re-reads the offers of the tree's selected node; false when nothing is selected or
+    /// the database refuses.
+    bool ReadStoredItems() override;
+    /// Moves the offers into the recycle bin and their ids to the deleted counts of the
+    /// active node; false, with the counts untouched, when the database refuses.
+    bool DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT& positions) override;
+    Core::CatalogItem* ReadCatalog(size_t id) override;
+    /// The recycle-bin page (not owned; null until set).
+    void SetBinTree(BinTree* binTree) { m_binTree = binTree; }
+
+private:
+    FilterTree* m_tree;           // not owned
+    BinTree* m_binTree = nullptr; // not owned
+};
+
+} // namespace Dravnel::UI

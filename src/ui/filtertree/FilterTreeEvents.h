@@ -1,0 +1,13 @@
+#pragma once
+
+#include <wx/event.h>
+
+namespace Dravnel::UI
+{
+
+/// Offers arrived: raised by the search-request tree on its parent for every found-offer
+/// batch that holds offers, as a plain command event with id 0, so that it climbs to the
+/// main window. Always on the main thread.
+wxDECLARE_EVENT(wxEVT_NEW_MESSAGE_COME_EVENT, wxCommandEvent);
+
+} // namespace Dravnel::UI

@@ -1,0 +1,242 @@
+// Counts and priority shares of the search-request tree's rows.
+
+#include "data/ArraySortedSizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
+#include "data/CombinationCriteria.h"
+#include "data/CounterHash.h"
+#include "data/ItemOrGroupData.h"
+#include "data/Priority.h"
+#include "data/SearchCriteria.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "ui/filtertree/FilterCriteriaControler.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/messview/MessagesView.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
+
+#include <wx/log.h>
+#include <wx/utils.h>
+
+namespace Dravnel::UI
+{
+
+void FilterTree::FillStatistic(const wxDataViewItem& item)
+{
+    if (m_messagesScreen)
+        m_messagesScreen->UpdateDetails(false);
+    const Controls::NavigateTreeModel* store = GetStore();
+    const Controls::NavigateTreeModelNode* node = store->FindNode(item);
+    if (item.IsOk() && (!node || !node->IsContainer()))
+        return;
+    // The rows a user can reach, in the order BuildArrayToFill gives them, visited in place:
+    // a full tree has tens of thousands of them, refreshed on every tick.
+    const auto visit = [this](const Controls::NavigateTreeModelNode* parent, const auto& self) -> void
+    {
+        for (const Controls::NavigateTreeModelNode* child : parent->GetChildren())
+        {
+            SetItemStatistic(child->GetItem());
+            if (child->m_expanded)
+                self(child, self);
+        }
+    };
+    visit(node, visit);
+    Refresh();
+}
+
+void FilterTree::SetItemStatistic(const wxDataViewItem& item)
+{
+    Core::CounterHash::Counts counts{0, 0};
+    if (const Core::CombinationCriteria* node = GetNode(item))
+    {
+        const Core::CounterHash* counters = Core::CounterHash::GetInstance();
+        if (node->IsSite() && node->GetSite())
+            counts = counters->GetMessageCount(node->GetSite());
+        else if (node->IsPage() && node->GetPage())
+            counts = counters->GetMessageCount(node->GetPage());
+        else if (node->IsCriteria() && node->GetCriteria())
+            counts = counters->GetMessageCount(node->GetCriteria());
+    }
+    SetStatisticValues(item, counts.second, counts.first);
+    SetItemBold(item, counts.first > 0);
+}
+
+void FilterTree::SetStatisticValues(const wxDataViewItem& item, unsigned long long total, unsigned long long fresh)
+{
+    // The model's typed setters of columns 1 and 2 (named after another page's use of
+    // them): no variant is made for each of the many rows a refresh writes.
+    Controls::NavigateTreeModel* store = GetStore();
+    store->SetTotalNumber(item, static_cast<unsigned long>(fresh));
+    store->SetNewNumber(item, static_cast<unsigned long>(total));
+}
+
+void FilterTree::UpdateStatistic(const wxDataViewItem& item)
+{
+    const Core::CombinationCriteria* node = GetNode(item);
+    if (!node)
+    {
+        wxLogError("FilterTree::UpdateStatistic data is null.");
+        return;
+    }
+    const Core::SearchCriteria* criteria = node->GetCriteria();
+    if (!node->IsCriteria() || !criteria)
+        return;
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    const Core::CounterHash::Counts counts = counters->GetMessageCount(criteria);
+    const Core::CatalogItems* items = m_controler->GetItemsView();
+    if (!items)
+        return;
+    std::vector<const Core::CatalogItem*> offers;
+    for (size_t row = 0; row < items->GetCount(); ++row)
+    {
+        Core::ItemOrGroupData* entry = (*items)[row];
+        if (entry->IsGroup())
+            continue;
+        if (const Core::CatalogItem* offer = entry->GetItem()->GetCatalogItem())
+            offers.push_back(offer);
+    }
+    if (offers.size() != counts.second)
+    {
+        // The loaded list is the truth for the request: its counter lists follow it, built
+        // here and handed over whole under the counters' own lock.
+        Core::ArraySortedSizeT allIds(Core::CompareIds), newIds(Core::CompareIds);
+        for (const Core::CatalogItem* offer : offers)
+        {
+            allIds.Add(offer->GetId());
+            if (offer->GetStateTypeId() == 0)
+                newIds.Add(offer->GetId());
+        }
+        counters->InitCounts(criteria, std::move(newIds), std::move(allIds));
+    }
+    SetItemStatistic(item);
+}
+
+void FilterTree::FillPriority(const wxDataViewItem& item) { FillPriorityWith(item, HideSwitch()); }
+
+void FilterTree::FillPriorityWith(const wxDataViewItem& item, bool hideLocal)
+{
+    Freeze();
+    const Controls::NavigateTreeModel* store = GetStore();
+    wxDataViewItem site = item;
+    if (const Core::CombinationCriteria* node = GetNode(item))
+    {
+        if (node->IsPage())
+            site = store->GetParent(item);
+        else if (node->IsCriteria())
+            site = store->GetParent(store->GetParent(item));
+        else
+            site = wxDataViewItem();
+    }
+    else
+        site = wxDataViewItem();
+
+    if (site.IsOk())
+        FillSitePriority(site);
+    else
+    {
+        wxDataViewItemArray top;
+        store->GetChildren(wxDataViewItem(), top);
+        const auto classifieds = [](const Core::WebSite* webSite)
+        { return webSite && webSite->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS; };
+        double sum = 0;
+        for (const wxDataViewItem& row : top)
+        {
+            const Core::CombinationCriteria* node = GetNode(row);
+            const Core::WebSite* webSite = node ? node->GetSite() : nullptr;
+            if (classifieds(webSite) && webSite->IsEnabled())
+                sum += webSite->GetPriority()->GetPower();
+        }
+        if (sum == 0 && hideLocal)
+            sum = 1;
+        for (const wxDataViewItem& row : top)
+        {
+            const Core::CombinationCriteria* node = GetNode(row);
+            const Core::WebSite* webSite = node ? node->GetSite() : nullptr;
+            double share = 0;
+            if (sum > 0)
+            {
+                if (!classifieds(webSite))
+                    share = 100;
+                else if (webSite->IsEnabled())
+                    share = webSite->GetPriority()->GetPower() / sum * 100;
+            }
+            SetPriorityValue(row, share);
+            FillSitePriority(row);
+        }
+    }
+    GetStore()->Resort();
+    Thaw();
+}
+
+void FilterTree::FillSitePriority(const wxDataViewItem& siteItem)
+{
+    const Controls::NavigateTreeModel* store = GetStore();
+    const double share = store->GetPriority(siteItem);
+    double sum = 0;
+    if (share > 0)
+        if (const Core::CombinationCriteria* node = GetNode(siteItem))
+            if (const Core::WebSite* site = node->GetSite())
+                sum = site->GetSumCriteriasPriority();
+    wxDataViewItemArray pages;
+    store->GetChildren(siteItem, pages);
+    for (const wxDataViewItem& page : pages)
+    {
+        wxDataViewItemArray requests;
+        store->GetChildren(page, requests);
+        double pageShare = 0;
+        for (const wxDataViewItem& request : requests)
+        {
+            double requestShare = 0;
+            const Core::CombinationCriteria* node = GetNode(request);
+            const Core::SearchCriteria* criteria = node ? node->GetCriteria() : nullptr;
+            if (sum > 0 && criteria && criteria->IsEnabled())
+                requestShare = criteria->GetPriority()->GetPower() / sum * share;
+            SetPriorityValue(request, requestShare);
+            pageShare += requestShare;
+        }
+        SetPriorityValue(page, sum > 0 ? pageShare : 0);
+    }
+}
+
+void FilterTree::SetPriorityValue(const wxDataViewItem& item, double value)
+{
+    GetStore()->SetValue(wxVariant(value), item, 3);
+}
+
+void FilterTree::OnItemExpanded(wxDataViewEvent& event)
+{
+    // The control's own bookkeeping first: the counts below follow the expanded flags.
+    GetStore()->SetExpanded(event.GetItem(), true);
+    event.Skip();
+    if (event.GetItem().IsOk() && m_filled)
+    {
+        wxBusyCursor busy;
+        FillStatistic(event.GetItem());
+    }
+}
+
+void FilterTree::OnFillStatistic(wxCommandEvent&)
+{
+    wxBusyCursor busy;
+    FillStatistic(wxDataViewItem());
+}
+
+void FilterTree::OnColumnClick(wxDataViewEvent& event)
+{
+    const Core::CombinationCriteria* active = GetActiveItem();
+    m_rememberedNode.reset(active ? new Core::CombinationCriteria(*active) : nullptr);
+    event.Skip();
+}
+
+void FilterTree::OnColumnSorted(wxDataViewEvent& event)
+{
+    if (m_rememberedNode)
+    {
+        const wxDataViewItem item = FindTreeItemByCriteria(m_rememberedNode.get());
+        if (item.IsOk())
+            SelectItem(item);
+    }
+    event.Skip();
+}
+
+} // namespace Dravnel::UI

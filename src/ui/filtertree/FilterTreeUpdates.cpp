@@ -1,0 +1,190 @@
+// Found offers and offer updates from the engine's workers, and the refresh tick.
+//
+// The workers only record what arrived: a copy of each batch goes to the notifier sink (which
+// locks itself), the batch's offers and a copy of each updated offer go into the hand-over
+// list, and one wake-up is queued for the main thread while none is pending. The offer list,
+// its id index and cache and every window are touched on the main thread only, in arrival
+// order, so no lookup races with a reload and nothing is dropped because one was running.
+
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/CatalogItemImagesHandler.h"
+#include "data/CatalogItemInformation.h"
+#include "data/CatalogItems.h"
+#include "data/CatalogItemsInformation.h"
+#include "data/CombinationCriteria.h"
+#include "data/Inform.h"
+#include "data/MeasureUI.h"
+#include "data/SearchCriteria.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "ui/filtertree/FilterCriteriaControler.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/filtertree/FilterTreeEvents.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messview/MessagesView.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
+
+#include <wx/log.h>
+
+namespace Dravnel::UI
+{
+
+void FilterTree::UpdateTreeAndScreen(Core::CatalogItemsInformation batch)
+{
+    m_dirty = true;
+    Core::Inform::GetInstance()->AddCatalogInformation(batch.Clone());
+    m_handOver->AddBatch(batch);
+}
+
+void FilterTree::UpdateItemOnScreen(Core::CatalogItemInformation update) { m_handOver->AddUpdate(update); }
+
+bool FilterTree::IsActive(const Core::SearchCriteria* criteria) const
+{
+    return IsActive(Core::FoundOffersRequest::Of(criteria));
+}
+
+bool FilterTree::IsActive(const Core::FoundOffersRequest& request) const
+{
+    const Core::CombinationCriteria* node = GetNode(m_activeItem);
+    if (!node || !request.known)
+        return false;
+    if (node->IsSite())
+    {
+        const Core::WebSite* site = node->GetSite();
+        if (!site)
+            return false;
+        return request.siteId == site->GetId() || (request.hasGlobalPage && request.globalSiteId == site->GetId());
+    }
+    if (node->IsPage())
+    {
+        const Core::WebPage* page = node->GetPage();
+        if (!page)
+            return false;
+        return request.pageId == page->GetId() || (request.hasGlobalPage && request.globalPageId == page->GetId());
+    }
+    if (node->IsCriteria())
+    {
+        const Core::SearchCriteria* criteria = node->GetCriteria();
+        if (!criteria)
+            return false;
+        return request.requestId == criteria->GetId() || (request.hasParent && request.parentId == criteria->GetId());
+    }
+    return false;
+}
+
+void FilterTree::ProcessHandOver()
+{
+    wxASSERT(wxIsMainThread());
+    std::deque<Core::FoundOffersEntry> entries = m_handOver->Take();
+    for (Core::FoundOffersEntry& entry : entries)
+    {
+        if (entry.isBatch)
+            ApplyBatch(entry);
+        else
+            ApplyUpdate(entry);
+    }
+}
+
+void FilterTree::ApplyBatch(Core::FoundOffersEntry& entry)
+{
+    const bool anyOffer = !entry.offers.empty();
+    Core::CatalogItems* items = m_controler->GetItemsView();
+    if (anyOffer && items && IsActive(entry.request))
+    {
+        const Core::MeasureUI* measure = Core::MeasureUI::GetInstance();
+        for (std::unique_ptr<Core::CatalogItem>& offer : entry.offers)
+        {
+            measure->UpdateUICatalogItem(offer.get(), false);
+            items->AddToCache(offer.release());
+        }
+    }
+    entry.offers.clear();
+    if (anyOffer && GetParent())
+    {
+        wxCommandEvent event(wxEVT_NEW_MESSAGE_COME_EVENT, 0);
+        event.SetEventObject(this);
+        GetParent()->GetEventHandler()->ProcessEvent(event);
+    }
+}
+
+void FilterTree::ApplyUpdate(Core::FoundOffersEntry& entry)
+{
+    Core::CatalogItems* items = m_controler->GetItemsView();
+    if (!items || !entry.offer)
+        return;
+    const size_t id = entry.offer->GetId();
+    Core::CatalogItem* found = items->Find(id);
+    if (found && found->GetId() != id)
+    {
+        // The index is rebuilt on this thread only, so this is a fault, not a race.
+        wxLogError("FilterTree::UpdateItemOnScreen we search %zu but found %zu", id, found->GetId());
+        return;
+    }
+    if (found)
+    {
+        UpdateItemInformation(found, entry.offer.get(), entry.kind);
+        if (!m_messagesScreen)
+            return;
+        MessagesView* view = m_messagesScreen->GetItemsView(false);
+        const size_t row = items->GetItemPosition(found);
+        unsigned long cookie = 0;
+        if (view->GetFirstSelected(cookie) == static_cast<int>(row))
+            view->SendSelectEvent((entry.kind & Core::CatalogItemInformation::CHANGE_PHOTOS) ? 2 : 1);
+        view->RefreshLine(row);
+        return;
+    }
+    wxLogMessage("Search in cache");
+    found = items->FindInCache(id);
+    if (!found)
+        return;
+    wxLogMessage("Found in cache");
+    UpdateItemInformation(found, entry.offer.get(), entry.kind);
+}
+
+void FilterTree::UpdateItemInformation(Core::CatalogItem* target, Core::CatalogItem* update, int kind)
+{
+    if (!target || !update)
+        return;
+    if (!update->GetImageList())
+        update->SetImageList(Core::CatalogItemImagesHandler::GetImages(update->GetImages()));
+    if (kind & (Core::CatalogItemInformation::CHANGE_PICTURES | Core::CatalogItemInformation::CHANGE_PHOTOS))
+    {
+        target->SetImages(update->GetImages());
+        target->SetImage(update->GetImage());
+        Core::CatalogItemImages* images = target->GetImageList();
+        const Core::CatalogItemImages* updated = update->GetImageList();
+        if (images && updated)
+        {
+            images->SetImageDir(updated->GetImageDir());
+            images->SetRawNames(updated->GetRawNames());
+        }
+        target->SetProgressStateId(update->GetProgressStateId());
+    }
+    if (kind & Core::CatalogItemInformation::CHANGE_DATA)
+        target->CopyData(update, true);
+    if (kind & Core::CatalogItemInformation::CHANGE_STATE)
+        target->SetProgressStateId(update->GetProgressStateId());
+}
+
+void FilterTree::OnTimer(wxTimerEvent&)
+{
+    // What waits is applied first, so that the reload below shows every offer parked so far.
+    ProcessHandOver();
+    if (!m_dirty.exchange(false))
+        return;
+    IOfferViewsHost* host = IOfferViewsHost::Get();
+    if (!host)
+        return;
+    wxCriticalSectionLocker lock(host->GetAppLock());
+    ++m_reloads;
+    if (m_messagesScreen)
+    {
+        MessagesView* view = m_messagesScreen->GetItemsView(false);
+        view->UpdateList(0, false);
+        view->Refresh();
+    }
+    FillStatistic(wxDataViewItem());
+}
+
+} // namespace Dravnel::UI

@@ -1,0 +1,382 @@
+#include "ui/filtertree/FilterTree.h"
+
+#include "FilterTreeFixture.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "core/model/StorageData.h"
+#include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItems.h"
+#include "data/CombinationCriteria.h"
+#include "data/CounterHash.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "support/LogCapture.h"
+#include "ui/filtertree/FilterCriteriaControler.h"
+#include "ui/filtertree/FilterTreeItemInfoData.h"
+#include "ui/messview/MessagesView.h"
+#include "ui/screens/ScreenContainer.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
+
+namespace Dravnel::Test
+{
+namespace
+{
+
+using Core::ArraySortedSizeT;
+
+ArraySortedSizeT Ids(std::initializer_list<size_t> ids)
+{
+    ArraySortedSizeT array(Core::CompareIds);
+    for (size_t id : ids)
+        array.Add(id);
+    return array;
+}
+
+class FilterTreeTest : public FilterTreeFixture
+{
+protected:
+    Configuration::FieldInfo* HideField() const
+    {
+        return Configuration::Settings::GetInstance()->GetField("FilterTree", "HideLocalSites");
+    }
+    Core::CombinationCriteria* NodeOf(const wxDataViewItem& item) const
+    {
+        auto* data = dynamic_cast<UI::FilterTreeItemInfoData*>(m_tree->GetItemData(item));
+        return data ? data->GetCombination() : nullptr;
+    }
+};
+
+TEST_F(FilterTreeTest, FillingShowsSitesPagesAndRequestsWithTheGlobalSiteFirst)
+{
+    MakeTree();
+    EXPECT_TRUE(m_tree->IsFilled());
+    EXPECT_EQ((std::vector<wxString>{"autoland", "global", "carmarket", "closed", "empty"}), TopNames());
+    // Displayed first nonetheless.
+    EXPECT_LT(m_tree->GetStore()->Compare(Row("global"), Row("autoland"), 0, true), 0);
+    EXPECT_LT(m_tree->GetStore()->Compare(Row("global"), Row("autoland"), 0, false), 0);
+
+    const UI::Controls::NavigateTreeModel* store = m_tree->GetStore();
+    EXPECT_TRUE(store->IsContainer(Row("empty")));
+    EXPECT_EQ(0u, store->GetChildrenCount(Row("empty")));
+    wxDataViewItemArray pages;
+    store->GetChildren(Row("autoland"), pages);
+    ASSERT_EQ(2u, pages.GetCount());
+    EXPECT_EQ("Used", store->GetItemText(pages[0]));
+    EXPECT_EQ("Parts", store->GetItemText(pages[1]));
+    EXPECT_FALSE(store->IsContainer(pages[1]));
+    EXPECT_EQ(3u, store->GetChildrenCount(Row("autoland", "Used")));
+
+    auto* pageData = dynamic_cast<UI::FilterTreeItemInfoData*>(m_tree->GetItemData(Row("autoland", "Used")));
+    ASSERT_NE(nullptr, pageData);
+    EXPECT_EQ(UI::FilterTree::ICON_FIRST_PAGE + 2, pageData->GetImageIndex());
+    EXPECT_TRUE(NodeOf(Row("autoland", "Used", "audi"))->IsCriteria());
+    EXPECT_EQ(m_closed, NodeOf(Row("closed"))->GetSite());
+    EXPECT_FALSE(m_tree->IsReadOnly());
+    Shoot(GetFrame());
+}
+
+TEST_F(FilterTreeTest, RowIconsFollowTheRequestAndSiteStates)
+{
+    MakeTree();
+    const UI::Controls::NavigateTreeModel* store = m_tree->GetStore();
+    const auto sameBitmap = [](const wxBitmap& a, const wxBitmap& b) { return a.IsOk() && b.IsOk() && a.IsSameAs(b); };
+    // The tree hands out copies of its image list's entries: equal bitmaps share their data.
+    EXPECT_TRUE(sameBitmap(store->GetItemBitmap(Row("autoland", "Used", "audi")),
+                           store->GetItemBitmap(Row("autoland", "Used", "bmw"))));
+    EXPECT_FALSE(sameBitmap(store->GetItemBitmap(Row("autoland", "Used", "audi")),
+                            store->GetItemBitmap(Row("autoland", "Used", "ford"))));
+    EXPECT_TRUE(sameBitmap(store->GetItemBitmap(Row("autoland")), store->GetItemBitmap(Row("carmarket"))));
+    EXPECT_FALSE(sameBitmap(store->GetItemBitmap(Row("autoland")), store->GetItemBitmap(Row("closed"))));
+    EXPECT_FALSE(sameBitmap(store->GetItemBitmap(Row("autoland")), store->GetItemBitmap(Row("global"))));
+}
+
+TEST_F(FilterTreeTest, SharesSplitTheMonitoredSitesAndTheirEnabledRequests)
+{
+    MakeTree();
+    // Monitored classifieds sites of powers 3, 1 and 0; the stopped one does not count.
+    EXPECT_DOUBLE_EQ(75.0, Share(Row("autoland")));
+    EXPECT_DOUBLE_EQ(25.0, Share(Row("carmarket")));
+    EXPECT_DOUBLE_EQ(100.0, Share(Row("global")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("closed")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("closed", "Vans")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("closed", "Vans", "van")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("empty")));
+    // Within autoland's 75%: powers 2 and 1 of the enabled requests, the disabled one none.
+    EXPECT_DOUBLE_EQ(50.0, Share(Row("autoland", "Used", "audi")));
+    EXPECT_DOUBLE_EQ(25.0, Share(Row("autoland", "Used", "bmw")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("autoland", "Used", "ford")));
+    EXPECT_DOUBLE_EQ(75.0, Share(Row("autoland", "Used")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("autoland", "Parts")));
+    EXPECT_DOUBLE_EQ(100.0, Share(Row("global", "Cars", "all cars")));
+
+    // One site's shares follow its request's new power.
+    m_bmw->GetPriority()->SetPower(2);
+    m_tree->FillPriority(Row("autoland", "Used", "bmw"));
+    EXPECT_DOUBLE_EQ(37.5, Share(Row("autoland", "Used", "bmw")));
+    EXPECT_DOUBLE_EQ(37.5, Share(Row("autoland", "Used", "audi")));
+}
+
+TEST_F(FilterTreeTest, WithEverySiteStoppedOnlyHiddenLocalSitesKeepTheGlobalShare)
+{
+    m_autoland->SetEnabled(false);
+    m_carmarket->SetEnabled(false);
+    MakeTree();
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("global")));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("autoland")));
+
+    ASSERT_TRUE(HideField()->SetValue(wxVariant(true)));
+    m_tree->FillPriority(wxDataViewItem());
+    EXPECT_DOUBLE_EQ(100.0, Share(Row("global")));
+    EXPECT_DOUBLE_EQ(100.0, Share(Row("global", "Cars", "all cars")));
+
+    // Turned off again: the shares are those of the switch being applied, not of the old value.
+    ASSERT_TRUE(HideField()->SetValue(wxVariant(false)));
+    EXPECT_DOUBLE_EQ(0.0, Share(Row("global")));
+}
+
+TEST_F(FilterTreeTest, CountsComeFromTheCountersAndNewOffersMakeARowBold)
+{
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    counters->InitCounts(m_autoland);
+    counters->InitCounts(m_used, Ids({7}), Ids({5, 6, 7}));
+    counters->InitCounts(m_audi, Ids({}), Ids({5, 6}));
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    m_tree->Expand(Row("autoland", "Used"));
+    Pump();
+    m_tree->FillStatistic(wxDataViewItem());
+
+    EXPECT_EQ(1, New(Row("autoland")));
+    EXPECT_EQ(3, Total(Row("autoland")));
+    EXPECT_EQ(1, New(Row("autoland", "Used")));
+    EXPECT_EQ(2, Total(Row("autoland", "Used", "audi")));
+    EXPECT_EQ(0, Total(Row("autoland", "Used", "bmw")));
+    const UI::Controls::NavigateTreeModel* store = m_tree->GetStore();
+    EXPECT_TRUE(store->GetBold(Row("autoland")));
+    EXPECT_TRUE(store->GetBold(Row("autoland", "Used")));
+    EXPECT_FALSE(store->GetBold(Row("autoland", "Used", "audi")));
+
+    counters->ReadMessage(7);
+    m_tree->FillStatistic(wxDataViewItem());
+    EXPECT_FALSE(store->GetBold(Row("autoland")));
+    EXPECT_FALSE(store->GetBold(Row("autoland", "Used")));
+    Shoot(GetFrame());
+}
+
+TEST_F(FilterTreeTest, ExpandingASiteFillsOnlyTheRowsItShows)
+{
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    counters->InitCounts(m_autoland);
+    MakeTree();
+    counters->InitCounts(m_used, Ids({7}), Ids({5, 6, 7}));
+    counters->InitCounts(m_audi, Ids({}), Ids({5, 6}));
+    EXPECT_EQ(0, Total(Row("autoland", "Used")));
+
+    m_tree->Expand(Row("autoland"));
+    ASSERT_TRUE(WaitFor([&] { return Total(Row("autoland", "Used")) == 3; }));
+    // The page stays collapsed: its requests are not counted yet.
+    EXPECT_EQ(0, Total(Row("autoland", "Used", "audi")));
+
+    m_tree->Expand(Row("autoland", "Used"));
+    EXPECT_TRUE(WaitFor([&] { return Total(Row("autoland", "Used", "audi")) == 2; }));
+}
+
+TEST_F(FilterTreeTest, HidingLocalSitesLeavesTheGlobalSiteAndShowingThemKeepsExpandedNodes)
+{
+    MakeTree();
+    m_tree->Expand(Row("carmarket"));
+    m_tree->Expand(Row("global"));
+    Pump();
+    // The active node lies in a site about to go.
+    m_tree->ActivateItemByCriteria(std::make_unique<Core::CombinationCriteria>(m_autoland).get());
+    EXPECT_TRUE(m_tree->GetActiveTreeItem().IsOk());
+
+    ASSERT_TRUE(HideField()->SetValue(wxVariant(true)));
+    EXPECT_EQ((std::vector<wxString>{"global"}), TopNames());
+    EXPECT_FALSE(m_tree->GetActiveTreeItem().IsOk());
+    EXPECT_EQ(Row("global"), m_tree->GetTopTreeItem());
+    ASSERT_NE(nullptr, m_tree->GetActiveItem());
+    EXPECT_EQ(m_global, m_tree->GetActiveItem()->GetSite());
+
+    ASSERT_TRUE(HideField()->SetValue(wxVariant(false)));
+    EXPECT_EQ((std::vector<wxString>{"autoland", "global", "carmarket", "closed", "empty"}), TopNames());
+    EXPECT_TRUE(m_tree->IsExpanded(Row("carmarket")));
+    EXPECT_TRUE(m_tree->IsExpanded(Row("global")));
+    EXPECT_FALSE(m_tree->IsExpanded(Row("autoland")));
+    EXPECT_DOUBLE_EQ(75.0, Share(Row("autoland")));
+    EXPECT_DOUBLE_EQ(25.0, Share(Row("carmarket", "Cars", "vw")));
+
+    // Only a bool is a value of the switch.
+    EXPECT_FALSE(m_tree->HideLocalSites(wxVariant("yes")));
+    EXPECT_EQ(5u, TopNames().size());
+}
+
+TEST_F(FilterTreeTest, HiddenLocalSitesAtFillingShowOnlyTheGlobalSiteAsTop)
+{
+    HideField()->GetValue() = wxVariant(true);
+    MakeTree();
+    EXPECT_EQ((std::vector<wxString>{"global"}), TopNames());
+    EXPECT_EQ(Row("global"), m_tree->GetTopTreeItem());
+    EXPECT_DOUBLE_EQ(100.0, Share(Row("global")));
+}
+
+TEST_F(FilterTreeTest, ActivatingAPageShowsItsOffersAndNamesItInTheCaption)
+{
+    const size_t first = m_models.StoreOffer(200, 100, 0);
+    const size_t second = m_models.StoreOffer(200, 100, 1);
+    m_models.StoreOffer(300, 100, 0);
+    MakeTree();
+    m_tree->SetFocus();
+    Pump();
+    EXPECT_EQ(m_tree->GetMessageScreen(), m_container->GetCurrentScreen());
+
+    m_tree->Expand(Row("autoland"));
+    m_tree->Select(Row("autoland", "Used"));
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
+    m_tree->GetEventHandler()->ProcessEvent(event);
+
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    ASSERT_NE(nullptr, items);
+    EXPECT_NE(nullptr, items->Find(first));
+    EXPECT_NE(nullptr, items->Find(second));
+    EXPECT_EQ(items->GetGroupCount(), m_tree->GetMessageScreen()->GetItemsView(false)->GetItemCount());
+    EXPECT_EQ("Used", m_tree->GetCaptionText());
+    EXPECT_EQ("Used", m_navigator->captions.back());
+    EXPECT_EQ(Row("autoland", "Used"), m_tree->GetActiveTreeItem());
+
+    // The same node again reads nothing: an offer stored meanwhile stays unseen.
+    const size_t later = m_models.StoreOffer(200, 100, 0);
+    m_tree->GetEventHandler()->ProcessEvent(event);
+    EXPECT_EQ(nullptr, items->Find(later));
+    Shoot(GetFrame());
+}
+
+TEST_F(FilterTreeTest, ActivationByNodeFindsTheGlobalCounterpartFirst)
+{
+    MakeTree();
+    Core::CombinationCriteria page(m_used);
+    m_tree->ActivateItemByCriteria(&page);
+    EXPECT_EQ(Row("global", "Cars"), m_tree->GetActiveTreeItem());
+    EXPECT_EQ("Cars", m_tree->GetCaptionText());
+
+    // A classifieds site has no counterpart: its own row.
+    Core::CombinationCriteria site(m_carmarket);
+    EXPECT_FALSE(m_tree->FindTreeItemByCriteriaInGlobal(&site).IsOk());
+    m_tree->ActivateItemByCriteria(&site);
+    EXPECT_EQ(Row("carmarket"), m_tree->GetActiveTreeItem());
+    EXPECT_EQ(Row("global", "Cars"), m_tree->GetPreviousTreeItem());
+    EXPECT_EQ("carmarket", m_tree->GetCaptionText());
+
+    // A hidden per-site request is found through its parent.
+    auto* child = new Core::SearchCriteria(99, "child", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, m_used, 11);
+    child->SetParent(m_allCars);
+    std::unique_ptr<Core::SearchCriteria> owned(child);
+    Core::CombinationCriteria request(child);
+    EXPECT_EQ(Row("global", "Cars", "all cars"), m_tree->FindTreeItemByCriteriaInGlobal(&request));
+    EXPECT_EQ(Row("autoland", "Used", "audi"),
+              m_tree->FindTreeItemByCriteria(std::make_unique<Core::CombinationCriteria>(m_audi).get()));
+
+    Core::SearchCriteria stranger(77, "stranger", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, m_used, 0);
+    Core::CombinationCriteria missing(&stranger);
+    m_tree->ActivateItemByCriteria(&missing);
+    EXPECT_EQ(Row("carmarket"), m_tree->GetActiveTreeItem());
+}
+
+TEST_F(FilterTreeTest, ActivatingARequestMakesItsCounterListsFollowTheLoadedOffers)
+{
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    counters->InitCounts(m_autoland);
+    counters->InitCounts(m_used, Ids({}), Ids({}));
+    counters->InitCounts(m_audi, Ids({}), Ids({1, 2, 3}));
+    MakeTree();
+    // The list as a re-read left it: two offers, one unread.
+    Core::CatalogItems& items = Model().GetStorageData()->GetItems();
+    for (auto [id, state] : {std::pair<size_t, int>{5, 0}, {6, 1}})
+    {
+        auto* offer = new Core::CatalogItem();
+        offer->SetId(id);
+        offer->SetStateTypeId(state);
+        items.Add(offer);
+    }
+    m_tree->UpdateStatistic(Row("autoland", "Used", "audi"));
+    EXPECT_EQ(Core::CounterHash::Counts(1, 2), counters->GetMessageCount(m_audi));
+    EXPECT_EQ(2, Total(Row("autoland", "Used", "audi")));
+    EXPECT_TRUE(m_tree->GetStore()->GetBold(Row("autoland", "Used", "audi")));
+
+    // As many offers as counted: the lists stay.
+    counters->InitCounts(m_audi, Ids({8}), Ids({8, 9}));
+    m_tree->UpdateStatistic(Row("autoland", "Used", "audi"));
+    EXPECT_EQ(Core::CounterHash::Counts(1, 2), counters->GetMessageCount(m_audi));
+    EXPECT_EQ(1u, counters->GetMessageCounts(m_audi)->GetNewCatalogIds().GetCount());
+    EXPECT_EQ(8u, counters->GetMessageCounts(m_audi)->GetNewCatalogIds()[0]);
+
+    LogCapture log;
+    m_tree->UpdateStatistic(wxDataViewItem());
+    EXPECT_TRUE(log.Contains("FilterTree::UpdateStatistic data is null."));
+}
+
+TEST_F(FilterTreeTest, NewRatesReadTheActiveNodeAgainWhenTheTreeGetsTheFocus)
+{
+    const size_t first = m_models.StoreOffer(200, 100, 0);
+    MakeTree();
+    Core::CombinationCriteria page(m_used);
+    m_tree->ActivateItemByCriteria(&page);
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    ASSERT_NE(nullptr, items->Find(first));
+    const size_t later = m_models.StoreOffer(200, 100, 0);
+
+    m_tree->SetFocus();
+    EXPECT_EQ(nullptr, items->Find(later));
+    Core::ExchangeRateInfo::GetInstance()->SetUpdated(true);
+    m_tree->SetFocus();
+    EXPECT_NE(nullptr, items->Find(later));
+    EXPECT_FALSE(Core::ExchangeRateInfo::GetInstance()->WasUpdated());
+    EXPECT_EQ(Row("global", "Cars"), m_tree->GetActiveTreeItem());
+}
+
+TEST_F(FilterTreeTest, DeletingOffersMovesThemToTheActiveNodesDeletedCounts)
+{
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    counters->InitCounts(m_autoland);
+    const size_t first = m_models.StoreOffer(200, 100, 0);
+    const size_t second = m_models.StoreOffer(200, 100, 1);
+    counters->InitCounts(m_used, Ids({first}), Ids({first, second}));
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    m_tree->Select(Row("autoland", "Used"));
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
+    m_tree->GetEventHandler()->ProcessEvent(event);
+
+    Core::ArraySizeT ids;
+    ids.Add(first);
+    Core::ArraySizeT rows;
+    rows.Add(0);
+    ASSERT_TRUE(m_tree->GetControler()->DeleteItems(ids, rows));
+    EXPECT_EQ(Core::CounterHash::Counts(0, 1), counters->GetMessageCount(m_used));
+    EXPECT_EQ(Core::CounterHash::Counts(1, 1), counters->GetDeletedMessageCount(m_autoland));
+    EXPECT_EQ(1, Total(Row("autoland", "Used")));
+    EXPECT_FALSE(m_tree->GetStore()->GetBold(Row("autoland", "Used")));
+}
+
+TEST_F(FilterTreeTest, ColumnWidthsSortAndExpandedNodesSurviveARestart)
+{
+    MakeTree();
+    m_tree->Expand(Row("carmarket"));
+    m_tree->Expand(Row("carmarket", "Cars"));
+    Pump();
+    m_tree->GetColumn(1)->SetWidth(70);
+    Settle(GetFrame());
+    DestroyTree();
+
+    MakeTree();
+    Pump();
+    EXPECT_TRUE(m_tree->IsExpanded(Row("carmarket")));
+    EXPECT_TRUE(m_tree->IsExpanded(Row("carmarket", "Cars")));
+    EXPECT_FALSE(m_tree->IsExpanded(Row("autoland")));
+    EXPECT_EQ(70, m_tree->GetColumn(1)->GetWidth());
+}
+
+} // namespace
+} // namespace Dravnel::Test
