@@ -5,6 +5,7 @@
 #include "ui/controls/wxHtmlListHeaderWindow.h"
 
 #include <wx/dcclient.h>
+#include <wx/recguard.h>
 #include <wx/renderer.h>
 #include <wx/settings.h>
 
@@ -478,7 +479,10 @@ int wxHtmlListCtrl::GetScrollPos(int orient) const { return m_listBox->GetScroll
 
 void wxHtmlListCtrl::DoClientToScreen(int* x, int* y) const
 {
-    if (m_listBox)
+    // The inner list answers for the control; a list that GTK has not realised yet asks its
+    // parent, this control, which must then answer for itself instead of asking back.
+    const wxRecursionGuard guard(m_converting);
+    if (m_listBox && !guard.IsInside())
         m_listBox->ClientToScreen(x, y);
     else
         wxControl::DoClientToScreen(x, y);
@@ -486,7 +490,8 @@ void wxHtmlListCtrl::DoClientToScreen(int* x, int* y) const
 
 void wxHtmlListCtrl::DoScreenToClient(int* x, int* y) const
 {
-    if (m_listBox)
+    const wxRecursionGuard guard(m_converting);
+    if (m_listBox && !guard.IsInside())
         m_listBox->ScreenToClient(x, y);
     else
         wxControl::DoScreenToClient(x, y);

@@ -6,6 +6,7 @@
 #include <wx/control.h>
 #include <wx/imaglist.h>
 #include <wx/listbase.h>
+#include <wx/recguard.h>
 
 namespace Dravnel::UI::Controls
 {
@@ -123,6 +124,7 @@ private:
     bool m_ownsImageList = false;
     wxHtmlListHeaderWindow* m_headerWindow = nullptr; // child window
     BaseVListBox* m_listBox = nullptr;                // child window
+    mutable wxRecursionGuardFlag m_converting = 0;    // inside a coordinate conversion
     wxWindow* m_footer = nullptr;                     // child window
     int m_headerHeight = 0;
     wxListHtmlHeaderDataList m_columns; // owned

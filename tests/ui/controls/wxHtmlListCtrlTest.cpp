@@ -259,3 +259,15 @@ TEST_F(wxHtmlListCtrlTest, StyleChangeDropsColumns)
 }
 
 } // namespace
+
+TEST(wxHtmlListCtrlHiddenTest, ConversionsOfAListNeverShownEnd)
+{
+    // GTK has not realised the inner list of a control in a frame never shown, so the list
+    // asks its parent, which used to ask the list again without end.
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "hidden");
+    auto* ctrl = new TestListCtrl(frame);
+    const wxPoint client = ctrl->GetListBox()->ScreenToClient(wxPoint(100, 100));
+    const wxPoint screen = ctrl->GetListBox()->ClientToScreen(client);
+    EXPECT_EQ(wxPoint(100, 100), screen);
+    frame->Destroy();
+}
