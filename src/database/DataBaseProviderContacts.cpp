@@ -193,16 +193,22 @@ bool DataBaseProvider::DeleteContact(const Contact* contact)
     // One transaction: stopping between the two statements must not leave offers pointing
     // at a contact that is gone.
     const size_t id = contact->GetId();
-    return m_database->ExecuteNonQuery(wxString::Format(
-        "DELETE FROM Contact WHERE ROWID = %zu;\nUPDATE CatalogItem SET contactId=0 WHERE contactId = %zu;", id, id));
+    int64_t ignored = 0;
+    return m_database->ExecuteNonQuery(
+        wxString::Format(
+            "DELETE FROM Contact WHERE ROWID = %zu;\nUPDATE CatalogItem SET contactId=0 WHERE contactId = %zu;", id,
+            id),
+        ignored, &m_errorText);
 }
 
 bool DataBaseProvider::DeleteContacts(const ArraySizeT& contactIds)
 {
     const wxString ids = m_queryBuilder->GenarateINListIds(contactIds);
+    int64_t ignored = 0;
     return m_database->ExecuteNonQuery(wxString::Format("DELETE FROM Contact WHERE ROWID IN (%s);         UPDATE "
                                                         "CatalogItem SET contactId=0 WHERE contactId IN (%s);",
-                                                        ids, ids));
+                                                        ids, ids),
+                                       ignored, &m_errorText);
 }
 
 bool DataBaseProvider::UpdateContactIdInCatalogItems(Contact* contact) const

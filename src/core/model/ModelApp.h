@@ -291,7 +291,8 @@ public:
     bool AddNewContact(Contact* contact);
     /// Saves the contact's fields; a refusal is kept for GetErrorInfo as with AddNewContact.
     bool UpdateContact(const Contact* contact);
-    /// Deletes the contact with its picture files (missing ones are no error).
+    /// Deletes the contact with its picture files (missing ones are no error). When the
+    /// database refuses, nothing changes and the reason is kept for GetErrorInfo.
     bool DeleteContact(const Contact* contact);
     bool DeleteContacts(const ArraySizeT& contactIds);
     /// Reloads the contact list of the loaded data with the contacts of the type (all: 2).
@@ -304,6 +305,9 @@ protected:
 private:
     /// Keeps and logs the database's reason for refusing the contact.
     void KeepContactError(const Contact* contact);
+    /// Keeps and logs the database's reason for refusing to delete the contacts (ids
+    /// joined with ",").
+    void KeepDeleteError(const wxString& contactIds);
     /// Deletes the sites (their pages unlinked from the global pages), the folders and the
     /// contacts, and empties the page-to-site table, counters, contact and favourite indexes.
     void ClearLoadedData();

@@ -140,10 +140,19 @@ void ModelApp::KeepContactError(const Contact* contact)
     wxLogError("The contact \"%s\" (id %zu) was not stored: %s", contact->GetName(), contact->GetId(), m_lastError);
 }
 
+void ModelApp::KeepDeleteError(const wxString& contactIds)
+{
+    m_lastError = m_provider ? m_provider->GetExceptionInfo() : wxString(_("The database is not open."));
+    wxLogError("The contacts %s were not deleted: %s", contactIds, m_lastError);
+}
+
 bool ModelApp::DeleteContact(const Contact* contact)
 {
     if (!m_provider || !m_provider->DeleteContact(contact))
+    {
+        KeepDeleteError(wxString::Format("%zu", contact->GetId()));
         return false;
+    }
     RemovePictureFiles(contact->GetId());
     ContactHash::GetInstance()->RemoveFromHash(*contact);
     RemoveEntry(m_sellerPopups, contact->GetId());
@@ -153,7 +162,13 @@ bool ModelApp::DeleteContact(const Contact* contact)
 bool ModelApp::DeleteContacts(const ArraySizeT& contactIds)
 {
     if (!m_provider || !m_provider->DeleteContacts(contactIds))
+    {
+        wxString ids;
+        for (size_t id : contactIds)
+            ids << (ids.empty() ? "" : ",") << id;
+        KeepDeleteError(ids);
         return false;
+    }
     for (size_t id : contactIds)
         RemovePictureFiles(id);
     ContactHash::GetInstance()->RemoveFromHash(contactIds);
