@@ -68,7 +68,7 @@ def radio(name, text_, first=False):
     return item(obj("RadioButton", name, label=escape(text_), fg=LABEL_COLOUR, **style))
 
 
-def spin(name, low, high, width=100):
+def spin(name, low, high, width=150):
     return item(obj("SpinCtrl", name, min=low, max=high, size="%d,-1" % width))
 
 

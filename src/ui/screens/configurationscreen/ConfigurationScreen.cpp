@@ -192,12 +192,15 @@ void ConfigurationScreen::ShowScreen(Configuration::MapItem* page)
     {
         PlacePanelOnScreen(m_loader->GetPanel(), m_loader->GetControls());
         m_title->SetLabel(m_loader->GetPanel()->GetToolTipText());
+        // Fitted to the empty label at creation: the title takes the size of its new text.
+        m_title->SetInitialSize();
         UpdateScreen();
     }
     else
         m_controls.Clear();
     Thaw();
     Layout();
+    m_panel->Layout();
 }
 
 void ConfigurationScreen::PlacePanelOnScreen(wxWindow* panel, const Configuration::CtrlXrcArray& controls)
