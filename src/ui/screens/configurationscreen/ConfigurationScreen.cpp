@@ -22,7 +22,9 @@
 #include "workflowcore/WorkFlowCore.h"
 #include "wxpoco/SmtpMailer.h"
 
+#include <Poco/URI.h>
 #include <array>
+#include <string>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -38,7 +40,6 @@
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
-#include <wx/uri.h>
 
 namespace Dravnel::UI
 {
@@ -687,8 +688,9 @@ void ConfigurationScreen::OpenAccountPage()
         return;
     // The user code is a credential: it goes into the address encoded, only to the launcher,
     // and is never logged.
-    const wxString address =
-        Host()->GetAccountPageUrl() + "?secret=" + wxURI(model->GetUserCode()).BuildURI() + "&cmd=settings";
+    std::string code;
+    Poco::URI::encode(std::string(model->GetUserCode().utf8_str()), ":/?#[]@!$&'()*+,;=%", code);
+    const wxString address = Host()->GetAccountPageUrl() + "?secret=" + wxString::FromUTF8(code) + "&cmd=settings";
     Controls::UrlLauncher::Open(address);
 }
 
@@ -728,7 +730,13 @@ void ConfigurationScreen::EditRates()
         m_ratesDlg->SetLastUpdateTime(last->GetLabel());
     m_ratesDlg->OffDataChangedFalag();
     if (m_ratesDlg->ShowModal() != wxID_OK || !m_ratesDlg->IsDataChanged())
+    {
+        // Nothing to save: periodic updates of the stored source go on, or they would stop
+        // without a word until the next save with changed rates.
+        if (!Core::ExchangeRateInfo::GetInstance()->GetSourceId().empty())
+            StartRateTimer();
         return;
+    }
     if (currency)
         currency->SetSelection(m_ratesDlg->GetBaseCurencyIndex());
     const Core::RateSource source = m_ratesDlg->GetSource();
