@@ -198,6 +198,11 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         // The information sign in the title of the dialog-like screens (wizard, delete, contact
         // form, print).
         {"Screens", "info_title_png", "screens/info_title.svg", 27, 27},
+        // The refresh button of the exchange-rate dialog: normal, disabled, pressed, hover.
+        {"RatesDlg", "btn_refresh_normal", "ratesdlg/btn_refresh_normal.svg", 26, 26},
+        {"RatesDlg", "btn_refresh_disabled", "ratesdlg/btn_refresh_disabled.svg", 26, 26},
+        {"RatesDlg", "btn_refresh_pressed", "ratesdlg/btn_refresh_pressed.svg", 26, 26},
+        {"RatesDlg", "btn_refresh_hover", "ratesdlg/btn_refresh_hover.svg", 26, 26},
         // The vehicle-category wizard: one picture per category of the site definitions' icon
         // types, left of a 300 x 36 category button, and the "Additional description" bar's icon.
         {"WizardScreen", "big_blue_0", "wizard/big_blue_0.svg", 44, 30},

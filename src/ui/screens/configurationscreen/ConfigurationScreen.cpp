@@ -1,0 +1,756 @@
+#include "ui/screens/configurationscreen/ConfigurationScreen.h"
+
+#include "addinctrl/BackGroundPanel.h"
+#include "addinctrl/StaticText.h"
+#include "configuration/ConfigurationClassInfo.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/MailingConfig.h"
+#include "configuration/MapItem.h"
+#include "configuration/Settings.h"
+#include "configuration/UserConfig.h"
+#include "configuration/ui/CtrlXrc.h"
+#include "configuration/ui/ObjectXrc.h"
+#include "core/model/ModelApp.h"
+#include "data/ClassValue.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/Inform.h"
+#include "database/DataBaseProvider.h"
+#include "ui/artwork/Artwork.h"
+#include "ui/controls/UrlLauncher.h"
+#include "ui/dialogs/ISettingsHost.h"
+#include "ui/dialogs/RatesDlg.h"
+#include "workflowcore/WorkFlowCore.h"
+#include "wxpoco/SmtpMailer.h"
+
+#include <Poco/URI.h>
+#include <array>
+#include <string>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/combobox.h>
+#include <wx/hyperlink.h>
+#include <wx/intl.h>
+#include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/radiobut.h>
+#include <wx/richtooltip.h>
+#include <wx/scrolwin.h>
+#include <wx/sizer.h>
+#include <wx/slider.h>
+#include <wx/spinctrl.h>
+#include <wx/statbmp.h>
+#include <wx/textctrl.h>
+
+namespace Dravnel::UI
+{
+
+wxDEFINE_EVENT(wxEVT_ACTIVATE_FILTER_EVENT, wxCommandEvent);
+
+namespace
+{
+
+constexpr long kHour = 3600000;
+constexpr int kSitesDownloadId = 6601;
+constexpr int kSitesSkipId = 6600;
+
+const char* const kMailControls[] = {"MaxMsgsInMailStatic",
+                                     "MaxMsgsInMail",
+                                     "SendTimeIntervalStatic",
+                                     "SendTimeInterval",
+                                     "Sender",
+                                     "SenderStatic",
+                                     "SmptServer",
+                                     "SmptServerStatic",
+                                     "UserName",
+                                     "UserNameStatic",
+                                     "SmtpPort",
+                                     "SmtpPortStatic",
+                                     "Password",
+                                     "PasswordStatic"};
+
+ISettingsHost* Host() { return ISettingsHost::Get(); }
+
+Core::ModelApp* Model()
+{
+    ISettingsHost* host = Host();
+    return host ? host->GetModel() : nullptr;
+}
+
+Configuration::FieldInfo* Field(const wxString& className, const wxString& fieldName)
+{
+    return Configuration::Settings::GetInstance()->GetField(className, fieldName);
+}
+
+void SetSelectionIfAny(wxWindow* window, int selection)
+{
+    if (auto* combo = wxDynamicCast(window, wxComboBox))
+        combo->SetSelection(selection);
+}
+
+} // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(ConfigurationScreen, IScreen)
+    EVT_BUTTON(wxID_OK, ConfigurationScreen::OnOkClick)
+    EVT_BUTTON(wxID_CANCEL, ConfigurationScreen::OnCancelClick)
+    EVT_TIMER(wxID_ANY, ConfigurationScreen::OnTimer)
+wxEND_EVENT_TABLE();
+// clang-format on
+
+ConfigurationScreen::ConfigurationScreen(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
+                                         const wxString& name)
+{
+    Create(parent, id, pos, size, style, name);
+    m_loader = std::make_unique<Configuration::ObjectXrc>(m_panel);
+
+    m_intervalField = Field("ExchangeRates", "UpdateRatesInHours");
+    m_sourceField = Field("ExchangeRates", "SourceId");
+    m_lastUpdateField = Field("ExchangeRates", "LastUpdateTime");
+    if (m_intervalField)
+        m_updateInterval = static_cast<int>(m_intervalField->GetValue().GetLong());
+
+    m_rateTimer.SetOwner(this, wxID_ANY);
+    if (m_sourceField && !m_sourceField->GetValue().GetString().empty())
+        StartRateTimer();
+
+    m_mailTitle = _("YOUR EMAIL ACCOUNT SETTINGS ARE CORRECT.");
+    Configuration::FieldInfo* userName = Field("Authentication", "NameValue");
+    m_mailText = wxString::Format(_("<P><B>Hi %s,</B></P>"), userName ? userName->GetValue().GetString() : wxString()) +
+                 "<P>" +
+                 _("This e-mail was sent to you automatically by <strong>Dravnel</strong><br />to test your mail "
+                   "account settings.") +
+                 "</P>" + _("<P>Best regards,<br />Dravnel Team.</P>");
+    m_mailSubject = _("Dravnel your mail settings test");
+}
+
+ConfigurationScreen::~ConfigurationScreen()
+{
+    m_rateTimer.Stop();
+    m_loader.reset();
+    if (m_ratesDlg)
+        m_ratesDlg->Destroy();
+}
+
+bool ConfigurationScreen::Create(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
+                                 const wxString& name)
+{
+    const bool created = wxPanel::Create(parent, id, pos, size, style, name);
+    auto* top = new wxBoxSizer(wxVERTICAL);
+    SetSizer(top);
+    m_panel =
+        new Controls::BackGroundPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                      wxBORDER_NONE | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "backgroundpanel");
+    m_panel->UseBigCar(true);
+    top->Add(m_panel, 2, wxEXPAND | wxALL, 0);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    m_panel->SetSizer(column);
+
+    auto* header = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(header, 0, wxEXPAND | wxALL, 0);
+    auto* sign = new wxStaticBitmap(m_panel, wxID_STATIC, Artwork::GetBitmap("Screens", "info_title_png"),
+                                    wxDefaultPosition, wxDefaultSize, 0, "staticBitmap");
+    sign->SetBackgroundStyle(wxBG_STYLE_PAINT);
+    sign->SetBackgroundColour(wxColour(224, 228, 234));
+    header->Add(sign, 0, wxALL, 14);
+    m_title =
+        new Controls::StaticText(m_panel, wxID_STATIC, wxString(), wxDefaultPosition, wxDefaultSize, 0, "staticText");
+    m_title->SetForegroundColour(wxColour(68, 90, 114));
+    m_title->SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD));
+    header->Add(m_title, 0, wxTOP, 20);
+
+    m_pageSizer = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(m_pageSizer, 2, wxEXPAND | wxALL, 0);
+
+    auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+    column->Add(buttons, 0, wxALIGN_RIGHT | wxALL, 5);
+    m_saveButton = new wxButton(m_panel, wxID_OK, _("Save"));
+    m_cancelButton = new wxButton(m_panel, wxID_CANCEL, _("Cancel"));
+    buttons->Add(m_saveButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    buttons->Add(m_cancelButton, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    return created;
+}
+
+void ConfigurationScreen::FillButtonsState(ExtendedButtonStateHash& states)
+{
+    for (int id = 204; id <= 212; ++id)
+        states[id] = 16;
+}
+
+wxWindow* ConfigurationScreen::FindControl(const wxString& name) const
+{
+    return m_panel ? m_panel->FindWindow(name) : nullptr;
+}
+
+void ConfigurationScreen::StartRateTimer() { m_rateTimer.Start(static_cast<int>(m_updateInterval * kHour)); }
+
+void ConfigurationScreen::ShowScreen(Configuration::MapItem* page)
+{
+    if (page == m_page)
+        return;
+    m_page = page;
+    Freeze();
+    if (page && m_loader->Load(page))
+    {
+        PlacePanelOnScreen(m_loader->GetPanel(), m_loader->GetControls());
+        m_title->SetLabel(m_loader->GetPanel()->GetToolTipText());
+        // Fitted to the empty label at creation: the title takes the size of its new text.
+        m_title->SetInitialSize();
+        UpdateScreen();
+    }
+    else
+        m_controls.Clear();
+    Thaw();
+    Layout();
+    m_panel->Layout();
+}
+
+void ConfigurationScreen::PlacePanelOnScreen(wxWindow* panel, const Configuration::CtrlXrcArray& controls)
+{
+    if (!panel)
+        return;
+    m_saveButton->Disable();
+    m_pauseNeeded = m_languageChanged = m_passwordEdited = false;
+    m_controls = controls;
+
+    if (m_page->GetName() == "General")
+        if (Configuration::FieldInfo* autoRun = Field("Application", "AutoRunApp"); autoRun && Host())
+        {
+            const bool atLogin = Host()->IsStartAtLogin();
+            if (autoRun->GetValue().GetBool() != atLogin)
+                autoRun->GetValue() = atLogin;
+        }
+
+    for (size_t i = 0; i < m_controls.GetCount(); ++i)
+        m_controls[i]->SetControlValue();
+    if (m_page->GetName() == "CallNotifications")
+        if (auto* recipient = wxDynamicCast(FindControl("Recipient"), wxTextCtrl))
+            recipient->ChangeValue(Configuration::MailingConfig::GetInstance()->GetRecipient());
+    InitOnChangeEvents();
+
+    m_pageSizer->Add(panel, 1, wxEXPAND | wxALL, 5);
+    if (auto* scrolled = wxDynamicCast(panel, wxScrolledWindow))
+        scrolled->SetScrollbars(1, 15, 0, 0, 0, 0);
+}
+
+void ConfigurationScreen::InitOnChangeEvents()
+{
+    for (size_t i = 0; i < m_controls.GetCount(); ++i)
+    {
+        wxWindow* control = m_controls[i]->GetCtrl();
+        const wxString kind = control->GetClassInfo()->GetClassName();
+        if (kind == "ComboBox" || kind == "wxComboBox")
+            control->Bind(wxEVT_COMBOBOX, [this](wxCommandEvent& e) { OnChange(e); });
+        else if (kind == "CheckBox" || kind == "wxCheckBox")
+            control->Bind(wxEVT_CHECKBOX, &ConfigurationScreen::OnCheckBox, this);
+        else if (kind == "TextCtrl" || kind == "wxTextCtrl")
+            control->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) { OnChange(e); });
+        else if (kind == "RadioButton" || kind == "wxRadioButton")
+            control->Bind(wxEVT_RADIOBUTTON, &ConfigurationScreen::OnRadioButton, this);
+        else if (kind == "Button" || kind == "wxButton")
+        {
+            control->Bind(wxEVT_BUTTON, &ConfigurationScreen::OnButtonClick, this);
+            if (control->GetName() == "OptimizeBase")
+                control->Enable();
+        }
+        else if (kind == "SpinCtrl" || kind == "wxSpinCtrl")
+            control->Bind(wxEVT_SPINCTRL, [this](wxSpinEvent& e) { OnChange(e); });
+        else if (kind == "Slider" || kind == "wxSlider")
+        {
+            control->Bind(wxEVT_SCROLL_CHANGED, [this](wxScrollEvent& e) { OnChange(e); });
+            control->Bind(wxEVT_SCROLL_THUMBTRACK, [this](wxScrollEvent& e) { OnChange(e); });
+        }
+        else if (kind == "SitesFilter" && control->GetParent())
+            for (int id : {kSitesDownloadId, kSitesSkipId})
+                if (wxWindow* button = control->GetParent()->FindWindow(id))
+                    button->Bind(wxEVT_BUTTON, &ConfigurationScreen::OnButtonClick, this);
+    }
+    if (m_page->GetName() == "Language")
+    {
+        for (const char* name : {"MetEuro", "MetUsa"})
+            if (wxWindow* radio = FindControl(name))
+                radio->Bind(wxEVT_RADIOBUTTON, &ConfigurationScreen::OnRadioButton, this);
+        UpdateLink();
+    }
+}
+
+bool ConfigurationScreen::IsChecked(const wxString& name) const
+{
+    wxWindow* control = FindControl(name);
+    if (auto* check = wxDynamicCast(control, wxCheckBox))
+        return check->GetValue();
+    if (auto* radio = wxDynamicCast(control, wxRadioButton))
+        return radio->GetValue();
+    return false;
+}
+
+void ConfigurationScreen::EnableControls(const std::initializer_list<const char*>& names, bool enable)
+{
+    for (const char* name : names)
+        if (wxWindow* control = FindControl(name))
+            control->Enable(enable);
+}
+
+void ConfigurationScreen::UpdateTestMailButton()
+{
+    auto* sender = wxDynamicCast(FindControl("Sender"), wxTextCtrl);
+    auto* server = wxDynamicCast(FindControl("SmptServer"), wxTextCtrl);
+    EnableControls({"SendTestMailButton"},
+                   sender && server && !sender->GetValue().empty() && !server->GetValue().empty());
+}
+
+void ConfigurationScreen::UpdateLink()
+{
+    auto* link = wxDynamicCast(FindControl("Link"), wxHyperlinkCtrl);
+    wxWindow* linkStatic = FindControl("LinkStatic");
+    const bool hasAddress = link && !link->GetURL().empty();
+    if (link)
+        link->Show(hasAddress);
+    if (linkStatic)
+        linkStatic->Show(!hasAddress);
+}
+
+void ConfigurationScreen::UpdateScreen()
+{
+    if (!m_page)
+        return;
+    Freeze();
+    const wxString page = m_page->GetName();
+    if (page == "CallNotifications")
+    {
+        const bool popup = IsChecked("UseNotificationPopUp");
+        EnableControls({"WhenShowInformer", "ShowTime"}, popup);
+        EnableControls({"SoundPath", "ButtonOpen", "ButtonPlay", "ButtonStop"}, IsChecked("UseSoundNotif"));
+        EnableControls({"Recipient"}, false);
+        if (!IsChecked("UseSendByMail"))
+        {
+            for (const char* name : kMailControls)
+                EnableControls({name}, false);
+            EnableControls({"SendTestMailButton", "DravnelAccount", "OwnAccount"}, false);
+        }
+        else
+        {
+            EnableControls({"DravnelAccount", "OwnAccount"}, true);
+            const bool builtIn = IsChecked("DravnelAccount");
+            for (const char* name : kMailControls)
+                EnableControls({name}, !builtIn);
+            if (builtIn)
+                EnableControls({"SendTestMailButton"}, true);
+            else
+                UpdateTestMailButton();
+        }
+    }
+    else if (page == "Language")
+    {
+        const std::pair<const char*, std::array<int, 4>> presets[] = {{"MetEuro", {0, 1, 0, 1}},
+                                                                      {"MetUsa", {1, 4, 1, 3}}};
+        for (const auto& [name, units] : presets)
+            if (IsChecked(name))
+            {
+                SetSelectionIfAny(FindControl("Distance"), units[0]);
+                SetSelectionIfAny(FindControl("Size"), units[1]);
+                SetSelectionIfAny(FindControl("Torque"), units[2]);
+                SetSelectionIfAny(FindControl("Weight"), units[3]);
+            }
+        UpdateLink();
+    }
+    else if (page == "Search")
+    {
+        if (wxWindow* message = FindControl("TypeMessage"))
+        {
+            message->SetLabel(IsChecked("SearchResultTypeFast")
+                                  ? _("Only a short description will be downloaded at the beginning. Full information "
+                                      "is downloaded for each car.")
+                                  : _("Car offer will be downloaded completely. This method lowers speed of "
+                                      "receiving car offers."));
+            if (auto* label = wxDynamicCast(message, wxStaticText))
+                label->Wrap(200);
+        }
+        EnableControls({"LessPrice", "MorePrice"}, IsChecked("ExcludePrice"));
+        const wxString code =
+            Core::ClassValue::GetISOCurrency(Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency());
+        for (const char* name : {"LessPriceCurrency", "MorePriceCurrency"})
+            if (wxWindow* label = FindControl(name))
+                label->SetLabel(code);
+    }
+    else if (page == "Account")
+    {
+        if (Configuration::UserConfig::GetInstance()->GetCompanyType() == 1)
+        {
+            for (const char* name : {"CompamyNameLabel", "CompamyNameValue"})
+                if (wxWindow* control = FindControl(name))
+                    control->Show();
+            if (wxWindow* title = FindControl("TitleCompany"))
+                title->SetLabel(_("Company"));
+        }
+    }
+    Thaw();
+    m_panel->Layout();
+}
+
+void ConfigurationScreen::OnChange(wxCommandEvent& event)
+{
+    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const wxString name = control ? control->GetName() : wxString();
+    const wxString page = m_page ? m_page->GetName() : wxString();
+    if (page == "CallNotifications")
+    {
+        if (name == "Password")
+            m_passwordEdited = true;
+        else if ((name == "Sender" || name == "SmptServer") && !IsChecked("DravnelAccount"))
+            UpdateTestMailButton();
+    }
+    else if (page == "Language" && name == "LanguageCombo")
+        m_languageChanged = true;
+    m_saveButton->Enable();
+}
+
+void ConfigurationScreen::OnChange(wxSpinEvent& event)
+{
+    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const wxString name = control ? control->GetName() : wxString();
+    if (m_page && m_page->GetName() == "Search")
+        for (const char* pausing : {"LessPrice", "MorePrice", "IsolatedThreads", "GroupsThreads", "HtmlPoolSize",
+                                    "FilePoolSize", "DetailPoolSize"})
+            if (name == pausing)
+                m_pauseNeeded = true;
+    m_saveButton->Enable();
+}
+
+void ConfigurationScreen::OnChange(wxScrollEvent& event)
+{
+    m_saveButton->Enable();
+    event.Skip();
+}
+
+void ConfigurationScreen::OnCheckBox(wxCommandEvent& event)
+{
+    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const wxString name = control ? control->GetName() : wxString();
+    const wxString page = m_page ? m_page->GetName() : wxString();
+    if (page == "Search" && (name == "DownCarPhoto" || name == "ExcludePrice"))
+        m_pauseNeeded = true;
+    else if (page == "General" && name == "MessageOnTop")
+        EnableControls({"AutoScrollOnTop"}, IsChecked("MessageOnTop"));
+    m_saveButton->Enable();
+    UpdateScreen();
+}
+
+void ConfigurationScreen::OnRadioButton(wxCommandEvent& event)
+{
+    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const wxString name = control ? control->GetName() : wxString();
+    if (m_page && m_page->GetName() == "Search" && (name == "SearchResultTypeFast" || name == "SearchResultTypeFull"))
+        m_pauseNeeded = true;
+    m_saveButton->Enable();
+    UpdateScreen();
+}
+
+void ConfigurationScreen::OnOkClick(wxCommandEvent&)
+{
+    ISettingsHost* host = Host();
+    Configuration::FieldInfo* folderField = Field("Model", "DataFilesPath");
+    const wxString storedFolder = folderField ? folderField->GetValue().GetString() : wxString();
+    bool wasRunning = false;
+    if (m_pauseNeeded && Model() && Model()->GetCore() && host)
+    {
+        wasRunning = host->IsMonitoringRunning();
+        if (wasRunning || host->IsMonitoringPaused())
+        {
+            if (wxMessageBox(_("You must pause monitoring for these settings. Do it now?"), wxString(),
+                             wxYES_NO | wxICON_QUESTION, this) != wxYES)
+                return;
+            host->StopMonitoring();
+        }
+    }
+    m_saveButton->Disable();
+
+    for (size_t i = 0; i < m_controls.GetCount(); ++i)
+    {
+        Configuration::CtrlXrc* binding = m_controls[i];
+        if (binding->SetFieldValue())
+            continue;
+        wxString message = binding->GetErrorMessage();
+        if (message.empty())
+            message = _("Wrong value is entered.");
+        wxWindow* control = binding->GetCtrl();
+        control->SetToolTip(message);
+        control->SetFocus();
+        // The tool tip alone shows only on hovering: the reason is also shown at once.
+        wxRichToolTip tip(wxString(), message);
+        tip.SetIcon(wxICON_WARNING);
+        tip.ShowFor(control);
+        m_saveButton->Enable();
+        // Monitoring stopped for the save runs again: nothing that needed the pause was stored.
+        if (wasRunning && host)
+            host->StartMonitoring();
+        return;
+    }
+
+    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    if (m_ratesDlg && m_ratesDlg->IsDataChanged())
+    {
+        if (Model() && Model()->GetDataBaseProvider())
+            Model()->GetDataBaseProvider()->SaveRates(rates);
+        rates->SetUpdated(true);
+        if (m_intervalField)
+            m_intervalField->GetValue() = static_cast<long>(m_updateInterval);
+        const wxString sourceId = m_ratesDlg->GetSource().GetId();
+        rates->SetSourceId(sourceId);
+        if (m_sourceField)
+            m_sourceField->GetValue() = sourceId;
+        if (!sourceId.empty())
+            StartRateTimer();
+        m_ratesDlg->OffDataChangedFalag();
+    }
+
+    if (Configuration::FieldInfo* currency = Field("MeasureUI", "Currency"))
+    {
+        const int display = static_cast<int>(currency->GetValue().GetLong()) + 800;
+        if (rates->GetSystemCurrency() != display)
+            rates->SetUpdated(true);
+        rates->SetSystemCurrency(display);
+    }
+
+    if (host)
+        host->SaveSettings();
+
+    if (!m_chosenDataFolder.empty())
+    {
+        // The photos are in the folder stored before this save, whatever was typed or chosen
+        // in between.
+        if (Model())
+            Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
+                                Core::ModelApp::GetFullPath(m_chosenDataFolder, false));
+        rates->SetUpdated(true);
+        m_chosenDataFolder.clear();
+    }
+
+    if (m_languageChanged && wxMessageBox(_("To change language, need to restart program. Restart now?"), wxString(),
+                                          wxYES_NO | wxICON_QUESTION, this) == wxYES)
+    {
+        if (host)
+        {
+            host->StopMonitoring();
+            host->Restart(wxString());
+        }
+        return;
+    }
+    if (wasRunning && host)
+        host->StartMonitoring();
+}
+
+void ConfigurationScreen::OnCancelClick(wxCommandEvent&)
+{
+    if (m_ratesDlg)
+    {
+        if (Model() && Model()->GetDataBaseProvider())
+            Model()->GetDataBaseProvider()->FillRates(Core::ExchangeRateInfo::GetInstance());
+        if (m_intervalField)
+            m_updateInterval = static_cast<int>(m_intervalField->GetValue().GetLong());
+    }
+    // The periodic update was stopped when the rate dialog opened: it runs again while a
+    // source is stored, or rate updates would stop without a word.
+    if (!Core::ExchangeRateInfo::GetInstance()->GetSourceId().empty() && !m_rateTimer.IsRunning())
+        StartRateTimer();
+    m_chosenDataFolder.clear();
+    wxCommandEvent activate(wxEVT_ACTIVATE_FILTER_EVENT, 0);
+    if (GetParent())
+        GetParent()->GetEventHandler()->ProcessEvent(activate);
+    m_page = nullptr;
+}
+
+void ConfigurationScreen::OnTimer(wxTimerEvent&)
+{
+    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    const wxString sourceId = rates->GetSourceId();
+    Core::ModelApp* model = Model();
+    if (sourceId.empty() || !model || !model->GetRates(sourceId))
+        return;
+    if (model->GetDataBaseProvider())
+        model->GetDataBaseProvider()->SaveRates(rates);
+    rates->SetUpdated(true);
+    if (m_lastUpdateField)
+        m_lastUpdateField->GetValue() = wxDateTime::Now().Format("%c");
+    Core::Inform::GetInstance()->AddInformationMessage(rates->GetUpdatedRateText(rates->GetSystemCurrency()));
+}
+
+void ConfigurationScreen::OnButtonClick(wxCommandEvent& event)
+{
+    if (!m_page)
+        return;
+    auto* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+    const wxString name = button ? button->GetName() : wxString();
+    const wxString page = m_page->GetName();
+    if (page == "CallNotifications")
+    {
+        if (name == "ButtonOpen")
+            ChooseSound();
+        else if (name == "ButtonPlay")
+            PlaySound();
+        else if (name == "ButtonStop" && m_sound.IsOk())
+            m_sound.Stop();
+        else if (name == "SendTestMailButton")
+            SendTestMail();
+    }
+    else if (page == "Account")
+    {
+        if (event.GetId() == kSitesDownloadId || event.GetId() == kSitesSkipId)
+        {
+            m_saveButton->Enable();
+            event.Skip();
+        }
+        else if (name == "EditUser")
+            OpenAccountPage();
+    }
+    else if (page == "General")
+    {
+        if (name == "OptimizeBase")
+            Optimize(button);
+        else if (name == "ButtonOpen")
+            ChooseDataFolder();
+    }
+    else if (page == "Language" && name == "ExchangeButton")
+        EditRates();
+}
+
+void ConfigurationScreen::ChooseSound()
+{
+    if (!Host())
+        return;
+    const wxString path =
+        Host()->ChooseFile(this, _("Open sound file"), wxGetHomeDir(), _("Sound files (*.wav)|*.wav"));
+    if (auto* text = wxDynamicCast(FindControl("SoundPath"), wxTextCtrl); text && !path.empty())
+        text->SetValue(path);
+}
+
+void ConfigurationScreen::PlaySound()
+{
+    auto* text = wxDynamicCast(FindControl("SoundPath"), wxTextCtrl);
+    if (!text)
+        return;
+    if (m_sound.IsOk())
+        m_sound.Stop();
+    const wxString path = Core::ModelApp::GetFullPath(text->GetValue(), false);
+    if (m_sound.Create(path) && m_sound.IsOk())
+        m_sound.Play(wxSOUND_ASYNC);
+}
+
+void ConfigurationScreen::SendTestMail()
+{
+    Core::ModelApp* model = Model();
+    if (IsChecked("DravnelAccount"))
+    {
+        if (model && model->SendMail(m_mailSubject, m_mailTitle, m_mailText))
+            wxMessageBox(_("Test e-mail was sent to the receiver! Check your e-mail."), wxString(), wxOK, this);
+        else
+            wxMessageBox(_("Dravnel mail server problem, please check later or inform us"), wxString(),
+                         wxOK | wxICON_ERROR, this);
+        return;
+    }
+    wxString subjectTemplate;
+    wxString bodyTemplate;
+    if (!model || !model->GetMailTemplates(subjectTemplate, bodyTemplate))
+    {
+        wxMessageBox(_("Cannot send email! Please check your email settings."), wxString(), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    const auto text = [this](const char* name)
+    {
+        auto* control = wxDynamicCast(FindControl(name), wxTextCtrl);
+        return control ? control->GetValue() : wxString();
+    };
+    auto* port = wxDynamicCast(FindControl("SmtpPort"), wxSpinCtrl);
+    Configuration::MailingConfig* mailing = Configuration::MailingConfig::GetInstance();
+    const wxString password = m_passwordEdited ? text("Password") : mailing->GetPassword(false);
+    SmtpMailer mailer(text("Sender"), mailing->GetRecipient(), text("SmptServer"), port ? port->GetValue() : 25,
+                      text("UserName"), password);
+    mailer.SetBodyTemplate(bodyTemplate);
+    mailer.SetSubjectTemplate(subjectTemplate);
+    wxBusyCursor busy;
+    if (!mailer.Connect())
+    {
+        wxMessageBox(_("Unable to connect to SMTP server! Please check your email settings."), wxString(),
+                     wxOK | wxICON_ERROR, this);
+        return;
+    }
+    const bool sent = mailer.SendMail(m_mailSubject, m_mailTitle, m_mailText);
+    mailer.DisConnect();
+    if (sent)
+        wxMessageBox(_("Test e-mail was sent to the receiver! Check your e-mail."), wxString(), wxOK, this);
+    else
+        wxMessageBox(_("Cannot send email! Please check your email settings."), wxString(), wxOK | wxICON_ERROR, this);
+}
+
+void ConfigurationScreen::OpenAccountPage()
+{
+    Core::ModelApp* model = Model();
+    if (!model || !Host())
+        return;
+    // The user code is a credential: it goes into the address encoded, only to the launcher,
+    // and is never logged.
+    std::string code;
+    Poco::URI::encode(std::string(model->GetUserCode().utf8_str()), ":/?#[]@!$&'()*+,;=%", code);
+    const wxString address = Host()->GetAccountPageUrl() + "?secret=" + wxString::FromUTF8(code) + "&cmd=settings";
+    Controls::UrlLauncher::Open(address);
+}
+
+void ConfigurationScreen::Optimize(wxWindow* button)
+{
+    Core::ModelApp* model = Model();
+    if (button)
+        button->Disable();
+    if (model && model->Optimize())
+        wxMessageBox(_("Cache optimization of car offers was successfully done!"), _("Information"), wxOK, this);
+    else if (button)
+        button->Enable();
+}
+
+void ConfigurationScreen::ChooseDataFolder()
+{
+    auto* text = wxDynamicCast(FindControl("DataFilesPath"), wxTextCtrl);
+    if (!text || !Host())
+        return;
+    const wxString path = Host()->ChooseFolder(this, _("Open..."), text->GetValue());
+    if (path.empty())
+        return;
+    text->SetValue(path);
+    m_chosenDataFolder = path;
+}
+
+void ConfigurationScreen::EditRates()
+{
+    m_rateTimer.Stop();
+    if (!m_ratesDlg)
+        m_ratesDlg = new RatesDlg(this, wxID_ANY, _("Information"));
+    m_ratesDlg->CentreOnParent(wxBOTH);
+    m_ratesDlg->SetRefreshIntervalInHour(m_updateInterval);
+    auto* currency = wxDynamicCast(FindControl("Currency"), wxComboBox);
+    m_ratesDlg->SetBaseCurencyIndex(currency ? currency->GetSelection() : 0);
+    if (wxWindow* last = FindControl("LastUpdateTime"))
+        m_ratesDlg->SetLastUpdateTime(last->GetLabel());
+    m_ratesDlg->OffDataChangedFalag();
+    if (m_ratesDlg->ShowModal() != wxID_OK || !m_ratesDlg->IsDataChanged())
+    {
+        // Nothing to save: periodic updates of the stored source go on, or they would stop
+        // without a word until the next save with changed rates.
+        if (!Core::ExchangeRateInfo::GetInstance()->GetSourceId().empty())
+            StartRateTimer();
+        return;
+    }
+    if (currency)
+        currency->SetSelection(m_ratesDlg->GetBaseCurencyIndex());
+    const Core::RateSource source = m_ratesDlg->GetSource();
+    if (auto* link = wxDynamicCast(FindControl("Link"), wxHyperlinkCtrl))
+    {
+        link->SetURL(source.GetUrl());
+        link->SetLabel(source.GetLabel());
+    }
+    if (wxWindow* last = FindControl("LastUpdateTime"))
+        last->SetLabel(m_ratesDlg->GetLastUpdateTime());
+    m_updateInterval = m_ratesDlg->GetRefreshIntervalInHour();
+    UpdateLink();
+    m_panel->Layout();
+    m_saveButton->Enable();
+}
+
+} // namespace Dravnel::UI
