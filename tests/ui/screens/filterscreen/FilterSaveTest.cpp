@@ -9,6 +9,7 @@
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/ModalAnswers.h"
+#include "support/Screenshot.h"
 #include "ui/popups/CritariaPopup.h"
 #include "ui/screens/filterscreen/FilterScreen.h"
 #include "ui/screens/wxScreenEvent.h"
@@ -261,6 +262,18 @@ TEST_F(FilterSaveTest, NewGlobalRequestGetsOneChildPerMonitoredSite)
     EXPECT_FALSE(Box(2)->IsChecked());
     EXPECT_FALSE(Box(2)->IsEnabled());
     ASSERT_EQ(3u, request->GetChildren().GetCount()) << "an unmonitored site keeps its child";
+    Shoot(m_screen).Save();
+    // The boxes' panel is framed on the left, bottom and right; the bar sits on its top.
+    wxWindow* panel = Box(0)->GetParent();
+    m_screen->GetScrolledArea()->Scroll(0, panel->GetPosition().y / 5);
+    Settle(m_screen);
+    const Dravnel::Test::Screenshot frame = Shoot(panel);
+    const wxSize size = panel->GetClientSize();
+    const wxColour grey(134, 134, 134);
+    EXPECT_EQ(grey, frame.ColourAt(0, size.y / 2));
+    EXPECT_EQ(grey, frame.ColourAt(size.x / 2, size.y - 1));
+    EXPECT_EQ(grey, frame.ColourAt(size.x - 1, size.y / 2));
+    EXPECT_NE(grey, frame.ColourAt(size.x / 2, 0));
 
     request->GetPriority()->SetPower(42);
     request->SetMaxMessagesCount(70);
