@@ -1481,6 +1481,15 @@ void FilterScreen::OnOk(wxCommandEvent&)
             return;
         }
     }
+    else if (m_model)
+    {
+        // An opener that stores the request itself does not know the children taken off:
+        // their rows would come back as children at the next start.
+        for (const auto& child : m_setAside)
+            if (child->GetId() != 0 && !m_model->DeleteCriteria(child.get()))
+                wxLogError("The search request \"%s\" (id %zu) kept its site child %zu.", m_pCriteria->GetName(),
+                           m_pCriteria->GetId(), child->GetId());
+    }
     m_setAside.clear();
     m_originalChildren.clear();
     m_snapshot.reset();

@@ -88,8 +88,8 @@ public:
     /// defaults of a new child request; not owned, must outlive the editor. Without one
     /// there are no site boxes and no duplicate check.
     void SetModel(Core::ModelApp* model) { m_model = model; }
-    /// How Ok stores the request. Without one, Ok writes the form into the request and
-    /// leaves storing to the opener.
+    /// How Ok stores the request. Without one, Ok writes the form into the request, deletes
+    /// the stored children taken off through the model and leaves storing to the opener.
     void SetSaveStep(SaveStep step) { m_saveStep = std::move(step); }
     /// The save step of the search-request tree: a new request is inserted through the
     /// model, a stored one updated with its parameters; a refusal answers the model's

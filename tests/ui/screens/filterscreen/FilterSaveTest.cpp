@@ -119,14 +119,15 @@ protected:
     }
 
     /// The editor as the tree opens it: hidden, loaded, with the model's save step.
-    FilterScreen* Open(SearchCriteria* request)
+    FilterScreen* Open(SearchCriteria* request, bool withSaveStep = true)
     {
         m_results.clear();
         m_screen = new FilterScreen;
         m_screen->Create(GetFrame(), 32303, wxPoint(0, 0), wxSize(1, 1), wxTAB_TRAVERSAL, "filterScreen");
         m_screen->SetCaller(m_caller);
         m_screen->SetModel(&Model());
-        m_screen->SetSaveStep(FilterScreen::SaveThroughModel(Model()));
+        if (withSaveStep)
+            m_screen->SetSaveStep(FilterScreen::SaveThroughModel(Model()));
         m_screen->InitScreen(request);
         m_screen->SetSize(GetFrame()->GetClientSize());
         m_screen->Layout();
@@ -433,6 +434,17 @@ TEST_F(StoredGlobalTest, UncheckAndOkDeletesThatChildWithTheUpdate)
     EXPECT_GT(ChildRows(2), 1u);
     EXPECT_EQ(3u, Rows());
     EXPECT_EQ(0u, m_screen->GetSetAsideCount());
+}
+
+TEST_F(StoredGlobalTest, WithoutSaveStepTheChildTakenOffIsStillDeleted)
+{
+    SearchCriteria* request = Stored();
+    Open(request, false);
+    Toggle(1, false);
+    Press(wxID_OK);
+    ASSERT_EQ(std::vector<int>{wxID_OK}, m_results);
+    EXPECT_EQ(0u, ChildRows(1));
+    EXPECT_EQ(2u, request->GetChildren().GetCount());
 }
 
 TEST_F(StoredGlobalTest, RefusedWriteKeepsTheEditorAndCancelRestores)
