@@ -170,8 +170,11 @@ public:
     /// each its id. On false nothing of it stays stored and the ids are 0 again.
     bool InsertCriteria(SearchCriteria* criteria);
     /// Saves a stored request and its children (new children are inserted); each stored
-    /// value keeps the date it was first saved with. On false the stored rows are unchanged.
-    bool UpdateCriteria(SearchCriteria* criteria, bool withParameters);
+    /// value keeps the date it was first saved with. The stored ones of `removedChildren`
+    /// (children the user took off the request) are deleted in the same transaction. On
+    /// false the stored rows are unchanged.
+    bool UpdateCriteria(SearchCriteria* criteria, bool withParameters,
+                        const SearchCriterias* removedChildren = nullptr);
     /// Deletes a request, its children and their values in one transaction.
     bool DeleteCriteria(SearchCriteria* criteria);
     /// Adds the page's top-level requests to the page, checked against the page's
@@ -312,6 +315,8 @@ private:
     /// The inserts of every chosen value; with keepDates each row takes its date index.
     wxString GetCriteriaValuesQuery(SearchCriteria* criteria, bool keepDates) const;
     wxString GetUpdateCriteriaQuery(SearchCriteria* criteria, bool withParameters) const;
+    /// The statements that delete a stored request, its children and their values.
+    wxString GetDeleteCriteriaQuery(const SearchCriteria* criteria) const;
 
     std::unique_ptr<DataBase> m_database;
     std::unique_ptr<SqlQueryBuilder> m_queryBuilder;

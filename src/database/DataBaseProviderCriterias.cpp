@@ -74,7 +74,7 @@ bool DataBaseProvider::InsertCriteriaRows(SearchCriteria* criteria, size_t paren
         // Offer inserts of the command threads must not come between the insert and its id.
         wxCriticalSectionLocker lock(m_database->GetSection());
         int64_t id = 0;
-        if (!m_database->ExecuteNonQuery(sql, id))
+        if (!m_database->ExecuteNonQuery(sql, id, &m_errorText))
             return false;
         // A stale id (a copy of a stored request) must not keep its value rows from this row.
         criteria->SetNewId();
@@ -86,7 +86,8 @@ bool DataBaseProvider::InsertCriteriaRows(SearchCriteria* criteria, size_t paren
     // A request without values (a global request keeps its conditions in its children) has
     // nothing more to write.
     const wxString values = GetCriteriaValuesQuery(criteria, false);
-    if (!values.empty() && !m_database->ExecuteNonQuery(values))
+    int64_t lastId = 0;
+    if (!values.empty() && !m_database->ExecuteNonQuery(values, lastId, &m_errorText))
         return false;
     if (criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL)
         for (SearchCriteria* child : criteria->GetChildren())
@@ -132,16 +133,22 @@ wxString DataBaseProvider::GetCriteriaValuesQuery(SearchCriteria* criteria, bool
         const SearchCriteriaParameter* parameter = parameters[position];
         for (const ParameterValue* value : parameter->GetValues())
             sql << m_queryBuilder->GetInsertCriteriaValue(parameter, value ? value->GetId() : 0, criteria->GetId(),
-                                                   static_cast<long>(date));
+                                                          static_cast<long>(date));
     }
     return sql;
 }
 
-bool DataBaseProvider::UpdateCriteria(SearchCriteria* criteria, bool withParameters)
+bool DataBaseProvider::UpdateCriteria(SearchCriteria* criteria, bool withParameters,
+                                      const SearchCriterias* removedChildren)
 {
     // Everything that touches stored rows runs as one transaction, built before new children
     // get their ids; the new children are inserted first and removed again when it fails.
-    const wxString sql = GetUpdateCriteriaQuery(criteria, withParameters);
+    // Removed children go in the same transaction, so a refused update deletes none of them.
+    wxString sql = GetUpdateCriteriaQuery(criteria, withParameters);
+    if (removedChildren)
+        for (const SearchCriteria* child : *removedChildren)
+            if (child->GetId() != 0)
+                sql << GetDeleteCriteriaQuery(child) << "\n";
     ArraySizeT stored;
     bool done = true;
     if (criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL)
@@ -151,7 +158,8 @@ bool DataBaseProvider::UpdateCriteria(SearchCriteria* criteria, bool withParamet
                 done = false;
                 break;
             }
-    if (done && m_database->ExecuteNonQuery(sql))
+    int64_t lastId = 0;
+    if (done && m_database->ExecuteNonQuery(sql, lastId, &m_errorText))
         return true;
     UndoInsertedCriterias(criteria, stored);
     return false;
@@ -181,11 +189,16 @@ bool DataBaseProvider::DeleteCriteria(SearchCriteria* criteria)
 {
     // One transaction, so that no value rows outlive their request; children stored but not
     // in memory are found by their parent id.
+    return m_database->ExecuteNonQuery(GetDeleteCriteriaQuery(criteria));
+}
+
+wxString DataBaseProvider::GetDeleteCriteriaQuery(const SearchCriteria* criteria) const
+{
     const size_t id = criteria->GetId();
-    return m_database->ExecuteNonQuery(wxString::Format(
+    return wxString::Format(
         "DELETE FROM SearchCriteriaParameters WHERE criteriaID IN (%s) OR criteriaID IN (SELECT criteriaId FROM "
         "SearchCriteria WHERE parentId = %zu);\nDELETE FROM SearchCriteria WHERE criteriaId=%zu OR parentId =%zu;",
-        m_queryBuilder->GenarateINListIds(CriteriaAndChildrenIds(criteria)), id, id, id));
+        m_queryBuilder->GenarateINListIds(CriteriaAndChildrenIds(criteria)), id, id, id);
 }
 
 void DataBaseProvider::LoadCriterias(WebPage* page)

@@ -235,3 +235,34 @@ TEST_F(CriteriaStorageTest, RequestFailingItsRuleLoadsDisabledAndFlagged)
 }
 
 } // namespace
+
+namespace
+{
+
+TEST_F(CriteriaStorageTest, ChildrenTakenOffAreDeletedWithTheUpdateOrNotAtAll)
+{
+    auto group = MakeGroup("group", {0, 1, 2});
+    ASSERT_TRUE(m_provider.InsertCriteria(group.get()));
+    std::unique_ptr<SearchCriteria> removed(group->GetChildren()[1]);
+    group->GetChildren().RemoveAt(1);
+    SearchCriterias takenOff;
+    takenOff.Add(removed.get());
+    const Rows before = Query("SELECT * FROM SearchCriteriaParameters");
+
+    Exec("CREATE TRIGGER refuse BEFORE UPDATE ON SearchCriteria BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    Dravnel::Test::LogCapture log;
+    EXPECT_FALSE(m_provider.UpdateCriteria(group.get(), true, &takenOff));
+    EXPECT_EQ(Query("SELECT * FROM SearchCriteriaParameters"), before);
+    EXPECT_EQ(Value("SELECT count(*) FROM SearchCriteria"), "4");
+    EXPECT_TRUE(m_provider.GetExceptionInfo().Contains("refused"));
+
+    Exec("DROP TRIGGER refuse;");
+    ASSERT_TRUE(m_provider.UpdateCriteria(group.get(), true, &takenOff));
+    EXPECT_EQ(Value("SELECT count(*) FROM SearchCriteria"), "3");
+    EXPECT_EQ(Value(wxString::Format("SELECT count(*) FROM SearchCriteria WHERE criteriaId=%zu", removed->GetId())),
+              "0");
+    EXPECT_EQ(Values(removed->GetId()), Rows{});
+    EXPECT_EQ(Values(group->GetChildren()[1]->GetId()).size(), 3u) << "the other children stay";
+}
+
+} // namespace

@@ -35,6 +35,7 @@ class IModelHost;
 class ISellerEntryList;
 class ITreeFavoriteFolders;
 class SearchCriteria;
+class SearchCriterias;
 class StorageData;
 class WebPage;
 class WebPages;
@@ -197,9 +198,13 @@ public:
 
     // Search requests and offer lists. A database failure answers false (or null) and
     // leaves memory and engine as they were.
+    // A refused insert or update keeps the database's reason for GetErrorInfo.
     bool IsExistCriteria(SearchCriteria* criteria, wxString& name);
     bool InsertCriteria(SearchCriteria* criteria);
-    bool UpdateCriteria(SearchCriteria* criteria, bool withParameters);
+    /// Also deletes the stored ones of `removedChildren` (children taken off a global
+    /// request) in the same transaction, and then drops them from the engine's schedule.
+    bool UpdateCriteria(SearchCriteria* criteria, bool withParameters,
+                        const SearchCriterias* removedChildren = nullptr);
     /// Deletes the request and its children; only then flags its run state deleted.
     bool DeleteCriteria(SearchCriteria* criteria);
     /// Gives a new request (its page set) its defaults from the settings and its page.
@@ -308,6 +313,8 @@ private:
     /// Keeps and logs the database's reason for refusing to delete the contacts (ids
     /// joined with ",").
     void KeepDeleteError(const wxString& contactIds);
+    /// Keeps the provider's reason for a refused search request and logs it.
+    void KeepCriteriaError(const SearchCriteria* criteria);
     /// Deletes the sites (their pages unlinked from the global pages), the folders and the
     /// contacts, and empties the page-to-site table, counters, contact and favourite indexes.
     void ClearLoadedData();

@@ -18,6 +18,7 @@
 #include "data/Priority.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
+#include "data/SearchCriterias.h"
 #include "data/WebPage.h"
 #include "data/WebPages.h"
 #include "data/WebSite.h"
@@ -56,11 +57,33 @@ bool ModelApp::IsExistCriteria(SearchCriteria* criteria, wxString& name)
     return m_provider && m_provider->IsExistCriteria(criteria, name);
 }
 
-bool ModelApp::InsertCriteria(SearchCriteria* criteria) { return m_provider && m_provider->InsertCriteria(criteria); }
-
-bool ModelApp::UpdateCriteria(SearchCriteria* criteria, bool withParameters)
+bool ModelApp::InsertCriteria(SearchCriteria* criteria)
 {
-    return m_provider && m_provider->UpdateCriteria(criteria, withParameters);
+    if (m_provider && m_provider->InsertCriteria(criteria))
+        return true;
+    KeepCriteriaError(criteria);
+    return false;
+}
+
+bool ModelApp::UpdateCriteria(SearchCriteria* criteria, bool withParameters, const SearchCriterias* removedChildren)
+{
+    if (!m_provider || !m_provider->UpdateCriteria(criteria, withParameters, removedChildren))
+    {
+        KeepCriteriaError(criteria);
+        return false;
+    }
+    if (Manager* manager = m_core ? m_core->GetFlowManager() : nullptr; manager && removedChildren)
+        for (SearchCriteria* child : *removedChildren)
+            if (child->GetId() != 0)
+                manager->Delete(child);
+    return true;
+}
+
+void ModelApp::KeepCriteriaError(const SearchCriteria* criteria)
+{
+    m_lastError = m_provider ? m_provider->GetExceptionInfo() : wxString(_("The database is not open."));
+    wxLogError("The search request \"%s\" (id %zu) was not stored: %s", criteria->GetName(), criteria->GetId(),
+               m_lastError);
 }
 
 bool ModelApp::DeleteCriteria(SearchCriteria* criteria)

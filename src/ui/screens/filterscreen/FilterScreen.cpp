@@ -7,10 +7,12 @@
 #include "addinctrl/ComboBox.h"
 #include "addinctrl/RadioBox.h"
 #include "addinctrl/StaticText.h"
+#include "core/model/ModelApp.h"
 #include "data/ClassValue.h"
 #include "data/DependentChanges.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Parameter.h"
+#include "data/ParameterParseInfo.h"
 #include "data/ParameterUI.h"
 #include "data/ParameterValue.h"
 #include "data/Range.h"
@@ -18,8 +20,11 @@
 #include "data/SearchCriteriaParameter.h"
 #include "data/SearchCriteriaParameters.h"
 #include "data/SearchCriteriaValues.h"
+#include "data/SearchCriterias.h"
 #include "data/StandardPaths.h"
+#include "data/ValidateExpression.h"
 #include "data/WebPage.h"
+#include "data/WebPages.h"
 #include "data/WebSite.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/BarPanel.h"
@@ -40,8 +45,10 @@
 #include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/combobox.h>
+#include <wx/dcclient.h>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -72,6 +79,8 @@ namespace
 const wxColour kFieldColour(72, 73, 77);
 const wxColour kOthersLabelColour(65, 65, 67);
 const wxColour kDisabledNameBackground(204, 204, 204);
+/// The toggle greys the name field darker than a request that opens disabled.
+const wxColour kToggledNameBackground(176, 176, 176);
 
 wxBitmap Picture(const char* name) { return Artwork::GetBitmap("FilterScreen", name); }
 
@@ -452,14 +461,16 @@ void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
         m_pNameCtrl->SetValue(criteria->GetName());
     m_pCriteria = criteria;
 
-    if (m_pCriteria && m_pActiveButton)
+    if (m_pCriteria)
     {
-        const bool enabled = m_pCriteria->IsEnabled();
-        m_pActiveButton->SetBitmapLabel(Picture(enabled ? "chb_search_03" : "chb_search_01"));
-        m_pActiveButton->SetBitmapCurrent(Picture(enabled ? "chb_search_04" : "chb_search_02"));
-        m_pNameCtrl->SetBackgroundColour(enabled ? *wxWHITE : kDisabledNameBackground);
-        m_pNameCtrl->Refresh();
+        // What Cancel puts back: nothing the editor or a refused save wrote stays.
+        m_snapshot.reset(m_pCriteria->Clone());
+        m_snapshotAutoName = m_pCriteria->IsAutoName();
+        m_originalChildren.assign(m_pCriteria->GetChildren().begin(), m_pCriteria->GetChildren().end());
     }
+
+    if (m_pCriteria && m_pActiveButton)
+        ShowEnabled(m_pCriteria->IsEnabled(), kDisabledNameBackground);
 
     // Without both layout panels (the layout file missing or incomplete, already logged)
     // there is nothing to bind to: the form stays as built, and Esc still cancels.
@@ -951,30 +962,642 @@ void FilterScreen::EnableAllParameters(wxWindow* except, bool enable)
     m_pScrolledArea->Thaw();
 }
 
-void FilterScreen::AddSitesForGlobalCriteria() {}
+void FilterScreen::AddSitesForGlobalCriteria()
+{
+    wxSizer* mainSizer = m_pMainPart->GetSizer();
+    if (!mainSizer)
+    {
+        mainSizer = new wxBoxSizer(wxVERTICAL);
+        m_pMainPart->SetSizer(mainSizer);
+    }
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    mainSizer->Add(outer, 1, wxLEFT | wxRIGHT | wxBOTTOM, 15);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    outer->Add(column, 0, wxTOP | wxALIGN_RIGHT, 10);
+
+    auto* bar = new Controls::BarPanel(m_pMainPart, wxGetTranslation("Car websites"),
+                                       Artwork::GetBitmap("DravnelArtProvider", "web_sites_png"), wxID_ANY,
+                                       wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "BarPanel");
+    column->Add(bar, 0, wxEXPAND | wxALL, 5);
+
+    const wxColour boxBackground(223, 227, 235);
+    auto* panel =
+        new wxPanel(m_pMainPart, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxBORDER_NONE, "panel");
+    panel->SetBackgroundColour(boxBackground);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    panel->SetSizer(row);
+    auto* list = new wxBoxSizer(wxVERTICAL);
+    row->Add(list, 1, wxEXPAND | wxALL, 15);
+
+    std::unique_ptr<Core::WebPages> pages;
+    if (m_model)
+        pages = m_model->GetSupportedPages(m_pCriteria->GetPage());
+    const bool isNew = m_pCriteria->GetId() == 0;
+    for (size_t i = 0; pages && i < pages->GetCount(); ++i)
+    {
+        Core::WebPage* page = (*pages)[i];
+        const Core::WebSite* site = page->GetWebSite();
+        auto* box =
+            new Controls::CheckBox(panel, ID_SITE_BOX + static_cast<int>(i), site ? site->GetName() : wxString(),
+                                   wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "checkBox");
+        box->SetForegroundColour(kFieldColour);
+        box->SetBackgroundColour(boxBackground);
+        box->SetClientData(page);
+        box->Bind(wxEVT_CHECKBOX, &FilterScreen::OnSitesCheckBox, this);
+        m_siteBoxes.push_back(box);
+        if (isNew)
+        {
+            DoActionOnChildCriteria(page, true);
+            box->SetValue(true);
+        }
+        if (!site || !site->IsEnabled())
+        {
+            // An unmonitored site cannot be chosen; a new request's child of it stays.
+            box->Disable();
+            box->SetValue(false);
+        }
+        // A vertical sizer takes no vertical alignment (the toolkit asserts on it).
+        list->Add(box, 0, wxALL, 5);
+    }
+
+    if (!isNew)
+        for (wxWindow* window : m_siteBoxes)
+        {
+            auto* box = dynamic_cast<wxCheckBox*>(window);
+            const auto* page = static_cast<const Core::WebPage*>(window->GetClientData());
+            bool hasChild = false;
+            for (const Core::SearchCriteria* child : m_pCriteria->GetChildren())
+                hasChild = hasChild || child->GetPage() == page;
+            box->SetValue(hasChild && page->GetWebSite() && page->GetWebSite()->IsEnabled());
+        }
+
+    panel->Bind(wxEVT_PAINT, &FilterScreen::OnDrawGlobalSitesPanel, this);
+    column->Add(panel, 0, wxEXPAND | wxALL, 5);
+    bar->SetManagedPanel(panel);
+}
+
+wxWindow* FilterScreen::BoxOf(const Core::WebPage* page, size_t* position) const
+{
+    for (size_t i = 0; i < m_siteBoxes.size(); ++i)
+        if (m_siteBoxes[i]->GetClientData() == page)
+        {
+            if (position)
+                *position = i;
+            return m_siteBoxes[i];
+        }
+    return nullptr;
+}
+
+void FilterScreen::OnSitesCheckBox(wxCommandEvent& event)
+{
+    auto* box = dynamic_cast<wxCheckBox*>(event.GetEventObject());
+    if (!box)
+        return;
+    DoActionOnChildCriteria(static_cast<Core::WebPage*>(box->GetClientData()), box->IsChecked());
+}
+
+void FilterScreen::DoActionOnChildCriteria(Core::WebPage* page, bool checked)
+{
+    Core::SearchCriterias& children = m_pCriteria->GetChildren();
+    if (!checked)
+    {
+        DeleteChildCriterias(children);
+        return;
+    }
+    auto child = std::make_unique<Core::SearchCriteria>(0, "hide", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, page,
+                                                        m_pCriteria->GetId());
+    child->SetParent(m_pCriteria);
+    if (m_model)
+        m_model->InitializeNewCriteria(child.get());
+
+    // Children follow the order of the boxes: the new one goes before the first child whose
+    // box comes after its own. A child without a box keeps its place.
+    size_t own = 0;
+    BoxOf(page, &own);
+    size_t position = children.GetCount();
+    for (size_t j = 0; j < children.GetCount(); ++j)
+    {
+        size_t other = 0;
+        if (BoxOf(children[j]->GetPage(), &other) && other > own)
+        {
+            position = j;
+            break;
+        }
+    }
+    children.Insert(child.release(), position);
+}
+
+void FilterScreen::DeleteChildCriterias(Core::SearchCriterias& children)
+{
+    // Taken off, not deleted: the stored ones are deleted with the request's update after
+    // a successful Ok, and Cancel puts them all back.
+    for (size_t j = 0; j < children.GetCount();)
+    {
+        const auto* box = dynamic_cast<const wxCheckBox*>(BoxOf(children[j]->GetPage()));
+        if (box && !box->IsChecked())
+        {
+            m_setAside.emplace_back(children[j]);
+            children.RemoveAt(j);
+        }
+        else
+            ++j;
+    }
+}
+
+void FilterScreen::OnDrawGlobalSitesPanel(wxPaintEvent& event)
+{
+    auto* panel = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!panel)
+        return;
+    wxPaintDC dc(panel);
+    dc.SetBackground(wxBrush(panel->GetBackgroundColour()));
+    dc.Clear();
+    dc.SetPen(wxPen(wxColour(134, 134, 134), 1, wxPENSTYLE_SOLID));
+    const wxSize size = panel->GetClientSize();
+    const int w = size.x;
+    const int h = size.y;
+    // No top line: the bar sits there.
+    dc.DrawLine(0, 0, 0, h);
+    dc.DrawLine(0, h - 1, w - 1, h - 1);
+    dc.DrawLine(w - 1, h - 1, w - 1, 0);
+}
 
 void FilterScreen::ActivateCriteria() { FillScreen(); }
 
-bool FilterScreen::UpdateCriretia() { return true; }
+void FilterScreen::ShowValidateErrorMessage(const Core::Parameter* parameter, wxWindow* control)
+{
+    wxString caption = Core::Parameter::GetText(parameter->GetModelType());
+    if (caption.empty())
+        caption = parameter->GetName();
+    const wxString message = wxString::Format(wxGetTranslation("Please fill in the field: %s\n"), caption);
+    if (control)
+        control->SetFocus();
+    wxMessageBox(message, wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+}
 
-void FilterScreen::ShowSettingsPopup() {}
+bool FilterScreen::UpdateCriretia()
+{
+    if (!m_pCriteria)
+        return false;
+    if (!m_siteBoxes.empty())
+    {
+        bool chosen = false;
+        for (wxWindow* window : m_siteBoxes)
+            if (auto* box = dynamic_cast<wxCheckBox*>(window); box && box->IsEnabled() && box->IsChecked())
+                chosen = true;
+        if (!chosen)
+        {
+            wxMessageBox(wxGetTranslation("All sites are unchecked. You need to select at least one."),
+                         wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+            m_siteBoxes.front()->SetFocus();
+            return false;
+        }
+    }
+
+    m_pCriteria->SetName(m_pNameCtrl->GetValue());
+
+    for (size_t r = 0; r < m_relations.GetCount(); ++r)
+    {
+        ParamControlRelation* relation = m_relations[r];
+        wxWindow* control = relation->m_pControl;
+        if (!control)
+            continue;
+        Core::SearchCriteriaParameter* parameter = relation->m_pParameter;
+        const Core::Parameter* definition = parameter->GetParameter();
+        const Core::ParameterUI* ui = definition ? definition->GetParameterUI() : nullptr;
+        if (!ui)
+            continue;
+        const Core::ValidateExpression* check = ui->GetValidateExpression();
+        // The parameter's own value of an id, or null (logged) when the page has none.
+        auto lookup = [definition](size_t id) -> const Core::ParameterValue*
+        {
+            bool found = false;
+            const size_t position = definition->GetValuesIndexs().GetIndexByID(id, found);
+            if (found && position < definition->GetValues().GetCount())
+                return definition->GetValues()[position];
+            wxLogError("Not expected error during of criteria saving!");
+            return nullptr;
+        };
+        auto accepts = [check](const Core::ParameterValue* value)
+        { return !check || check->IsValid(value->GetValue()); };
+
+        switch (ui->GetElementUI())
+        {
+        case Core::ParameterUI::UI_TEXT:
+        {
+            auto* text = dynamic_cast<wxTextCtrl*>(control);
+            if (!text)
+                break;
+            const wxString value = text->GetValue();
+            if (check && !check->IsValid(value))
+            {
+                ShowValidateErrorMessage(definition, control);
+                return false;
+            }
+            static_cast<wxVariant&>(*parameter) = value;
+            break;
+        }
+        case Core::ParameterUI::UI_CHECKLISTBOX:
+        case Core::ParameterUI::UI_CHECKCOMBOBOX:
+        {
+            wxItemContainer* list = ListOf(control);
+            if (!list)
+                break;
+            std::vector<unsigned int> items;
+            if (auto* checkList = dynamic_cast<wxCheckListBox*>(control))
+            {
+                wxArrayInt selections;
+                checkList->GetSelections(selections);
+                for (int item : selections)
+                    items.push_back(static_cast<unsigned int>(item));
+            }
+            else if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
+            {
+                wxArrayInt checked;
+                combo->GetChecked(checked);
+                for (int item : checked)
+                    items.push_back(static_cast<unsigned int>(item));
+            }
+            std::sort(items.begin(), items.end());
+            Core::SearchCriteriaValues& values = parameter->GetValues();
+            values.Clear();
+            if (items.empty())
+                values.Add(nullptr);
+            for (unsigned int item : items)
+            {
+                const Core::ParameterValue* shown = ValueAt(list, item);
+                const Core::ParameterValue* value = shown ? lookup(shown->GetId()) : nullptr;
+                if (!value)
+                    continue;
+                if (!accepts(value))
+                {
+                    ShowValidateErrorMessage(definition, control);
+                    return false;
+                }
+                values.Add(value);
+            }
+            break;
+        }
+        case Core::ParameterUI::UI_CHECKBOX:
+        {
+            auto* box = dynamic_cast<Controls::CheckBox*>(control);
+            if (!box)
+                break;
+            const Core::ParameterValue* value = lookup(box->GetValueId(box->IsChecked()));
+            if (!value)
+                break;
+            if (!accepts(value))
+            {
+                ShowValidateErrorMessage(definition, control);
+                return false;
+            }
+            parameter->SetValue(value);
+            break;
+        }
+        case Core::ParameterUI::UI_COMBOBOX:
+        {
+            auto* combo = dynamic_cast<wxComboBox*>(control);
+            if (!combo)
+                break;
+            int selection = combo->GetSelection();
+            if (selection == wxNOT_FOUND)
+            {
+                const int item = combo->FindString(combo->GetValue(), false);
+                if (item == wxNOT_FOUND)
+                {
+                    ShowValidateErrorMessage(definition, control);
+                    return false;
+                }
+                // The dependent changes of the chosen item may change other controls: the
+                // walk starts again, and this box is not matched again.
+                combo->SetSelection(item);
+                RunDependChanges(combo);
+                r = static_cast<size_t>(-1);
+                continue;
+            }
+            const Core::ParameterValue* shown = ValueAt(combo, static_cast<unsigned int>(selection));
+            const Core::ParameterValue* value = shown ? lookup(shown->GetId()) : nullptr;
+            if (!value)
+                break;
+            if (!accepts(value))
+            {
+                ShowValidateErrorMessage(definition, control);
+                return false;
+            }
+            parameter->SetValue(value);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+
+    if (m_pCriteria->GetType() == Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL)
+        FillChildren();
+
+    wxString similar;
+    if (m_model && m_model->IsExistCriteria(m_pCriteria, similar))
+    {
+        wxMessageBox(wxString::Format("You cannot save this search criteria as you already have a similar: %s.\n"
+                                      "Change this search criteria.",
+                                      similar),
+                     wxGetTranslation("Information"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    m_pCriteria->SetHasErrors(false);
+    return true;
+}
+
+void FilterScreen::FillChildren()
+{
+    Core::SearchCriterias& children = m_pCriteria->GetChildren();
+    bool excluded = false;
+    for (Core::SearchCriteria* child : children)
+    {
+        const Core::WebPage* page = child->GetPage();
+        const wxString pageName = page ? page->GetName() : wxString();
+        const wxString siteName = page && page->GetWebSite() ? page->GetWebSite()->GetName() : wxString();
+        for (size_t r = 0; r < m_relations.GetCount(); ++r)
+        {
+            const ParamControlRelation* relation = m_relations[r];
+            if (!relation->m_pControl)
+                continue;
+            const Core::SearchCriteriaParameter* global = relation->m_pParameter;
+            const Core::Parameter* definition = global->GetParameter();
+            if (!definition)
+                continue;
+            const Core::SearchCriteriaParameters& entries = child->GetParameters();
+            const auto [first, second] = entries.Find(definition->GetModelType());
+            if (first < 0)
+            {
+                const Core::ParameterParseInfo* parse = definition->GetParseInfo();
+                if (parse && parse->IsCritical())
+                {
+                    wxLogError("We did not find CRITICAL parameter by model type: %d for page: %s website: %s",
+                               static_cast<int>(definition->GetModelType()), pageName, siteName);
+                    excluded = true;
+                    if (auto* box = dynamic_cast<wxCheckBox*>(BoxOf(page)))
+                        box->SetValue(false);
+                    break;
+                }
+                wxLogError("We did not find parameter by model type: %d for page: %s website: %s",
+                           static_cast<int>(definition->GetModelType()), pageName, siteName);
+                continue;
+            }
+            Core::SearchCriteriaParameter* target = entries[static_cast<size_t>(first)];
+            const Core::Range* globalRange = definition->GetRange();
+            const Core::Range* childRange = target->GetParameter() ? target->GetParameter()->GetRange() : nullptr;
+            if (globalRange && childRange)
+            {
+                // The TO end of the global pair feeds the TO end of the child's.
+                if (globalRange->GetFrom() != definition->GetId() && second >= 0)
+                    target = entries[static_cast<size_t>(second)];
+                InitChildParameter(global, target, false);
+            }
+            else if (childRange)
+            {
+                // One global value feeds a FROM - TO pair of the page.
+                InitChildParameter(global, target, false);
+                if (second >= 0)
+                    InitChildParameter(global, entries[static_cast<size_t>(second)], true);
+            }
+            else if (globalRange)
+                wxLogError("Not implemented - UpdateCriretia");
+            else
+                InitChildParameter(global, target, false);
+        }
+    }
+    if (excluded)
+    {
+        DeleteChildCriterias(children);
+        wxMessageBox(wxGetTranslation("For some web sites monitoring will be excluded."),
+                     wxGetTranslation("Information"), wxOK | wxICON_INFORMATION);
+    }
+    const Core::Priority* priority = m_pCriteria->GetPriority();
+    for (Core::SearchCriteria* child : children)
+    {
+        child->GetPriority()->SetPower(priority->GetPower());
+        child->SetMaxMessagesCount(m_pCriteria->GetMaxMessagesCount());
+        child->SetRefreshTimePeriod(m_pCriteria->GetRefreshTimePeriod());
+    }
+}
+
+void FilterScreen::InitChildParameter(const Core::SearchCriteriaParameter* global, Core::SearchCriteriaParameter* child,
+                                      bool upper)
+{
+    const Core::Parameter* definition = child->GetParameter();
+    const Core::ParameterUI* ui = definition ? definition->GetParameterUI() : nullptr;
+    if (!ui)
+        return;
+    // A global value's counterpart on the child's page; null (logged) when the page has none
+    // or names an id missing from its own table.
+    auto translate = [definition](const Core::ParameterValue* value) -> const Core::ParameterValue*
+    {
+        bool found = false;
+        const size_t id = definition->GetValuesIds().GetIndexByID(value->GetId(), found);
+        if (found)
+        {
+            const size_t position = definition->GetValuesIndexs().GetIndexByID(id, found);
+            if (found && position < definition->GetValues().GetCount())
+                return definition->GetValues()[position];
+        }
+        wxLogError("Cannot find value of parametr: %s by global value id = %d", definition->GetName(),
+                   static_cast<int>(value->GetId()));
+        return nullptr;
+    };
+
+    switch (ui->GetElementUI())
+    {
+    case Core::ParameterUI::UI_TEXT:
+        static_cast<wxVariant&>(*child) = static_cast<const wxVariant&>(*global);
+        break;
+    case Core::ParameterUI::UI_CHECKLISTBOX:
+    case Core::ParameterUI::UI_CHECKCOMBOBOX:
+        child->GetValues().Clear();
+        for (const Core::ParameterValue* value : global->GetValues())
+            if (value)
+                if (const Core::ParameterValue* own = translate(value))
+                    child->GetValues().Add(own);
+        break;
+    case Core::ParameterUI::UI_CHECKBOX:
+    case Core::ParameterUI::UI_COMBOBOX:
+    {
+        const Core::ParameterValue* value = global->GetValue();
+        if (!value)
+            return;
+        if (upper)
+        {
+            const Core::Parameter* globalDefinition = global->GetParameter();
+            const Core::Range* range = value->GetRange();
+            if (range && globalDefinition && range->GetIndexTo() < globalDefinition->GetValues().GetCount())
+                value = globalDefinition->GetValues()[range->GetIndexTo()];
+            else
+                wxLogError("We expect rage value for parametr: %s",
+                           globalDefinition ? globalDefinition->GetName() : wxString());
+        }
+        if (const Core::ParameterValue* own = translate(value))
+            child->SetValue(own);
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void FilterScreen::ShowPopUp()
+{
+    if (!m_pPopup || !m_pCriteria || m_pPopup->IsShown())
+        return;
+    m_pPopup->SetMaxNewMessage(static_cast<int>(m_pCriteria->GetMaxMessagesCount()));
+    m_pPopup->SetRefreshTimePeriod(m_pCriteria->GetRefreshTimePeriod());
+    m_pPopup->SetPriority(static_cast<int>(m_pCriteria->GetPriority()->GetPower()));
+    const wxRect rect = m_pOptionsButton->GetRect();
+    const wxPoint anchor =
+        m_pOptionsButton->GetParent()->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height));
+    m_pPopup->Position(anchor, wxSize(0, 0));
+    m_pPopup->Popup();
+    m_pPopup->Activate();
+}
 
 void FilterScreen::OnOk(wxCommandEvent&)
 {
-    if (!UpdateCriretia())
+    if (!m_pCriteria || !UpdateCriretia())
         return;
-    if (m_pCriteria)
-        m_pCriteria->FillParameterIndexes();
+    m_pCriteria->FillParameterIndexes();
+    if (m_saveStep)
+    {
+        Core::SearchCriterias removed;
+        for (const auto& child : m_setAside)
+            removed.Add(child.get());
+        wxString error;
+        if (!m_saveStep(*m_pCriteria, removed, error))
+        {
+            // The editor stays with the user's input; a later Cancel still puts the request
+            // back as it was opened.
+            wxString message = wxGetTranslation("The search request could not be saved.");
+            if (!error.empty())
+                message << "\n" << error;
+            wxMessageBox(message, wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+            return;
+        }
+    }
+    else if (m_model)
+    {
+        // An opener that stores the request itself does not know the children taken off:
+        // their rows would come back as children at the next start.
+        for (const auto& child : m_setAside)
+            if (child->GetId() != 0 && !m_model->DeleteCriteria(child.get()))
+                wxLogError("The search request \"%s\" (id %zu) kept its site child %zu.", m_pCriteria->GetName(),
+                           m_pCriteria->GetId(), child->GetId());
+    }
+    m_setAside.clear();
+    m_originalChildren.clear();
+    m_snapshot.reset();
     SendMessage(wxID_OK, nullptr);
 }
 
-void FilterScreen::OnCancel(wxCommandEvent&) { SendMessage(wxID_CANCEL, nullptr); }
+void FilterScreen::OnCancel(wxCommandEvent&)
+{
+    RestoreSnapshot();
+    SendMessage(wxID_CANCEL, nullptr);
+}
+
+FilterScreen::SaveStep FilterScreen::SaveThroughModel(Core::ModelApp& model)
+{
+    return [&model](Core::SearchCriteria& criteria, const Core::SearchCriterias& removed, wxString& error)
+    {
+        const bool stored =
+            criteria.GetId() == 0 ? model.InsertCriteria(&criteria) : model.UpdateCriteria(&criteria, true, &removed);
+        if (!stored)
+            error = model.GetErrorInfo();
+        return stored;
+    };
+}
+
+void FilterScreen::RestoreSnapshot()
+{
+    if (!m_snapshot || !m_pCriteria)
+        return;
+    // Values are copied into the live objects, never swapped: the relations and the tree
+    // hold pointers to the request's parameters and children.
+    auto restore = [](Core::SearchCriteria& live, const Core::SearchCriteria& saved)
+    {
+        live.SetMaxMessagesCount(saved.GetMaxMessagesCount());
+        live.SetRefreshTimePeriod(saved.GetRefreshTimePeriod());
+        live.GetPriority()->SetPower(saved.GetPriority()->GetPower());
+        live.GetPriority()->SetType(saved.GetPriority()->GetType());
+        const Core::SearchCriteriaParameters& from = saved.GetParameters();
+        Core::SearchCriteriaParameters& to = live.GetParameters();
+        for (size_t i = 0; i < from.GetCount() && i < to.GetCount(); ++i)
+        {
+            to[i]->GetValues().Clear();
+            for (const Core::ParameterValue* value : from[i]->GetValues())
+                to[i]->GetValues().Add(value);
+            static_cast<wxVariant&>(*to[i]) = static_cast<const wxVariant&>(*from[i]);
+        }
+    };
+    restore(*m_pCriteria, *m_snapshot);
+    m_pCriteria->SetName(m_snapshot->GetName());
+    m_pCriteria->SetAutoName(m_snapshotAutoName);
+    m_pCriteria->SetEnabled(m_snapshot->IsEnabled());
+
+    Core::SearchCriterias& children = m_pCriteria->GetChildren();
+    auto isOriginal = [this](const Core::SearchCriteria* child)
+    { return std::find(m_originalChildren.begin(), m_originalChildren.end(), child) != m_originalChildren.end(); };
+    for (Core::SearchCriteria* child : children)
+        if (!isOriginal(child))
+            delete child;
+    children.Clear();
+    for (auto& child : m_setAside)
+        if (isOriginal(child.get()))
+            child.release();
+    m_setAside.clear();
+    for (size_t i = 0; i < m_originalChildren.size(); ++i)
+    {
+        children.Add(m_originalChildren[i]);
+        if (i < m_snapshot->GetChildren().GetCount())
+            restore(*m_originalChildren[i], *m_snapshot->GetChildren()[i]);
+    }
+    m_originalChildren.clear();
+    m_snapshot.reset();
+}
+
+void FilterScreen::ShowEnabled(bool enabled, const wxColour& disabledBackground)
+{
+    m_pActiveButton->SetBitmapLabel(Picture(enabled ? "chb_search_03" : "chb_search_01"));
+    m_pActiveButton->SetBitmapCurrent(Picture(enabled ? "chb_search_04" : "chb_search_02"));
+    m_pNameCtrl->SetBackgroundColour(enabled ? *wxWHITE : disabledBackground);
+    m_pNameCtrl->Refresh();
+}
+
+void FilterScreen::OnActiveDeactive(wxCommandEvent&)
+{
+    if (!m_pCriteria)
+        return;
+    m_pCriteria->SetEnabled(!m_pCriteria->IsEnabled());
+    ShowEnabled(m_pCriteria->IsEnabled(), kToggledNameBackground);
+}
+
+void FilterScreen::OnShowPopUp(wxCommandEvent&) { ShowPopUp(); }
+
+void FilterScreen::OnPopUpOk(wxCommandEvent& event)
+{
+    if (event.GetId() == wxID_OK && m_pCriteria)
+    {
+        m_pCriteria->SetMaxMessagesCount(static_cast<size_t>(m_pPopup->GetMaxNewMessage()));
+        m_pCriteria->SetRefreshTimePeriod(m_pPopup->GetRefreshTimePeriod());
+        m_pCriteria->GetPriority()->SetPower(static_cast<double>(m_pPopup->GetPriority()));
+    }
+    // The popup's own handler, which runs after this one, closes it (Cancel first puts its
+    // values back).
+    event.Skip();
+}
 
 void FilterScreen::OnChar(wxKeyEvent& event)
 {
     if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == WXK_CONTROL_O)
     {
-        ShowSettingsPopup();
+        ShowPopUp();
         return;
     }
     // Esc and the rest go on to the screen base.
@@ -988,7 +1611,7 @@ void FilterScreen::OnCharHook(wxKeyEvent& event)
     // Ctrl+O are therefore answered here wherever the focus is in the form.
     if (event.GetModifiers() == wxMOD_CONTROL && (event.GetKeyCode() == 'O' || event.GetKeyCode() == 'o'))
     {
-        ShowSettingsPopup();
+        ShowPopUp();
         return;
     }
     if (event.GetModifiers() == wxMOD_NONE && event.GetKeyCode() == WXK_ESCAPE)
@@ -998,16 +1621,6 @@ void FilterScreen::OnCharHook(wxKeyEvent& event)
         GetEventHandler()->AddPendingEvent(cancel);
         return;
     }
-    event.Skip();
-}
-
-void FilterScreen::OnActiveDeactive(wxCommandEvent&) {}
-
-void FilterScreen::OnShowPopUp(wxCommandEvent&) { ShowSettingsPopup(); }
-
-void FilterScreen::OnPopUpOk(wxCommandEvent& event)
-{
-    // The popup's own handler closes it.
     event.Skip();
 }
 

@@ -5,12 +5,15 @@
 #include "ui/screens/filterscreen/Relations.h"
 #include "ui/screens/wxScreen.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/string.h>
 
 class wxBitmapButton;
+class wxColour;
 class wxFocusEvent;
+class wxPaintEvent;
 class wxPanel;
 class wxScrolledWindow;
 class wxSizer;
@@ -19,9 +22,13 @@ class wxXmlResource;
 
 namespace Dravnel::Core
 {
+class ModelApp;
+class Parameter;
 class ParameterValue;
 class SearchCriteria;
 class SearchCriteriaParameter;
+class SearchCriterias;
+class WebPage;
 } // namespace Dravnel::Core
 
 namespace Dravnel::UI
@@ -45,6 +52,16 @@ class BarPanel;
 class FilterScreen : public wxScreen
 {
 public:
+    /// Stores the request that Ok wrote from the form (insert when its id is 0, else
+    /// update), deleting the stored ones of `removedChildren` (children of a global request
+    /// the user took off) with it; false with the database's reason in `error`. Called on
+    /// the main thread before the editor closes.
+    using SaveStep = std::function<bool(Core::SearchCriteria& criteria, const Core::SearchCriterias& removedChildren,
+                                        wxString& error)>;
+
+    /// First id of the site boxes of a global request, one a supported page in order.
+    static constexpr int ID_SITE_BOX = 2300;
+
     /// Two-phase construction: SetLayoutFile may be called before Create.
     FilterScreen();
     FilterScreen(wxWindow* parent, wxWindowID id, const wxPoint& pos = wxDefaultPosition,
@@ -67,6 +84,22 @@ public:
     void InitScreen(Core::SearchCriteria* criteria);
 
     Core::SearchCriteria* GetData() const { return m_pCriteria; }
+    /// The model that answers the duplicate check, the sites of a global request and the
+    /// defaults of a new child request; not owned, must outlive the editor. Without one
+    /// there are no site boxes and no duplicate check.
+    void SetModel(Core::ModelApp* model) { m_model = model; }
+    /// How Ok stores the request. Without one, Ok writes the form into the request, deletes
+    /// the stored children taken off through the model and leaves storing to the opener.
+    void SetSaveStep(SaveStep step) { m_saveStep = std::move(step); }
+    /// The save step of the search-request tree: a new request is inserted through the
+    /// model, a stored one updated with its parameters; a refusal answers the model's
+    /// reason. The model must outlive the editor.
+    static SaveStep SaveThroughModel(Core::ModelApp& model);
+    /// The site boxes of a global request, in the order of the supported pages.
+    const std::vector<wxWindow*>& GetSiteBoxes() const { return m_siteBoxes; }
+    /// Children taken off the request since it was opened, kept until Ok stored the
+    /// request (then deleted) or Cancel put them back.
+    size_t GetSetAsideCount() const { return m_setAside.size(); }
     /// True while the request has never been stored (id 0).
     bool IsNew() const;
 
@@ -153,8 +186,22 @@ protected:
     virtual void ActivateCriteria();
     /// Writes the form into the request; false (the user told why) keeps the screen open.
     virtual bool UpdateCriretia();
-    /// Primes and shows the request-settings popup.
-    virtual void ShowSettingsPopup();
+    /// Copies one parameter of the global request into a child's parameter, its values
+    /// translated into the child page's own; `upper` takes the upper end of a range value.
+    void InitChildParameter(const Core::SearchCriteriaParameter* global, Core::SearchCriteriaParameter* child,
+                            bool upper);
+    /// Puts the focus on the control and tells the user which field to fill.
+    void ShowValidateErrorMessage(const Core::Parameter* parameter, wxWindow* control);
+    /// Primes and shows the request-settings popup; nothing while it is shown.
+    virtual void ShowPopUp();
+
+    /// Creates (checked) or takes off (unchecked) the child request of a page.
+    void DoActionOnChildCriteria(Core::WebPage* page, bool checked);
+    /// Takes the children whose site box is unchecked off the list and sets them aside;
+    /// a child whose page has no box is kept.
+    void DeleteChildCriterias(Core::SearchCriterias& children);
+    void OnSitesCheckBox(wxCommandEvent& event);
+    void OnDrawGlobalSitesPanel(wxPaintEvent& event);
 
     void OnOk(wxCommandEvent& event);
     void OnCancel(wxCommandEvent& event);
@@ -190,6 +237,17 @@ private:
     void PlaceOthersCell(wxWindow* panel, ParamControlRelation* relation, wxSizer* row, wxWindow* control,
                          bool labelled, int controlFlags, int cellProportion, int cellFlags);
 
+    /// Copies the global values into every child, takes off the children of pages that miss
+    /// a critical parameter, and gives the rest the global settings.
+    void FillChildren();
+    /// Puts back what the request held when it was opened: name, flags, settings,
+    /// parameters and children (set-aside ones in their places; ones made since destroyed).
+    void RestoreSnapshot();
+    /// The site box whose page is `page`, and its position; null when none.
+    wxWindow* BoxOf(const Core::WebPage* page, size_t* position = nullptr) const;
+    /// Shows the enabled flag on the toggle and the name field's background.
+    void ShowEnabled(bool enabled, const wxColour& disabledBackground);
+
     /// The relation of a parameter id, or null.
     ParamControlRelation* RelationOf(size_t parameterId) const;
     /// Empties a value list and fills it with the values and their texts in one go.
@@ -221,6 +279,17 @@ private:
     /// The site check boxes of a request over all sites; not owning.
     std::vector<wxWindow*> m_siteBoxes;
     wxString m_layoutFile;
+    Core::ModelApp* m_model = nullptr; // not owned
+    SaveStep m_saveStep;
+    /// The request as it was opened, for Cancel; null once the editor closed.
+    std::unique_ptr<Core::SearchCriteria> m_snapshot;
+    /// The copy does not keep the automatic-name flag.
+    bool m_snapshotAutoName = true;
+    /// The request's children when it was opened, in order; owned by the request or,
+    /// while set aside, by m_setAside.
+    std::vector<Core::SearchCriteria*> m_originalChildren;
+    /// Children taken off the request, owned here until Ok or Cancel.
+    std::vector<std::unique_ptr<Core::SearchCriteria>> m_setAside;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(FilterScreen);
     wxDECLARE_EVENT_TABLE();

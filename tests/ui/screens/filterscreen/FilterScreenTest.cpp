@@ -30,7 +30,7 @@ public:
     int m_popupSteps = 0;
 
 protected:
-    void ShowSettingsPopup() override { ++m_popupSteps; }
+    void ShowPopUp() override { ++m_popupSteps; }
 };
 
 /// One parameter of a fixture page.
