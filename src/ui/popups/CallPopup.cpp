@@ -6,6 +6,7 @@
 #include "data/MeasureUI.h"
 #include "phone/Phone.h"
 #include "ui/artwork/Artwork.h"
+#include "ui/controls/CallPopUpStruct.h"
 
 #include <wx/button.h>
 #include <wx/intl.h>
@@ -46,6 +47,31 @@ bool CallPopup::SetPhones(const wxString& phones, const wxString& country)
         return false;
     }
     return true;
+}
+
+bool CallPopup::IsBusy(std::unique_ptr<CallPopup>& popup)
+{
+    if (popup && popup->IsShown())
+        return true;
+    popup.reset();
+    return false;
+}
+
+void CallPopup::OpenFor(std::unique_ptr<CallPopup>& popup, const Core::CallPopUpStruct& call, wxWindow* parent,
+                        wxWindow* focus)
+{
+    if (IsBusy(popup))
+        return;
+    popup = std::make_unique<CallPopup>();
+    if (!popup->SetPhones(call.phones, call.country))
+    {
+        popup.reset();
+        return;
+    }
+    popup->Create(parent);
+    popup->Position(call.point, wxSize(0, 0));
+    popup->Popup(focus);
+    popup->Activate();
 }
 
 void CallPopup::CreateControls()

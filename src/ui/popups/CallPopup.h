@@ -3,9 +3,15 @@
 #include "ui/basepopup/BasePopup.h"
 
 #include <functional>
+#include <memory>
 #include <wx/arrstr.h>
 
 class wxCommandEvent;
+
+namespace Dravnel::Core
+{
+struct CallPopUpStruct;
+}
 
 namespace Dravnel::UI
 {
@@ -40,6 +46,15 @@ public:
     void DoCall(const wxString& number);
     /// The international form DoCall hands over; empty when there is nothing to call.
     static wxString Normalize(const wxString& number, const wxString& country);
+
+    /// What a screen does with a call request: while its popup is shown the request is
+    /// ignored; otherwise a new popup for `call` is made in `popup`, created on `parent`,
+    /// placed at the click and shown with `focus` keeping the keyboard. With nothing to show
+    /// (no number, or a single one called at once) `popup` ends empty.
+    static void OpenFor(std::unique_ptr<CallPopup>& popup, const Core::CallPopUpStruct& call, wxWindow* parent,
+                        wxWindow* focus);
+    /// True while the popup in `popup` is shown; a hidden one is freed.
+    static bool IsBusy(std::unique_ptr<CallPopup>& popup);
 
     /// Replaces the phone service (tests see the numbers); an empty one restores it.
     static void SetDialler(Dialler dialler);

@@ -68,14 +68,14 @@ CompareScreen::~CompareScreen()
 {
     // Before the base: a shown call popup is a child of the page and would otherwise be
     // destroyed with it.
-    delete m_pCallPopup;
+    m_pCallPopup.reset();
     delete m_pFavoritePopup;
 }
 
 void CompareScreen::Init()
 {
     wxScreen::Init();
-    m_pCallPopup = nullptr;
+    m_pCallPopup.reset();
     m_pFavoritePopup = nullptr;
     m_pFirstItem.reset();
     m_pSecondItem.reset();
@@ -197,13 +197,8 @@ void CompareScreen::OnCharHook(wxKeyEvent& event)
 
 void CompareScreen::OnCallButton(wxCommandEvent& event)
 {
-    if (m_pCallPopup)
-    {
-        if (m_pCallPopup->IsShown())
-            return;
-        delete m_pCallPopup;
-        m_pCallPopup = nullptr;
-    }
+    if (CallPopup::IsBusy(m_pCallPopup))
+        return;
     const auto* request = static_cast<const Core::CallPopUpStruct*>(event.GetClientData());
     if (!request)
         return;
@@ -212,18 +207,7 @@ void CompareScreen::OnCallButton(wxCommandEvent& event)
     // The page carries no offer, so the event has no numbers: the side's offer gives them.
     if (const Core::CatalogItem* offer = ItemOfSide(event.GetInt()))
         call.phones = offer->GetPhone();
-    m_pCallPopup = new CallPopup();
-    if (!m_pCallPopup->SetPhones(call.phones, call.country))
-    {
-        // No number, or a single one that the popup has called already.
-        delete m_pCallPopup;
-        m_pCallPopup = nullptr;
-        return;
-    }
-    m_pCallPopup->Create(m_pHtmlWindow);
-    m_pCallPopup->Position(call.point, wxSize(0, 0));
-    m_pCallPopup->Popup(this);
-    m_pCallPopup->Activate();
+    CallPopup::OpenFor(m_pCallPopup, call, m_pHtmlWindow, this);
 }
 
 void CompareScreen::OnPrintButton(wxCommandEvent& event)

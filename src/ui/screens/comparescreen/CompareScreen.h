@@ -60,7 +60,7 @@ public:
     Core::CatalogItem* GetSecondItem() const { return m_pSecondItem.get(); }
     Controls::ExtendedHtmlWindows* GetHtmlWindow() const { return m_pHtmlWindow; }
     /// The popup of the last call click that showed one; null when none.
-    CallPopup* GetCallPopup() const { return m_pCallPopup; }
+    CallPopup* GetCallPopup() const { return m_pCallPopup.get(); }
     FavoritePopup* GetFavoritePopup() const { return m_pFavoritePopup; }
     /// The global site's score sum of the last comparison: the score that counts as 100.
     int GetSumMaxScore() const { return m_nSumMaxScore; }
@@ -79,7 +79,7 @@ private:
 
     wxEvtHandler* m_pEventHandler = nullptr; // not owned
     /// Owned; a window of its own once shown.
-    CallPopup* m_pCallPopup = nullptr;
+    std::unique_ptr<CallPopup> m_pCallPopup;
     /// Owned; made on the first favourite click on an offer that is not a favourite.
     FavoritePopup* m_pFavoritePopup = nullptr;
     int m_nSumMaxScore = 0;

@@ -556,27 +556,9 @@ void MessagesScreen::OnPrintButton(wxCommandEvent& event)
 
 void MessagesScreen::OnMessageCall(wxCommandEvent& event)
 {
-    const auto* payload = static_cast<const Core::CallPopUpStruct*>(event.GetClientData());
-    if (!payload)
-        return;
-    if (m_pCallPopup)
-    {
-        if (m_pCallPopup->IsShown())
-            return;
-        m_pCallPopup.reset();
-    }
-    // The payload lives only while the event is processed.
-    const Core::CallPopUpStruct call = *payload;
-    m_pCallPopup = std::make_unique<CallPopup>();
-    if (!m_pCallPopup->SetPhones(call.phones, call.country))
-    {
-        m_pCallPopup.reset();
-        return;
-    }
-    m_pCallPopup->Create(this);
-    m_pCallPopup->Position(call.point, wxSize(0, 0));
-    m_pCallPopup->Popup(this);
-    m_pCallPopup->Activate();
+    // The payload lives only while the event is processed; the popup copies what it needs.
+    if (const auto* call = static_cast<const Core::CallPopUpStruct*>(event.GetClientData()))
+        CallPopup::OpenFor(m_pCallPopup, *call, this, this);
 }
 
 void MessagesScreen::OnMessageEdit(wxCommandEvent& event) { PassToOwner(event); }
