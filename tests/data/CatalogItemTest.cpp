@@ -24,7 +24,7 @@ namespace
 
 /// The chosen value of a case: none, or a value with an id, display text, typed value and
 /// any flag.
-struct ValueSpec
+struct ValueShape
 {
     enum Kind
     {
@@ -39,10 +39,10 @@ struct ValueSpec
     bool any = false;
 };
 
-ValueSpec NoValue() { return {}; }
-ValueSpec Text(size_t id, const char* text, bool any = false) { return {ValueSpec::TEXT, id, text, 0, any}; }
-ValueSpec Int(size_t id, const char* text, int number) { return {ValueSpec::INT, id, text, number, false}; }
-ValueSpec Bool(size_t id, bool flag) { return {ValueSpec::BOOL, id, flag ? "yes" : "no", flag ? 1 : 0, false}; }
+ValueShape NoValue() { return {}; }
+ValueShape Text(size_t id, const char* text, bool any = false) { return {ValueShape::TEXT, id, text, 0, any}; }
+ValueShape Int(size_t id, const char* text, int number) { return {ValueShape::INT, id, text, number, false}; }
+ValueShape Bool(size_t id, bool flag) { return {ValueShape::BOOL, id, flag ? "yes" : "no", flag ? 1 : 0, false}; }
 
 using Check = std::function<void(const CatalogItem&, const ShortIndexStruct&, const SearchCriteriaParameter&)>;
 
@@ -51,7 +51,7 @@ struct AddIndexCase
     const char* name;
     int modelType;
     int mapField;
-    ValueSpec value;
+    ValueShape value;
     wxVariant own; // the entry's converted value
     wxString text;
     std::function<void(CatalogItem&)> setup;
@@ -63,7 +63,7 @@ struct AddIndexCase
 class ParameterStore
 {
 public:
-    const Parameter* Make(int modelType, int mapField, const ValueSpec& given, const ParameterValue** value)
+    const Parameter* Make(int modelType, int mapField, const ValueShape& given, const ParameterValue** value)
     {
         auto* ui = new ParameterUI(ParameterUI::UI_COMBOBOX, static_cast<ParameterUI::MapTableFieldType>(mapField),
                                    ParameterUI::AREA_NONE, ParameterUI::COMPARE_NONE, "Caption", nullptr, nullptr);
@@ -72,11 +72,11 @@ public:
         parameter->SetId(7);
         parameter->SetModelType(static_cast<Parameter::CarsModelType>(modelType));
         *value = nullptr;
-        if (given.kind != ValueSpec::NONE)
+        if (given.kind != ValueShape::NONE)
         {
-            ClassValue* typed = given.kind == ValueSpec::INT    ? new ClassValue(given.number)
-                                : given.kind == ValueSpec::BOOL ? new ClassValue(given.number != 0)
-                                                                : new ClassValue(wxString(given.text));
+            ClassValue* typed = given.kind == ValueShape::INT    ? new ClassValue(given.number)
+                                : given.kind == ValueShape::BOOL ? new ClassValue(given.number != 0)
+                                                                 : new ClassValue(wxString(given.text));
             auto* parameterValue =
                 new ParameterValue(given.id, 0, 0.0, 0, nullptr, given.text, given.text, typed, false, given.any);
             parameter->GetValues().Add(parameterValue);
@@ -87,7 +87,7 @@ public:
     }
 
     /// A new entry (for the offer to own) for a parameter and value, holding `own`.
-    SearchCriteriaParameter* Entry(int modelType, int mapField, const ValueSpec& given, const wxVariant& own)
+    SearchCriteriaParameter* Entry(int modelType, int mapField, const ValueShape& given, const wxVariant& own)
     {
         const ParameterValue* value = nullptr;
         const Parameter* parameter = Make(modelType, mapField, given, &value);

@@ -222,8 +222,8 @@ wxString ContactDetail::Highlight(const wxString& text, const wxString& searchTe
     if (position == wxString::npos)
         return Escape(text);
     const size_t length = searchText.length();
-    // The match is found in the raw text; each piece is escaped on its own, so that the
-    // marking tags are the only markup a contact text brings into the page.
+    // The match is found in the raw text; the text before, in and after it is escaped on its
+    // own, so that the marking tags are the only markup a contact text brings into the page.
     return Escape(text.substr(0, position)) + "<HIGHLIGHT>" + Escape(text.substr(position, length)) +
            "</HIGHLIGHT><HIGHLIGHT CLOSE />" + Escape(text.substr(position + length));
 }

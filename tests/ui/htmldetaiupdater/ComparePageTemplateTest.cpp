@@ -1,6 +1,7 @@
 #include "ui/htmldetaiupdater/ComparePageTemplate.h"
 
 #include "OfferBuilder.h"
+#include "support/TextCount.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -9,16 +10,10 @@ using namespace Dravnel;
 using namespace Dravnel::Test;
 using UI::ComparePageTemplate;
 
+using Dravnel::Test::CountOccurrences;
+
 namespace
 {
-
-size_t Count(const wxString& text, const wxString& piece)
-{
-    size_t count = 0;
-    for (size_t at = text.find(piece); at != wxString::npos; at = text.find(piece, at + piece.length()))
-        ++count;
-    return count;
-}
 
 /// The model types of the numbered markers, in page order.
 std::vector<int> Markers(const wxString& page)
@@ -40,8 +35,9 @@ TEST(ComparePageTemplate, HoldsEveryRowSectionAndPictureOnce)
     EXPECT_TRUE(page.StartsWith("<html><body bgcolor=#F2F2F2>"));
     EXPECT_TRUE(page.EndsWith("</table></body></html>"));
     EXPECT_TRUE(page.Contains("<table border=0 cellpadding=0 cellspacing=0 width=100%%>"));
-    EXPECT_EQ(149u, Count(page, "#F2F2F2"));
-    EXPECT_EQ(10u, Count(Normalised(page), "<td bgcolor=#a7a0a0><img src=\"{RC}rc/img/compare/corner.png\"></td>"));
+    EXPECT_EQ(149u, CountOccurrences(page, "#F2F2F2"));
+    EXPECT_EQ(10u, CountOccurrences(Normalised(page),
+                                    "<td bgcolor=#a7a0a0><img src=\"{RC}rc/img/compare/corner.png\"></td>"));
 
     // 74 rows, each framed by its own pair of markers, in page order.
     const std::vector<int> markers = Markers(page);
@@ -66,7 +62,7 @@ TEST(ComparePageTemplate, HoldsEveryRowSectionAndPictureOnce)
     EXPECT_TRUE(page.Contains("<td bgcolor=#F2F2F2>{1_2} {1_3}</td>"));
     // Types placed inside other rows or blocks have no markers of their own.
     for (const int type : {3, 8, 12, 13, 24, 301})
-        EXPECT_EQ(0u, Count(page, wxString::Format("<!--%d-->", type))) << type;
+        EXPECT_EQ(0u, CountOccurrences(page, wxString::Format("<!--%d-->", type))) << type;
     EXPECT_TRUE(page.Contains("<b>{0_8} {0_12}</b>"));
     EXPECT_TRUE(page.Contains("{STAR_1_13}"));
 
@@ -76,7 +72,7 @@ TEST(ComparePageTemplate, HoldsEveryRowSectionAndPictureOnce)
         EXPECT_TRUE(page.Contains(joint)) << joint;
     for (const char* heading : {"PRICE:", "VEHICLE DATA:", "Comfort & Interior Design:", "Security & Environment:",
                                 "<b><font size=3>Description</font></b>"})
-        EXPECT_EQ(2u, Count(page, heading)) << heading;
+        EXPECT_EQ(2u, CountOccurrences(page, heading)) << heading;
     EXPECT_LT(page.find("{0_1} {0_2} {0_3}"), page.find("{0_IMG}"));
     EXPECT_LT(page.find("{1_IMG}"), page.find("PRICE:"));
 }
@@ -85,10 +81,10 @@ TEST(ComparePageTemplate, RenderingFormHasSingleWidthPercentSigns)
 {
     const wxString page = ComparePageTemplate::Build();
     const wxString shown = ComparePageTemplate::ForRendering(page);
-    EXPECT_EQ(0u, Count(shown, "%%"));
-    EXPECT_EQ(Count(page, "width=100%%"), Count(shown, "width=100%"));
-    EXPECT_EQ(Count(page, "width=50%%"), Count(shown, "width=50%"));
-    EXPECT_EQ(page.length() - Count(page, "%%"), shown.length());
+    EXPECT_EQ(0u, CountOccurrences(shown, "%%"));
+    EXPECT_EQ(CountOccurrences(page, "width=100%%"), CountOccurrences(shown, "width=100%"));
+    EXPECT_EQ(CountOccurrences(page, "width=50%%"), CountOccurrences(shown, "width=50%"));
+    EXPECT_EQ(page.length() - CountOccurrences(page, "%%"), shown.length());
 }
 
 } // namespace

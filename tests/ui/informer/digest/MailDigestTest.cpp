@@ -3,6 +3,7 @@
 #include "FoundOffers.h"
 #include "data/IInformer.h"
 #include "data/MeasureUI.h"
+#include "support/TextCount.h"
 
 #include <gtest/gtest.h>
 #include <wx/regex.h>
@@ -37,14 +38,6 @@ protected:
         MailDigest::Generate(*inform, limit, "https://dravnel.test/en", wxDateTime(5, wxDateTime::Jun, 2024, 9, 8, 7),
                              mail);
         return mail;
-    }
-
-    static size_t Count(const wxString& text, const wxString& piece)
-    {
-        size_t count = 0;
-        for (size_t at = text.find(piece); at != wxString::npos; at = text.find(piece, at + piece.length()))
-            ++count;
-        return count;
     }
 
     /// The queue's mailed flags, oldest first.
@@ -100,8 +93,8 @@ TEST_F(MailDigestTest, LimitWritesItsRowsThenTheNoteOnTheOffersLeftOut)
     offers.Queue(offers.used, 9, 201, 30);
     const MailDigest::Mail mail = Build(100);
     EXPECT_EQ("Dravnel: 130 cars were found", mail.subject);
-    EXPECT_EQ(100u, Count(mail.body, "<td class=\"Cell4\">"));
-    EXPECT_EQ(3u, Count(mail.body, "<td class=\"Category\" colspan=7><strong>"));
+    EXPECT_EQ(100u, CountOccurrences(mail.body, "<td class=\"Cell4\">"));
+    EXPECT_EQ(3u, CountOccurrences(mail.body, "<td class=\"Category\" colspan=7><strong>"));
     EXPECT_NE(wxString::npos, mail.body.find("<strong>AUTOLAND/Used/Request 9</strong>"));
     EXPECT_NE(wxString::npos, mail.body.find("<strong>AUTOLAND/Vans/Request 8</strong>"));
     EXPECT_NE(wxString::npos, mail.body.find("<strong>AUTOLAND/Used/Request 7</strong>"));
@@ -147,9 +140,9 @@ TEST_F(MailDigestTest, PricesAreColouredAgainstTheirBatchsAverage)
         batch->items->Add(FoundOffers::Offer(id, id == 3 ? 2000 : 1000));
     inform->AddCatalogInformation(batch);
     wxString body = Build().body;
-    EXPECT_EQ(2u, Count(body, "color:#6a809b;"));
-    EXPECT_EQ(1u, Count(body, "color:#b90009;"));
-    EXPECT_EQ(0u, Count(body, "color:#347130;"));
+    EXPECT_EQ(2u, CountOccurrences(body, "color:#6a809b;"));
+    EXPECT_EQ(1u, CountOccurrences(body, "color:#b90009;"));
+    EXPECT_EQ(0u, CountOccurrences(body, "color:#347130;"));
 
     auto* cheap = FoundOffers::Batch(offers.used, 8, {});
     cheap->items->Add(FoundOffers::Offer(11, 100));
@@ -157,7 +150,7 @@ TEST_F(MailDigestTest, PricesAreColouredAgainstTheirBatchsAverage)
         cheap->items->Add(FoundOffers::Offer(id, 3000));
     inform->AddCatalogInformation(cheap);
     body = Build().body;
-    EXPECT_EQ(1u, Count(body, "color:#347130;"));
+    EXPECT_EQ(1u, CountOccurrences(body, "color:#347130;"));
 }
 
 TEST_F(MailDigestTest, SiteTextsAreEscapedAndOnlyWebAddressesBecomeLinks)

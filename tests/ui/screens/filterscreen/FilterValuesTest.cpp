@@ -63,7 +63,7 @@ protected:
     }
 };
 
-struct ValueSpec
+struct ValueShape
 {
     size_t id;
     const char* text;
@@ -78,8 +78,8 @@ const auto kCombo = ParameterUI::UI_COMBOBOX;
 const auto kCheck = ParameterUI::UI_CHECKBOX;
 const auto kRadio = ParameterUI::UI_RADIOBOX;
 
-const std::vector<ValueSpec> kMarks = {{100, "any", true}, {101, "Audi"}, {102, "BMW"}, {103, "Opel"}};
-const std::vector<ValueSpec> kModels = {{10, "any", true}, {11, "A3"}, {12, "A4"}, {13, "A6"}, {14, "Q5"}, {15, "X5"}};
+const std::vector<ValueShape> kMarks = {{100, "any", true}, {101, "Audi"}, {102, "BMW"}, {103, "Opel"}};
+const std::vector<ValueShape> kModels = {{10, "any", true}, {11, "A3"}, {12, "A4"}, {13, "A6"}, {14, "Q5"}, {15, "X5"}};
 
 class FilterValuesTest : public Dravnel::Test::GuiTest
 {
@@ -103,21 +103,21 @@ protected:
 
     /// Adds a site parameter with its values; the page offers all but the unsupported ones.
     Parameter* Add(size_t id, Parameter::CarsModelType type, ParameterUI::HtmlUIType kind,
-                   const std::vector<ValueSpec>& values, const std::vector<size_t>& unsupported = {})
+                   const std::vector<ValueShape>& values, const std::vector<size_t>& unsupported = {})
     {
         Parameter* parameter = m_site.AddParameter(id, static_cast<int>(m_parameters.size()) + 1,
                                                    wxString::Format("Caption %zu", id), type, {}, kind);
-        for (const ValueSpec& spec : values)
+        for (const ValueShape& shape : values)
         {
             const size_t position = parameter->GetValues().GetCount();
-            ClassValue* content = kind == kCheck ? new ClassValue(wxString(spec.text) == "yes")
-                                                 : new ClassValue(wxString::FromUTF8(spec.text));
-            Range* range = spec.rangeTo ? new Range(spec.rangeFrom, spec.rangeTo, "span") : nullptr;
-            parameter->GetValues().Add(new ParameterValue(spec.id, 0, 0.0, static_cast<int>(position), range,
-                                                          wxString::FromUTF8(spec.text), spec.text, content, false,
-                                                          spec.any));
-            parameter->GetValuesIndexs().Add(spec.id, position);
-            if (std::find(unsupported.begin(), unsupported.end(), spec.id) == unsupported.end())
+            ClassValue* content = kind == kCheck ? new ClassValue(wxString(shape.text) == "yes")
+                                                 : new ClassValue(wxString::FromUTF8(shape.text));
+            Range* range = shape.rangeTo ? new Range(shape.rangeFrom, shape.rangeTo, "span") : nullptr;
+            parameter->GetValues().Add(new ParameterValue(shape.id, 0, 0.0, static_cast<int>(position), range,
+                                                          wxString::FromUTF8(shape.text), shape.text, content, false,
+                                                          shape.any));
+            parameter->GetValuesIndexs().Add(shape.id, position);
+            if (std::find(unsupported.begin(), unsupported.end(), shape.id) == unsupported.end())
                 m_site.AddAllowed(m_page, m_parameters.size(), position);
         }
         if (type == Parameter::CMT_PRICE)
