@@ -3,6 +3,8 @@
 // next to the provider's bare LoadContacts of the same rows in the same run. Real windows:
 // run it under xvfb-run.
 #include "BenchRatio.h"
+#include "BenchViewsHost.h"
+#include "QuietModelHost.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "core/authent/MemoryAccountStore.h"
@@ -53,37 +55,6 @@ public:
     bool OnInit() override { return true; }
 };
 
-class QuietModelHost : public Dravnel::Core::IModelHost
-{
-public:
-    int GetServerLanguge() const override { return 2; }
-    std::vector<int> GetOtherLanguges() const override { return {3, 0}; }
-    int GetLangugesCount() const override { return 3; }
-    void ShowInformation(const Dravnel::Core::UserMessage&) override {}
-    void EndInformation(int) override {}
-    void ShowError(const wxString&, const wxString&) override {}
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    std::unique_ptr<Dravnel::Core::IProgressDisplay> CreateProgress(const wxString&, const wxString&, int,
-                                                                    ProgressPicture) override
-    {
-        return nullptr;
-    }
-    void PauseMonitoring() override {}
-    void StartMonitoring() override {}
-    void Restart(const wxString&) override {}
-    bool SavePictureAsPng(const wxString&, const wxString&) override { return false; }
-};
-
-class Host : public Dravnel::UI::IOfferViewsHost
-{
-public:
-    Dravnel::Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    Dravnel::UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-    Dravnel::Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
-};
-
 struct Fixture
 {
     Fixture()
@@ -117,11 +88,11 @@ struct Fixture
         Dravnel::UI::IOfferViewsHost::Set(nullptr);
     }
 
-    QuietModelHost modelHost;
+    Dravnel::Bench::QuietModelHost modelHost{2, {3, 0}};
     Dravnel::Core::MemoryAccountStore accounts;
     Dravnel::Core::ServiceInstallation installation;
     std::unique_ptr<Dravnel::Core::ModelApp> model;
-    Host host;
+    Dravnel::Bench::BenchViewsHost host;
     wxFrame* frame = nullptr;
     Dravnel::UI::ContactScreen* screen = nullptr;
     Dravnel::UI::ContactView* view = nullptr;

@@ -12,6 +12,8 @@
 // The run lasts 600 s by default; the first argument shortens it (seconds).
 // Shows a window: run it under xvfb-run.
 
+#include "BenchViewsHost.h"
+#include "QuietModelHost.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "core/authent/MemoryAccountStore.h"
@@ -73,37 +75,6 @@ class BenchApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
-};
-
-class QuietHost : public Core::IModelHost
-{
-public:
-    int GetServerLanguge() const override { return 1; }
-    std::vector<int> GetOtherLanguges() const override { return {}; }
-    int GetLangugesCount() const override { return 1; }
-    void ShowInformation(const Core::UserMessage&) override {}
-    void EndInformation(int) override {}
-    void ShowError(const wxString&, const wxString&) override {}
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    std::unique_ptr<Core::IProgressDisplay> CreateProgress(const wxString&, const wxString&, int,
-                                                           ProgressPicture) override
-    {
-        return nullptr;
-    }
-    void PauseMonitoring() override {}
-    void StartMonitoring() override {}
-    void Restart(const wxString&) override {}
-    bool SavePictureAsPng(const wxString&, const wxString&) override { return false; }
-};
-
-class ViewsHost : public UI::IOfferViewsHost
-{
-public:
-    Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-    Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
 };
 
 Core::CatalogItem* Offer(size_t id);
@@ -212,10 +183,10 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr());
     Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
     {
-        QuietHost host;
+        Bench::QuietModelHost host;
         Core::MemoryAccountStore accounts;
         Core::ModelApp model(host, accounts, Core::ServiceInstallation());
-        ViewsHost views;
+        Bench::BenchViewsHost views;
         views.model = &model;
         UI::IOfferViewsHost::Set(&views);
         Core::Inform::GetInstance();

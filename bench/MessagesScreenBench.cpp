@@ -4,6 +4,8 @@
 // the rebuild. Two offers take turns, so that every page is built anew. Real windows: run it
 // under xvfb-run.
 #include "BenchRatio.h"
+#include "BenchViewsHost.h"
+#include "QuietModelHost.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "core/authent/MemoryAccountStore.h"
@@ -45,37 +47,6 @@ class BenchApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
-};
-
-class QuietModelHost : public Dravnel::Core::IModelHost
-{
-public:
-    int GetServerLanguge() const override { return 2; }
-    std::vector<int> GetOtherLanguges() const override { return {3, 0}; }
-    int GetLangugesCount() const override { return 3; }
-    void ShowInformation(const Dravnel::Core::UserMessage&) override {}
-    void EndInformation(int) override {}
-    void ShowError(const wxString&, const wxString&) override {}
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    std::unique_ptr<Dravnel::Core::IProgressDisplay> CreateProgress(const wxString&, const wxString&, int,
-                                                                    ProgressPicture) override
-    {
-        return nullptr;
-    }
-    void PauseMonitoring() override {}
-    void StartMonitoring() override {}
-    void Restart(const wxString&) override {}
-    bool SavePictureAsPng(const wxString&, const wxString&) override { return false; }
-};
-
-class Host : public Dravnel::UI::IOfferViewsHost
-{
-public:
-    Dravnel::Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    Dravnel::UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-    Dravnel::Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
 };
 
 struct Fixture
@@ -132,11 +103,11 @@ struct Fixture
         Dravnel::UI::IOfferViewsHost::Set(nullptr);
     }
 
-    QuietModelHost modelHost;
+    Dravnel::Bench::QuietModelHost modelHost{2, {3, 0}};
     Dravnel::Core::MemoryAccountStore accounts;
     Dravnel::Core::ServiceInstallation installation;
     std::unique_ptr<Dravnel::Core::ModelApp> model;
-    Host host;
+    Dravnel::Bench::BenchViewsHost host;
     std::unique_ptr<CatalogItem> offers[2];
     wxFrame* frame = nullptr;
     Dravnel::UI::MessagesScreen* screen = nullptr;

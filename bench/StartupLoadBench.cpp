@@ -7,6 +7,7 @@
 // 4x).
 
 #include "BenchRatio.h"
+#include "QuietModelHost.h"
 #include "StoredOffers.h"
 #include "core/ILoading.h"
 #include "core/authent/MemoryAccountStore.h"
@@ -44,26 +45,6 @@ const char KEY_SELECT[] =
     "CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex LEFT JOIN CatalogIndex ON "
     "ShortCatalogIndex.pageID = CatalogIndex.pageID AND ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID "
     "AND CatalogIndex.paramID=40 WHERE ShortCatalogIndex.pageID=200";
-
-class QuietHost : public IModelHost
-{
-public:
-    int GetServerLanguge() const override { return 1; }
-    std::vector<int> GetOtherLanguges() const override { return {}; }
-    int GetLangugesCount() const override { return 1; }
-    void ShowInformation(const UserMessage&) override {}
-    void EndInformation(int) override {}
-    void ShowError(const wxString&, const wxString&) override {}
-    bool AskYesNo(const wxString&, const wxString&) override { return false; }
-    std::unique_ptr<IProgressDisplay> CreateProgress(const wxString&, const wxString&, int, ProgressPicture) override
-    {
-        return nullptr;
-    }
-    void PauseMonitoring() override {}
-    void StartMonitoring() override {}
-    void Restart(const wxString&) override {}
-    bool SavePictureAsPng(const wxString&, const wxString&) override { return false; }
-};
 
 /// Counts what the splash display would be told.
 class CountingLoading : public ILoading
@@ -108,7 +89,7 @@ void BM_StartupLoad(benchmark::State& state)
     // The model opens "dravnel.db" in the user data folder.
     setenv("DRAVNEL_HOME", offers.Folder().c_str(), 1);
     delete StandardPaths::GetInstance();
-    QuietHost host;
+    QuietModelHost host;
     MemoryAccountStore accounts;
     auto model = std::make_unique<ModelApp>(host, accounts, ServiceInstallation());
     if (!model->InitDB("dravnel.db"))
