@@ -1729,6 +1729,15 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
     const Core::SearchCriteriaParameter* parameter = relation->m_pParameter;
     const Core::ParameterValue* chosen = parameter->GetValue();
     const Core::ParameterValue* fallback = parameter->GetDefaultValue();
+    // A single-choice control shows the chosen value, else the default, else its first item.
+    const auto initialItem = [chosen, fallback](unsigned int count, const auto& find)
+    {
+        if (chosen)
+            return find(chosen->GetId());
+        if (fallback)
+            return find(fallback->GetId());
+        return count > 0 ? 0 : wxNOT_FOUND;
+    };
     // The handlers are connected only after the value is shown and the rules have run, so
     // loading starts none of them.
     switch (ValueKindOf(control))
@@ -1738,13 +1747,7 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
         auto* combo = dynamic_cast<wxComboBox*>(control);
         if (!combo)
             return;
-        int item = wxNOT_FOUND;
-        if (chosen)
-            item = FindItem(combo, chosen->GetId());
-        else if (fallback)
-            item = FindItem(combo, fallback->GetId());
-        else if (combo->GetCount() > 0)
-            item = 0;
+        const int item = initialItem(combo->GetCount(), [combo](size_t id) { return FindItem(combo, id); });
         if (item != wxNOT_FOUND)
             combo->SetSelection(item);
         RunDependChanges(control);
@@ -1779,13 +1782,7 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
         auto* box = dynamic_cast<wxRadioBox*>(control);
         if (!box)
             return;
-        int button = wxNOT_FOUND;
-        if (chosen)
-            button = FindButton(box, chosen->GetId());
-        else if (fallback)
-            button = FindButton(box, fallback->GetId());
-        else if (box->GetCount() > 0)
-            button = 0;
+        const int button = initialItem(box->GetCount(), [box](size_t id) { return FindButton(box, id); });
         if (button != wxNOT_FOUND)
             box->SetSelection(button);
         RunDependChanges(control);
