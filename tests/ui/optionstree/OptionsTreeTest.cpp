@@ -145,6 +145,10 @@ protected:
                              const auto* info = static_cast<UI::CaptionInfo*>(event.GetClientData());
                              captions.push_back({*info->text, info->bitmap ? *info->bitmap : wxBitmap()});
                          });
+        GetFrame()->Bind(UI::wxEVT_TOOLBAR_BUTTON_EVENT,
+                         [this](wxCommandEvent& event) {
+                             tools.push_back({event.GetId(), event.GetInt()});
+                         });
         container = new ScreenContainer(GetFrame());
         tree = MakeTree(OptionsTree::ID_PAGE, 0);
         auto* sizer = new wxBoxSizer(wxHORIZONTAL);
@@ -206,6 +210,8 @@ protected:
     ScreenContainer* container = nullptr;
     OptionsTree* tree = nullptr;
     std::vector<Caption> captions;
+    /// The new-request tool's switches: id and integer.
+    std::vector<std::pair<int, int>> tools;
     int activations = 0;
 };
 
@@ -263,6 +269,7 @@ TEST_F(OptionsTreeTest, FirstFocusShowsTheFirstPageAndTheLaterActivationKeepsIt)
     EXPECT_EQ("General", ShownName());
     EXPECT_EQ(Screen(), container->GetCurrentScreen());
     EXPECT_TRUE(Screen()->IsShown());
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{9000, 0}}), tools);
     ASSERT_FALSE(captions.empty());
     EXPECT_EQ("General settings", captions.back().text);
     EXPECT_TRUE(SamePixels(UI::Artwork::GetBitmap("OptionsTree", "options_general_white"), captions.back().bitmap));
@@ -303,11 +310,13 @@ TEST_F(OptionsTreeTest, FocusOnAPageWithoutRowsSelectsNothing)
         SCOPED_TRACE(c.name);
         if (c.fill)
             tree->Fill(ReadMap("<group name=\"Options\"/>"));
+        tools.clear();
         tree->SetFocus();
         Pump();
         EXPECT_FALSE(tree->GetSelection().IsOk());
         EXPECT_EQ(nullptr, ShownPage());
         EXPECT_EQ(Screen(), container->GetCurrentScreen());
+        EXPECT_EQ((std::vector<std::pair<int, int>>{{9000, 0}}), tools);
     }
 }
 
