@@ -40,11 +40,11 @@ wxBEGIN_EVENT_TABLE(OptionsTree, Controls::wxNavigateTreeCtrl)
     EVT_DATAVIEW_ITEM_ACTIVATED(OptionsTree::ID_PAGE, OptionsTree::OnItemActivated)
     EVT_SET_FOCUS(OptionsTree::OnFocus)
     EVT_SIZE(OptionsTree::OnSize)
-wxEND_EVENT_TABLE()
-    // clang-format on
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    OptionsTree::OptionsTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long,
-                             const wxValidator& validator)
+OptionsTree::OptionsTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long,
+                         const wxValidator& validator)
     : Controls::wxNavigateTreeCtrl(parent, id, pos, size, wxDV_NO_HEADER, validator)
 {
     for (const char* name : CaptionImages)
