@@ -187,6 +187,11 @@ wxString MailingConfig::GetPassword(bool defaultAccount) const
         }
         return DecipherStored(m_installation.GetSharedPassword());
     }
+    return GetOwnPassword();
+}
+
+wxString MailingConfig::GetOwnPassword() const
+{
     // Still there when it could not be moved into the account store at start.
     if (HoldsOlderPassword())
         return DecipherStored(Text(m_password));

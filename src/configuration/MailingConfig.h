@@ -64,6 +64,9 @@ public:
     /// that cannot be deciphered is returned as given, with an error line), the own account's
     /// from the account store (empty when it cannot be read).
     wxString GetPassword(bool defaultAccount) const;
+    /// The own account's password in clear, whichever account the settings choose (the
+    /// settings screen tests an own account that is not saved yet).
+    wxString GetOwnPassword() const;
 
     /// Listener of the plain account fields: raises the updated flag and accepts.
     bool SetValue(const wxVariant& value);

@@ -50,8 +50,9 @@ def grid(children):
     return item(sizer(rows), border=0)
 
 
-def label(name, text):
-    return item(obj("StaticText", name, label=escape(text), fg=LABEL_COLOUR))
+def label(name, text, hidden=False):
+    extra = {"hidden": "1"} if hidden else {}
+    return item(obj("StaticText", name, label=escape(text), fg=LABEL_COLOUR, **extra))
 
 
 def text(name, password=False, width=220):
@@ -211,7 +212,8 @@ def account():
     values = [("NameValue", "Name:"), ("EmailValue", "E-mail:"), ("CountryValue", "Country:"),
               ("CityValue", "City:"), ("ZipCodeValue", "Zip code:"), ("AddressValue", "Address:"),
               ("PhoneValue", "Phone:")]
-    cells = [label("CompamyNameLabel", "Company name:"), label("CompamyNameValue", "-")]
+    # The company row shows for a company's account only; the screen shows it then.
+    cells = [label("CompamyNameLabel", "Company name:", hidden=True), label("CompamyNameValue", "-", hidden=True)]
     for name, caption in values:
         cells += [label(name + "Static", caption), label(name, "-")]
     cells += [label("LocationStatic", "Location:"), link("Location")]

@@ -235,6 +235,8 @@ public:
     /// The user's cache optimisation, with monitoring paused while it runs.
     bool Optimize();
     /// A data path resolved against the user data folder (relative) or as it is (absolute).
+    /// A relative path that names nothing in the user data folder but a file the program
+    /// ships under "rc" of the resources folder resolves to that file.
     static wxString GetFullPath(const wxString& path, bool addSeparator);
     /// Deletes every file under "imgs" of the data-files folder.
     void RemoveAllImages();

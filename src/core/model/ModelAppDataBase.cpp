@@ -149,6 +149,14 @@ wxString ModelApp::GetFullPath(const wxString& path, bool addSeparator)
     wxString full = StandardPaths::GetInstance()->GetUserDataDir() + separator + path;
     if (wxDirExists(full) && !full.EndsWith(separator))
         full += separator;
+    else if (!wxFileExists(full))
+    {
+        // Files the program ships (the default notification sound) are read-only and stay
+        // in the resources; a file of the same name in the user data folder overrides them.
+        const wxString shipped = StandardPaths::GetInstance()->GetResourcesDir() + separator + "rc" + separator + path;
+        if (wxFileExists(shipped))
+            return shipped;
+    }
     return full;
 }
 

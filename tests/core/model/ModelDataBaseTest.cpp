@@ -5,6 +5,7 @@
 #include "data/CatalogItem.h"
 #include "data/Priority.h"
 #include "data/ShortIndexStruct.h"
+#include "data/StandardPaths.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
@@ -125,6 +126,23 @@ TEST_F(ModelDataBaseTest, FullPathsResolveAgainstTheUserDataFolder)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.expected, Core::ModelApp::GetFullPath(c.path, c.addSeparator)) << c.path << " " << c.addSeparator;
+}
+
+TEST_F(ModelDataBaseTest, ShippedFilesResolveToTheResourcesUnlessTheUserHasTheirOwn)
+{
+    const wxString rc = Core::StandardPaths::GetInstance()->GetResourcesDir() + Sep + "rc" + Sep;
+    ASSERT_TRUE(wxFileExists(rc + "sounds" + Sep + "notify2.wav")) << "the default notification sound is shipped";
+    const std::pair<wxString, wxString> shipped[] = {
+        {"sounds/notify2.wav", rc + "sounds/notify2.wav"},
+        // Only files: a folder of the resources never stands in for a data folder.
+        {"img", Home() + "img"},
+        {"sounds/missing.wav", Home() + "sounds/missing.wav"},
+    };
+    for (const auto& [path, expected] : shipped)
+        EXPECT_EQ(expected, Core::ModelApp::GetFullPath(path, false)) << path;
+
+    Touch(Home() + "sounds" + Sep + "notify2.wav");
+    EXPECT_EQ(Home() + "sounds/notify2.wav", Core::ModelApp::GetFullPath("sounds/notify2.wav", false));
 }
 
 TEST_F(ModelDataBaseTest, FastRepairLeavesNoPhotos)

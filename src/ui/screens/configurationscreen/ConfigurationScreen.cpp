@@ -374,14 +374,14 @@ void ConfigurationScreen::UpdateScreen()
     }
     else if (page == "Account")
     {
-        if (Configuration::UserConfig::GetInstance()->GetCompanyType() == 1)
-        {
-            for (const char* name : {"CompamyNameLabel", "CompamyNameValue"})
-                if (wxWindow* control = FindControl(name))
-                    control->Show();
-            if (wxWindow* title = FindControl("TitleCompany"))
-                title->SetLabel(_("Company"));
-        }
+        // The company row belongs to a company's account only. It is hidden here for the
+        // others too: the page's own hidden flag does not survive its loading.
+        const bool company = Configuration::UserConfig::GetInstance()->GetCompanyType() == 1;
+        for (const char* name : {"CompamyNameLabel", "CompamyNameValue"})
+            if (wxWindow* control = FindControl(name))
+                control->Show(company);
+        if (wxWindow* title = FindControl("TitleCompany"); title && company)
+            title->SetLabel(_("Company"));
     }
     Thaw();
     m_panel->Layout();
@@ -661,11 +661,16 @@ void ConfigurationScreen::SendTestMail()
     };
     auto* port = wxDynamicCast(FindControl("SmtpPort"), wxSpinCtrl);
     Configuration::MailingConfig* mailing = Configuration::MailingConfig::GetInstance();
-    const wxString password = m_passwordEdited ? text("Password") : mailing->GetPassword(false);
+    // The account chosen on the page may not be saved yet: the stored password is the own
+    // account's, never the shared one's.
+    const wxString password = m_passwordEdited ? text("Password") : mailing->GetOwnPassword();
     SmtpMailer mailer(text("Sender"), mailing->GetRecipient(), text("SmptServer"), port ? port->GetValue() : 25,
                       text("UserName"), password);
     mailer.SetBodyTemplate(bodyTemplate);
     mailer.SetSubjectTemplate(subjectTemplate);
+    // The conversation runs on the main thread and the window waits for it: a server that
+    // does not answer must not hold it for the digest's longer limit.
+    mailer.SetTimeLimit(TestMailTimeLimitMs);
     wxBusyCursor busy;
     if (!mailer.Connect())
     {

@@ -67,6 +67,10 @@ public:
     const wxString& GetTestMailTitle() const { return m_mailTitle; }
     const wxString& GetTestMailText() const { return m_mailText; }
 
+    /// The longest wait for the SMTP server of the own-account test mail, in milliseconds:
+    /// the window is blocked while the test mail is under way.
+    static constexpr long TestMailTimeLimitMs = 8000;
+
 private:
     void PlacePanelOnScreen(wxWindow* panel, const Configuration::CtrlXrcArray& controls);
     void InitOnChangeEvents();

@@ -1,24 +1,20 @@
 #include "ui/screens/configurationscreen/ConfigurationScreen.h"
 
+#include "ScreenFixture.h"
 #include "configuration/FieldInfo.h"
-#include "configuration/MapGroup.h"
-#include "configuration/MapGroupHendler.h"
-#include "configuration/MapItem.h"
-#include "configuration/MapPart.h"
-#include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
-#include "support/GuiTest.h"
-#include "support/TestPaths.h"
+#include "configuration/UserConfig.h"
+#include "core/model/ModelApp.h"
+#include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
 
-#include <memory>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/sound.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
-#include <wx/xml/xml.h>
 
 using namespace Dravnel;
 using Dravnel::UI::ConfigurationScreen;
@@ -65,71 +61,24 @@ public:
     wxString Error() { return "At most 10 threads."; }
 };
 
-class ConfigurationScreenTest : public Test::GuiTest
+class ConfigurationScreenTest : public Test::ScreenFixture
 {
 protected:
     ConfigurationScreenTest()
     {
         Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
         UI::ISettingsHost::Set(&m_host);
-        SetFrameClientSize(wxSize(640, 760));
-        wxXmlDocument document;
-        if (document.Load(DRAVNEL_RC_DIR "/mapping.xml", "UTF-8"))
-            m_map.reset(Configuration::MapGroupHendler::CreateMapGroup(
-                document.GetRoot(), Configuration::Settings::GetInstance(), DRAVNEL_SOURCE_DIR));
-        m_screen = new ConfigurationScreen(GetFrame(), wxID_ANY, wxDefaultPosition, wxSize(1, 1));
-        m_screen->SetSize(GetFrame()->GetClientSize());
+        MakeScreen();
     }
     ~ConfigurationScreenTest() override
     {
-        m_screen->Destroy();
+        DropScreen();
         UI::ISettingsHost::Set(nullptr);
-        m_map.reset();
+        Configuration::UserConfig::Free();
         delete Configuration::Settings::GetInstance();
     }
 
-    void Show(const wxString& name)
-    {
-        for (const Configuration::MapPart* part : m_map->GetArray())
-            if (Configuration::MapItem* item = part->GetItem(); item && item->GetName() == name)
-                m_screen->ShowScreen(item);
-        m_screen->Layout();
-    }
-    template <class T = wxWindow> T* Find(const wxString& name) const
-    {
-        return wxDynamicCast(m_screen->FindControl(name), T);
-    }
-    /// A click as the control reports it.
-    template <class T> void Click(const wxString& name, wxEventType type, bool value = true)
-    {
-        T* control = Find<T>(name);
-        ASSERT_NE(control, nullptr) << name;
-        control->SetValue(value);
-        wxCommandEvent event(type, control->GetId());
-        event.SetEventObject(control);
-        event.SetInt(value);
-        control->GetEventHandler()->ProcessEvent(event);
-    }
-    void Spin(const wxString& name, int value)
-    {
-        auto* spin = Find<wxSpinCtrl>(name);
-        ASSERT_NE(spin, nullptr) << name;
-        spin->SetValue(value);
-        wxSpinEvent event(wxEVT_SPINCTRL, spin->GetId());
-        event.SetEventObject(spin);
-        event.SetPosition(value);
-        spin->GetEventHandler()->ProcessEvent(event);
-    }
-    void Save()
-    {
-        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-        press.SetEventObject(m_screen->GetSaveButton());
-        m_screen->GetSaveButton()->GetEventHandler()->ProcessEvent(press);
-    }
-
     Host m_host;
-    std::unique_ptr<Configuration::MapGroup> m_map;
-    ConfigurationScreen* m_screen = nullptr;
 };
 
 TEST_F(ConfigurationScreenTest, MailControlsFollowTheDigestAndAccountChoice)
@@ -253,12 +202,93 @@ TEST_F(ConfigurationScreenTest, ShowingTheSamePageKeepsEditsAndCancelReloads)
 
     int activations = 0;
     GetFrame()->Bind(UI::wxEVT_ACTIVATE_FILTER_EVENT, [&](wxCommandEvent&) { ++activations; });
-    wxCommandEvent cancel(wxEVT_BUTTON, wxID_CANCEL);
-    m_screen->GetEventHandler()->ProcessEvent(cancel);
+    Cancel();
     EXPECT_EQ(activations, 1);
     EXPECT_EQ(m_screen->GetCurrentPage(), nullptr);
     Show("General");
     EXPECT_TRUE(Find<wxCheckBox>("MessageOnTop")->GetValue()) << "reloaded from the stored settings";
+}
+
+TEST_F(ConfigurationScreenTest, CompanyRowAndTitleShowForACompanyAccountOnly)
+{
+    const struct
+    {
+        long companyType;
+        bool shown;
+        const char* title;
+    } cases[] = {{0, false, "Personal"}, {2, false, "Personal"}, {1, true, "Company"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.companyType);
+        Configuration::UserConfig::GetInstance()->SetCompanyType(c.companyType);
+        Show("General");
+        Show("Account");
+        ASSERT_NE(Find("CompamyNameLabel"), nullptr);
+        EXPECT_EQ(Find("CompamyNameLabel")->IsShown(), c.shown);
+        EXPECT_EQ(Find("CompamyNameValue")->IsShown(), c.shown);
+        EXPECT_EQ(Find("TitleCompany")->GetLabel(), c.title);
+    }
+    Settle(m_screen);
+    Shoot(m_screen);
+}
+
+TEST_F(ConfigurationScreenTest, SiteChooserButtonsEnableSaveAndStillMoveTheSite)
+{
+    wxVariant sites(wxVariantList(), "DownloadingSites");
+    const std::tuple<const char*, long, const char*, bool> entries[] = {{"Germany", 1, "Autos", false},
+                                                                        {"Germany", 2, "Wagen", true}};
+    for (const auto& [group, id, caption, download] : entries)
+    {
+        sites.Append(wxVariant(group));
+        sites.Append(wxVariant(id));
+        sites.Append(wxVariant(1L));
+        sites.Append(wxVariant(caption));
+        sites.Append(wxVariant(1L));
+        sites.Append(wxVariant(download));
+    }
+    Field("Core", "DownloadingSites")->GetValue() = sites;
+    Show("Account");
+    auto* chooser = Find<UI::Controls::SitesFilter>("SitesFilter");
+    ASSERT_NE(chooser, nullptr);
+
+    // Each press moves the selected site to the other list, and is an edit of the page.
+    const struct
+    {
+        wxTreeCtrl* from;
+        wxButton* button;
+        int id;
+    } presses[] = {{chooser, chooser->GetDownloadButton(), 6601},
+                   {chooser->GetAnotherTree(), chooser->GetSkipButton(), 6600}};
+    for (const auto& press : presses)
+    {
+        SCOPED_TRACE(press.id);
+        ASSERT_EQ(press.button->GetId(), press.id);
+        m_screen->GetSaveButton()->Disable();
+        const size_t fromCount = press.from->GetCount();
+        wxTreeItemIdValue cookie;
+        const wxTreeItemId group = press.from->GetFirstChild(press.from->GetRootItem(), cookie);
+        wxTreeItemIdValue siteCookie;
+        const wxTreeItemId site = press.from->GetFirstChild(group, siteCookie);
+        ASSERT_TRUE(site.IsOk());
+        press.from->SelectItem(site);
+        press.button->Enable();
+        Press(press.button);
+        EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
+        EXPECT_LT(press.from->GetCount(), fromCount) << "the chooser's own handler still ran";
+    }
+    EXPECT_FALSE(Field("Core", "DownloadingSites")->GetValue()[5].GetBool()) << "stored only by Save";
+}
+
+TEST_F(ConfigurationScreenTest, DefaultSoundIsTheProgramsOwnAndLoads)
+{
+    Show("CallNotifications");
+    auto* path = Find<wxTextCtrl>("SoundPath");
+    ASSERT_NE(path, nullptr);
+    EXPECT_EQ(path->GetValue(), "sounds/notify2.wav");
+    // Loaded the way the play button loads it, never played: there is no audio here.
+    wxSound sound;
+    EXPECT_TRUE(sound.Create(Core::ModelApp::GetFullPath(path->GetValue(), false)));
+    EXPECT_TRUE(sound.IsOk());
 }
 
 TEST_F(ConfigurationScreenTest, HidesEveryCaptionButton)

@@ -1,0 +1,455 @@
+// The settings screen against the real model and its peers: the content-service stand-in
+// (rates, mail templates, relayed mail), the SMTP sink, the database and the monitoring
+// engine, with the settings file written into the user data folder.
+
+#include "../../../core/authentication/StandInOptions.h"
+#include "ModelFixture.h"
+#include "ScreenFixture.h"
+#include "SmtpPeers.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/MailingConfig.h"
+#include "configuration/SettingsFile.h"
+#include "core/authent/AccountData.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/Inform.h"
+#include "database/DataBaseProvider.h"
+#include "ui/dialogs/ISettingsHost.h"
+#include "ui/dialogs/RatesDlg.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
+#include "wxpoco/SmtpMailer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <wx/bmpbuttn.h>
+#include <wx/checkbox.h>
+#include <wx/dir.h>
+#include <wx/ffile.h>
+#include <wx/hyperlink.h>
+#include <wx/radiobut.h>
+#include <wx/textctrl.h>
+
+namespace Dravnel::Test
+{
+namespace
+{
+
+constexpr int USD = 800;
+constexpr int EUR = 801;
+constexpr int RUB = 802;
+
+/// The model of the model tests, started and stopped by the window test.
+class ModelHolder : public ModelFixture
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    using ModelFixture::m_accounts;
+    using ModelFixture::m_home;
+    using ModelFixture::m_installation;
+    using ModelFixture::Model;
+};
+
+/// The application's side for the screen: the model, its monitoring engine, and the
+/// settings file in the user data folder.
+class ModelHost : public UI::ISettingsHost
+{
+public:
+    explicit ModelHost(ModelHolder& models) : m_models(models) {}
+
+    Core::ModelApp* GetModel() override { return &m_models.Model(); }
+    bool IsMonitoringRunning() override { return State() == 0; }
+    bool IsMonitoringPaused() override { return State() == 1; }
+    void StartMonitoring() override
+    {
+        ++starts;
+        if (Core::WorkFlowCore* core = m_models.Model().GetCore())
+            core->Start();
+    }
+    void StopMonitoring() override
+    {
+        ++stops;
+        if (Core::WorkFlowCore* core = m_models.Model().GetCore())
+            core->Stop();
+    }
+    void SaveSettings() override
+    {
+        ++saves;
+        EXPECT_TRUE(Configuration::SettingsFile::Save(SettingsPath()));
+    }
+    void Restart(const wxString&) override { ++restarts; }
+    wxString GetAccountPageUrl() override { return "https://127.0.0.1/account"; }
+    bool IsStartAtLogin() override { return false; }
+    wxString ChooseFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return wxString(); }
+    wxString ChooseFolder(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
+
+    wxString SettingsPath() const { return m_models.m_home.File("dravnel.config"); }
+    /// 0 running, 1 paused, 2 stopped or no engine.
+    int State()
+    {
+        Core::WorkFlowCore* core = m_models.Model().GetCore();
+        return core ? core->GetCurrentState() : 2;
+    }
+
+    int starts = 0;
+    int stops = 0;
+    int saves = 0;
+    int restarts = 0;
+
+private:
+    ModelHolder& m_models;
+};
+
+/// Refuses every value above 10 with its own message.
+class Limit : public wxObject
+{
+public:
+    bool Set(const wxVariant& value) { return value.GetLong() <= 10; }
+    wxString Error() { return "At most 10 threads."; }
+};
+
+std::string FileBytes(const wxString& path)
+{
+    wxFFile file(path, "rb");
+    if (!file.IsOpened())
+        return std::string();
+    std::string bytes(static_cast<size_t>(file.Length()), '\0');
+    file.Read(bytes.data(), bytes.size());
+    return bytes;
+}
+
+class ConfigurationModelTest : public ScreenFixture
+{
+protected:
+    ConfigurationModelTest()
+    {
+        m_models.Start();
+        Configuration::MailingConfig::SetAccountStore(&m_models.m_accounts);
+        UI::ISettingsHost::Set(&m_host);
+        Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+        rates->SetSystemCurrency(RUB);
+        rates->SetRate(USD, RUB, 75.0);
+        rates->SetRate(EUR, RUB, 80.0);
+        rates->SetRate(RUB, USD, 1.0 / 75.0);
+        Field("MeasureUI", "Currency")->GetValue() = 2L;
+        MakeScreen();
+    }
+    ~ConfigurationModelTest() override
+    {
+        DropScreen();
+        UI::ISettingsHost::Set(nullptr);
+        delete Core::Inform::GetInstance();
+        Configuration::MailingConfig::Free();
+        Configuration::MailingConfig::SetAccountStore(nullptr);
+        m_models.Stop();
+    }
+
+    /// Logs the dealer in at the content-service stand-in.
+    void SignIn()
+    {
+        TrustTestAuthority();
+        std::string error;
+        ASSERT_TRUE(m_service.Start(StandInOptions(m_models.m_home), error)) << error;
+        m_models.m_installation.SetEndpoint(wxString::FromUTF8(m_service.Url()));
+        Core::AccountData account;
+        account.email = "dealer@dravnel.test";
+        account.firstCredential = "key&two=2+#%";
+        account.secondCredential = "key one";
+        ASSERT_TRUE(m_models.m_accounts.Save(account));
+        ASSERT_TRUE(m_models.Model().UpdateInfo());
+    }
+
+    /// The "CallNotifications" page with the digest on and the account chosen.
+    void MailPage(const char* account)
+    {
+        Show("CallNotifications");
+        Click<wxCheckBox>("UseSendByMail", wxEVT_CHECKBOX);
+        Click<wxRadioButton>(account, wxEVT_RADIOBUTTON);
+    }
+
+    /// The message of the one box the test mail showed, answered with OK.
+    wxString SendTestMail()
+    {
+        const size_t before = m_modal.GetShown().size();
+        m_modal.Answer(wxID_OK);
+        Press(Find("SendTestMailButton"));
+        EXPECT_EQ(m_modal.GetShown().size(), before + 1);
+        return m_modal.GetShown().empty() ? wxString() : m_modal.GetShown().back().message;
+    }
+
+    /// Presses the rates button; `inside` runs in the rates dialog's modal loop and must end
+    /// it (no ASSERT there: the loop would never end).
+    void EditRates(const std::function<void(UI::RatesDlg&)>& inside)
+    {
+        m_modal.ShowAndRun([this, inside](wxDialog*) { inside(*m_screen->GetRatesDlg()); });
+        Press(Find("ExchangeButton"));
+    }
+    static wxTextCtrl* RateField(UI::RatesDlg& dialog, size_t row)
+    {
+        return wxDynamicCast(dialog.GetRateControls()[3 * row + 1], wxTextCtrl);
+    }
+    static void PressOk(UI::RatesDlg& dialog) { Press(dialog.FindWindow(wxID_OK)); }
+
+    size_t RelayedMails() const
+    {
+        wxArrayString mails;
+        const wxString folder = m_models.m_home.File("mails");
+        return wxDirExists(folder) ? wxDir::GetAllFiles(folder, &mails) : 0;
+    }
+
+    ModelHolder m_models;
+    ModelHost m_host{m_models};
+    ContentService::ContentService m_service;
+};
+
+TEST_F(ConfigurationModelTest, OwnAccountTestMailGoesThroughThePagesUnsavedServerToTheAccountAddress)
+{
+    SignIn();
+    SmtpPeer peer;
+    ASSERT_NE(0, peer.Port()) << "aiosmtpd did not start";
+    Field("Authentication", "EmailValue")->GetValue() = "buyer@dravnel.test";
+    Configuration::MailingConfig::GetInstance();
+    ASSERT_TRUE(Field("Mailing", "Password")->SetValue(wxVariant(SmtpPassword)));
+
+    MailPage("OwnAccount");
+    Find<wxTextCtrl>("Sender")->SetValue("monitor@dravnel.test");
+    Find<wxTextCtrl>("SmptServer")->SetValue("127.0.0.1");
+    Find<wxTextCtrl>("UserName")->SetValue(SmtpUser);
+    Spin("SmtpPort", peer.Port());
+
+    // The stored password logs in until the password text is edited; then the typed one. The
+    // own account is chosen on the page only: the stored password once came from the shared
+    // account the saved settings still chose.
+    const struct
+    {
+        const char* typed;
+        const char* message;
+        int mails;
+    } cases[] = {{nullptr, "Test e-mail was sent to the receiver! Check your e-mail.", 1},
+                 {"not-the-password", "Unable to connect to SMTP server! Please check your email settings.", 1},
+                 {SmtpPassword, "Test e-mail was sent to the receiver! Check your e-mail.", 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.typed ? c.typed : "stored");
+        if (c.typed)
+            Find<wxTextCtrl>("Password")->SetValue(c.typed);
+        EXPECT_EQ(SendTestMail(), c.message);
+        EXPECT_TRUE(peer.HasMessage(c.mails));
+        EXPECT_FALSE(peer.HasMessage(c.mails + 1));
+    }
+    std::string eml;
+    ASSERT_TRUE(peer.HasMessage(1, &eml));
+    EXPECT_NE(eml.find("To: <buyer@dravnel.test>"), std::string::npos) << eml.substr(0, 800);
+    EXPECT_NE(eml.find("Subject: New offers: Dravnel your mail settings test"), std::string::npos);
+    EXPECT_NE(eml.find("text/html"), std::string::npos);
+    EXPECT_NE(eml.find("YOUR EMAIL ACCOUNT SETTINGS ARE CORRECT."), std::string::npos);
+    EXPECT_EQ(Field("Mailing", "SmptServer")->GetValue().GetString(), "") << "sending changes no setting";
+    EXPECT_EQ(m_host.saves, 0);
+}
+
+TEST_F(ConfigurationModelTest, SilentSmtpServerEndsTheTestMailAtTheScreensShortLimit)
+{
+    SignIn();
+    RawSmtpServer silent("");
+    MailPage("OwnAccount");
+    Find<wxTextCtrl>("Sender")->SetValue("monitor@dravnel.test");
+    Find<wxTextCtrl>("SmptServer")->SetValue("127.0.0.1");
+    Spin("SmtpPort", silent.Port());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(SendTestMail(), "Unable to connect to SMTP server! Please check your email settings.");
+    const auto waited =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_GE(waited, UI::ConfigurationScreen::TestMailTimeLimitMs - 1000);
+    EXPECT_LT(waited, SmtpMailer::DefaultTimeLimitMs) << "the window waited for the digest's limit";
+}
+
+TEST_F(ConfigurationModelTest, BuiltInAccountTestMailIsRelayedByTheService)
+{
+    SignIn();
+    MailPage("DravnelAccount");
+    const struct
+    {
+        ContentService::Fault fault;
+        const char* message;
+        size_t mails;
+    } cases[] = {{ContentService::Fault::None, "Test e-mail was sent to the receiver! Check your e-mail.", 1},
+                 {ContentService::Fault::Denied, "Dravnel mail server problem, please check later or inform us", 1}};
+    for (const auto& c : cases)
+    {
+        m_service.SetFault("sendMail", c.fault);
+        EXPECT_EQ(SendTestMail(), c.message);
+        EXPECT_EQ(RelayedMails(), c.mails);
+    }
+    wxArrayString mails;
+    wxDir::GetAllFiles(m_models.m_home.File("mails"), &mails);
+    ASSERT_EQ(mails.size(), 1u);
+    const std::string mail = FileBytes(mails[0]);
+    EXPECT_NE(mail.find("Subject: Dravnel your mail settings test"), std::string::npos) << mail;
+    EXPECT_NE(mail.find("Title: YOUR EMAIL ACCOUNT SETTINGS ARE CORRECT."), std::string::npos);
+    EXPECT_NE(mail.find("to test your mail account settings."), std::string::npos);
+}
+
+TEST_F(ConfigurationModelTest, SaveWritesTheEditedRatesToTheDataBaseAndCancelReadsThemBack)
+{
+    ASSERT_TRUE(m_models.Model().InitDB("dravnel.db"));
+    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    Core::DataBaseProvider* database = m_models.Model().GetDataBaseProvider();
+    ASSERT_TRUE(database->SaveRates(rates));
+    Show("Language");
+
+    EditRates(
+        [](UI::RatesDlg& dialog)
+        {
+            EXPECT_EQ(dialog.GetBaseCurency(), RUB);
+            RateField(dialog, 0)->SetValue("50");
+            PressOk(dialog);
+        });
+    EXPECT_DOUBLE_EQ(rates->GetRate(USD, RUB), 0.5);
+    EXPECT_DOUBLE_EQ(rates->GetRate(RUB, USD), 2.0);
+    EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
+    Save();
+    EXPECT_EQ(m_host.saves, 1);
+    rates->SetRate(USD, RUB, 1.0);
+    ASSERT_TRUE(database->FillRates(rates));
+    EXPECT_DOUBLE_EQ(rates->GetRate(USD, RUB), 0.5) << "stored by Save";
+    EXPECT_DOUBLE_EQ(rates->GetRate(RUB, USD), 2.0);
+
+    // An edit that is not saved is read back from the database by Cancel.
+    EditRates(
+        [](UI::RatesDlg& dialog)
+        {
+            RateField(dialog, 0)->SetValue("60");
+            PressOk(dialog);
+        });
+    EXPECT_DOUBLE_EQ(rates->GetRate(USD, RUB), 0.6);
+    Cancel();
+    EXPECT_DOUBLE_EQ(rates->GetRate(USD, RUB), 0.5);
+    EXPECT_DOUBLE_EQ(rates->GetRate(RUB, USD), 2.0);
+    EXPECT_EQ(m_host.saves, 1);
+}
+
+TEST_F(ConfigurationModelTest, RefreshFromTheServiceRewritesBothRowsAndTheLastUpdateLabel)
+{
+    SignIn();
+    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    rates->SetSystemCurrency(RUB);
+    rates->SetRate(USD, RUB, 75.0);
+    rates->SetRate(EUR, RUB, 80.0);
+    rates->SetSourceId("ecb");
+    Show("Language");
+    const wxString before = Find("LastUpdateTime")->GetLabel();
+
+    wxString shownTime;
+    EditRates(
+        [&](UI::RatesDlg& dialog)
+        {
+            EXPECT_EQ(dialog.GetSource().GetId(), "ecb");
+            EXPECT_EQ(RateField(dialog, 0)->GetValue(), "7500.00");
+            EXPECT_EQ(RateField(dialog, 1)->GetValue(), "8000.00");
+            // The service gives 90 roubles and 0.9 euro for a dollar: 100 euro cost 10000 roubles.
+            Press(dialog.GetRefreshButton());
+            EXPECT_EQ(RateField(dialog, 0)->GetValue(), "9000.00");
+            EXPECT_EQ(RateField(dialog, 1)->GetValue(), "10000.00");
+            shownTime = dialog.GetLastUpdateTime();
+            EXPECT_NE(shownTime, before);
+            EXPECT_FALSE(shownTime.empty());
+            Settle(&dialog);
+            Shoot(&dialog);
+            PressOk(dialog);
+        });
+    EXPECT_EQ(Find("LastUpdateTime")->GetLabel(), shownTime);
+    auto* link = Find<wxHyperlinkCtrl>("Link");
+    ASSERT_NE(link, nullptr);
+    EXPECT_EQ(link->GetURL(), "https://127.0.0.1/rates/ecb");
+    EXPECT_TRUE(link->IsShown());
+    EXPECT_FALSE(Find("LinkStatic")->IsShown());
+    EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
+    EXPECT_DOUBLE_EQ(rates->GetRate(USD, RUB), 90.0);
+}
+
+class ConfigurationMonitoringTest : public ConfigurationModelTest
+{
+protected:
+    ConfigurationMonitoringTest()
+    {
+        EXPECT_TRUE(m_models.Model().CreateEngine());
+        EXPECT_TRUE(m_models.Model().GetCore()->Start());
+        EXPECT_EQ(m_host.State(), 0);
+    }
+
+    static long Threads() { return Field("Model", "IsolatedThreads")->GetValue().GetLong(); }
+    int EngineThreads() { return m_models.Model().GetCore()->GetFlowManager()->GetSettings().isolatedThreads; }
+};
+
+TEST_F(ConfigurationMonitoringTest, PauseQuestionNoStoresNothingYesStopsSavesAndStartsAgain)
+{
+    Show("Search");
+    Spin("IsolatedThreads", 3);
+    ASSERT_TRUE(m_screen->IsPauseNeeded());
+
+    m_modal.Answer(wxID_NO);
+    Save();
+    ASSERT_EQ(m_modal.GetShown().size(), 1u);
+    EXPECT_EQ(m_modal.GetShown()[0].message, "You must pause monitoring for these settings. Do it now?");
+    EXPECT_EQ(Threads(), 6);
+    EXPECT_EQ(EngineThreads(), 6);
+    EXPECT_EQ(m_host.saves, 0);
+    EXPECT_FALSE(wxFileExists(m_host.SettingsPath()));
+    EXPECT_EQ(m_host.State(), 0) << "monitoring untouched";
+    EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
+
+    m_modal.Answer(wxID_YES);
+    Save();
+    EXPECT_EQ(Threads(), 3);
+    EXPECT_EQ(EngineThreads(), 3);
+    EXPECT_EQ(m_host.stops, 1);
+    EXPECT_EQ(m_host.saves, 1);
+    std::string file = FileBytes(m_host.SettingsPath());
+    file.erase(
+        std::remove_if(file.begin(), file.end(), [](char c) { return std::isspace(static_cast<unsigned char>(c)); }),
+        file.end());
+    EXPECT_NE(file.find("<IsolatedThreads><long>3</long>"), std::string::npos) << "the file holds the new value";
+    EXPECT_EQ(m_host.State(), 0) << "started again after the save";
+    EXPECT_FALSE(m_screen->GetSaveButton()->IsEnabled());
+
+    // Paused monitoring is stopped for the save and stays stopped.
+    ASSERT_TRUE(m_models.Model().GetCore()->Pause());
+    ASSERT_EQ(m_host.State(), 1);
+    Spin("IsolatedThreads", 4);
+    m_modal.Answer(wxID_YES);
+    Save();
+    EXPECT_EQ(Threads(), 4);
+    EXPECT_EQ(m_host.State(), 2);
+    EXPECT_EQ(m_host.saves, 2);
+}
+
+TEST_F(ConfigurationMonitoringTest, RefusedValueLeavesTheFileByteIdenticalAndMonitoringRunning)
+{
+    Show("Search");
+    Spin("GroupsThreads", 2);
+    m_modal.Answer(wxID_YES);
+    Save();
+    ASSERT_EQ(m_host.saves, 1);
+    const std::string written = FileBytes(m_host.SettingsPath());
+    ASSERT_FALSE(written.empty());
+
+    Limit limit;
+    Configuration::FieldInfo* threads = Field("Model", "IsolatedThreads");
+    threads->AddListener(&limit, &Limit::Set, &Limit::Error);
+    Spin("IsolatedThreads", 12);
+    m_modal.Answer(wxID_YES);
+    Save();
+    EXPECT_EQ(Threads(), 6);
+    EXPECT_EQ(m_host.saves, 1);
+    EXPECT_EQ(FileBytes(m_host.SettingsPath()), written);
+    EXPECT_EQ(m_host.stops, 2);
+    EXPECT_EQ(m_host.State(), 0) << "stopped for the save, started again after the refusal";
+    EXPECT_EQ(Find("IsolatedThreads")->GetToolTipText(), "At most 10 threads.");
+    EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
+    threads->RemoveSetObject(&limit);
+}
+
+} // namespace
+} // namespace Dravnel::Test
