@@ -65,11 +65,11 @@ wxBEGIN_EVENT_TABLE(ContactTree, Controls::wxNavigateTreeCtrl)
                      wxCommandEventHandler(ContactTree::OnUpdateContactSceenClose))
     EVT_COMMAND(wxID_ANY, Controls::wxEVT_FILL_STATISTIC_EVENT, ContactTree::OnFillStatistic)
     EVT_SET_FOCUS(ContactTree::OnFocus)
-wxEND_EVENT_TABLE()
-    // clang-format on
+wxEND_EVENT_TABLE();
+// clang-format on
 
-    ContactTree::ContactTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
-                             const wxValidator& validator)
+ContactTree::ContactTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
+                         const wxValidator& validator)
     : Controls::wxNavigateTreeCtrl(parent, id, pos, size, style, validator)
 {
     m_icon = Artwork::GetBitmap(Owner, "contact_png");
