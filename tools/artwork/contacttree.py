@@ -45,10 +45,11 @@ def shop(colours, width, height, white=False):
     stroke = "#FFFFFF" if white else rim
     body = '<g transform="scale(%.3f %.3f)">\n' % (sx, sy)
     # The awning of the shop, striped.
+    # White, the awning is an outline so that it stands apart from the car below it.
     body += ('<path d="M1 4 L3 0.8 L13 0.8 L15 4 Z" fill="%s" stroke="%s" stroke-width="0.8"'
-             ' stroke-linejoin="round"/>\n' % (fill, stroke))
-    if not white:
-        body += '<path d="M5.5 0.8 L5 4 M10.5 0.8 L11 4" stroke="#FFFFFF" stroke-width="1"/>\n'
+             ' stroke-linejoin="round"/>\n' % ("none" if white else fill, stroke))
+    body += ('<path d="M5.5 0.8 L5 4 M10.5 0.8 L11 4" stroke="#FFFFFF" stroke-width="%s"/>\n'
+             % ("0.6" if white else "1"))
     # The car beneath.
     body += ('<path d="M1.5 10 L1.5 8 L4 7.3 L5.8 5.3 L10.2 5.3 L12 7.3 L14.5 8 L14.5 10 Z" fill="%s"'
              ' stroke="%s" stroke-width="0.8" stroke-linejoin="round"/>\n'
