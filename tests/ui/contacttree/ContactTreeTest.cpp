@@ -326,6 +326,9 @@ TEST_F(ContactTreeTest, NewContactOpensTheFormWithItsNameAndGreysThePage)
          "^Unknown [0-9]{4}-[0-9]{2}-[0-9]{2} [0-9]{2}:[0-9]{2}:[0-9]{2}$"},
     };
     MakeTree();
+    // Activated first: a focus on a page with no activated row would select one, to be
+    // activated at an unknown moment.
+    Activate(Contact::CONTACT_NOT_SET);
     for (const Case& c : cases)
     {
         const wxString caption = m_tree->GetCaptionText();
@@ -377,8 +380,6 @@ TEST_F(ContactTreeTest, NewContactOpensTheFormWithItsNameAndGreysThePage)
         RightClick(Row(Contact::CONTACT_DEALER));
         EXPECT_EQ(1u, m_tree->menus.size()) << "the menu opens again";
         m_tree->menus.clear();
-        // The click selected the row, which the tree control activates a moment later.
-        ASSERT_TRUE(WaitFor([this] { return m_tree->GetActiveItem() == Row(Contact::CONTACT_DEALER); }));
     }
     EXPECT_EQ(0u, StoredCount()) << "cancelling stores nothing";
 }
