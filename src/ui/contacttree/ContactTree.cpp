@@ -399,6 +399,9 @@ void ContactTree::OnMessageEdit(wxCommandEvent& event)
 
 void ContactTree::OpenForm(std::unique_ptr<Core::Contact> contact, bool isNew, const wxString& caption)
 {
+    // The form is a screen of the container: without one there is nowhere to show it.
+    if (!m_container)
+        return;
     EnableAction(false);
     Enable(false);
     m_captionStack.Push(m_captionText, GetCaptionBitmap());
@@ -408,8 +411,7 @@ void ContactTree::OpenForm(std::unique_ptr<Core::Contact> contact, bool isNew, c
     m_formContact = std::move(contact);
     m_formIsNew = isNew;
     m_updateContactScreen->SetContact(m_formContact.get());
-    if (m_container)
-        m_container->PlaceScreen(m_updateContactScreen);
+    m_container->PlaceScreen(m_updateContactScreen);
     m_updateContactScreen->FillScreen();
     m_updateContactScreen->Show();
 }

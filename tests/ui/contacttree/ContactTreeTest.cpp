@@ -643,6 +643,21 @@ TEST_F(ContactTreeTest, ColumnWidthsSortAndExpandedRowsSurviveARestart)
     EXPECT_FALSE(m_tree->IsExpanded(Row(Contact::CONTACT_NOT_SET)));
 }
 
+TEST_F(ContactTreeTest, WithoutAContainerNoFormOpens)
+{
+    StoreSome();
+    m_tree = new RecordingTree(m_navigator, ContactTree::ID_PAGE);
+    m_tree->Fill();
+    m_tree->AddContact(true);
+    Contact stored(Contact::CONTACT_DEALER, "Somebody");
+    m_tree->EditContact(&stored);
+    EXPECT_EQ(nullptr, Form());
+    EXPECT_TRUE(m_tree->IsEnabled());
+    EXPECT_TRUE(RowEnabled(Contact::CONTACT_DEALER));
+    EXPECT_TRUE(m_tree->GetCaptionStack().IsEmpty());
+    EXPECT_EQ((std::vector<long>{3, 2, 1}), Totals());
+}
+
 TEST_F(ContactTreeTest, NewItemCommandOfTheMainWindowAddsADealer)
 {
     MakeTree();
