@@ -317,6 +317,16 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"FilterTree", "website_white", "filtertree/website_white.svg", 24, 19},
         {"FilterTree", "all_big_png", "filtertree/all_big.svg", 29, 19},
         {"FilterTree", "filter_png", "filtertree/filter.svg", 24, 24},
+        // The contacts tree: row icons with their greyed forms, caption pictures and its own icon.
+        {"ContactTree", "all_png", "contacttree/all.svg", 16, 12},
+        {"ContactTree", "dealer_png", "contacttree/dealer.svg", 16, 12},
+        {"ContactTree", "private_png", "contacttree/private.svg", 16, 12},
+        {"ContactTree", "all_dis_png", "contacttree/all_dis.svg", 17, 13},
+        {"ContactTree", "dealer_dis_png", "contacttree/dealer_dis.svg", 17, 13},
+        {"ContactTree", "private_dis_png", "contacttree/private_dis.svg", 17, 13},
+        {"ContactTree", "dealer_big_png", "contacttree/dealer_big.svg", 29, 19},
+        {"ContactTree", "private_big_png", "contacttree/private_big.svg", 29, 19},
+        {"ContactTree", "contact_png", "contacttree/contact.svg", 23, 22},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},
