@@ -7,6 +7,7 @@
 #include "data/ArrayFavoriteFolders.h"
 #include "data/FavoriteFolder.h"
 #include "ui/artwork/Artwork.h"
+#include "ui/controls/ItemEvents.h"
 #include "ui/editfavorite/EditFavorite.h"
 #include "ui/favoritetree/FavoriteViewControler.h"
 #include "ui/filtertree/FilterTree.h"
@@ -21,6 +22,7 @@
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 #include "ui/screens/printscreen/PrintScreen.h"
 #include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
+#include "ui/screens/wxScreenEvent.h"
 
 #include <initializer_list>
 #include <memory>
@@ -58,6 +60,10 @@ wxBEGIN_EVENT_TABLE(FavoriteTree, Controls::wxNavigateTreeCtrl)
     EVT_COMMAND(wxID_ANY, Controls::wxEVT_FILL_STATISTIC_EVENT, FavoriteTree::OnFillStatistic)
     EVT_SET_FOCUS(FavoriteTree::OnFocus)
     EVT_COMMAND(wxID_ANY, wxEVT_UPDATE_FAVORITE_SCREEN_EVENT, FavoriteTree::OnUpdateFavorites)
+    EVT_MENU(MessagesScreen::ID_PRINT_OFFERS, FavoriteTree::OnPreviewMessage)
+    EVT_MENU(MessagesScreen::ID_COMPARE_OFFERS, FavoriteTree::OnCompareMessage)
+    EVT_COMMAND(wxID_ANY, Controls::wxEVT_MESSAGE_EDIT_CLICK_EVENT, FavoriteTree::OnMessageEdit)
+    EVT_MENU(MessagesScreen::ID_ADD_DEALER, FavoriteTree::OnAddContact)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -72,6 +78,10 @@ wxEND_EVENT_TABLE()
     m_printCaption = Artwork::GetBitmap("AuiMainDocArt", "active_print_png");
     m_contactCaption = Artwork::GetBitmap(Owner, "all_big_png");
     m_currentCaptionBitmap = m_folderCaption;
+
+    Bind(wxEVT_SCREEN_CLOSE, &FavoriteTree::OnUpdateContactSceenClose, this, ID_CONTACT_SCREEN);
+    Bind(wxEVT_SCREEN_CLOSE, &FavoriteTree::OnPreviewSceenClose, this, ID_PRINT_SCREEN);
+    Bind(wxEVT_SCREEN_CLOSE, &FavoriteTree::OnCompareSceenClose, this, ID_COMPARE_SCREEN);
 
     m_controler = std::make_unique<FavoriteViewControler>(this);
     if (IOfferViewsHost* host = IOfferViewsHost::Get())
@@ -95,6 +105,14 @@ FavoriteTree::~FavoriteTree()
         m_messagesScreen = nullptr;
     }
     m_controler.reset();
+    // Detached from the container: the page destroys them; the contact form before the
+    // contact it borrows.
+    for (wxScreen* screen : std::initializer_list<wxScreen*>{m_printScreen, m_compareScreen, m_contactScreen})
+        delete screen;
+    m_printScreen = nullptr;
+    m_compareScreen = nullptr;
+    m_contactScreen = nullptr;
+    m_editedContact.reset();
 }
 
 void FavoriteTree::SetCaptionText(const wxString& text)

@@ -12,6 +12,7 @@ class wxMenu;
 
 namespace Dravnel::Core
 {
+class Contact;
 class FavoriteFolder;
 class ModelApp;
 } // namespace Dravnel::Core
@@ -26,6 +27,7 @@ class MessagesScreen;
 class PrintScreen;
 class ScreenContainer;
 class UpdateContactScreen;
+class wxScreen;
 class wxScreenEvent;
 
 /// The navigator page "Favorites": the user's favourite folders below the main folder "All",
@@ -153,6 +155,23 @@ private:
     void OnFocus(wxFocusEvent& event);
     void OnUpdateFavorites(wxCommandEvent& event);
 
+    // The offer commands and their screens.
+    /// Disables the rows, saves the caption and shows the screen's one.
+    void OpenScreen(const wxString& caption, const wxBitmap& bitmap);
+    /// Enables the rows when no other screen stays open, brings the saved caption back and
+    /// places what is to be shown now.
+    void CloseScreen();
+    /// Makes a secondary screen the container's hidden child, reporting its end to the page.
+    void AdoptScreen(wxScreen* screen);
+    void OpenContactScreen(const Core::Contact* contact, const wxString& caption);
+    void OnPreviewMessage(wxCommandEvent& event);
+    void OnCompareMessage(wxCommandEvent& event);
+    void OnMessageEdit(wxCommandEvent& event);
+    void OnAddContact(wxCommandEvent& event);
+    void OnPreviewSceenClose(wxScreenEvent& event);
+    void OnCompareSceenClose(wxScreenEvent& event);
+    void OnUpdateContactSceenClose(wxScreenEvent& event);
+
     std::unique_ptr<FavoriteViewControler> m_controler;
     std::unique_ptr<wxMenu> m_menu;
     Core::ModelApp* m_model = nullptr;              // not owned
@@ -161,8 +180,12 @@ private:
     PrintScreen* m_printScreen = nullptr;           // owned, a hidden child of the container
     CompareScreen* m_compareScreen = nullptr;       // owned, a hidden child of the container
     UpdateContactScreen* m_contactScreen = nullptr; // owned while open
-    ContactTree* m_contactTree = nullptr;           // not owned
-    wxControl* m_filterTree = nullptr;              // not owned
+    /// The page's copy of the contact the contact screen shows: the offer list it came from
+    /// may be reloaded while the screen is open.
+    std::unique_ptr<Core::Contact> m_editedContact;
+    bool m_contactWasNew = false;
+    ContactTree* m_contactTree = nullptr; // not owned
+    wxControl* m_filterTree = nullptr;    // not owned
     wxBitmap m_icon;
     wxBitmap m_activeIcon;
     wxBitmap m_folderCaption;
