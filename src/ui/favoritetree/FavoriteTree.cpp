@@ -182,11 +182,16 @@ void FavoriteTree::PositionDetail(bool bottom)
         m_messagesScreen->PositionDetail(bottom);
 }
 
-void FavoriteTree::UpdateMessageView()
+void FavoriteTree::UpdateMessageView() { ReadOffers(false); }
+
+void FavoriteTree::ReadOffers(bool reset)
 {
+    // The re-read frees the rows the list shows: the list must not hold its reload back.
+    if (m_messagesScreen)
+        m_messagesScreen->GetItemsView(false)->EndActivity();
     m_controler->ReadStoredItems();
     if (m_messagesScreen)
-        m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+        m_messagesScreen->GetItemsView(true)->UpdateList(0, reset);
 }
 
 void FavoriteTree::FillStatistic(const wxDataViewItem& item)
@@ -320,8 +325,7 @@ void FavoriteTree::OnItemActivated(wxDataViewEvent& event)
         if (IsShownOnScreen())
             UpdateCaptionOfScreen(m_captionText, m_folderCaption);
         m_controler->SetFolder(GetFolderByItemId(ToFavoriteItem(item)));
-        m_controler->ReadStoredItems();
-        m_messagesScreen->GetItemsView(true)->UpdateList(0, true);
+        ReadOffers(true);
         if (item.IsOk())
             FillStatistic(item);
     }
@@ -564,6 +568,8 @@ void FavoriteTree::DeleteFavoriteItem(const Core::FavoriteItem& item)
     {
         m_lastActivated = wxDataViewItem();
         m_controler->SetFolder(nullptr);
+        if (m_messagesScreen)
+            m_messagesScreen->GetItemsView(false)->EndActivity();
         if (Core::CatalogItems* list = m_controler->GetItemsView())
             list->ClearAll();
         if (m_messagesScreen)

@@ -136,6 +136,9 @@ public:
 private:
     void FillForm();
     void FillContent();
+    /// Re-reads the activated folder's offers and reloads the list (`reset` forgets its
+    /// selection and scroll position).
+    void ReadOffers(bool reset);
     void StoreState();
     /// Makes the caption current and shows it in the central pane.
     void UpdateCaptionOfScreen(const wxString& text, const wxBitmap& bitmap);
