@@ -399,6 +399,19 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"Informer", "btn_x_png", "informer/btn_x.svg", 19, 19},
         {"Informer", "btn_x_hover_png", "informer/btn_x_hover.svg", 19, 19},
         {"Informer", "btn_x_selected_png", "informer/btn_x_selected.svg", 19, 19},
+        // The options page: row icons by page, their white caption forms and the navigator icons.
+        {"OptionsTree", "options_general", "optionstree/options_general.svg", 20, 20},
+        {"OptionsTree", "options_search", "optionstree/options_search.svg", 20, 20},
+        {"OptionsTree", "options_language", "optionstree/options_language.svg", 20, 20},
+        {"OptionsTree", "options_call", "optionstree/options_call.svg", 20, 20},
+        {"OptionsTree", "options_account", "optionstree/options_account.svg", 20, 20},
+        {"OptionsTree", "options_general_white", "optionstree/options_general_white.svg", 24, 19},
+        {"OptionsTree", "options_search_white", "optionstree/options_search_white.svg", 24, 19},
+        {"OptionsTree", "options_language_white", "optionstree/options_language_white.svg", 24, 19},
+        {"OptionsTree", "options_call_white", "optionstree/options_call_white.svg", 24, 19},
+        {"OptionsTree", "options_account_white", "optionstree/options_account_white.svg", 24, 19},
+        {"OptionsTree", "options_xpm", "optionstree/options.svg", 24, 24},
+        {"OptionsTree", "options_active_xpm", "optionstree/options_active.svg", 24, 24},
     };
     return table;
 }
