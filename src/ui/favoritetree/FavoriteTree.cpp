@@ -312,7 +312,16 @@ void FavoriteTree::UpdateCaptionOfScreen(const wxString& text, const wxBitmap& b
     parent->GetEventHandler()->ProcessEvent(event);
 }
 
-void FavoriteTree::EnableWizardToolButton(bool) {}
+void FavoriteTree::EnableWizardToolButton(bool enable)
+{
+    wxWindow* parent = GetParent();
+    if (!parent)
+        return;
+    wxCommandEvent tool(wxEVT_TOOLBAR_BUTTON_EVENT, ID_NEW_ITEM_TOOL);
+    tool.SetInt(enable ? 1 : 0);
+    tool.SetEventObject(this);
+    parent->GetEventHandler()->ProcessEvent(tool);
+}
 
 void FavoriteTree::OnItemActivated(wxDataViewEvent& event)
 {

@@ -45,6 +45,8 @@ public:
     enum
     {
         ID_PAGE = 2002,
+        /// The main window's new-request tool, which this page turns off.
+        ID_NEW_ITEM_TOOL = 9000,
         ID_NEW_FOLDER = 32101,
         ID_DELETE_FOLDER = 32102,
         ID_CLEAN_FOLDER = 32103,

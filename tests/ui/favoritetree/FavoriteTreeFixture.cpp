@@ -34,6 +34,12 @@ CaptionPanel::CaptionPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
              captions.push_back(*info->text);
              pictures.push_back(info->bitmap && info->bitmap->IsOk());
          });
+    Bind(UI::wxEVT_TOOLBAR_BUTTON_EVENT,
+         [this](wxCommandEvent& event)
+         {
+             EXPECT_EQ(9000, event.GetId());
+             tools.push_back(event.GetInt());
+         });
 }
 
 FavoriteTreeFixture::FavoriteTreeFixture()

@@ -63,7 +63,8 @@ public:
     Core::DataBaseProvider* database = nullptr;
 };
 
-/// The navigator accordion as the page sees it: its parent, which hears the captions.
+/// The navigator accordion as the page sees it: its parent, which hears the captions and
+/// the new-request tool's state.
 class CaptionPanel : public wxPanel
 {
 public:
@@ -72,6 +73,8 @@ public:
     std::vector<wxString> captions;
     /// Whether each caption came with a picture.
     std::vector<bool> pictures;
+    /// The states asked of the new-request tool (1 on, 0 off).
+    std::vector<int> tools;
 };
 
 class FavoriteTreeFixture : public GuiTest

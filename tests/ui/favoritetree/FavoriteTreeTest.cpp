@@ -320,6 +320,7 @@ TEST_F(FavoriteTreeTest, FocusPlacesTheOfferScreenAndActivatesTheFirstRowWithIts
     EXPECT_EQ("All", m_tree->GetCurrentCaptionText());
     ASSERT_FALSE(m_navigator->captions.empty());
     EXPECT_EQ("Favorites", m_navigator->captions.front()) << "the page's title until a folder is activated";
+    EXPECT_EQ(std::vector<int>{0}, m_navigator->tools) << "no new search request from this page";
 
     // Filed elsewhere: the list, the totals and the page's caption follow.
     FileOffers(Root(), 1);
