@@ -19,7 +19,7 @@ EditFavorite::EditFavorite(wxWindow* parent, const wxString& message, const wxSt
     auto* dialogSizer = new wxBoxSizer(wxVERTICAL);
     auto* panel =
         new Controls::BackGroundPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
-                                      wxTAB_TRAVERSAL | wxCLIP_CHILDREN | wxFULL_REPAINT_ON_RESIZE, "backgroundpanel");
+                                      wxBORDER_NONE | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "backgroundpanel");
     panel->UseBitmap(false);
     dialogSizer->Add(panel, 2, wxEXPAND, 0);
 
