@@ -143,6 +143,9 @@ void BaseVListBox::SetItemCount(size_t count)
     if (!m_items)
         return;
     RestoreSelection();
+    // The remembered entries may be rows a re-read has freed: from here on they are the
+    // rows now selected.
+    FillSelectedMessageItems();
     RestoreTopRow();
 }
 

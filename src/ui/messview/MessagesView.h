@@ -102,6 +102,10 @@ public:
     /// `selectEvent` > 0 sends the selection event with that value afterwards; `reset`
     /// forgets the remembered selection and scroll position.
     void UpdateList(long selectEvent, bool reset);
+    /// Ends the user's activity, so that the next UpdateList runs. Whoever re-reads the
+    /// controller's list model calls it first: the re-read frees the rows the body shows,
+    /// and a reload held back would leave the body on them.
+    void EndActivity();
     /// Tells the offer screen to show the selected offer: 0 after its delay, 1 forced, 2
     /// the offer itself changed. Any thread; from a worker it is carried to the main thread.
     void SendSelectEvent(long value);
@@ -180,8 +184,6 @@ private:
     void UpdateAggregateData(Core::CatalogItems& items);
     /// Notes the user's activity and starts the one-shot quiet timer.
     void NoteActivity();
-    /// The user's own re-read ends the activity: the reload after it must run.
-    void EndActivity();
     /// The screen that holds the view, or null.
     class IMessagesScreen* GetScreen() const;
     /// Sends `event` through the parent's handler at once.
