@@ -310,6 +310,8 @@ void BinTree::OnItemActivated(wxDataViewEvent& event)
 
 void BinTree::OnItemExpanded(wxDataViewEvent& event)
 {
+    // The control's own bookkeeping first: the counts below follow the expanded flags.
+    GetStore()->SetExpanded(event.GetItem(), true);
     event.Skip();
     const wxDataViewItem item = event.GetItem();
     if (item.IsOk() && IsShown())
@@ -472,7 +474,6 @@ void BinTree::EnableAction(bool enable)
         SetItemBitmap(item, enable ? ICON_CLOSED : ICON_CLOSED_DISABLED);
         SetItemExpandedBitmap(item, enable ? ICON_OPEN : ICON_OPEN_DISABLED);
     }
-    OnEnabled(enable);
 }
 
 void BinTree::PositionDetail(bool bottom)
