@@ -564,5 +564,26 @@ TEST_F(BinTreeTest, BinningOffersFromTheSearchPageRaisesTheBinsCountsAndList)
     EXPECT_EQ((std::vector<size_t>{first, second}), listed);
 }
 
+TEST_F(BinTreeTest, ColumnWidthsAndExpandedNodesSurviveTheNextPage)
+{
+    MakeBin();
+    Settle(GetFrame());
+    EXPECT_EQ(194, m_bin->GetColumn(0)->GetWidth()) << "the built-in width";
+    m_bin->GetColumn(0)->SetWidth(230);
+    m_bin->Expand(m_bin->GetAllCarsItem());
+    Settle(GetFrame());
+    m_tree->SetBinTree(nullptr);
+    delete m_bin;
+
+    m_bin = new UI::BinTree(m_navigator, UI::BinTree::ID_PAGE);
+    m_navigator->GetSizer()->Add(m_bin, 1, wxEXPAND);
+    m_bin->SetFilterTree(m_tree);
+    m_bin->SetContainer(m_container);
+    m_bin->Fill();
+    Settle(GetFrame());
+    EXPECT_EQ(230, m_bin->GetColumn(0)->GetWidth());
+    EXPECT_TRUE(m_bin->IsExpanded(m_bin->GetAllCarsItem()));
+}
+
 } // namespace
 } // namespace Dravnel::Test
