@@ -62,8 +62,13 @@ bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySize
             counters->DeleteMessage(node->GetCriteria(), ids);
     }
     m_tree->FillStatistic(wxDataViewItem());
-    // The bin page's counts and list follow once that page exists.
+    RefreshBin();
     return true;
+}
+
+void FilterCriteriaControler::RefreshBin()
+{
+    // The bin page's counts and list follow once that page exists.
 }
 
 Core::CatalogItem* FilterCriteriaControler::ReadCatalog(size_t id)
