@@ -6,6 +6,7 @@
 #include "data/CombinationCriteria.h"
 #include "data/CounterHash.h"
 #include "database/DataBaseProvider.h"
+#include "ui/bintree/BinTree.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
@@ -68,7 +69,10 @@ bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySize
 
 void FilterCriteriaControler::RefreshBin()
 {
-    // The bin page's counts and list follow once that page exists.
+    if (!m_binTree)
+        return;
+    m_binTree->FillStatistic(wxDataViewItem());
+    m_binTree->UpdateMessageView();
 }
 
 Core::CatalogItem* FilterCriteriaControler::ReadCatalog(size_t id)
