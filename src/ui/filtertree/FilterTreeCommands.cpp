@@ -255,6 +255,14 @@ void FilterTree::EnableAction(bool enable)
     wxDataViewItemArray sites;
     store->GetChildren(wxDataViewItem(), sites);
     const int off = enable ? 0 : 1;
+    // Rows are greyed through the model: the native data view ignores a text colour set on
+    // the control.
+    const auto setIcon = [this, store, enable](const wxDataViewItem& item, int closed, int open)
+    {
+        SetItemBitmap(item, closed);
+        SetItemExpandedBitmap(item, open);
+        store->SetEnable(item, enable);
+    };
     for (size_t s = sites.GetCount(); s > 0; --s)
     {
         const wxDataViewItem siteItem = sites[s - 1];
@@ -274,10 +282,8 @@ void FilterTree::EnableAction(bool enable)
             closed = enable ? ICON_SITE_CLOSED : ICON_SITE_CLOSED_DISABLED;
             open = enable ? ICON_SITE_OPEN : ICON_SITE_OPEN_DISABLED;
         }
-        SetItemBitmap(siteItem, closed);
-        SetItemExpandedBitmap(siteItem, open);
-        if (!IsExpanded(siteItem))
-            continue;
+        setIcon(siteItem, closed, open);
+        // Collapsed sites too: a new request's page is expanded while the tree is locked.
         wxDataViewItemArray pages;
         store->GetChildren(siteItem, pages);
         for (size_t p = pages.GetCount(); p > 0; --p)
@@ -285,10 +291,7 @@ void FilterTree::EnableAction(bool enable)
             const wxDataViewItem pageItem = pages[p - 1];
             if (const auto* data = static_cast<FilterTreeItemInfoData*>(GetItemData(pageItem));
                 data && data->GetImageIndex() >= 0)
-            {
-                SetItemBitmap(pageItem, data->GetImageIndex() + off);
-                SetItemExpandedBitmap(pageItem, data->GetImageIndex() + off);
-            }
+                setIcon(pageItem, data->GetImageIndex() + off, data->GetImageIndex() + off);
             wxDataViewItemArray requests;
             store->GetChildren(pageItem, requests);
             for (size_t r = requests.GetCount(); r > 0; --r)
@@ -298,8 +301,7 @@ void FilterTree::EnableAction(bool enable)
                 if (!criteria)
                     continue;
                 const int icon = (criteria->IsEnabled() ? ICON_CRITERIA : ICON_CRITERIA_STOPPED) + off;
-                SetItemBitmap(requests[r - 1], icon);
-                SetItemExpandedBitmap(requests[r - 1], icon);
+                setIcon(requests[r - 1], icon, icon);
             }
         }
     }

@@ -263,6 +263,7 @@ TEST_F(FilterTreeCommandsTest, ANewRequestThroughTheWizardIsStoredAndSelected)
     EXPECT_EQ("Create new search request", m_navigator->captions.back());
     EXPECT_EQ(1u, m_tree->GetCaptionStack().GetDepth());
     EXPECT_FALSE(m_tree->IsEnabled());
+    Settle(GetFrame());
     Shoot(GetFrame());
 
     // The category button of "Used" (icon type 1).
@@ -278,6 +279,11 @@ TEST_F(FilterTreeCommandsTest, ANewRequestThroughTheWizardIsStoredAndSelected)
     EXPECT_EQ(0u, created->GetId());
     EXPECT_EQ(Row("autoland", "Used", "New search request"), m_tree->GetEditedItem());
     EXPECT_EQ(0, m_navigator->toolStates.back());
+    // Every row looks disabled while the editor is open, the page expanded for it included.
+    const wxDataViewItem newRow = Row("autoland", "Used", "New search request");
+    EXPECT_TRUE(SameIcon(Row("autoland", "Used", "audi"), newRow));
+    EXPECT_FALSE(m_tree->GetStore()->IsEnable(Row("autoland", "Used", "audi")));
+    Settle(GetFrame());
     Shoot(GetFrame());
 
     const size_t stored = StoredRequests();
@@ -288,6 +294,7 @@ TEST_F(FilterTreeCommandsTest, ANewRequestThroughTheWizardIsStoredAndSelected)
     ASSERT_TRUE(row.IsOk());
     EXPECT_EQ(row, m_tree->GetSelection());
     EXPECT_TRUE(SameIcon(row, Row("autoland", "Used", "audi")));
+    EXPECT_TRUE(m_tree->GetStore()->IsEnable(row));
     EXPECT_TRUE(m_tree->IsEnabled());
     EXPECT_EQ(1, m_navigator->toolStates.back());
     EXPECT_EQ(m_tree->GetMessageScreen(), m_container->GetCurrentScreen());
