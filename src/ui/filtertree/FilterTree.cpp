@@ -142,6 +142,7 @@ wxEND_EVENT_TABLE()
 
 FilterTree::~FilterTree()
 {
+    m_destroying = true;
     m_refreshTimer.Stop();
     // Workers that still raise meanwhile have their offers freed, never applied.
     m_handOver->Close();

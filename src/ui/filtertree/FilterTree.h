@@ -429,6 +429,8 @@ private:
     unsigned long long m_savedMessageLimit = 0;
     bool m_savedEnabled = false;
     CaptionStack m_savedCaptions;
+    /// Set while the destructor runs: screens then go without placing or telling anyone.
+    bool m_destroying = false;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(FilterTree);
     wxDECLARE_EVENT_TABLE();

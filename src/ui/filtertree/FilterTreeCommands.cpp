@@ -73,7 +73,7 @@ void FilterTree::DisposeScreen(wxScreen* screen)
     if (m_container)
     {
         // The container must never be left showing a destroyed screen.
-        if (m_container->GetCurrentScreen() == screen && m_messagesScreen && !IsBeingDeleted())
+        if (m_container->GetCurrentScreen() == screen && m_messagesScreen && !m_destroying)
             PlaceMessagesScreen();
         m_container->RemoveChild(screen);
     }
@@ -169,7 +169,7 @@ void FilterTree::DestroyFilterScreen()
     FilterScreen* screen = m_filterScreen;
     m_filterScreen = nullptr;
     DisposeScreen(screen);
-    if (!IsBeingDeleted())
+    if (!m_destroying)
         EnableWizardToolButton(true);
 }
 

@@ -321,5 +321,26 @@ TEST_F(FilterTreeScreensTest, AReplacedContainerTakesEveryScreenWithIt)
     EXPECT_EQ(m_tree->GetMessageScreen(), other->GetCurrentScreen());
 }
 
+TEST_F(FilterTreeScreensTest, DestroyingThePageWithAScreenOpenTakesTheScreenAlong)
+{
+    m_models.StoreOffer(200, 100, 0);
+    m_models.StoreOffer(200, 100, 0);
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    Pump();
+    Activate(Row("autoland", "Used"));
+    SelectRows(2);
+    Command(Row("autoland", "Used"), FilterTree::ID_COMPARE_OFFERS);
+    ASSERT_NE(nullptr, m_tree->GetCompareScreen());
+    wxWeakRef<wxWindow> compare(m_tree->GetCompareScreen());
+    ASSERT_EQ(compare.get(), m_container->GetCurrentScreen());
+
+    DestroyTree();
+    Pump();
+    EXPECT_FALSE(compare);
+    EXPECT_EQ(nullptr, m_container->GetCurrentScreen());
+    m_container->Layout();
+}
+
 } // namespace
 } // namespace Dravnel::Test
