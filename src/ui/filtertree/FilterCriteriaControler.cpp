@@ -63,12 +63,16 @@ bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySize
             counters->DeleteMessage(node->GetCriteria(), ids);
     }
     m_tree->FillStatistic(wxDataViewItem());
-    if (m_binTree)
-    {
-        m_binTree->FillStatistic(wxDataViewItem());
-        m_binTree->UpdateMessageView();
-    }
+    RefreshBin();
     return true;
+}
+
+void FilterCriteriaControler::RefreshBin()
+{
+    if (!m_binTree)
+        return;
+    m_binTree->FillStatistic(wxDataViewItem());
+    m_binTree->UpdateMessageView();
 }
 
 Core::CatalogItem* FilterCriteriaControler::ReadCatalog(size_t id)
