@@ -4,6 +4,5 @@ namespace Dravnel::UI
 {
 
 wxDEFINE_EVENT(wxEVT_NEW_MESSAGE_COME_EVENT, wxCommandEvent);
-wxDEFINE_EVENT(wxEVT_TOOLBAR_BUTTON_EVENT, wxCommandEvent);
 
 } // namespace Dravnel::UI

@@ -14,6 +14,8 @@
 #include "data/ItemOrGroupData.h"
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
+#include "ui/contacttree/ContactTree.h"
+#include "ui/favoritetree/FavoriteTree.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messview/MessagesView.h"
@@ -214,6 +216,8 @@ void FilterTree::OnCompareSceenClose(wxScreenEvent&)
 
 void FilterTree::OnUpdateFavorites(wxCommandEvent&)
 {
+    if (m_favoriteTree)
+        m_favoriteTree->UpdateMessageView();
     if (m_compareScreen)
         m_compareScreen->UpdateState();
 }
@@ -253,6 +257,8 @@ void FilterTree::OnUpdateContactSceenClose(wxScreenEvent& event)
     // The form's save step has stored the contact (a new one with its id and insertion date).
     if (event.GetResult() == wxID_OK && m_contactScreen->GetContact())
     {
+        if (m_contactTree)
+            m_contactTree->UpdateMessageView();
         if (Core::CatalogItems* items = m_controler->GetItemsView())
         {
             const Core::ContactHash* contacts = Core::ContactHash::GetInstance();
