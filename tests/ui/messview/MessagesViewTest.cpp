@@ -527,8 +527,6 @@ TEST_F(MessagesViewTest, FooterFiguresAndPriceBand)
 TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
 {
     using UI::Controls::SearchFilterStrip;
-    // The database keeps whole seconds.
-    m_now.SetMillisecond(0);
     const size_t skoda = Store(5000, m_now);
     const size_t audi = Store(7000, m_now - wxTimeSpan::Minutes(1), CatalogItem::STATE_UNREAD, "Audi");
     Store(9000, m_now - wxTimeSpan::Minutes(2));
@@ -537,6 +535,9 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
     panel->Hide();
     m_view->SetSearchFilter(panel);
     Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    // Creation times as the database gives them back.
+    const wxDateTime skodaTime = Items().Find(skoda)->GetDateCreated();
+    const wxDateTime audiTime = Items().Find(audi)->GetDateCreated();
     Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
     rates->SetRate(801, currency, 0.5);
 
@@ -579,7 +580,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         wxDateTime newest;
     };
     const Step steps[] = {
-        {"read from the database", [] {}, 3, 5000, 7000, 9000, m_now},
+        {"read from the database", [] {}, 3, 5000, 7000, 9000, skodaTime},
         {"two offers merged",
          [&]
          {
@@ -649,9 +650,9 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              panel->GetSearchBox()->SetValue("audi");
              send(panel->GetSearchBox(), wxEVT_TEXT_ENTER);
          },
-         1, 7000, 7000, 7000, m_now - wxTimeSpan::Minutes(1)},
+         1, 7000, 7000, 7000, audiTime},
         {"the search cleared", [&] { send(panel->FindWindow(SearchFilterStrip::ID_SEARCH_RESET), wxEVT_BUTTON); }, 3,
-         5000, 7000, 9000, m_now},
+         5000, 7000, 9000, skodaTime},
         {"a filter applied",
          [&]
          {
@@ -660,7 +661,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              wxCommandEvent apply(wxEVT_BUTTON, SearchFilterStrip::ID_APPLY);
              m_view->GetEventHandler()->ProcessEvent(apply);
          },
-         3, 5000, 7000, 9000, m_now},
+         3, 5000, 7000, 9000, skodaTime},
         {"one merged under the filter",
          [&]
          {
