@@ -10,20 +10,20 @@ namespace Dravnel::Core
 namespace
 {
 
-bool Before(const ItemDataBase* first, const ItemDataBase* second)
-{
-    return CompareItemDataBase(first, second) < 0;
-}
+bool Before(const ItemDataBase* first, const ItemDataBase* second) { return CompareItemDataBase(first, second) < 0; }
 
 } // namespace
 
 void ItemDataSortedArray::Sort() const
 {
-    if (m_sorted)
+    if (m_sortedCount == m_items.size())
         return;
-    // Stable, so equal ids keep the order in which they were added.
-    std::stable_sort(m_items.begin(), m_items.end(), Before);
-    m_sorted = true;
+    // Stable sort and merge, so equal ids keep the order in which they were added (the
+    // sorted part was added before the rest).
+    const auto middle = m_items.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
+    std::stable_sort(middle, m_items.end(), Before);
+    std::inplace_merge(m_items.begin(), middle, m_items.end(), Before);
+    m_sortedCount = m_items.size();
 }
 
 std::vector<ItemDataBase*>::const_iterator ItemDataSortedArray::LowerBound(size_t id) const
@@ -36,9 +36,10 @@ std::vector<ItemDataBase*>::const_iterator ItemDataSortedArray::LowerBound(size_
 
 void ItemDataSortedArray::Add(ItemDataBase* item)
 {
-    if (m_sorted && !m_items.empty() && Before(item, m_items.back()))
-        m_sorted = false;
+    const bool inOrder = m_sortedCount == m_items.size() && (m_items.empty() || !Before(item, m_items.back()));
     m_items.push_back(item);
+    if (inOrder)
+        m_sortedCount = m_items.size();
 }
 
 void ItemDataSortedArray::Remove(const ItemDataBase* item)
@@ -49,6 +50,7 @@ void ItemDataSortedArray::Remove(const ItemDataBase* item)
         if (*position == item)
         {
             m_items.erase(position);
+            m_sortedCount = m_items.size();
             return;
         }
     }

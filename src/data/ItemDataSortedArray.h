@@ -9,7 +9,9 @@ namespace Dravnel::Core
 
 /// Item pointers kept sorted by id (CompareItemDataBase); owns nothing. Main thread only.
 /// Items arriving out of id order (a list loaded in price order, say) are appended and
-/// sorted once at the next lookup, so loading a list stays O(n log n).
+/// sorted once at the next lookup, so loading a list stays O(n log n); only the items
+/// appended since the last lookup are sorted, then merged into the sorted ones, so a few
+/// new items in a long list cost a merge, not a sort of the whole list.
 class ItemDataSortedArray
 {
 public:
@@ -22,7 +24,7 @@ public:
     void Clear()
     {
         m_items.clear();
-        m_sorted = true;
+        m_sortedCount = 0;
     }
 
 private:
@@ -30,7 +32,8 @@ private:
     std::vector<ItemDataBase*>::const_iterator LowerBound(size_t id) const;
 
     mutable std::vector<ItemDataBase*> m_items;
-    mutable bool m_sorted = true;
+    /// The first items, in id order; those after them were appended since.
+    mutable size_t m_sortedCount = 0;
 };
 
 } // namespace Dravnel::Core

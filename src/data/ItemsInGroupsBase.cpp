@@ -228,13 +228,15 @@ void ItemsInGroupsBase::AddToCache(ItemDataBase* item)
     m_cache.Add(item);
 }
 
-void ItemsInGroupsBase::MoveCache()
+void ItemsInGroupsBase::MoveCache(std::vector<ItemDataBase*>* moved)
 {
     InitIndexInGroupInfo();
     {
         wxCriticalSectionLocker lock(m_cacheLock);
         for (size_t i = m_cache.GetCount(); i > 0; --i)
         {
+            if (moved)
+                moved->push_back(m_cache[i - 1]);
             Insert(m_cache[i - 1]);
             m_cache.RemoveAt(i - 1);
         }
@@ -242,14 +244,34 @@ void ItemsInGroupsBase::MoveCache()
     InitIndexInGroupInfo();
 }
 
-void ItemsInGroupsBase::MoveCacheOnTop()
+void ItemsInGroupsBase::MoveCacheOnTop(std::vector<ItemDataBase*>* moved)
 {
     wxCriticalSectionLocker lock(m_cacheLock);
+    if (m_cache.IsEmpty())
+        return;
+    // One block in front of the rows: item by item, every item would move the whole list.
+    std::vector<ItemOrGroupData*> rows;
+    rows.reserve(m_cache.GetCount());
+    for (size_t i = 0; i < m_cache.GetCount(); ++i)
+        rows.push_back(new ItemOrGroupData(m_cache[i]));
+    // The index takes them newest first, as one by one on top did: of equal ids the first
+    // added is the one found.
     for (size_t i = m_cache.GetCount(); i > 0; --i)
     {
-        AddOnTop(m_cache[i - 1]);
-        m_cache.RemoveAt(i - 1);
+        m_itemsById.Add(m_cache[i - 1]);
+        if (moved)
+            moved->push_back(m_cache[i - 1]);
     }
+    if (m_groups.IsEmpty())
+    {
+        ArrayItemOrGroupData::Insert(rows, 0);
+    }
+    else
+    {
+        m_groups[0]->SetItemsCount(m_groups[0]->GetItemsCount() + rows.size());
+        ArrayItemOrGroupData::Insert(rows, 1);
+    }
+    m_cache.Clear();
 }
 
 bool ItemsInGroupsBase::IsHash()

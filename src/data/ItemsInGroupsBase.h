@@ -7,6 +7,7 @@
 #include "data/ItemDataArray.h"
 #include "data/ItemDataSortedArray.h"
 
+#include <vector>
 #include <wx/datetime.h>
 #include <wx/string.h>
 #include <wx/thread.h>
@@ -73,10 +74,11 @@ public:
 
     /// Parks a found item; the list owns it from now on. Any thread.
     void AddToCache(ItemDataBase* item);
-    /// Inserts the cached items at their sorted places.
-    void MoveCache();
-    /// Puts the cached items on top, in the order they were cached.
-    void MoveCacheOnTop();
+    /// Inserts the cached items at their sorted places; `moved`, when given, receives them.
+    void MoveCache(std::vector<ItemDataBase*>* moved = nullptr);
+    /// Puts the cached items on top, in the order they were cached; `moved`, when given,
+    /// receives them.
+    void MoveCacheOnTop(std::vector<ItemDataBase*>* moved = nullptr);
     /// True when items wait in the cache.
     bool IsHash();
     /// The number of items waiting in the cache. Any thread.

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
+#include <memory>
 #include <random>
 
 using namespace Dravnel::Core;
@@ -256,6 +258,60 @@ TEST(ArrayIdsIndexs, PositionsByIdFarApart)
     EXPECT_EQ(1u, table.GetIndexByID(far + 1, found));
     EXPECT_EQ(0u, table.GetIndexByID(7, found));
     EXPECT_TRUE(found);
+}
+
+TEST(ItemDataSortedArray, RoundsOfAddsBetweenLookupsKeepEveryIdFindableAndTheFirstOfEqualIds)
+{
+    using Dravnel::Core::ItemDataBase;
+    // Each round appends items, then looks every id up: only the round's items are out of
+    // order, merged into the ones sorted by the lookups before.
+    struct Round
+    {
+        const char* name;
+        std::vector<size_t> ids;
+    };
+    const Round rounds[] = {
+        {"in order", {10, 20, 30}},
+        {"all before the sorted ones", {3, 1, 2}},
+        {"between and after", {25, 15, 40}},
+        {"equal to sorted ids", {20, 1, 30}},
+        {"one in order", {50}},
+        {"equal ids within the round", {7, 7, 5}},
+    };
+    std::vector<std::unique_ptr<ItemDataBase>> owned;
+    std::map<size_t, const ItemDataBase*> firstOfId;
+    Dravnel::Core::ItemDataSortedArray index;
+    for (const Round& round : rounds)
+    {
+        for (size_t id : round.ids)
+        {
+            owned.push_back(std::make_unique<ItemDataBase>(id));
+            index.Add(owned.back().get());
+            firstOfId.emplace(id, owned.back().get());
+        }
+        for (const auto& [id, first] : firstOfId)
+            EXPECT_EQ(first, index.FindById(id)) << round.name << ": id " << id;
+        EXPECT_EQ(nullptr, index.FindById(4)) << round.name;
+    }
+    EXPECT_EQ(owned.size(), index.GetCount());
+}
+
+TEST(ItemsInGroups, CacheMovedOnTopOfAnUngroupedListIsReported)
+{
+    NumberGroupedList list(NumberGroupedList::COLUMN_NONE);
+    list.Load(true);
+    AddNumbers(list, {5, 15});
+    const uint64_t before = list.GetRevision();
+    std::vector<Dravnel::Core::ItemDataBase*> moved;
+    list.MoveCacheOnTop(&moved);
+    EXPECT_TRUE(moved.empty());
+    EXPECT_EQ(before, list.GetRevision()) << "an empty cache changes no row";
+    for (size_t id = 30; id > 27; --id)
+        list.AddToCache(new NumberItem(id, static_cast<int>(id)));
+    list.MoveCacheOnTop(&moved);
+    EXPECT_EQ("30 29 28 5 15", Describe(list));
+    EXPECT_EQ(3u, moved.size());
+    EXPECT_NE(before, list.GetRevision());
 }
 
 TEST(ItemDataSortedArray, ItemsAddedOutOfIdOrderAreFoundAndRemoved)

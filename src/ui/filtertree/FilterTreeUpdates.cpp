@@ -123,10 +123,16 @@ void FilterTree::ApplyUpdate(Core::FoundOffersEntry& entry)
     }
     if (found)
     {
-        UpdateItemInformation(found, entry.offer.get(), entry.kind);
+        const auto update = [&](Core::CatalogItem& listed)
+        { UpdateItemInformation(&listed, entry.offer.get(), entry.kind); };
         if (!m_messagesScreen)
+        {
+            update(*found);
             return;
+        }
+        // Through the view, whose price footer follows the offer's new data.
         MessagesView* view = m_messagesScreen->GetItemsView(false);
+        view->ChangeListedOffer(*found, update);
         const size_t row = items->GetItemPosition(found);
         unsigned long cookie = 0;
         if (view->GetFirstSelected(cookie) == static_cast<int>(row))

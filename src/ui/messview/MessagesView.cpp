@@ -240,11 +240,13 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
     if (items)
     {
         m_body->InitFirstVisible(!reset);
+        const uint64_t revision = items->GetRevision();
+        std::vector<Core::ItemDataBase*> moved;
         if (m_messageOnTop && m_messageOnTop->GetValue().GetBool())
-            items->MoveCacheOnTop();
+            items->MoveCacheOnTop(&moved);
         else
-            items->MoveCache();
-        UpdateAggregateData(*items);
+            items->MoveCache(&moved);
+        UpdateAggregateData(*items, revision, moved);
         SetItemCount(items->GetGroupCount());
     }
     else
@@ -507,7 +509,7 @@ void MessagesView::OnStuckTimer(wxTimerEvent&)
         // The controller re-read its whole list meanwhile: the offers walked here are gone.
         if (m_controler->IsWasReading())
             return;
-        offer->CopyData(fresh.get(), false);
+        ChangeListedOffer(*offer, [&fresh](Core::CatalogItem& listed) { listed.CopyData(fresh.get(), false); });
     }
 }
 
@@ -563,30 +565,36 @@ void MessagesView::SetSortIcon()
     }
 }
 
-void MessagesView::UpdateAggregateData(Core::CatalogItems& items)
+void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revision,
+                                       const std::vector<Core::ItemDataBase*>& moved)
 {
-    Core::AggregateInformation information;
-    information.valid = items.GetCount() > 0;
-    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
-    double sum = 0.0;
-    for (size_t row = 0; row < items.GetCount(); ++row)
+    // A reload that merged offers from the cache adds them to the figures, when nothing else
+    // changed the list since the figures were taken. Anything else counts the list afresh,
+    // so does a reload that brought nothing new: it is how the list shows what changed in
+    // its offers behind the view's back.
+    if (!moved.empty() && m_figures.Follows(items, revision))
     {
-        const Core::CatalogItem* offer = OfferAt(items, row);
-        if (!offer)
-            continue;
-        const double value = offer->GetPrice() * rates->GetRate(offer->GetCurrencyId(), rates->GetSystemCurrency());
-        ++information.count;
-        information.maximumPrice = std::max(information.maximumPrice, value);
-        information.minimumPrice = std::min(information.minimumPrice, value);
-        sum += value;
-        if (offer->GetDateCreated().IsValid() && information.lastSearch < offer->GetDateCreated())
-            information.lastSearch = offer->GetDateCreated();
+        for (Core::ItemDataBase* item : moved)
+            if (const Core::CatalogItem* offer = item->GetCatalogItem())
+                m_figures.Add(*offer);
+        m_figures.Seen(items);
     }
-    if (information.count > 0)
-        information.middlePrice = sum / static_cast<double>(information.count);
+    else
+        m_figures.Recount(items);
+    const Core::AggregateInformation information = m_figures.GetInformation();
     m_footer->SetInformation(information);
     const double band = information.middlePrice * 0.3;
     m_body->SetMiddleInterval(information.middlePrice - band - 1, information.middlePrice + band + 1);
+}
+
+void MessagesView::ChangeListedOffer(Core::CatalogItem& offer, const std::function<void(Core::CatalogItem&)>& change)
+{
+    Core::ItemsInGroupsBase* items = m_body->GetMessages();
+    const bool follows = items && m_figures.Follows(*items, items->GetRevision());
+    const ListPriceFigures::Entry before = ListPriceFigures::EntryOf(offer);
+    change(offer);
+    if (follows)
+        m_figures.Change(before, offer);
 }
 
 void MessagesView::SendMessageToUpdateExtButtons()

@@ -4,6 +4,7 @@
 #include "data/CatalogItems.h"
 #include "data/ItemsInGroupsBase.h"
 #include "ui/controls/wxHtmlListCtrl.h"
+#include "ui/messview/ListPriceFigures.h"
 
 #include <functional>
 #include <memory>
@@ -141,6 +142,9 @@ public:
     void RestoreItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows);
     /// Removes full-list rows, given ascending, from the shown list.
     void RemoveItems(Core::ArraySizeT rows);
+    /// Changes an offer of the shown list's rows in place through `change`, keeping the
+    /// footer's figures in step with its price and creation time.
+    void ChangeListedOffer(Core::CatalogItem& offer, const std::function<void(Core::CatalogItem&)>& change);
     void MarkSelectedMessagesAsReadUnRead(bool read);
     /// Offer ids of the selection and their full-list rows, ascending by row.
     void FillSelectedItemsAndIds(Core::ArraySizeT& ids, Core::ArraySizeT& rows) const;
@@ -181,7 +185,10 @@ private:
     void FillForm();
     void FillContent();
     void SetSortIcon();
-    void UpdateAggregateData(Core::CatalogItems& items);
+    /// The footer's figures after a reload: `revision` is the rows' revision before the
+    /// cache's offers `moved` came in.
+    void UpdateAggregateData(Core::CatalogItems& items, uint64_t revision,
+                             const std::vector<Core::ItemDataBase*>& moved);
     /// Notes the user's activity and starts the one-shot quiet timer.
     void NoteActivity();
     /// The screen that holds the view, or null.
@@ -236,6 +243,8 @@ private:
     Configuration::FieldInfo* m_messageOnTop = nullptr; // not owned
     Controls::MessageListBox* m_body = nullptr;         // child window
     Controls::AggregateFooterCtrl* m_footer = nullptr;  // child window
+    /// What the footer shows, kept up to date by the offers that come and go.
+    ListPriceFigures m_figures;
     Clock m_clock;
     /// Reaches the view from events queued by worker threads; made and read on the main
     /// thread only, shared so that a queued event outliving the view finds it cleared.

@@ -372,10 +372,20 @@ void MessagesView::RemoveItems(Core::ArraySizeT rows)
     if (!items)
         return;
     m_busy = true;
+    // The footer's figures lose the offers removed; they show at the next reload.
+    const bool follows = m_figures.Follows(*items, items->GetRevision());
     // From the last row back, so that the rows still to remove keep their places.
     for (size_t i = rows.GetCount(); i-- > 0;)
-        if (rows[i] < items->GetCount())
-            items->RemoveItem(rows[i]);
+    {
+        if (rows[i] >= items->GetCount())
+            continue;
+        const Core::ItemOrGroupData* entry = (*items)[rows[i]];
+        if (follows && !entry->IsGroup() && entry->GetItem() && entry->GetItem()->GetCatalogItem())
+            m_figures.Remove(*entry->GetItem()->GetCatalogItem());
+        items->RemoveItem(rows[i]);
+    }
+    if (follows)
+        m_figures.Seen(*items);
     SetItemCount(items->GetGroupCount());
     m_busy = false;
 }

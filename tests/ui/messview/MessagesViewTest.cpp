@@ -36,6 +36,7 @@
 #include "ui/popups/FavoritePopup.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
 #include <vector>
 #include <wx/listctrl.h>
@@ -517,6 +518,204 @@ TEST_F(MessagesViewTest, FooterFiguresAndPriceBand)
         EXPECT_DOUBLE_EQ(c.low, Body()->GetMiddleLow()) << c.name;
         EXPECT_DOUBLE_EQ(c.high, Body()->GetMiddleHigh()) << c.name;
         m_controler->items.ClearAll();
+    }
+}
+
+/// The footer's figures follow the list through merged offers, deletions, changed prices and
+/// rates, a search and a filter: after every step they are the figures of the rows listed,
+/// as counting the whole list gives them.
+TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
+{
+    using UI::Controls::SearchFilterStrip;
+    const size_t skoda = Store(5000, m_now);
+    const size_t audi = Store(7000, m_now - wxTimeSpan::Minutes(1), CatalogItem::STATE_UNREAD, "Audi");
+    Store(9000, m_now - wxTimeSpan::Minutes(2));
+    auto* panel = new UI::Controls::SearchFilterPanel(m_screen, wxID_ANY, wxDefaultPosition, wxSize(0, 30));
+    m_screen->GetSizer()->Insert(0, panel, 0, wxEXPAND);
+    panel->Hide();
+    m_view->SetSearchFilter(panel);
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    // Creation times as the database gives them back.
+    const wxDateTime skodaTime = Items().Find(skoda)->GetDateCreated();
+    const wxDateTime audiTime = Items().Find(audi)->GetDateCreated();
+    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    rates->SetRate(801, currency, 0.5);
+
+    size_t nextId = 500000;
+    const auto park = [&](double price, const wxDateTime& created, int offerCurrency = currency)
+    {
+        auto* offer = new CatalogItem();
+        offer->SetId(nextId);
+        offer->SetPrice(price);
+        offer->SetCurrencyId(offerCurrency);
+        offer->SetDateCreated(created);
+        Items().AddToCache(offer);
+        return nextId++;
+    };
+    const auto rowOf = [this](size_t id)
+    {
+        for (size_t row = 0; row < Items().GetCount(); ++row)
+            if (!Items()[row]->IsGroup() && Items()[row]->GetItem()->GetCatalogItem()->GetId() == id)
+                return row;
+        ADD_FAILURE() << "offer " << id << " is not listed";
+        return size_t{0};
+    };
+    const auto send = [](wxWindow* control, wxEventType type)
+    {
+        wxCommandEvent event(type, control->GetId());
+        event.SetEventObject(control);
+        control->GetEventHandler()->ProcessEvent(event);
+    };
+    size_t top = 0;
+    const auto reload = [this] { m_view->UpdateList(0, false); };
+
+    struct Step
+    {
+        const char* name;
+        std::function<void()> act;
+        int64_t count;
+        double lowest;
+        double middle;
+        double highest;
+        wxDateTime newest;
+    };
+    const Step steps[] = {
+        {"read from the database", [] {}, 3, 5000, 7000, 9000, skodaTime},
+        {"two offers merged",
+         [&]
+         {
+             park(6000, m_now);
+             park(8000, m_now);
+             reload();
+         },
+         5, 5000, 7000, 9000, m_now},
+        {"a new lowest and newest offer merged",
+         [&]
+         {
+             top = park(1000, m_now + wxTimeSpan::Hour());
+             reload();
+         },
+         6, 1000, 6000, 9000, m_now + wxTimeSpan::Hour()},
+        {"a middle offer deleted, then one merged",
+         [&]
+         {
+             m_view->DeleteMessage(rowOf(500000));
+             park(12000, m_now);
+             reload();
+         },
+         6, 1000, 7000, 12000, m_now + wxTimeSpan::Hour()},
+        {"the highest and the newest deleted, then one merged",
+         [&]
+         {
+             m_view->DeleteMessage(rowOf(500003));
+             m_view->DeleteMessage(rowOf(top));
+             park(3000, m_now);
+             reload();
+         },
+         5, 3000, 6400, 9000, m_now},
+        {"a listed price changed through the view, then one merged",
+         [&]
+         {
+             m_view->ChangeListedOffer(*Items().Find(audi), [](CatalogItem& offer) { offer.SetPrice(14000); });
+             park(2000, m_now);
+             reload();
+         },
+         6, 2000, 6833.333333333333, 14000, m_now},
+        {"a listed price changed behind the view, a reload without new offers",
+         [&]
+         {
+             Items().Find(audi)->SetPrice(8000);
+             reload();
+         },
+         6, 2000, 5833.333333333333, 9000, m_now},
+        {"an offer in another currency merged",
+         [&]
+         {
+             park(4000, m_now, 801);
+             reload();
+         },
+         7, 2000, 5285.714285714285, 9000, m_now},
+        {"its currency's rate changed, then one merged",
+         [&]
+         {
+             rates->SetRate(801, currency, 0.25);
+             park(1000, m_now);
+             reload();
+         },
+         8, 1000, 4625, 9000, m_now},
+        {"a search for Audi",
+         [&]
+         {
+             Key(WXK_CONTROL_F, true);
+             panel->GetSearchBox()->SetValue("audi");
+             send(panel->GetSearchBox(), wxEVT_TEXT_ENTER);
+         },
+         1, 7000, 7000, 7000, audiTime},
+        {"the search cleared", [&] { send(panel->FindWindow(SearchFilterStrip::ID_SEARCH_RESET), wxEVT_BUTTON); }, 3,
+         5000, 7000, 9000, skodaTime},
+        {"a filter applied",
+         [&]
+         {
+             m_view->ShowFilter();
+             panel->GetStateBox()->SetStringSelection("Read");
+             wxCommandEvent apply(wxEVT_BUTTON, SearchFilterStrip::ID_APPLY);
+             m_view->GetEventHandler()->ProcessEvent(apply);
+         },
+         3, 5000, 7000, 9000, skodaTime},
+        {"one merged under the filter",
+         [&]
+         {
+             park(11000, m_now);
+             reload();
+         },
+         4, 5000, 8000, 11000, m_now},
+    };
+    for (const Step& step : steps)
+    {
+        step.act();
+        const Core::AggregateInformation& footer = m_view->GetAggregateFooter()->GetInformation();
+        EXPECT_EQ(step.count, footer.count) << step.name;
+        EXPECT_DOUBLE_EQ(step.lowest, footer.minimumPrice) << step.name;
+        EXPECT_DOUBLE_EQ(step.middle, footer.middlePrice) << step.name;
+        EXPECT_DOUBLE_EQ(step.highest, footer.maximumPrice) << step.name;
+        EXPECT_EQ(step.newest, footer.lastSearch) << step.name;
+        EXPECT_TRUE(footer.valid) << step.name;
+        const double band = footer.middlePrice * 0.3;
+        EXPECT_DOUBLE_EQ(footer.middlePrice - band - 1, Body()->GetMiddleLow()) << step.name;
+    }
+    EXPECT_EQ(skoda, Items().Find(skoda)->GetId());
+    Core::ExchangeRateInfo::Free();
+}
+
+TEST(ExactSum, TheSumOfTheValuesPresentWhateverTheOrder)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<double> added;
+        std::vector<double> taken;
+        double sum;
+    };
+    const Case cases[] = {
+        {"nothing", {}, {}, 0.0},
+        {"tenths that naive summing rounds", {0.1, 0.2, 0.3}, {}, 0.6},
+        {"tenths in another order", {0.3, 0.2, 0.1}, {}, 0.6},
+        {"a large value swallowing small ones", {1e16, 1.0, 1.0, -1e16}, {}, 2.0},
+        {"values taken away again", {0.1, 0.2, 0.3, 1e16}, {1e16, 0.2}, 0.4},
+        {"everything taken away", {1234.5, 0.7}, {0.7, 1234.5}, 0.0},
+        {"prices in a display currency",
+         {9999.99 * 0.0123, 15000 * 0.0123, 7450.5 * 0.0123},
+         {15000 * 0.0123},
+         9999.99 * 0.0123 + 7450.5 * 0.0123},
+    };
+    for (const Case& c : cases)
+    {
+        UI::ExactSum sum;
+        for (double value : c.added)
+            sum.Add(value);
+        for (double value : c.taken)
+            sum.Subtract(value);
+        EXPECT_EQ(c.sum, sum.GetValue()) << c.name;
     }
 }
 
