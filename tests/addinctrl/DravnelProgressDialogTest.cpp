@@ -35,7 +35,7 @@ protected:
         std::vector<wxString> texts;
         wxWindow* panel = dialog->FindWindow("backgroundpanel");
         for (wxWindow* child : panel->GetChildren())
-            if (auto* text = wxDynamicCast(child, StaticText))
+            if (auto* text = dynamic_cast<StaticText*>(child))
                 texts.push_back(text->GetLabel());
         return texts;
     }
@@ -49,7 +49,7 @@ protected:
 
     static wxImage PictureOf(wxWindow* dialog)
     {
-        auto* picture = wxDynamicCast(dialog->FindWindow("staticBitmap"), wxStaticBitmap);
+        auto* picture = dynamic_cast<wxStaticBitmap*>(dialog->FindWindow("staticBitmap"));
         return picture ? picture->GetBitmap().ConvertToImage() : wxImage();
     }
 
@@ -104,8 +104,8 @@ TEST_F(DravnelProgressDialogTest, CancelStopsTheWorkAndResumeLeavesThePauseOutOf
     Settle(&dialog);
     Shoot(&dialog);
 
-    auto* cancel = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
-    auto* skip = wxDynamicCast(dialog.FindWindow(32000), wxButton);
+    auto* cancel = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
+    auto* skip = dynamic_cast<wxButton*>(dialog.FindWindow(32000));
     ASSERT_NE(cancel, nullptr);
     ASSERT_NE(skip, nullptr);
     Click(cancel, wxPoint(cancel->GetClientSize().x / 2, cancel->GetClientSize().y / 2));
@@ -176,7 +176,7 @@ TEST_F(DravnelProgressDialogTest, SkipIsHandedToTheFirstCallThatAsks)
 {
     DravnelProgressDialog dialog;
     Make(dialog, 10, wxPD_CAN_SKIP);
-    auto* skip = wxDynamicCast(dialog.FindWindow(32000), wxButton);
+    auto* skip = dynamic_cast<wxButton*>(dialog.FindWindow(32000));
     ASSERT_NE(skip, nullptr);
     Click(skip, wxPoint(skip->GetClientSize().x / 2, skip->GetClientSize().y / 2));
     ASSERT_TRUE(WaitFor([&] { return dialog.WasSkipped(); }));
@@ -198,7 +198,7 @@ TEST_F(DravnelProgressDialogTest, MaximumWithoutAutoHideWaitsToBeClosed)
     EXPECT_TRUE(dialog.Update(5));
     ASSERT_EQ(1u, m_modal.GetShown().size());
     EXPECT_EQ(wxString("Done."), dialog.GetMessage());
-    auto* close = wxDynamicCast(dialog.FindWindow(wxID_CANCEL), wxButton);
+    auto* close = dynamic_cast<wxButton*>(dialog.FindWindow(wxID_CANCEL));
     ASSERT_NE(close, nullptr);
     EXPECT_EQ(wxString("Close"), close->GetLabel());
     EXPECT_TRUE(close->IsEnabled());

@@ -110,7 +110,7 @@ bool ObjectXrc::Load(const wxString& xrcFile, const wxString& panelName)
 bool ObjectXrc::LoadPanel(const wxString& name)
 {
     wxObject* object = m_resource->LoadObject(m_parent, name, "ScrolledWindow");
-    m_panel = wxDynamicCast(object, wxWindow);
+    m_panel = dynamic_cast<wxWindow*>(object);
     return m_panel != nullptr;
 }
 

@@ -30,7 +30,7 @@ void AuiBookNotebook::UpdateMaximizeButtons()
 {
     const bool wanted = (GetWindowStyleFlag() & AuiBookTabArt::MaximizeButtonStyle) != 0;
     for (wxWindow* child : GetChildren())
-        if (auto* tabs = wxDynamicCast(child, wxAuiTabCtrl))
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child))
         {
             tabs->RemoveButton(AuiBookTabArt::MaximizeButtonId);
             if (wanted)

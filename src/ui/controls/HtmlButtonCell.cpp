@@ -29,7 +29,7 @@ void HtmlButtonCell::SetLook(Look look)
     if (!window)
         return;
     wxRect rect(GetAbsPos(), wxSize(GetWidth(), GetHeight()));
-    if (auto* html = wxDynamicCast(window, wxHtmlWindow))
+    if (auto* html = dynamic_cast<wxHtmlWindow*>(window))
     {
         rect.SetPosition(html->CalcScrolledPosition(rect.GetPosition()));
         html->RefreshRect(rect);

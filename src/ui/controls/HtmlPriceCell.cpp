@@ -36,9 +36,9 @@ void HtmlPriceCell::Draw(wxDC& dc, int x, int y, int, int, wxHtmlRenderingInfo&)
     // The panel is scaled into its rectangle and the text drawn through a graphics context,
     // so that both are smoothed; a context on a window or memory DC is always available.
     std::unique_ptr<wxGraphicsContext> gc;
-    if (auto* window = wxDynamicCast(&dc, wxWindowDC))
+    if (auto* window = dynamic_cast<wxWindowDC*>(&dc))
         gc.reset(wxGraphicsContext::Create(*window));
-    else if (auto* memory = wxDynamicCast(&dc, wxMemoryDC))
+    else if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
         gc.reset(wxGraphicsContext::Create(*memory));
     if (!gc)
     {

@@ -351,7 +351,7 @@ int ToolBar::GetToolIndex(int toolId) const
     return -1;
 }
 
-wxControl* ToolBar::FindControl(int windowId) { return wxDynamicCast(FindWindow(windowId), wxControl); }
+wxControl* ToolBar::FindControl(int windowId) { return dynamic_cast<wxControl*>(FindWindow(windowId)); }
 
 wxRect ToolBar::GetToolRect(int toolId) const
 {

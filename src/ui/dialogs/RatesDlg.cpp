@@ -281,7 +281,7 @@ void RatesDlg::FillRates(int baseCurrency)
         if (pair->GetCurrency() == baseCurrency)
             continue;
         m_rateControls[3 * row]->SetLabel("100 " + Core::ClassValue::GetISOCurrency(pair->GetCurrency()) + " >");
-        if (auto* field = wxDynamicCast(m_rateControls[3 * row + 1], wxTextCtrl))
+        if (auto* field = dynamic_cast<wxTextCtrl*>(m_rateControls[3 * row + 1]))
             field->SetValue(FormatRate(pair->GetRate()));
         m_rateControls[3 * row + 2]->SetLabel(Core::ClassValue::GetISOCurrency(baseCurrency));
         ++row;
@@ -338,7 +338,7 @@ void RatesDlg::OnButton(wxCommandEvent& event)
                 Core::RateCurrencyPair* pair = (*pairs)[i];
                 if (pair->GetCurrency() == base)
                     continue;
-                auto* field = wxDynamicCast(m_rateControls[3 * row + 1], wxTextCtrl);
+                auto* field = dynamic_cast<wxTextCtrl*>(m_rateControls[3 * row + 1]);
                 ++row;
                 double amount = 0.0;
                 // A text that is not a positive number would give the pair a meaningless rate

@@ -59,7 +59,7 @@ void IScreen::OnEraseBackgroundImplemented(wxEraseEvent& event)
 void IScreen::OnGetBack(wxBackGroundEvent& event)
 {
     // The request comes from a child of the panel the handler is bound on.
-    auto* child = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* child = dynamic_cast<wxWindow*>(event.GetEventObject());
     wxWindow* panel = child ? child->GetParent() : nullptr;
     if (!panel || !Controls::ComposeParentBackground(panel, SharedBackground()))
     {

@@ -155,12 +155,12 @@ TEST_F(ObjectXrcTest, EveryKindMovesTheValueBothWays)
     Shoot(m_loader.GetPanel());
 
     // What the user sees after the values went in.
-    auto* link = wxDynamicCast(Find("link"), wxHyperlinkCtrl);
+    auto* link = dynamic_cast<wxHyperlinkCtrl*>(Find("link"));
     ASSERT_NE(link, nullptr);
     EXPECT_EQ(wxString("http://127.0.0.1/offers"), link->GetURL());
     EXPECT_EQ(wxString("Offers"), link->GetLabel());
     bindings[0]->SetControlValue();
-    EXPECT_EQ(wxString("hello"), wxDynamicCast(Find("text"), wxTextCtrl)->GetValue());
+    EXPECT_EQ(wxString("hello"), dynamic_cast<wxTextCtrl*>(Find("text"))->GetValue());
     EXPECT_FALSE(Find("section")->IsShown());
 }
 
@@ -169,7 +169,7 @@ TEST_F(ObjectXrcTest, ComboTextMatchingNoItemGivesMinusOne)
     FieldInfo field(wxVariant(1L));
     auto item = Item("binding_page", {{"combo", &field}});
     ASSERT_TRUE(m_loader.Load(item.get()));
-    auto* combo = wxDynamicCast(Find("combo"), wxComboBox);
+    auto* combo = dynamic_cast<wxComboBox*>(Find("combo"));
     ASSERT_NE(combo, nullptr);
     combo->SetValue("typed by hand");
     ASSERT_TRUE(m_loader.GetControls()[0]->SetFieldValue());
@@ -209,7 +209,7 @@ TEST_F(ObjectXrcTest, TextIntoANumberFieldIsCheckedAndOfferedToTheListeners)
     auto item = Item("binding_page", {{"text", &port}, {"spin", &port}, {"label", &ratio}});
     ASSERT_TRUE(m_loader.Load(item.get()));
     CtrlXrc* text = m_loader.GetControls()[0];
-    auto* entry = wxDynamicCast(text->GetCtrl(), wxTextCtrl);
+    auto* entry = dynamic_cast<wxTextCtrl*>(text->GetCtrl());
     ASSERT_NE(entry, nullptr);
 
     ASSERT_TRUE(text->SetControlValue());
@@ -232,7 +232,7 @@ TEST_F(ObjectXrcTest, TextIntoANumberFieldIsCheckedAndOfferedToTheListeners)
     }
 
     // A value the listener refuses: false, the field unchanged, the listener's reason.
-    auto* spin = wxDynamicCast(m_loader.GetControls()[1]->GetCtrl(), wxSpinCtrl);
+    auto* spin = dynamic_cast<wxSpinCtrl*>(m_loader.GetControls()[1]->GetCtrl());
     spin->SetValue(150);
     EXPECT_FALSE(m_loader.GetControls()[1]->SetFieldValue());
     EXPECT_EQ(30, port.GetValue().GetLong());

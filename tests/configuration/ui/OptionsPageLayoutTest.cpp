@@ -41,7 +41,7 @@ protected:
 
     template <class T = wxWindow> T* Find(const wxString& name) const
     {
-        return wxDynamicCast(m_page->FindWindow(name), T);
+        return dynamic_cast<T*>(m_page->FindWindow(name));
     }
 
     static wxString ClassOf(wxWindow* window)
@@ -70,10 +70,10 @@ TEST_F(OptionsPageLayoutTest, LoadsAsAScrolledPanelAndReportsWhatTheSetLacks)
 {
     ASSERT_TRUE(m_loaded);
     ASSERT_NE(m_page, nullptr);
-    EXPECT_NE(wxDynamicCast(m_page, Dravnel::UI::Controls::ScrolledPanel), nullptr);
+    EXPECT_NE(dynamic_cast<Dravnel::UI::Controls::ScrolledPanel*>(m_page), nullptr);
     EXPECT_EQ(wxString("panel"), m_page->GetName());
     int x = 0, y = 0;
-    wxDynamicCast(m_page, wxScrolledWindow)->GetScrollPixelsPerUnit(&x, &y);
+    dynamic_cast<wxScrolledWindow*>(m_page)->GetScrollPixelsPerUnit(&x, &y);
     EXPECT_EQ(10, x);
     EXPECT_EQ(10, y);
 
@@ -125,7 +125,7 @@ TEST_F(OptionsPageLayoutTest, ButtonsAndPicturesFollowTheirParameters)
     ASSERT_NE(picture, nullptr);
     // Named below the resources folder, the source tree in tests.
     EXPECT_EQ(wxSize(16, 16), picture->GetBitmap().GetSize());
-    EXPECT_EQ(picture, wxDynamicCast(wxGetTopLevelParent(picture), wxTopLevelWindow)->GetDefaultItem());
+    EXPECT_EQ(picture, dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(picture))->GetDefaultItem());
     EXPECT_EQ(0x8000, picture->GetWindowStyleFlag() & 0x8000);
 
     auto* disabledOnly = Find<wxButton>("disabled_button");
@@ -238,7 +238,7 @@ TEST_F(OptionsPageLayoutTest, SitesFilterPlacesBothTreesInTheLayoutFont)
         EXPECT_EQ(15, tree->GetFont().GetPointSize());
         EXPECT_EQ(wxFONTWEIGHT_BOLD, tree->GetFont().GetWeight());
     }
-    wxDynamicCast(m_page, wxScrolledWindow)->Scroll(0, 1000);
+    dynamic_cast<wxScrolledWindow*>(m_page)->Scroll(0, 1000);
     Settle(m_page);
     Shoot(m_page);
 }

@@ -145,7 +145,7 @@ TEST_F(OptionsPagesTest, ControlsTheScreenAddressesHaveTheirKinds)
         {"Currency", {"USD", "EUR", "RUB"}}};
     for (const auto& [name, entries] : units)
     {
-        auto* combo = wxDynamicCast(Find(name), wxComboBox);
+        auto* combo = dynamic_cast<wxComboBox*>(Find(name));
         ASSERT_NE(combo, nullptr) << name;
         ASSERT_EQ(combo->GetCount(), entries.size()) << name;
         for (size_t i = 0; i < entries.size(); ++i)

@@ -48,7 +48,7 @@ std::vector<wxAuiTabCtrl*> TabControls(wxAuiNotebook* book)
 {
     std::vector<wxAuiTabCtrl*> controls;
     for (wxWindow* child : book->GetChildren())
-        if (auto* tabs = wxDynamicCast(child, wxAuiTabCtrl))
+        if (auto* tabs = dynamic_cast<wxAuiTabCtrl*>(child))
             if (tabs->IsShown())
                 controls.push_back(tabs);
     return controls;

@@ -56,7 +56,7 @@ protected:
     /// Clicks a button of the bin-favourites screen.
     void ClickOnFavoriteScreen(int id)
     {
-        auto* button = wxDynamicCast(m_bin->GetBinFavoriteScreen()->FindWindow(id), wxButton);
+        auto* button = dynamic_cast<wxButton*>(m_bin->GetBinFavoriteScreen()->FindWindow(id));
         ASSERT_NE(nullptr, button) << id;
         Settle(GetFrame());
         Click(button, wxPoint(button->GetSize().x / 2, button->GetSize().y / 2));

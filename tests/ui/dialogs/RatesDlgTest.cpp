@@ -44,7 +44,7 @@ protected:
             m_dialog->Destroy();
     }
 
-    wxTextCtrl* Field(size_t row) const { return wxDynamicCast(m_dialog->GetRateControls()[3 * row + 1], wxTextCtrl); }
+    wxTextCtrl* Field(size_t row) const { return dynamic_cast<wxTextCtrl*>(m_dialog->GetRateControls()[3 * row + 1]); }
     wxString Text(size_t element) const { return m_dialog->GetRateControls()[element]->GetLabel(); }
 
     /// Shows the dialog modally and presses the button with `id` inside its loop.

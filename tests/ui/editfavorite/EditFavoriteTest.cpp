@@ -40,7 +40,7 @@ TEST_F(EditFavoriteTest, OkEndsWithOkAndCancelOrTheCloseBoxWithCancel)
                     edit->Close();
                     return;
                 }
-                auto* button = wxDynamicCast(edit->FindWindow(how == "ok" ? wxID_OK : wxID_CANCEL), wxButton);
+                auto* button = dynamic_cast<wxButton*>(edit->FindWindow(how == "ok" ? wxID_OK : wxID_CANCEL));
                 ASSERT_NE(nullptr, button);
                 if (how == "ok")
                 {

@@ -83,7 +83,7 @@ Configuration::FieldInfo* Field(const wxString& className, const wxString& field
 
 void SetSelectionIfAny(wxWindow* window, int selection)
 {
-    if (auto* combo = wxDynamicCast(window, wxComboBox))
+    if (auto* combo = dynamic_cast<wxComboBox*>(window))
         combo->SetSelection(selection);
 }
 
@@ -223,12 +223,12 @@ void ConfigurationScreen::PlacePanelOnScreen(wxWindow* panel, const Configuratio
     for (size_t i = 0; i < m_controls.GetCount(); ++i)
         m_controls[i]->SetControlValue();
     if (m_page->GetName() == "CallNotifications")
-        if (auto* recipient = wxDynamicCast(FindControl("Recipient"), wxTextCtrl))
+        if (auto* recipient = dynamic_cast<wxTextCtrl*>(FindControl("Recipient")))
             recipient->ChangeValue(Configuration::MailingConfig::GetInstance()->GetRecipient());
     InitOnChangeEvents();
 
     m_pageSizer->Add(panel, 1, wxEXPAND | wxALL, 5);
-    if (auto* scrolled = wxDynamicCast(panel, wxScrolledWindow))
+    if (auto* scrolled = dynamic_cast<wxScrolledWindow*>(panel))
         scrolled->SetScrollbars(1, 15, 0, 0, 0, 0);
 }
 
@@ -276,9 +276,9 @@ void ConfigurationScreen::InitOnChangeEvents()
 bool ConfigurationScreen::IsChecked(const wxString& name) const
 {
     wxWindow* control = FindControl(name);
-    if (auto* check = wxDynamicCast(control, wxCheckBox))
+    if (auto* check = dynamic_cast<wxCheckBox*>(control))
         return check->GetValue();
-    if (auto* radio = wxDynamicCast(control, wxRadioButton))
+    if (auto* radio = dynamic_cast<wxRadioButton*>(control))
         return radio->GetValue();
     return false;
 }
@@ -292,15 +292,15 @@ void ConfigurationScreen::EnableControls(const std::initializer_list<const char*
 
 void ConfigurationScreen::UpdateTestMailButton()
 {
-    auto* sender = wxDynamicCast(FindControl("Sender"), wxTextCtrl);
-    auto* server = wxDynamicCast(FindControl("SmptServer"), wxTextCtrl);
+    auto* sender = dynamic_cast<wxTextCtrl*>(FindControl("Sender"));
+    auto* server = dynamic_cast<wxTextCtrl*>(FindControl("SmptServer"));
     EnableControls({"SendTestMailButton"},
                    sender && server && !sender->GetValue().empty() && !server->GetValue().empty());
 }
 
 void ConfigurationScreen::UpdateLink()
 {
-    auto* link = wxDynamicCast(FindControl("Link"), wxHyperlinkCtrl);
+    auto* link = dynamic_cast<wxHyperlinkCtrl*>(FindControl("Link"));
     wxWindow* linkStatic = FindControl("LinkStatic");
     const bool hasAddress = link && !link->GetURL().empty();
     if (link)
@@ -362,7 +362,7 @@ void ConfigurationScreen::UpdateScreen()
                                       "is downloaded for each car.")
                                   : _("Car offer will be downloaded completely. This method lowers speed of "
                                       "receiving car offers."));
-            if (auto* label = wxDynamicCast(message, wxStaticText))
+            if (auto* label = dynamic_cast<wxStaticText*>(message))
                 label->Wrap(200);
         }
         EnableControls({"LessPrice", "MorePrice"}, IsChecked("ExcludePrice"));
@@ -389,7 +389,7 @@ void ConfigurationScreen::UpdateScreen()
 
 void ConfigurationScreen::OnChange(wxCommandEvent& event)
 {
-    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxString name = control ? control->GetName() : wxString();
     const wxString page = m_page ? m_page->GetName() : wxString();
     if (page == "CallNotifications")
@@ -406,7 +406,7 @@ void ConfigurationScreen::OnChange(wxCommandEvent& event)
 
 void ConfigurationScreen::OnChange(wxSpinEvent& event)
 {
-    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxString name = control ? control->GetName() : wxString();
     if (m_page && m_page->GetName() == "Search")
         for (const char* pausing : {"LessPrice", "MorePrice", "IsolatedThreads", "GroupsThreads", "HtmlPoolSize",
@@ -424,7 +424,7 @@ void ConfigurationScreen::OnChange(wxScrollEvent& event)
 
 void ConfigurationScreen::OnCheckBox(wxCommandEvent& event)
 {
-    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxString name = control ? control->GetName() : wxString();
     const wxString page = m_page ? m_page->GetName() : wxString();
     if (page == "Search" && (name == "DownCarPhoto" || name == "ExcludePrice"))
@@ -437,7 +437,7 @@ void ConfigurationScreen::OnCheckBox(wxCommandEvent& event)
 
 void ConfigurationScreen::OnRadioButton(wxCommandEvent& event)
 {
-    auto* control = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* control = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxString name = control ? control->GetName() : wxString();
     if (m_page && m_page->GetName() == "Search" && (name == "SearchResultTypeFast" || name == "SearchResultTypeFull"))
         m_pauseNeeded = true;
@@ -578,7 +578,7 @@ void ConfigurationScreen::OnButtonClick(wxCommandEvent& event)
 {
     if (!m_page)
         return;
-    auto* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* button = dynamic_cast<wxWindow*>(event.GetEventObject());
     const wxString name = button ? button->GetName() : wxString();
     const wxString page = m_page->GetName();
     if (page == "CallNotifications")
@@ -619,13 +619,13 @@ void ConfigurationScreen::ChooseSound()
         return;
     const wxString path =
         Host()->ChooseFile(this, _("Open sound file"), wxGetHomeDir(), _("Sound files (*.wav)|*.wav"));
-    if (auto* text = wxDynamicCast(FindControl("SoundPath"), wxTextCtrl); text && !path.empty())
+    if (auto* text = dynamic_cast<wxTextCtrl*>(FindControl("SoundPath")); text && !path.empty())
         text->SetValue(path);
 }
 
 void ConfigurationScreen::PlaySound()
 {
-    auto* text = wxDynamicCast(FindControl("SoundPath"), wxTextCtrl);
+    auto* text = dynamic_cast<wxTextCtrl*>(FindControl("SoundPath"));
     if (!text)
         return;
     if (m_sound.IsOk())
@@ -656,10 +656,10 @@ void ConfigurationScreen::SendTestMail()
     }
     const auto text = [this](const char* name)
     {
-        auto* control = wxDynamicCast(FindControl(name), wxTextCtrl);
+        auto* control = dynamic_cast<wxTextCtrl*>(FindControl(name));
         return control ? control->GetValue() : wxString();
     };
-    auto* port = wxDynamicCast(FindControl("SmtpPort"), wxSpinCtrl);
+    auto* port = dynamic_cast<wxSpinCtrl*>(FindControl("SmtpPort"));
     Configuration::MailingConfig* mailing = Configuration::MailingConfig::GetInstance();
     // The account chosen on the page may not be saved yet: the stored password is the own
     // account's, never the shared one's.
@@ -712,7 +712,7 @@ void ConfigurationScreen::Optimize(wxWindow* button)
 
 void ConfigurationScreen::ChooseDataFolder()
 {
-    auto* text = wxDynamicCast(FindControl("DataFilesPath"), wxTextCtrl);
+    auto* text = dynamic_cast<wxTextCtrl*>(FindControl("DataFilesPath"));
     if (!text || !Host())
         return;
     const wxString path = Host()->ChooseFolder(this, _("Open..."), text->GetValue());
@@ -729,7 +729,7 @@ void ConfigurationScreen::EditRates()
         m_ratesDlg = new RatesDlg(this, wxID_ANY, _("Information"));
     m_ratesDlg->CentreOnParent(wxBOTH);
     m_ratesDlg->SetRefreshIntervalInHour(m_updateInterval);
-    auto* currency = wxDynamicCast(FindControl("Currency"), wxComboBox);
+    auto* currency = dynamic_cast<wxComboBox*>(FindControl("Currency"));
     m_ratesDlg->SetBaseCurencyIndex(currency ? currency->GetSelection() : 0);
     if (wxWindow* last = FindControl("LastUpdateTime"))
         m_ratesDlg->SetLastUpdateTime(last->GetLabel());
@@ -745,7 +745,7 @@ void ConfigurationScreen::EditRates()
     if (currency)
         currency->SetSelection(m_ratesDlg->GetBaseCurencyIndex());
     const Core::RateSource source = m_ratesDlg->GetSource();
-    if (auto* link = wxDynamicCast(FindControl("Link"), wxHyperlinkCtrl))
+    if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(FindControl("Link")))
     {
         link->SetURL(source.GetUrl());
         link->SetLabel(source.GetLabel());

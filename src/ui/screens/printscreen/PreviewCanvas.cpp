@@ -45,7 +45,7 @@ PreviewCanvas::PreviewCanvas(wxPrintPreviewBase* preview, wxWindow* parent, cons
 PrintScreen* PreviewCanvas::GetScreen() const
 {
     wxWindow* panel = GetParent();
-    return panel ? wxDynamicCast(panel->GetParent(), PrintScreen) : nullptr;
+    return panel ? dynamic_cast<PrintScreen*>(panel->GetParent()) : nullptr;
 }
 
 void PreviewCanvas::OnPaint(wxPaintEvent&)

@@ -77,7 +77,7 @@ public:
 
 TEST_F(XmlHandlersTest, RadioBoxItemsKeepTheirTipsVisibilityAndState)
 {
-    auto* box = wxDynamicCast(LoadOne("radio_items", "RadioBox"), RadioBox);
+    auto* box = dynamic_cast<RadioBox*>(LoadOne("radio_items", "RadioBox"));
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(wxString("RadioBox"), box->GetClassInfo()->GetClassName());
     // The "note" element inside "content" is not an item; the label is translated.
@@ -103,12 +103,12 @@ TEST_F(XmlHandlersTest, RadioBoxItemsKeepTheirTipsVisibilityAndState)
 
 TEST_F(XmlHandlersTest, CollectingHandlersGiveEachObjectOnlyItsOwnItems)
 {
-    wxWindow* panel = wxDynamicCast(LoadOne("combos", "wxPanel"), wxWindow);
+    wxWindow* panel = dynamic_cast<wxWindow*>(LoadOne("combos", "wxPanel"));
     ASSERT_NE(panel, nullptr);
     panel->SetSize(GetFrame()->GetClientSize());
     panel->Layout();
 
-    auto* selected = wxDynamicCast(panel->FindWindow("combo_selected"), ComboBox);
+    auto* selected = dynamic_cast<ComboBox*>(panel->FindWindow("combo_selected"));
     ASSERT_NE(selected, nullptr);
     EXPECT_EQ(wxString("ComboBox"), selected->GetClassInfo()->GetClassName());
     EXPECT_EQ(3u, selected->GetCount());
@@ -116,7 +116,7 @@ TEST_F(XmlHandlersTest, CollectingHandlersGiveEachObjectOnlyItsOwnItems)
     EXPECT_EQ(wxString("b"), selected->GetValue());
 
     // The second combo after the first: only its own two items, the first translated.
-    auto* translated = wxDynamicCast(panel->FindWindow("combo_translated"), ComboBox);
+    auto* translated = dynamic_cast<ComboBox*>(panel->FindWindow("combo_translated"));
     ASSERT_NE(translated, nullptr);
     ASSERT_EQ(2u, translated->GetCount());
     EXPECT_EQ(wxString("Apfel"), translated->GetString(0));
@@ -124,7 +124,7 @@ TEST_F(XmlHandlersTest, CollectingHandlersGiveEachObjectOnlyItsOwnItems)
     EXPECT_EQ(wxNOT_FOUND, translated->GetSelection());
     EXPECT_EQ(wxString("typed"), translated->GetValue());
 
-    auto* checks = wxDynamicCast(panel->FindWindow("check_combo"), CheckComboBox);
+    auto* checks = dynamic_cast<CheckComboBox*>(panel->FindWindow("check_combo"));
     ASSERT_NE(checks, nullptr);
     EXPECT_EQ(wxString("CheckComboBox"), checks->GetClassInfo()->GetClassName());
     ASSERT_EQ(2u, checks->GetCount());
@@ -132,7 +132,7 @@ TEST_F(XmlHandlersTest, CollectingHandlersGiveEachObjectOnlyItsOwnItems)
     EXPECT_EQ(wxString("south"), checks->GetString(1));
 
     // Without "content", the items directly inside the object.
-    auto* direct = wxDynamicCast(panel->FindWindow("combo_direct"), ComboBox);
+    auto* direct = dynamic_cast<ComboBox*>(panel->FindWindow("combo_direct"));
     ASSERT_NE(direct, nullptr);
     ASSERT_EQ(1u, direct->GetCount());
     EXPECT_EQ(wxString("inside"), direct->GetString(0));
@@ -165,7 +165,7 @@ TEST_F(XmlHandlersTest, StaticBitmapFilledInPlaceIsNotErased)
 
 TEST_F(XmlHandlersTest, SpinButtonHandlerReadsValueAndRange)
 {
-    auto* spin = wxDynamicCast(LoadOne("spin_button", "SpinButton"), SpinButton);
+    auto* spin = dynamic_cast<SpinButton*>(LoadOne("spin_button", "SpinButton"));
     ASSERT_NE(spin, nullptr);
     EXPECT_EQ(wxString("SpinButton"), spin->GetClassInfo()->GetClassName());
     EXPECT_EQ(4, spin->GetValue());

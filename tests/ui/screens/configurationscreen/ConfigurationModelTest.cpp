@@ -188,7 +188,7 @@ protected:
     }
     static wxTextCtrl* RateField(UI::RatesDlg& dialog, size_t row)
     {
-        return wxDynamicCast(dialog.GetRateControls()[3 * row + 1], wxTextCtrl);
+        return dynamic_cast<wxTextCtrl*>(dialog.GetRateControls()[3 * row + 1]);
     }
     static void PressOk(UI::RatesDlg& dialog) { Press(dialog.FindWindow(wxID_OK)); }
 

@@ -58,7 +58,7 @@ protected:
     }
     template <class T = wxWindow> T* Find(const wxString& name) const
     {
-        return wxDynamicCast(m_screen->FindControl(name), T);
+        return dynamic_cast<T*>(m_screen->FindControl(name));
     }
     /// A click as the control reports it.
     template <class T> void Click(const wxString& name, wxEventType type, bool value = true)

@@ -71,7 +71,7 @@ wxDateTime Day(int day, wxDateTime::Month month, int year = 2026, int hour = 0, 
 wxComboCtrl* TextOf(wxDatePickerCtrl* picker)
 {
     for (wxWindow* child : picker->GetChildren())
-        if (auto* combo = wxDynamicCast(child, wxComboCtrl))
+        if (auto* combo = dynamic_cast<wxComboCtrl*>(child))
             return combo;
     return nullptr;
 }
@@ -266,7 +266,7 @@ TEST_F(DeleteMessageScreenTest, IsMadeByClassName)
 {
     wxObject* object = wxCreateDynamicObject("DeleteMessageScreen");
     ASSERT_NE(nullptr, object);
-    auto* screen = wxDynamicCast(object, DeleteMessageScreen);
+    auto* screen = dynamic_cast<DeleteMessageScreen*>(object);
     ASSERT_NE(nullptr, screen);
     EXPECT_TRUE(screen->IsKindOf(wxCLASSINFO(UI::wxScreen)));
     EXPECT_EQ(nullptr, screen->GetFromCtrl()) << "nothing is built before Create";

@@ -45,7 +45,7 @@ protected:
 
     static wxSlider* SliderOf(SitesPriorityScreen* screen, int position)
     {
-        return wxDynamicCast(screen->FindWindow(SitesPriorityScreen::FirstSliderId + position), wxSlider);
+        return dynamic_cast<wxSlider*>(screen->FindWindow(SitesPriorityScreen::FirstSliderId + position));
     }
 
     /// Moves the slider as the user does: the value, then the toolkit's change notification.

@@ -89,7 +89,7 @@ protected:
     {
         std::vector<wxButton*> buttons;
         for (wxWindow* child : panel->GetChildren())
-            if (auto* button = wxDynamicCast(child, wxButton))
+            if (auto* button = dynamic_cast<wxButton*>(child))
                 buttons.push_back(button);
         return buttons;
     }
