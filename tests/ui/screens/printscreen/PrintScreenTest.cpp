@@ -224,8 +224,10 @@ TEST_F(PrintScreenTest, NarrowScreenHidesTheFourOuterBarButtons)
     for (const int width : {649, 650, 649})
     {
         SetFrameClientSize(wxSize(width, 600));
+        // The X server answers the resize in its own time on a loaded machine.
+        ASSERT_TRUE(WaitFor([this, width] { return m_screen->GetSize().GetWidth() == width; }))
+            << width << " " << m_screen->GetSize().GetWidth();
         Pump();
-        ASSERT_EQ(width, m_screen->GetSize().GetWidth());
         for (const int id : {6, 7, 9, 10})
             EXPECT_EQ(width >= 650, shown(id)) << width << " " << id;
         EXPECT_TRUE(shown(2));
