@@ -5,6 +5,7 @@
 #include "data/SpeedStatistic.h"
 
 #include <functional>
+#include <shared_mutex>
 
 namespace Dravnel::Core
 {
@@ -16,8 +17,9 @@ namespace Dravnel::Core
 /// Threads: `Raise` calls the receiver on the raising command's worker thread, possibly on
 /// several workers at once; a receiver that is a window must hand its work to the main
 /// thread (`CallAfter` with a `wxWeakRef`) and never touch a window there. `Init` is called
-/// on the main thread before any command raises (at start-up) and not again while the
-/// engine runs; the relay takes no lock.
+/// on the main thread. Raises share m_handlersLock while they call a receiver and `Init`
+/// takes it alone: once an `Init` that unregisters returns, no worker is inside the old
+/// receiver and none reaches it any more, so the receiver may be destroyed.
 class Statistic
 {
 public:
@@ -29,6 +31,7 @@ public:
     /// unregisters it. The receiver is borrowed and must outlive the registration.
     template <typename Receiver> void Init(Receiver* receiver, void (Receiver::*handler)(SpeedStatistic))
     {
+        std::unique_lock<std::shared_mutex> guard(m_handlersLock);
         m_speedHandler = nullptr;
         if (receiver && handler)
             m_speedHandler = [receiver, handler](SpeedStatistic figure) { (receiver->*handler)(figure); };
@@ -40,6 +43,7 @@ public:
     void Init(Receiver* receiver, void (Receiver::*itemsHandler)(CatalogItemsInformation),
               void (Receiver::*itemHandler)(CatalogItemInformation))
     {
+        std::unique_lock<std::shared_mutex> guard(m_handlersLock);
         m_itemsHandler = nullptr;
         m_itemHandler = nullptr;
         if (receiver && itemsHandler)
@@ -59,6 +63,7 @@ public:
     void Raise(CatalogItemInformation update) const;
 
 private:
+    mutable std::shared_mutex m_handlersLock;
     std::function<void(SpeedStatistic)> m_speedHandler;
     std::function<void(CatalogItemsInformation)> m_itemsHandler;
     std::function<void(CatalogItemInformation)> m_itemHandler;
