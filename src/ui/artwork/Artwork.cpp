@@ -317,6 +317,9 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"FilterTree", "website_white", "filtertree/website_white.svg", 24, 19},
         {"FilterTree", "all_big_png", "filtertree/all_big.svg", 29, 19},
         {"FilterTree", "filter_png", "filtertree/filter.svg", 24, 24},
+        // The recycle-bin page's icon, empty and full.
+        {"BinTree", "bin_empty_png", "bintree/bin_empty.svg", 18, 19},
+        {"BinTree", "bin_full_png", "bintree/bin_full.svg", 18, 22},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

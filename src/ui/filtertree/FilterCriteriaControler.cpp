@@ -6,6 +6,7 @@
 #include "data/CombinationCriteria.h"
 #include "data/CounterHash.h"
 #include "database/DataBaseProvider.h"
+#include "ui/bintree/BinTree.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
@@ -62,7 +63,11 @@ bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySize
             counters->DeleteMessage(node->GetCriteria(), ids);
     }
     m_tree->FillStatistic(wxDataViewItem());
-    // The bin page's counts and list follow once that page exists.
+    if (m_binTree)
+    {
+        m_binTree->FillStatistic(wxDataViewItem());
+        m_binTree->UpdateMessageView();
+    }
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include "data/WebSite.h"
 #include "data/WebSites.h"
 #include "ui/artwork/Artwork.h"
+#include "ui/bintree/BinTree.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTreeItemInfoData.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
@@ -313,7 +314,9 @@ Core::CombinationCriteria* FilterTree::GetNode(const wxDataViewItem& item) const
 
 bool FilterTree::HideLocalSites(const wxVariant& value)
 {
-    // The bin page follows the same switch; it hooks in here once it exists.
+    // The bin page follows the same switch, and is told first.
+    if (m_binTree)
+        m_binTree->HideLocalSites(value);
     if (value.GetType() != "bool")
         return false;
     const bool hide = value.GetBool();
