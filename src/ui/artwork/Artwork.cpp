@@ -320,6 +320,16 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         // The recycle-bin page's icon, empty and full.
         {"BinTree", "bin_empty_png", "bintree/bin_empty.svg", 18, 19},
         {"BinTree", "bin_full_png", "bintree/bin_full.svg", 18, 22},
+        // The contacts tree: row icons with their greyed forms, caption pictures and its own icon.
+        {"ContactTree", "all_png", "contacttree/all.svg", 16, 12},
+        {"ContactTree", "dealer_png", "contacttree/dealer.svg", 16, 12},
+        {"ContactTree", "private_png", "contacttree/private.svg", 16, 12},
+        {"ContactTree", "all_dis_png", "contacttree/all_dis.svg", 17, 13},
+        {"ContactTree", "dealer_dis_png", "contacttree/dealer_dis.svg", 17, 13},
+        {"ContactTree", "private_dis_png", "contacttree/private_dis.svg", 17, 13},
+        {"ContactTree", "dealer_big_png", "contacttree/dealer_big.svg", 29, 19},
+        {"ContactTree", "private_big_png", "contacttree/private_big.svg", 29, 19},
+        {"ContactTree", "contact_png", "contacttree/contact.svg", 23, 22},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

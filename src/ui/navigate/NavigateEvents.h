@@ -13,3 +13,12 @@ wxDECLARE_EVENT(wxEVT_FILL_STATISTIC_EVENT, wxCommandEvent);
 wxDECLARE_EVENT(wxEVT_SHOW_PANE_EVENT, wxCommandEvent);
 
 } // namespace Dravnel::UI::Controls
+
+namespace Dravnel::UI
+{
+
+/// Asks the main frame to enable (integer 1) or disable (0) its new-item tool; id 9000, sent
+/// by a navigator page through its parent, synchronously.
+wxDECLARE_EVENT(wxEVT_TOOLBAR_BUTTON_EVENT, wxCommandEvent);
+
+} // namespace Dravnel::UI
