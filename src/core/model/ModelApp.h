@@ -260,7 +260,7 @@ public:
     /// Fills the view with the whole folder tree below its root.
     void FillTreeFavoriteFolders(ITreeFavoriteFolders* view);
     /// Stores new folders (parents first, each given its id and put into the loaded list)
-    /// and the names and notes of stored ones. False at the first failed insert, or when no
+    /// and the names and notes of stored ones. False at the first failed insert or update, or when no
     /// folder left has a stored parent, with the reason kept for GetErrorInfo; new folders
     /// stored up to then stay stored and belong to the loaded data, the others stay the
     /// caller's.

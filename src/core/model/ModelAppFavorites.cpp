@@ -121,16 +121,14 @@ bool ModelApp::AddOrEditFavoriteFolders(ArrayFavoriteFolders folders)
         }
         FavoriteFolder* folder = *ready;
         folders.RemoveAt(static_cast<size_t>(ready - folders.begin()));
-        if (folder->GetId() != 0)
-        {
-            m_provider->UpdateFavoriteFolder(folder);
-            continue;
-        }
-        if (!m_provider->AddNewFavoriteFolder(folder))
+        const bool stored = folder->GetId() != 0;
+        if (stored ? !m_provider->UpdateFavoriteFolder(folder) : !m_provider->AddNewFavoriteFolder(folder))
         {
             m_lastError = wxString::Format(_("The favorite folder \"%s\" could not be saved."), folder->GetName());
             return false;
         }
+        if (stored)
+            continue;
         loaded.Insert(folder, FavoriteFolder::IndexOf(loaded, folder, 0));
     }
     return true;

@@ -330,6 +330,16 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"ContactTree", "dealer_big_png", "contacttree/dealer_big.svg", 29, 19},
         {"ContactTree", "private_big_png", "contacttree/private_big.svg", 29, 19},
         {"ContactTree", "contact_png", "contacttree/contact.svg", 23, 22},
+        // The favourites page: its navigator stars, and the folder rows and caption pictures it
+        // shares with the search-request tree.
+        {"FavoriteTree", "star_xpm", "favoritetree/star.xpm", 24, 24},
+        {"FavoriteTree", "star_active_xpm", "favoritetree/star_active.xpm", 24, 24},
+        {"FavoriteTree", "folder_closed", "filtertree/folder_closed.svg", 18, 18},
+        {"FavoriteTree", "folder_open", "filtertree/folder_open.svg", 18, 18},
+        {"FavoriteTree", "folder_closed_disabled", "filtertree/folder_closed_disabled.svg", 18, 18},
+        {"FavoriteTree", "folder_open_disabled", "filtertree/folder_open_disabled.svg", 18, 18},
+        {"FavoriteTree", "website_white", "filtertree/website_white.svg", 24, 19},
+        {"FavoriteTree", "all_big_png", "filtertree/all_big.svg", 29, 19},
         // The pictures of the progress dialog, one per kind of work.
         {"DravnelProgressDialog", "send_data_icon", "progressdialog/send_data_icon.svg", 82, 60},
         {"DravnelProgressDialog", "dbrepair_icon", "progressdialog/dbrepair_icon.svg", 87, 86},

@@ -148,6 +148,20 @@ TEST_F(ModelFavoritesTest, FailedFolderInsertFilesNothing)
     EXPECT_FALSE(Model().AddOrEditFavoriteFolders(ListOf({&orphan})));
 }
 
+TEST_F(ModelFavoritesTest, FailedFolderUpdateIsReported)
+{
+    FavoriteFolder* folder = Add("Cars", m_root);
+    ASSERT_TRUE(Provider().CreateDB("CREATE TRIGGER refuse BEFORE UPDATE ON FavoriteFolders BEGIN "
+                                    "SELECT RAISE(FAIL, 'refused'); END;"));
+    folder->SetName("Trucks");
+    {
+        LogCapture log;
+        EXPECT_FALSE(Model().AddOrEditFavoriteFolders(ListOf({folder})));
+    }
+    EXPECT_TRUE(Model().GetErrorInfo().Contains("\"Trucks\"")) << "the reason names the folder";
+    EXPECT_EQ((std::vector<size_t>{folder->GetId()}), Ids("SELECT ROWID FROM FavoriteFolders WHERE name = 'Cars'"));
+}
+
 TEST_F(ModelFavoritesTest, OfferIsNeverFiledInAFolderWithoutId)
 {
     // A folder that was never stored, and is not among those to store, has id 0.
