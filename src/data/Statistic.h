@@ -5,6 +5,7 @@
 #include "data/SpeedStatistic.h"
 
 #include <functional>
+#include <mutex>
 #include <shared_mutex>
 
 namespace Dravnel::Core

@@ -50,10 +50,7 @@ long LongOf(const wxString& className, const wxString& name, long fallback)
     return field ? field->GetValue().GetLong() : fallback;
 }
 
-bool BoolOf(Configuration::FieldInfo* field, bool fallback)
-{
-    return field ? field->GetValue().GetBool() : fallback;
-}
+bool BoolOf(Configuration::FieldInfo* field, bool fallback) { return field ? field->GetValue().GetBool() : fallback; }
 
 wxString ResourcePath(const wxString& path)
 {
@@ -69,10 +66,10 @@ struct UnitBinding
 };
 
 const UnitBinding unitBindings[] = {
-    {"Size", &MainFrame::UpdateSize},         {"Distance", &MainFrame::UpdateDistance},
-    {"Weight", &MainFrame::UpdateWeight},     {"Capacity", &MainFrame::UpdateCapacity},
-    {"Power", &MainFrame::UpdatePower},       {"Rate", &MainFrame::UpdateRate},
-    {"Torque", &MainFrame::UpdateTorque},     {"Currency", &MainFrame::UpdateCurrency},
+    {"Size", &MainFrame::UpdateSize},     {"Distance", &MainFrame::UpdateDistance},
+    {"Weight", &MainFrame::UpdateWeight}, {"Capacity", &MainFrame::UpdateCapacity},
+    {"Power", &MainFrame::UpdatePower},   {"Rate", &MainFrame::UpdateRate},
+    {"Torque", &MainFrame::UpdateTorque}, {"Currency", &MainFrame::UpdateCurrency},
 };
 
 bool ApplyUnit(const wxVariant& value, long base, void (Core::MeasureUI::*set)(Core::MeasureNS::MeasureType))
@@ -103,7 +100,9 @@ bool MainFrame::Create(const wxString& title, long style)
     // The notifier belongs to the found-offer sink from here on.
     Core::Inform::GetInstance()->SetInformer(new Informer(this));
 
-    SetIcon(wxIcon(Artwork::GetBitmap("Application", "car_icon").ConvertToImage()));
+    wxIcon icon;
+    icon.CopyFromBitmap(Artwork::GetBitmap("Application", "car_icon"));
+    SetIcon(icon);
     SetMinSize(wxSize(MinWidth, MinHeight));
     m_manager.SetManagedWindow(this);
 
@@ -244,8 +243,8 @@ void MainFrame::CreateControls()
         .Left();
     m_manager.AddPane(m_navigator, m_navigatorPaneInfo);
 
-    m_centralPanel = new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER,
-                                 "panel");
+    m_centralPanel =
+        new wxPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTAB_TRAVERSAL | wxNO_BORDER, "panel");
     m_centralPaneInfo.Name("CentralPane")
         .Dockable(false)
         .Centre()
@@ -271,9 +270,9 @@ void MainFrame::CreateControls()
     const wxString mapPath = ResourcePath("rc/mapping.xml");
     if (wxFileName::FileExists(mapPath) && document.Load(mapPath, "UTF-8") && document.GetRoot())
     {
-        std::unique_ptr<Configuration::MapGroup> map(Configuration::MapGroupHendler::CreateMapGroup(
-            document.GetRoot(), Configuration::Settings::GetInstance(),
-            Core::StandardPaths::GetInstance()->GetResourcesDir()));
+        std::unique_ptr<Configuration::MapGroup> map(
+            Configuration::MapGroupHendler::CreateMapGroup(document.GetRoot(), Configuration::Settings::GetInstance(),
+                                                           Core::StandardPaths::GetInstance()->GetResourcesDir()));
         if (map)
             FillOptions(std::move(map));
     }
@@ -304,8 +303,8 @@ void MainFrame::CreateToolBar()
     };
     for (const Tool& tool : tools)
     {
-        Controls::ToolBarItem* item =
-            m_toolBar->AddTool(tool.id, wxString(), Artwork::GetBitmap(pictureOwner, tool.picture), tool.help, tool.kind);
+        Controls::ToolBarItem* item = m_toolBar->AddTool(
+            tool.id, wxString(), Artwork::GetBitmap(pictureOwner, tool.picture), tool.help, tool.kind);
         const bool first = tool.id == ID_NEW_SEARCH_REQUEST;
         item->SetPathBuilder([this, first](Controls::ToolBarItem& target, wxGraphicsContext* gc)
                              { return first ? InitFirstPath(target, gc) : InitPath(target, gc); });

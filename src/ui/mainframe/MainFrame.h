@@ -204,8 +204,7 @@ private:
     bool IsPageShown(const wxWindow* page) const;
     /// The contacts page as a window; null before it exists.
     wxWindow* ContactPage() const;
-    void SetPlacementPictures(wxMenuItem* checked, wxMenuItem* plain, const char* checkedFile,
-                              const char* plainFile);
+    void SetPlacementPictures(wxMenuItem* checked, wxMenuItem* plain, const char* checkedFile, const char* plainFile);
     void UnregisterReceivers();
 
     void OnActivateFilter(wxCommandEvent& event);
@@ -263,19 +262,19 @@ private:
     /// Create built the window; the destructor saves and releases only then.
     bool m_created = false;
     AuiMainManager m_manager;
-    wxPanel* m_centralPanel = nullptr;              // owned by the window tree
-    ScreenContainer* m_screenContainer = nullptr;   // owned by the window tree
+    wxPanel* m_centralPanel = nullptr;            // owned by the window tree
+    ScreenContainer* m_screenContainer = nullptr; // owned by the window tree
     wxAuiPaneInfo m_centralPaneInfo;
     wxAuiPaneInfo m_navigatorPaneInfo;
-    Controls::AuiNavigate* m_navigator = nullptr;   // owned by the window tree
-    Controls::ToolBar* m_toolBar = nullptr;         // owned by the window tree
+    Controls::AuiNavigate* m_navigator = nullptr;      // owned by the window tree
+    Controls::ToolBar* m_toolBar = nullptr;            // owned by the window tree
     Controls::ToolBarItem* m_newRequestTool = nullptr; // owned by the toolbar
     Controls::ToolBarItem* m_runTool = nullptr;
     Controls::ToolBarItem* m_pauseTool = nullptr;
     Controls::ToolBarItem* m_stopTool = nullptr;
     Controls::ActionThreadsCtrl* m_activityMeter = nullptr; // owned by the window tree
-    DravnelTaskBarIcon* m_taskBarIcon = nullptr;             // owned; deleted by the destructor
-    DravnelArtProvider* m_artProvider = nullptr; // owned by the toolkit's provider stack
+    DravnelTaskBarIcon* m_taskBarIcon = nullptr;            // owned; deleted by the destructor
+    DravnelArtProvider* m_artProvider = nullptr;            // owned by the toolkit's provider stack
     MakerPages m_pages;
     std::function<void()> m_closing;
 

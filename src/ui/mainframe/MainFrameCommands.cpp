@@ -1,21 +1,22 @@
 // The frame's commands: monitoring control, the menu and tool handlers, the notifications
 // the windows below send up, closing and the destructor.
-#include "ui/mainframe/MainFrame.h"
-
+#include "appextends/MacAppExtends.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "core/model/IModelHost.h"
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
+#include "data/CatalogFilter.h"
+#include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
 #include "data/Contact.h"
 #include "data/Inform.h"
+#include "data/Statistic.h"
 #include "factory/commands/AbstractCommand.h"
-#include "appextends/MacAppExtends.h"
 #include "ui/DravnelArtProvider.h"
-#include "ui/artwork/Artwork.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/aboutdlg/AboutDlg.h"
+#include "ui/artwork/Artwork.h"
 #include "ui/aui/AuiMainManager.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/SearchFilterStrip.h"
@@ -25,6 +26,7 @@
 #include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
 #include "ui/mainframe/ISoundPlayer.h"
+#include "ui/mainframe/MainFrame.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/navigate/AuiNavigate.h"
 #include "ui/navigate/CaptionInfo.h"
@@ -36,15 +38,14 @@
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <chrono>
+#include <thread>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
-
-#include <chrono>
-#include <thread>
 
 namespace Dravnel::UI
 {
@@ -99,9 +100,12 @@ wxBEGIN_EVENT_TABLE(MainFrame, wxFrame)
     EVT_COMMAND(wxID_ANY, wxEVT_NEW_MESSAGE_COME_EVENT, MainFrame::OnNewMessage)
     EVT_KILL_FOCUS(MainFrame::OnKillFocus)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-void MainFrame::SetSoundPlayer(ISoundPlayer* player) { s_soundPlayer = player; }
+    void MainFrame::SetSoundPlayer(ISoundPlayer* player)
+{
+    s_soundPlayer = player;
+}
 
 MainFrame::~MainFrame()
 {
@@ -201,7 +205,8 @@ void MainFrame::Start()
     // The controls follow only an engine that accepted: a refusal keeps what is shown.
     if (!core || !core->Start())
     {
-        const wxString error = core ? _("Monitoring could not be started.") : _("Monitoring cannot start: no site is loaded.");
+        const wxString error =
+            core ? _("Monitoring could not be started.") : _("Monitoring cannot start: no site is loaded.");
         wxLogWarning("%s", error);
         Core::Inform::GetInstance()->AddErrorMessage(error);
         return;
@@ -379,7 +384,8 @@ void MainFrame::OnShowContactMessages(wxCommandEvent& event)
     MessagesView* view = screen->GetItemsView(false);
     view->SetVendorId(id);
     Core::WebSites* sites = storage ? &storage->GetSites() : nullptr;
-    Core::CombinationCriteria node(sites && sites->GetCount() > 0 ? sites->Item(0) : static_cast<Core::WebSite*>(nullptr));
+    Core::CombinationCriteria node(sites && sites->GetCount() > 0 ? sites->Item(0)
+                                                                  : static_cast<Core::WebSite*>(nullptr));
     view->ShowFilter();
     if (wxWindow* parent = screen->GetParent())
         parent->Layout();
@@ -455,7 +461,6 @@ void MainFrame::OnClose(wxCloseEvent& event)
     {
         if (m_closing)
             m_closing();
-        event.Skip();
         Destroy();
         return;
     }

@@ -249,7 +249,7 @@ protected:
     TempDir m_config;
     ScopedEnv m_configHome{"XDG_CONFIG_HOME", m_config.Path()};
     std::vector<wxString> m_opened;
-    RecordingTray* m_tray = nullptr;       // owned by the icon
+    RecordingTray* m_tray = nullptr;          // owned by the icon
     UI::DravnelTaskBarIcon* m_icon = nullptr; // owned by the frame
     wxWeakRef<MainFrame> m_window;
 };
@@ -372,8 +372,8 @@ TEST_F(MainFrameTest, RunPauseAndStopFollowTheEngineWithToolsMenuAndTrayIcon)
          UI::DravnelTaskBarIcon::StateRun, "Started"},
         {"Run tool while running pauses", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 1, 0, ToolBarItemStateChecked, 0,
          "Start monitoring", UI::DravnelTaskBarIcon::StatePause, "Monitoring paused"},
-        {"Run resumes", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 0, ToolBarItemStateChecked, 0, 0,
-         "Pause monitoring", UI::DravnelTaskBarIcon::StateRun, "Started"},
+        {"Run resumes", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 0, ToolBarItemStateChecked, 0, 0, "Pause monitoring",
+         UI::DravnelTaskBarIcon::StateRun, "Started"},
         {"Pause tool acts at the press", [&] { PressTool(MainFrame::ID_PAUSE); }, 1, 0, ToolBarItemStateChecked, 0,
          "Start monitoring", UI::DravnelTaskBarIcon::StatePause, "Monitoring paused"},
         {"Stop", [&] { Command(MainFrame::ID_STOP); }, 2, 0, ToolBarItemStateChecked | ToolBarItemStateDisabled,
