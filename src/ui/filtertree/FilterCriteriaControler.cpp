@@ -63,12 +63,17 @@ bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySize
             counters->DeleteMessage(node->GetCriteria(), ids);
     }
     m_tree->FillStatistic(wxDataViewItem());
+    RefreshBin();
+    return true;
+}
+
+void FilterCriteriaControler::RefreshBin()
+{
     if (m_binTree)
     {
         m_binTree->FillStatistic(wxDataViewItem());
         m_binTree->UpdateMessageView();
     }
-    return true;
 }
 
 Core::CatalogItem* FilterCriteriaControler::ReadCatalog(size_t id)

@@ -30,6 +30,8 @@ public:
     Core::CatalogItem* ReadCatalog(size_t id) override;
     /// The recycle-bin page (not owned; null until set).
     void SetBinTree(BinTree* binTree) { m_binTree = binTree; }
+    /// The bin page's counts and offer list follow offers moved into the bin.
+    void RefreshBin();
 
 private:
     FilterTree* m_tree;           // not owned

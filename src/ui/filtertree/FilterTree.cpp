@@ -13,6 +13,7 @@
 #include "data/WebSites.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/bintree/BinTree.h"
+#include "ui/controls/ItemEvents.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTreeItemInfoData.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
@@ -22,8 +23,11 @@
 #include "ui/navigate/NavigateEvents.h"
 #include "ui/navigate/wxDataViewBitmapText.h"
 #include "ui/navigate/wxDataViewPecentRenderer.h"
+#include "ui/popups/FavoritePopup.h"
 #include "ui/screens/ScreenContainer.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "ui/screens/wizardscreen/WizardScreen.h"
+#include "ui/screens/wxScreenEvent.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 
@@ -63,6 +67,10 @@ constexpr int PageIconTypes = 12;
 
 int PageIcon(const Core::WebPage* page) { return FilterTree::ICON_FIRST_PAGE + 2 * page->GetIconType(); }
 
+/// A screen's close or modifying event with the screen's id, in the static event table.
+using ScreenEventFunction = void (wxEvtHandler::*)(wxScreenEvent&);
+#define EVT_SCREEN(type, id, func) wx__DECLARE_EVT1(type, id, wxEVENT_HANDLER_CAST(ScreenEventFunction, func))
+
 } // namespace
 
 wxIMPLEMENT_ABSTRACT_CLASS(FilterTree, Controls::wxNavigateTreeCtrl);
@@ -76,6 +84,31 @@ wxBEGIN_EVENT_TABLE(FilterTree, Controls::wxNavigateTreeCtrl)
     EVT_COMMAND(wxID_ANY, Controls::wxEVT_FILL_STATISTIC_EVENT, FilterTree::OnFillStatistic)
     EVT_DATAVIEW_COLUMN_HEADER_CLICK(wxID_ANY, FilterTree::OnColumnClick)
     EVT_DATAVIEW_COLUMN_SORTED(wxID_ANY, FilterTree::OnColumnSorted)
+    EVT_DATAVIEW_ITEM_CONTEXT_MENU(wxID_ANY, FilterTree::OnItemMenu)
+    EVT_MENU(FilterTree::ID_NEW_CRITERIA, FilterTree::OnAddNewCriteria)
+    EVT_MENU(FilterTree::ID_DELETE_CRITERIA, FilterTree::OnDeleteCriteria)
+    EVT_MENU(FilterTree::ID_EDIT_CRITERIA, FilterTree::OnEditCriteria)
+    EVT_MENU(FilterTree::ID_DISABLE_CRITERIA, FilterTree::OnEnableCriteria)
+    EVT_MENU(FilterTree::ID_STOP_PAGE, FilterTree::OnStopCriteriaOfPage)
+    EVT_MENU(FilterTree::ID_STOP_SITE, FilterTree::OnStopSite)
+    EVT_MENU(FilterTree::ID_RUN_PAGE, FilterTree::OnRunCriteriaOfPage)
+    EVT_MENU(FilterTree::ID_COPY_CRITERIA, FilterTree::OnDuplicateCriteria)
+    EVT_CHAR(FilterTree::OnChar)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_FILTER_SCREEN, FilterTree::OnFilterSceenClose)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_WIZARD_SCREEN, FilterTree::OnWizardSceenClose)
+    EVT_MENU(FilterTree::ID_DELETE_MESSAGES, FilterTree::OnDeleteMessages)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_DELETE_SCREEN, FilterTree::OnDeleteSceenClose)
+    EVT_MENU(FilterTree::ID_SITES_PRIORITY, FilterTree::OnSitesPriority)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_SITES_PRIORITY_SCREEN, FilterTree::OnSitesPrioritySceenClose)
+    EVT_SCREEN(wxEVT_SCREEN_MODIFYING, FilterTree::ID_SITES_PRIORITY_SCREEN, FilterTree::OnSitesPrioritySceenModifying)
+    EVT_MENU(FilterTree::ID_PRINT_OFFERS, FilterTree::OnPreviewMessage)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_PRINT_SCREEN, FilterTree::OnPreviewSceenClose)
+    EVT_MENU(FilterTree::ID_COMPARE_OFFERS, FilterTree::OnCompareMessage)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_COMPARE_SCREEN, FilterTree::OnCompareSceenClose)
+    EVT_COMMAND(wxID_ANY, wxEVT_UPDATE_FAVORITE_SCREEN_EVENT, FilterTree::OnUpdateFavorites)
+    EVT_COMMAND(wxID_ANY, Controls::wxEVT_MESSAGE_EDIT_CLICK_EVENT, FilterTree::OnMessageEdit)
+    EVT_MENU(FilterTree::ID_ADD_DEALER, FilterTree::OnAddContact)
+    EVT_SCREEN(wxEVT_SCREEN_CLOSE, FilterTree::ID_CONTACT_SCREEN, FilterTree::OnUpdateContactSceenClose)
 wxEND_EVENT_TABLE()
     // clang-format on
 
@@ -115,6 +148,7 @@ FilterTree::~FilterTree()
     StoreState();
     if (m_hideLocalSitesField)
         m_hideLocalSitesField->RemoveSetObject(this);
+    DisconnectPrioritySlider();
     if (m_messagesScreen)
     {
         if (m_container)
@@ -123,6 +157,7 @@ FilterTree::~FilterTree()
         delete m_messagesScreen;
         m_messagesScreen = nullptr;
     }
+    DestroyAllScreens();
     m_controler.reset();
     m_captionIcons.reset();
 }
@@ -149,6 +184,10 @@ void FilterTree::SetContainer(ScreenContainer* container)
             delete m_messagesScreen;
             m_messagesScreen = nullptr;
         }
+        // Every screen of the tree was made in the old container, the ones kept for the next
+        // use too (they are not on its child list).
+        DisconnectPrioritySlider();
+        DestroyAllScreens();
         // Whatever else the old container still holds goes with the tree's screens.
         wxWindowList children = m_container->GetChildren();
         for (wxWindow* child : children)
@@ -643,6 +682,7 @@ void FilterTree::SetFocus()
     if (!m_activeItem.IsOk())
         SelectFirstItem();
     UpdateCaptionOfScreen();
+    EnableWizardToolButton(!(m_wizardScreen && m_wizardScreen->IsShown()) && !m_filterScreen);
     wxFocusEvent focus(wxEVT_SET_FOCUS, GetId());
     focus.SetEventObject(this);
     GetEventHandler()->AddPendingEvent(focus);
@@ -656,11 +696,12 @@ void FilterTree::OnFocus(wxFocusEvent& event)
 
 void FilterTree::DoPlaceScreens()
 {
-    if (!m_container || !m_messagesScreen)
+    if (!m_container)
         return;
-    m_container->PlaceScreen(m_messagesScreen);
-    m_messagesScreen->SetSize(m_container->GetSize());
-    m_messagesScreen->GetItemsView(false)->SetControler(m_controler.get());
+    if (wxScreen* screen = GetActiveScreen())
+        m_container->PlaceScreen(screen);
+    else
+        PlaceMessagesScreen();
 }
 
 } // namespace Dravnel::UI

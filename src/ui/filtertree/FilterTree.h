@@ -1,14 +1,20 @@
 #pragma once
 
 #include "core/views/FoundOffersHandOver.h"
+#include "ui/navigate/CaptionStack.h"
 #include "ui/navigate/ITreeBitmap.h"
 #include "ui/navigate/wxNavigateTreeCtrl.h"
 
 #include <atomic>
 #include <memory>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/imaglist.h>
 #include <wx/timer.h>
+
+class wxMenu;
+class wxScrollEvent;
+class wxSlider;
 
 namespace Dravnel::Configuration
 {
@@ -19,10 +25,12 @@ namespace Dravnel::Core
 {
 class CatalogItem;
 class CombinationCriteria;
+class Contact;
 class ModelApp;
 class SearchCriteria;
 class WebSite;
 class WebSites;
+class WebPage;
 struct CatalogItemInformation;
 struct CatalogItemsInformation;
 } // namespace Dravnel::Core
@@ -31,11 +39,20 @@ namespace Dravnel::UI
 {
 
 class BinTree;
+class CompareScreen;
 class ContactTree;
+class DeleteMessageScreen;
 class FavoriteTree;
 class FilterCriteriaControler;
+class FilterScreen;
 class MessagesScreen;
+class PrintScreen;
 class ScreenContainer;
+class SitesPriorityScreen;
+class UpdateContactScreen;
+class WizardScreen;
+class wxScreen;
+class wxScreenEvent;
 
 /// The navigator page "Car Search": the loaded web sites, their pages and the user's search
 /// requests, each row with its "New" and "Total" counts and its "Priority" share. Activating
@@ -49,14 +66,56 @@ class ScreenContainer;
 /// hand-over list is emptied there in arrival order, and the 3300 ms refresh timer reloads
 /// the offer list and the counts under the application's lock. The main window unregisters
 /// the receivers before it destroys the tree.
+///
+/// Its context menu and commands create, copy, edit, delete, enable and disable requests,
+/// run and stop pages and sites, and open the page's secondary screens (criteria editor,
+/// wizard, offer deletion, site priorities, print, compare, contact form) in the container:
+/// each is made on first use as a hidden child of the container owned by the tree, disables
+/// the tree while it is open, and ends with a queued screen-close event under its screen id.
 class FilterTree : public Controls::wxNavigateTreeCtrl, public ITreeBitmap
 {
 public:
     enum
     {
         ID_PAGE = 2001,
-        ID_REFRESH_TIMER = 8894
+        ID_REFRESH_TIMER = 8894,
+        /// The main window's new-request command and tool.
+        ID_NEW_SEARCH_REQUEST = 9000,
+        ID_ADD_DEALER = 2101,
+        ID_ADD_DEALER_2 = 2102
     };
+
+    /// Context-menu commands and the offer screen's commands.
+    enum MenuId
+    {
+        ID_NEW_CRITERIA = 32002,
+        ID_DELETE_CRITERIA = 32003,
+        ID_EDIT_CRITERIA = 32004,
+        ID_DISABLE_CRITERIA = 32005,
+        ID_STOP_PAGE = 32006,
+        ID_DELETE_MESSAGES = 32007,
+        ID_SITES_PRIORITY = 32008,
+        ID_STOP_SITE = 32009,
+        ID_PRINT_OFFERS = 32010,
+        ID_COMPARE_OFFERS = 32011,
+        ID_RUN_PAGE = 32015,
+        ID_COPY_CRITERIA = 32016
+    };
+
+    /// Window ids of the secondary screens, which are also the ids of their close events.
+    enum ScreenId
+    {
+        ID_DELETE_SCREEN = 32301,
+        ID_CONTACT_SCREEN = 32304,
+        ID_FILTER_SCREEN = 32303,
+        ID_SITES_PRIORITY_SCREEN = 32305,
+        ID_PRINT_SCREEN = 32306,
+        ID_WIZARD_SCREEN = 32307,
+        ID_COMPARE_SCREEN = 32308
+    };
+
+    /// The most offers the print screen takes.
+    static constexpr size_t MaxPrintedOffers = 100;
     /// The refresh timer's period.
     static constexpr int RefreshMilliseconds = 3300;
 
@@ -67,11 +126,18 @@ public:
         ICON_GLOBAL_OPEN = 1,
         ICON_SITE_CLOSED = 4,
         ICON_SITE_OPEN = 5,
+        ICON_GLOBAL_CLOSED_DISABLED = 2,
+        ICON_GLOBAL_OPEN_DISABLED = 3,
+        ICON_SITE_CLOSED_DISABLED = 6,
+        ICON_SITE_OPEN_DISABLED = 7,
         ICON_CRITERIA = 8,
         ICON_CRITERIA_DISABLED = 9,
         ICON_CRITERIA_STOPPED = 10,
+        ICON_CRITERIA_STOPPED_DISABLED = 11,
         ICON_STOPPED_SITE_CLOSED = 12,
+        ICON_STOPPED_SITE_CLOSED_DISABLED = 13,
         ICON_STOPPED_SITE_OPEN = 14,
+        ICON_STOPPED_SITE_OPEN_DISABLED = 15,
         ICON_FIRST_PAGE = 16,
         ICON_COUNT = 40
     };
@@ -162,6 +228,58 @@ public:
     size_t GetReloadCount() const { return m_reloads; }
     const Core::FoundOffersHandOver& GetHandOver() const { return *m_handOver; }
 
+    // Request commands and the secondary screens.
+    /// The main window's new-request command while this page is shown: a new request on
+    /// the selected page (or the lone page of the selected site, or the request's page),
+    /// else the vehicle-category wizard for the selected classifieds site.
+    void OnWizard();
+    /// Opens a new request of the page in the criteria editor; nothing for a null page.
+    void CreateNewCriteria(Core::WebPage* page);
+    /// Appends the request's row under its page's row; invalid when the page has no row.
+    wxDataViewItem AddItem(Core::SearchCriteria* criteria);
+    /// Deletes the row; a page left without requests becomes a leaf. False for an invalid item.
+    bool DelItem(const wxDataViewItem& item);
+    /// Shows the request's name on its row and refreshes the counts below it.
+    void ModifyItem(Core::SearchCriteria* criteria);
+    /// The normal or the greyed look of every site, page and request row.
+    void EnableAction(bool enable);
+    /// Tells the main window whether the new-request tool is enabled
+    /// (wxEVT_TOOLBAR_BUTTON_EVENT, id 9000, integer 1 or 0, on the parent at once).
+    void EnableWizardToolButton(bool enable);
+    /// Builds the context menu of the row (also kept as the last menu built); null when a
+    /// secondary screen is open or the item is invalid. Selects the row.
+    wxMenu* BuildContextMenu(const wxDataViewItem& item);
+    wxMenu* GetContextMenu() const { return m_contextMenu.get(); }
+
+    // Each create does nothing when its screen exists; each destroy nothing when it does not.
+    void CreateFilterScreen();
+    void CreateDeleteMessageScreen();
+    void CreateSitesPriorityScreen();
+    void CreatePrintScreen();
+    void CreateWizardScreen();
+    void CreateCompareScreen();
+    void CreateUpdateContactScreen();
+    void DestroyFilterScreen();
+    void DestroyDeleteMessageScreen();
+    void DestroySitesPriorityScreen();
+    void DestroyPrintScreen();
+    void DestroyWizardScreen();
+    void DestroyCompareScreen();
+    void DestroyUpdateContactScreen();
+
+    FilterScreen* GetFilterScreen() const { return m_filterScreen; }
+    DeleteMessageScreen* GetDeleteMessageScreen() const { return m_deleteScreen; }
+    SitesPriorityScreen* GetSitesPriorityScreen() const { return m_sitesPriorityScreen; }
+    PrintScreen* GetPrintScreen() const { return m_printScreen; }
+    WizardScreen* GetWizardScreen() const { return m_wizardScreen; }
+    CompareScreen* GetCompareScreen() const { return m_compareScreen; }
+    UpdateContactScreen* GetUpdateContactScreen() const { return m_contactScreen; }
+    /// The request open in the criteria editor and its row; null and invalid otherwise.
+    Core::SearchCriteria* GetEditedCriteria() const { return m_editedCriteria; }
+    wxDataViewItem GetEditedItem() const { return m_editedItem; }
+    /// The captions saved while a secondary screen is open.
+    const CaptionStack& GetCaptionStack() const { return m_savedCaptions; }
+
 private:
     void FillForm();
     void FillContent();
@@ -184,6 +302,79 @@ private:
     void OnFillStatistic(wxCommandEvent& event);
     void OnColumnClick(wxDataViewEvent& event);
     void OnColumnSorted(wxDataViewEvent& event);
+
+    void OnItemMenu(wxDataViewEvent& event);
+    void OnAddNewCriteria(wxCommandEvent& event);
+    void OnDeleteCriteria(wxCommandEvent& event);
+    void OnEditCriteria(wxCommandEvent& event);
+    void OnEnableCriteria(wxCommandEvent& event);
+    void OnStopCriteriaOfPage(wxCommandEvent& event);
+    void OnRunCriteriaOfPage(wxCommandEvent& event);
+    void OnStopSite(wxCommandEvent& event);
+    void OnDuplicateCriteria(wxCommandEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnFilterSceenClose(wxScreenEvent& event);
+    void OnWizardSceenClose(wxScreenEvent& event);
+    void OnPrioritySliderScroll(wxScrollEvent& event);
+
+    void OnDeleteMessages(wxCommandEvent& event);
+    void OnDeleteSceenClose(wxScreenEvent& event);
+    void OnSitesPriority(wxCommandEvent& event);
+    void OnSitesPrioritySceenClose(wxScreenEvent& event);
+    void OnSitesPrioritySceenModifying(wxScreenEvent& event);
+    void OnPreviewMessage(wxCommandEvent& event);
+    void OnPreviewSceenClose(wxScreenEvent& event);
+    void OnCompareMessage(wxCommandEvent& event);
+    void OnCompareSceenClose(wxScreenEvent& event);
+    void OnUpdateFavorites(wxCommandEvent& event);
+    void OnMessageEdit(wxCommandEvent& event);
+    void OnAddContact(wxCommandEvent& event);
+    void OnUpdateContactSceenClose(wxScreenEvent& event);
+
+    /// Gives the screen its caller, hides it and takes it off the container's children.
+    void AdoptScreen(wxScreen* screen);
+    /// Takes the screen off the container (placing the offer screen first when it is shown
+    /// there) and destroys it.
+    void DisposeScreen(wxScreen* screen);
+    /// Places the offer screen, sized to the container, with the controller on its list.
+    void PlaceMessagesScreen();
+    /// Greys the tree and disables it while a screen is open; the reverse when enabling.
+    void LockTree(bool lock);
+    /// Pushes the caption, then shows the new text (and bitmap, when valid).
+    void SaveCaption(const wxString& text, const wxBitmap& bitmap = wxBitmap());
+    /// Pops the saved caption back and, when asked, sends it.
+    void RestoreCaption(bool send);
+    /// The caption icon of the page's icon type with the text, sent at once.
+    void SetPageCaption(const Core::WebPage* page, const wxString& text);
+    /// Fills, places and shows a created screen in the container.
+    void ShowScreen(wxScreen* screen);
+    /// The first of the seven screens that exists and is active, in placing order; null.
+    wxScreen* GetActiveScreen() const;
+    void DestroyAllScreens();
+    /// Locks the tree and opens a new request of the page; unlocks when no editor came up.
+    void AddNewCriteriaOn(Core::WebPage* page);
+    /// Forgets the kept rows (active, previous, edited) that are this row, about to go.
+    void ForgetItem(const wxDataViewItem& item);
+    void UpdateEnginePriorities();
+    /// Enables (skipping requests with errors) or disables every request of the selected page.
+    void SetPageRequestsEnabled(bool enable);
+    /// The editor's priority slider and label, connected to the shares.
+    void ConectPrioritySlider();
+    void DisconnectPrioritySlider();
+    /// Opens the editor on the request of the row (new or copied requests included).
+    void OpenEditor(Core::SearchCriteria* criteria, const wxDataViewItem& item, bool isNew);
+    /// Gives the counters the offers of a just stored request.
+    void InitCriteriaCounts(Core::SearchCriteria* criteria);
+    /// Removes a new request's row, takes it off its page and deletes it.
+    void DropNewCriteria(const wxDataViewItem& item, Core::SearchCriteria* criteria);
+    /// Stores the request's enabled flag; a refusal puts the flag back. False when refused.
+    bool StoreEnabled(Core::SearchCriteria* criteria, bool enabled, wxString& error);
+    /// Collects the selected offers of the offer list as copies (the caller owns them).
+    void CollectSelectedOffers(std::vector<Core::CatalogItem*>& offers, size_t limit);
+    /// Opens the contact form for the contact with the caption text (and bitmap, when valid).
+    void OpenContactScreen(Core::Contact* contact, const wxString& caption, const wxBitmap& bitmap);
+    /// Whether any of the secondary screens exists and is active.
+    bool IsAnyScreenActive() const;
 
     std::unique_ptr<wxImageList> m_captionIcons;
     wxDataViewItem m_activeItem;
@@ -214,6 +405,30 @@ private:
     std::atomic<bool> m_dirty{false};
     std::unique_ptr<Core::FoundOffersHandOver> m_handOver;
     size_t m_reloads = 0;
+
+    std::unique_ptr<wxMenu> m_contextMenu;
+    // The secondary screens: owned, hidden children of the container until destroyed.
+    FilterScreen* m_filterScreen = nullptr;
+    DeleteMessageScreen* m_deleteScreen = nullptr;
+    SitesPriorityScreen* m_sitesPriorityScreen = nullptr;
+    PrintScreen* m_printScreen = nullptr;
+    WizardScreen* m_wizardScreen = nullptr;
+    CompareScreen* m_compareScreen = nullptr;
+    UpdateContactScreen* m_contactScreen = nullptr;
+    /// The editor's priority slider and its label while the editor is open; the editor's.
+    wxSlider* m_prioritySlider = nullptr;
+    wxWindow* m_priorityText = nullptr;
+    wxDataViewItem m_editedItem;
+    /// The request open in the editor; its page's.
+    Core::SearchCriteria* m_editedCriteria = nullptr;
+    /// Whether the edited request was new when the editor opened (it has an id once stored).
+    bool m_editedIsNew = false;
+    // The edited request's values when the editor opened, put back by Cancel.
+    double m_savedPower = 0;
+    int m_savedRefreshPeriod = 0;
+    unsigned long long m_savedMessageLimit = 0;
+    bool m_savedEnabled = false;
+    CaptionStack m_savedCaptions;
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(FilterTree);
     wxDECLARE_EVENT_TABLE();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/navigate/NavigateEvents.h"
+
 #include <wx/event.h>
 
 namespace Dravnel::UI
@@ -9,5 +11,8 @@ namespace Dravnel::UI
 /// batch that holds offers, as a plain command event with id 0, so that it climbs to the
 /// main window. Always on the main thread.
 wxDECLARE_EVENT(wxEVT_NEW_MESSAGE_COME_EVENT, wxCommandEvent);
+
+// The new-request tool's event, wxEVT_TOOLBAR_BUTTON_EVENT, is the navigator's: every page
+// sends it.
 
 } // namespace Dravnel::UI

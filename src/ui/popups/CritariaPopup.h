@@ -39,6 +39,10 @@ public:
     /// the period's label.
     void SetRefreshTimePeriod(int index);
     int GetPriority() const;
+    /// The priority slider (0 to 100) and the label beside it, for an opener that follows
+    /// the slider live; the popup's own windows.
+    wxSlider* GetPrioritySlider() const { return m_prioritySlider; }
+    Controls::StaticText* GetPriorityText() const { return m_priorityLabel; }
     int GetMaxNewMessage() const;
     int GetRefreshTimePeriod() const;
     /// Puts the value labels back to the remembered values; the sliders stay where they are.

@@ -3,6 +3,7 @@
 #include "core/model/StorageData.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
+#include "ui/controls/ToolBarEvent.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
 #include "ui/navigate/CaptionInfo.h"
@@ -37,6 +38,18 @@ NavigatorPanel::NavigatorPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
          {
              const auto* info = static_cast<UI::CaptionInfo*>(event.GetClientData());
              captions.push_back(*info->text);
+         });
+    Bind(UI::wxEVT_TOOLBAR_BUTTON_EVENT,
+         [this](wxCommandEvent& event)
+         {
+             if (event.GetId() == UI::FilterTree::ID_NEW_SEARCH_REQUEST)
+                 toolStates.push_back(event.GetInt());
+         });
+    Bind(UI::Controls::wxEVT_COMMAND_DRAVNELTOOLBAR_TOOL_DROPDOWN,
+         [this](UI::Controls::ToolBarEvent& event)
+         {
+             if (event.GetId() == UI::FilterTree::ID_NEW_SEARCH_REQUEST)
+                 ++toolPresses;
          });
     Bind(UI::wxEVT_NEW_MESSAGE_COME_EVENT,
          [this](wxCommandEvent&)

@@ -76,6 +76,10 @@ public:
     explicit NavigatorPanel(wxWindow* parent);
 
     std::vector<wxString> captions;
+    /// The integers of the new-request tool events, in order (1 enabled, 0 disabled).
+    std::vector<int> toolStates;
+    /// Presses of the new-request tool raised by the page.
+    int toolPresses = 0;
     std::atomic<int> newOfferEvents{0};
     std::atomic<int> offThreadEvents{0};
 };

@@ -1502,6 +1502,13 @@ void FilterScreen::OnCancel(wxCommandEvent&)
     SendMessage(wxID_CANCEL, nullptr);
 }
 
+wxSlider* FilterScreen::GetPrioritySlider() const { return m_pPopup ? m_pPopup->GetPrioritySlider() : nullptr; }
+
+wxWindow* FilterScreen::GetPriorityText() const
+{
+    return m_pPopup ? static_cast<wxWindow*>(m_pPopup->GetPriorityText()) : nullptr;
+}
+
 FilterScreen::SaveStep FilterScreen::SaveThroughModel(Core::ModelApp& model)
 {
     return [&model](Core::SearchCriteria& criteria, const Core::SearchCriterias& removed, wxString& error)

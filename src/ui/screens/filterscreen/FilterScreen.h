@@ -16,6 +16,7 @@ class wxFocusEvent;
 class wxPaintEvent;
 class wxPanel;
 class wxScrolledWindow;
+class wxSlider;
 class wxSizer;
 class wxTextCtrl;
 class wxXmlResource;
@@ -119,6 +120,9 @@ public:
     wxBitmapButton* GetActiveButton() const { return m_pActiveButton; }
     wxBitmapButton* GetOptionsButton() const { return m_pOptionsButton; }
     CritariaPopup* GetPopup() const { return m_pPopup.get(); }
+    /// The request-settings popup's priority slider and its label; null without a popup.
+    wxSlider* GetPrioritySlider() const;
+    wxWindow* GetPriorityText() const;
 
     /// The sizer that directly holds `target` within `root`'s tree; null when none is.
     static wxSizer* FindParent(wxSizer* target, wxSizer* root);
