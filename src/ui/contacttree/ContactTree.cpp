@@ -306,7 +306,17 @@ void ContactTree::OnItemActivated(wxDataViewEvent& event)
         wxBusyCursor busy;
         m_currentType = TypeOf(item);
         m_captionText = GetStore()->GetItemText(item);
-        UpdateCaptionOfScreen(m_captionText, GetCaptionBitmap());
+        if (IsEditing())
+        {
+            // A selection made just before the form opened is activated late: the form keeps
+            // the pane's caption, and the node's caption is the one that comes back after it.
+            wxString saved;
+            wxBitmap savedBitmap;
+            m_captionStack.Pop(saved, savedBitmap);
+            m_captionStack.Push(m_captionText, GetCaptionBitmap());
+        }
+        else
+            UpdateCaptionOfScreen(m_captionText, GetCaptionBitmap());
         if (m_model)
             m_model->RereadContacts(m_currentType);
         ContactView* view = m_contactScreen->GetView();

@@ -328,6 +328,7 @@ TEST_F(ContactTreeTest, NewContactOpensTheFormWithItsNameAndGreysThePage)
     MakeTree();
     for (const Case& c : cases)
     {
+        const wxString caption = m_tree->GetCaptionText();
         const wxDateTime before = wxDateTime::Now();
         wxCommandEvent command(wxEVT_MENU, c.command);
         m_tree->GetEventHandler()->ProcessEvent(command);
@@ -370,14 +371,30 @@ TEST_F(ContactTreeTest, NewContactOpensTheFormWithItsNameAndGreysThePage)
         for (Contact::Type type : {Contact::CONTACT_NOT_SET, Contact::CONTACT_DEALER, Contact::CONTACT_PRIVATE})
             EXPECT_TRUE(RowEnabled(type)) << type;
         EXPECT_EQ(m_tree->GetContactScreen(), m_container->GetCurrentScreen());
-        EXPECT_EQ("Contacts and addresses", m_navigator->captions.back()) << "the saved caption is back";
+        EXPECT_EQ(caption, m_navigator->captions.back()) << "the saved caption is back";
         EXPECT_EQ(1, m_navigator->tool.back());
         EXPECT_TRUE(m_tree->GetCaptionStack().IsEmpty());
         RightClick(Row(Contact::CONTACT_DEALER));
         EXPECT_EQ(1u, m_tree->menus.size()) << "the menu opens again";
         m_tree->menus.clear();
+        // The click selected the row, which the tree control activates a moment later.
+        ASSERT_TRUE(WaitFor([this] { return m_tree->GetActiveItem() == Row(Contact::CONTACT_DEALER); }));
     }
     EXPECT_EQ(0u, StoredCount()) << "cancelling stores nothing";
+}
+
+TEST_F(ContactTreeTest, LateActivationWhileTheFormIsInFrontLeavesItsCaption)
+{
+    StoreSome();
+    MakeTree();
+    m_tree->AddContact(false);
+    ASSERT_NE(nullptr, Form());
+    Activate(Contact::CONTACT_DEALER);
+    EXPECT_EQ("Add new contact", m_navigator->captions.back());
+    EXPECT_EQ(Form(), m_container->GetCurrentScreen());
+    CloseForm(wxID_CANCEL);
+    EXPECT_EQ("Car dealers", m_navigator->captions.back()) << "the activated row's caption follows the form";
+    EXPECT_EQ(2u, Listed().size());
 }
 
 TEST_F(ContactTreeTest, GreyedRowsTakeTheirGreyPicturesAndColour)
