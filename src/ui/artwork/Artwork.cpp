@@ -420,6 +420,19 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"MainFrame", "stop_png", "mainframe/stop.svg", 25, 25},
         {"MainFrame", "help_png", "mainframe/help.svg", 25, 25},
         {"MainFrame", "beta_png", "mainframe/beta.svg", 35, 25},
+        // The options page: row icons by page, their white caption forms and the navigator icons.
+        {"OptionsTree", "options_general", "optionstree/options_general.svg", 20, 20},
+        {"OptionsTree", "options_search", "optionstree/options_search.svg", 20, 20},
+        {"OptionsTree", "options_language", "optionstree/options_language.svg", 20, 20},
+        {"OptionsTree", "options_call", "optionstree/options_call.svg", 20, 20},
+        {"OptionsTree", "options_account", "optionstree/options_account.svg", 20, 20},
+        {"OptionsTree", "options_general_white", "optionstree/options_general_white.svg", 24, 19},
+        {"OptionsTree", "options_search_white", "optionstree/options_search_white.svg", 24, 19},
+        {"OptionsTree", "options_language_white", "optionstree/options_language_white.svg", 24, 19},
+        {"OptionsTree", "options_call_white", "optionstree/options_call_white.svg", 24, 19},
+        {"OptionsTree", "options_account_white", "optionstree/options_account_white.svg", 24, 19},
+        {"OptionsTree", "options_xpm", "optionstree/options.svg", 24, 24},
+        {"OptionsTree", "options_active_xpm", "optionstree/options_active.svg", 24, 24},
     };
     return table;
 }

@@ -185,6 +185,15 @@ void OptionsTree::SetFocus()
     ActivateItem(item);
     UpdateCaptionOfScreen();
 
+    // There is nothing to create on the options page: the new-request tool is off meanwhile.
+    if (wxWindow* parent = GetParent())
+    {
+        wxCommandEvent tool(wxEVT_TOOLBAR_BUTTON_EVENT, ID_NEW_ITEM_TOOL);
+        tool.SetInt(0);
+        tool.SetEventObject(this);
+        parent->GetEventHandler()->ProcessEvent(tool);
+    }
+
     wxFocusEvent focus(wxEVT_SET_FOCUS, GetId());
     focus.SetEventObject(this);
     GetEventHandler()->AddPendingEvent(focus);

@@ -33,6 +33,8 @@ public:
         ID_PAGE = 2000,
         /// The first of the main window's menu commands that open a settings page.
         ID_MENU_FIRST_PAGE = 9730,
+        /// The main window's new-request tool, which the page turns off when it gets the focus.
+        ID_NEW_ITEM_TOOL = 9000,
         /// Row height in pixels.
         ROW_HEIGHT = 28
     };
