@@ -11,6 +11,7 @@
 #include "data/Statistic.h"
 #include "ui/DravnelArtProvider.h"
 #include "ui/DravnelTaskBarIcon.h"
+#include "ui/ITaskBarIconBackend.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/ToolBar.h"
@@ -152,7 +153,6 @@ bool MainFrame::Create(const wxString& title, long style)
 
     m_taskBarIcon = DravnelTaskBarIcon::GetInstance();
     m_taskBarIcon->SetHost(this);
-    m_taskBarIcon->SetToolTip(wxString(), "\nSome info");
     if (!m_taskBarIcon->GetBackend().SetIcon(Artwork::GetBitmap("Application", "car_icon"), "Dravnel\nSome info"))
         wxLogError("%s(%d): Create: Could not set icon.", __FILE__, __LINE__);
 

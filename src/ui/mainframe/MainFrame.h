@@ -14,6 +14,11 @@
 class wxMenuItem;
 class wxPanel;
 
+namespace Dravnel
+{
+class DravnelArtProvider;
+}
+
 namespace Dravnel::Configuration
 {
 class FieldInfo;
@@ -40,7 +45,6 @@ class ToolBarItem;
 
 class BinTree;
 class ContactTree;
-class DravnelArtProvider;
 class DravnelTaskBarIcon;
 class FavoriteTree;
 class FilterTree;
@@ -132,7 +136,7 @@ public:
 
     FilterTree* GetFilter() const { return m_filterTree; }
     DravnelTaskBarIcon* GetTaskBarIcon() const { return m_taskBarIcon; }
-    Controls::ToolBar* GetToolBar() const { return m_toolBar; }
+    Controls::ToolBar* GetMainToolBar() const { return m_toolBar; }
     Controls::ActionThreadsCtrl* GetActivityMeter() const { return m_activityMeter; }
     Controls::AuiNavigate* GetNavigator() const { return m_navigator; }
     ScreenContainer* GetScreenContainer() const { return m_screenContainer; }
@@ -274,7 +278,7 @@ private:
     Controls::ToolBarItem* m_stopTool = nullptr;
     Controls::ActionThreadsCtrl* m_activityMeter = nullptr; // owned by the window tree
     DravnelTaskBarIcon* m_taskBarIcon = nullptr;            // owned; deleted by the destructor
-    DravnelArtProvider* m_artProvider = nullptr;            // owned by the toolkit's provider stack
+    Dravnel::DravnelArtProvider* m_artProvider = nullptr;   // owned by the toolkit's provider stack
     MakerPages m_pages;
     std::function<void()> m_closing;
 

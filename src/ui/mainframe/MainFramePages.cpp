@@ -111,10 +111,10 @@ void MainFrame::ActivateContact()
 
 wxWindow* MainFrame::ContactPage() const { return m_contactTree; }
 
-void MainFrame::OnWizard(wxCommandEvent& event)
+void MainFrame::OnWizard(wxCommandEvent&)
 {
     if (IsPageShown(m_filterTree))
-        event.Skip();
+        m_filterTree->OnWizard();
     else if (m_contactTree)
         m_contactTree->AddContact(true);
 }

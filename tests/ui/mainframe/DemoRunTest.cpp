@@ -134,8 +134,9 @@ protected:
     static uint64_t MeterTotal(const UI::Controls::ActionThreadsCtrl& meter)
     {
         uint64_t total = 0;
-        for (const Core::SpeedStatistic& second : meter.GetHistory())
-            total += second.bytes + second.items;
+        const UI::Controls::ArrayOfSpeedStatistic& history = meter.GetHistory();
+        for (size_t i = 0; i < history.GetCount(); ++i)
+            total += history[i].bytes + history[i].items;
         return total + meter.GetCurrentSecond().bytes + meter.GetCurrentSecond().items;
     }
 
@@ -160,7 +161,7 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     ASSERT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
                                       DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
-                                      "--address", m_site.Url()};
+                                      "--address", m_site.Address()};
     ASSERT_EQ(0, Poco::Process::launch("python3", args).wait());
     Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
     const wxString accounts = sitedef + "/demosite.accounts";

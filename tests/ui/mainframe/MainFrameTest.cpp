@@ -15,6 +15,7 @@
 #include "data/CatalogItemsInformation.h"
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
+#include "data/StandardPaths.h"
 #include "data/Statistic.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
@@ -212,7 +213,9 @@ protected:
     MainFrame* Open(bool engine = true)
     {
         if (engine)
+        {
             EXPECT_TRUE(Model().CreateEngine());
+        }
         m_tray = new RecordingTray();
         m_icon = new UI::DravnelTaskBarIcon(std::unique_ptr<UI::ITaskBarIconBackend>(m_tray));
         m_window = new MainFrame(&Model());
@@ -224,7 +227,7 @@ protected:
         return m_window;
     }
 
-    int ToolState(int id) const { return m_window->GetToolBar()->FindTool(id)->GetState(); }
+    int ToolState(int id) const { return m_window->GetMainToolBar()->FindTool(id)->GetState(); }
     wxMenuItem* MenuItem(int id) const { return m_window->GetMenuBar()->FindItem(id); }
     void Command(int id)
     {
@@ -235,10 +238,10 @@ protected:
     void PressTool(int id)
     {
         UI::Controls::ToolBarEvent event(UI::Controls::wxEVT_COMMAND_DRAVNELTOOLBAR_TOOL_DROPDOWN,
-                                         m_window->GetToolBar()->GetId());
+                                         m_window->GetMainToolBar()->GetId());
         event.SetToolId(id);
-        event.SetEventObject(m_window->GetToolBar());
-        m_window->GetToolBar()->GetEventHandler()->ProcessEvent(event);
+        event.SetEventObject(m_window->GetMainToolBar());
+        m_window->GetMainToolBar()->GetEventHandler()->ProcessEvent(event);
     }
 
     ModelHolder m_models;
@@ -271,15 +274,16 @@ TEST_F(MainFrameTest, OpensOnTheSearchPageWithToolbarMeterMenusAndNavigator)
     UI::Controls::AuiNavigate* navigator = frame->GetNavigator();
     wxAuiManager& pages = navigator->GetManager();
     std::vector<wxString> captions;
-    for (const wxAuiPaneInfo& pane : pages.GetAllPanes())
-        captions.push_back(pane.caption);
-    for (const wxString& caption : {"Favorites", "Car Search", "Contacts and addresses", "Recycle Bin", "Options"})
-        EXPECT_NE(captions.end(), std::find(captions.begin(), captions.end(), caption)) << caption;
+    const wxAuiPaneInfoArray& panes = pages.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        captions.push_back(panes[i].caption);
+    EXPECT_EQ((std::vector<wxString>{"Favorites", "Car Search", "Contacts and addresses", "Recycle Bin", "Options"}),
+              captions);
     EXPECT_TRUE(frame->GetFilter()->IsShown()) << "the search page is the open one";
     EXPECT_EQ("  Car Search", frame->GetDockManager().GetPane("CentralPane").caption);
     EXPECT_EQ(wxAUI_DOCK_LEFT, frame->GetDockManager().GetPane("LeftRightPane").dock_direction);
 
-    UI::Controls::ToolBar* tools = frame->GetToolBar();
+    UI::Controls::ToolBar* tools = frame->GetMainToolBar();
     for (int id = MainFrame::ID_NEW_SEARCH_REQUEST; id <= MainFrame::ID_OPINION; ++id)
         ASSERT_NE(nullptr, tools->FindTool(id)) << id;
     EXPECT_TRUE(frame->GetActivityMeter()->IsShown());
@@ -321,7 +325,7 @@ const GeometryCase geometryCases[] = {
     {"LargestY", 820, 500, 0, 10000, {1040, 500}, {0, 10000}},
 };
 INSTANTIATE_TEST_SUITE_P(Cases, MainFrameGeometryTest, testing::ValuesIn(geometryCases),
-                         [](const testing::TestParamInfo<GeometryCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<GeometryCase>& param) { return param.param.name; });
 
 TEST_F(MainFrameTest, DisplayUnitsFollowTheirFieldsWithTheirBases)
 {
