@@ -5,14 +5,12 @@ namespace Dravnel::Core
 
 void Statistic::Raise(SpeedStatistic figure) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_handlersLock);
     if (m_speedHandler)
         m_speedHandler(figure);
 }
 
 void Statistic::Raise(CatalogItemsInformation batch) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_handlersLock);
     // The command made fresh copies of the offers for this report; with nobody to hand them
     // to they would be lost.
     if (m_itemsHandler)
@@ -23,7 +21,6 @@ void Statistic::Raise(CatalogItemsInformation batch) const
 
 void Statistic::Raise(CatalogItemInformation update) const
 {
-    std::shared_lock<std::shared_mutex> guard(m_handlersLock);
     if (m_itemHandler)
         m_itemHandler(update);
 }

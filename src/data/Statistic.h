@@ -5,8 +5,6 @@
 #include "data/SpeedStatistic.h"
 
 #include <functional>
-#include <mutex>
-#include <shared_mutex>
 
 namespace Dravnel::Core
 {
@@ -18,9 +16,8 @@ namespace Dravnel::Core
 /// Threads: `Raise` calls the receiver on the raising command's worker thread, possibly on
 /// several workers at once; a receiver that is a window must hand its work to the main
 /// thread (`CallAfter` with a `wxWeakRef`) and never touch a window there. `Init` is called
-/// on the main thread. Raises share m_handlersLock while they call a receiver and `Init`
-/// takes it alone: once an `Init` that unregisters returns, no worker is inside the old
-/// receiver and none reaches it any more, so the receiver may be destroyed.
+/// on the main thread before any command raises (at start-up) and not again while the
+/// engine runs; the relay takes no lock.
 class Statistic
 {
 public:
@@ -32,7 +29,6 @@ public:
     /// unregisters it. The receiver is borrowed and must outlive the registration.
     template <typename Receiver> void Init(Receiver* receiver, void (Receiver::*handler)(SpeedStatistic))
     {
-        std::unique_lock<std::shared_mutex> guard(m_handlersLock);
         m_speedHandler = nullptr;
         if (receiver && handler)
             m_speedHandler = [receiver, handler](SpeedStatistic figure) { (receiver->*handler)(figure); };
@@ -44,7 +40,6 @@ public:
     void Init(Receiver* receiver, void (Receiver::*itemsHandler)(CatalogItemsInformation),
               void (Receiver::*itemHandler)(CatalogItemInformation))
     {
-        std::unique_lock<std::shared_mutex> guard(m_handlersLock);
         m_itemsHandler = nullptr;
         m_itemHandler = nullptr;
         if (receiver && itemsHandler)
@@ -64,7 +59,6 @@ public:
     void Raise(CatalogItemInformation update) const;
 
 private:
-    mutable std::shared_mutex m_handlersLock;
     std::function<void(SpeedStatistic)> m_speedHandler;
     std::function<void(CatalogItemsInformation)> m_itemsHandler;
     std::function<void(CatalogItemInformation)> m_itemHandler;

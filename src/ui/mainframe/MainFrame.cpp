@@ -73,10 +73,36 @@ const UnitBinding unitBindings[] = {
     {"Torque", &MainFrame::UpdateTorque}, {"Currency", &MainFrame::UpdateCurrency},
 };
 
+/// A whole number, stored as one or as its text; anything else is refused.
+bool ToLong(const wxVariant& value, long& number)
+{
+    if (value.GetType() == "long")
+    {
+        number = value.GetLong();
+        return true;
+    }
+    return value.GetType() == "string" && value.GetString().ToLong(&number);
+}
+
+/// A bool, stored as one or as "1"/"0"; anything else is refused.
+bool ToBool(const wxVariant& value, bool& flag)
+{
+    if (value.GetType() == "bool")
+    {
+        flag = value.GetBool();
+        return true;
+    }
+    long number = 0;
+    if (!ToLong(value, number) || (number != 0 && number != 1))
+        return false;
+    flag = number == 1;
+    return true;
+}
+
 bool ApplyUnit(const wxVariant& value, long base, void (Core::MeasureUI::*set)(Core::MeasureNS::MeasureType))
 {
     long index = 0;
-    if (value.IsNull() || !value.Convert(&index))
+    if (!ToLong(value, index))
         return false;
     (Core::MeasureUI::GetInstance()->*set)(static_cast<Core::MeasureNS::MeasureType>(index + base));
     return true;
@@ -452,7 +478,7 @@ void MainFrame::SetPlacementPictures(wxMenuItem* checked, wxMenuItem* plain, con
 bool MainFrame::SetNavaigationPanelPosition(const wxVariant& value)
 {
     bool left = true;
-    if (value.IsNull() || !value.Convert(&left))
+    if (!ToBool(value, left))
         return false;
     m_manager.DetachPane(m_navigator);
     m_navigatorPaneInfo.Direction(left ? wxAUI_DOCK_LEFT : wxAUI_DOCK_RIGHT);
@@ -464,7 +490,7 @@ bool MainFrame::SetNavaigationPanelPosition(const wxVariant& value)
 bool MainFrame::SetDatailPanelPosition(const wxVariant& value)
 {
     bool bottom = true;
-    if (value.IsNull() || !value.Convert(&bottom))
+    if (!ToBool(value, bottom))
         return false;
     PositionDetail(bottom);
     return true;

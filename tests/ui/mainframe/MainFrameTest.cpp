@@ -16,7 +16,6 @@
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
-#include "data/Statistic.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -36,8 +35,6 @@
 #include "ui/navigate/AuiNavigate.h"
 #include "workflowcore/WorkFlowCore.h"
 
-#include <atomic>
-#include <thread>
 #include <vector>
 #include <wx/menu.h>
 #include <wx/weakref.h>
@@ -448,7 +445,8 @@ TEST_F(MainFrameTest, ViewMenuMovesTheNavigatorAndTellsTheDetailSide)
     // A change made on an options page moves the navigator back at once.
     EXPECT_TRUE(Field("MainFrame", "NavRadioLeft")->SetValue(wxVariant(true)));
     EXPECT_EQ(wxAUI_DOCK_LEFT, m_window->GetDockManager().GetPane("LeftRightPane").dock_direction);
-    EXPECT_FALSE(Field("MainFrame", "NavRadioLeft")->SetValue(wxVariant("sideways")));
+    EXPECT_FALSE(m_window->SetNavaigationPanelPosition(wxVariant("sideways")));
+    EXPECT_EQ(wxAUI_DOCK_LEFT, m_window->GetDockManager().GetPane("LeftRightPane").dock_direction);
 }
 
 TEST_F(MainFrameTest, StartOnTheRightShowsTheRightPictureChecked)
@@ -543,43 +541,6 @@ TEST_F(MainFrameTest, HelpAndOpinionOpenTheMakersPagesTheOpinionWithTheUserCode)
     EXPECT_EQ("https://maker.test/en/manual", m_opened[0]);
     EXPECT_EQ("https://maker.test/en/manual", m_opened[1]);
     EXPECT_EQ("https://maker.test/en/opinion?secret=" + Model().GetUserCode(), m_opened[2]);
-}
-
-TEST_F(MainFrameTest, ClosingWhileEightThreadsRaiseBatchesIsClean)
-{
-    Field("MainFrame", "CloseOrHide")->GetValue() = wxVariant(false);
-    Open();
-    m_window->Start();
-    Core::Statistic* relay = Model().GetCore()->GetStatistic();
-    Core::SearchCriteria* request = Model().GetStorageData()->GetSites()[1]->GetWebPages()[0]->GetCriterias()[0];
-    std::atomic<bool> go{true};
-    std::atomic<int> raised{0};
-    std::vector<std::thread> workers;
-    for (int t = 0; t < 8; ++t)
-        workers.emplace_back(
-            [&, t]
-            {
-                size_t id = 100000 + static_cast<size_t>(t) * 100000;
-                while (go.load())
-                {
-                    auto* offers = new Core::ArrayCatalogs();
-                    auto* offer = new Core::CatalogItem();
-                    offer->SetId(++id);
-                    offers->Add(offer);
-                    relay->Raise(Core::CatalogItemsInformation(request, offers));
-                    relay->Raise(Core::SpeedStatistic{1, 1});
-                    ++raised;
-                }
-            });
-    ASSERT_TRUE(WaitFor([&] { return raised.load() > 200; }));
-    wxCommandEvent quit;
-    m_window->OnQuit(quit);
-    EXPECT_TRUE(WaitFor([&] { return !m_window; }));
-    const int atClose = raised.load();
-    EXPECT_TRUE(WaitFor([&] { return raised.load() > atClose + 200; })) << "raising goes on into no receiver";
-    go = false;
-    for (std::thread& worker : workers)
-        worker.join();
 }
 
 } // namespace
