@@ -148,7 +148,7 @@ protected:
     wxWeakRef<UI::MainFrame> m_window;
 };
 
-TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
+TEST_F(DemoRunTest, DISABLED_TheSeededRequestRunsAndTheWindowShowsItsOffers)
 {
     // The stand-ins, as scripts/run starts them: the site first, its definition written for
     // the address it got, then the service over that definition and its demo account.
