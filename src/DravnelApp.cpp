@@ -66,7 +66,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/cmdline.h>
+#include <wx/dirdlg.h>
 #include <wx/evtloop.h>
+#include <wx/filedlg.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -82,8 +84,7 @@ namespace Dravnel
 
 /// The program's log target: every line goes to the standard error stream and into the log
 /// file. Until the file is open the lines are kept; opening it writes them into it first, so
-/// the file tells the whole start. The lines also reach the main window, on the main thread
-/// (the toolkit hands lines of worker threads over to the main thread first).
+/// the file tells the whole start.
 class AppLog : public wxLog
 {
 public:
@@ -95,7 +96,6 @@ public:
         m_kept.clear();
         m_file->flush();
     }
-    void SetListener(std::function<void(const wxString&)> listener) { m_listener = std::move(listener); }
 
 protected:
     void DoLogText(const wxString& line) override
@@ -109,8 +109,6 @@ protected:
         }
         else
             m_kept.push_back(line);
-        if (m_listener)
-            m_listener(line);
     }
 
 private:
@@ -118,7 +116,6 @@ private:
 
     std::ofstream* m_file = nullptr; // not owned
     std::vector<wxString> m_kept;
-    std::function<void(const wxString&)> m_listener;
 };
 
 /// Keeps the modal dialogs that are open, so that a shut-down can end them.
@@ -257,6 +254,7 @@ DravnelApp::~DravnelApp()
     wxLog::Suspend();
     UI::IOfferViewsHost::Set(nullptr);
     UI::IContactDetailHost::Set(nullptr);
+    UI::ISettingsHost::Set(nullptr);
     EndEngineWork(m_executor.get(), [this] { m_model.reset(); });
     Core::PageScript::SetExecutor(nullptr);
     m_executor.reset();
@@ -592,14 +590,7 @@ bool DravnelApp::BuildMainWindow()
         Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(static_cast<int>(currency->GetValue().GetLong()) +
                                                                  800);
 
-    // The window shows the log from here on.
-    wxWeakRef<UI::MainFrame> frame(m_mainFrame.get());
-    m_logStream->SetListener(
-        [frame](const wxString& line)
-        {
-            if (frame)
-                frame->AddLogLine(line);
-        });
+    m_mainFrame->SetMakerPages({GetBaseUrl(), GetHelpDocUrl(), GetBetaUrl()});
     m_mainFrame->SetOnClosing(
         [this]
         {
@@ -608,6 +599,7 @@ bool DravnelApp::BuildMainWindow()
         });
     if (!m_mainFrame->Create(title, wxDEFAULT_FRAME_STYLE))
         return false;
+    UI::ISettingsHost::Set(this);
     m_initProcess->GetProgressDialog()->Hide();
     m_initProcess.reset();
     // The window starts hidden when the user hid it last time; its tray icon brings it back.
@@ -928,6 +920,39 @@ void DravnelApp::StartMonitoring()
 bool DravnelApp::SavePictureAsPng(const wxString& url, const wxString& path)
 {
     return wxHTTPClient::GetLoaction(url, path, wxBITMAP_TYPE_PNG);
+}
+
+UI::DravnelTaskBarIcon* DravnelApp::GetTaskBarIcon() { return m_mainFrame ? m_mainFrame->GetTaskBarIcon() : nullptr; }
+
+bool DravnelApp::IsMonitoringRunning()
+{
+    Core::WorkFlowCore* core = m_model ? m_model->GetCore() : nullptr;
+    return core && core->GetCurrentState() == 0;
+}
+
+bool DravnelApp::IsMonitoringPaused()
+{
+    Core::WorkFlowCore* core = m_model ? m_model->GetCore() : nullptr;
+    return core && core->GetCurrentState() == 1;
+}
+
+void DravnelApp::StopMonitoring()
+{
+    if (m_mainFrame)
+        m_mainFrame->Stop();
+}
+
+bool DravnelApp::IsStartAtLogin() { return MacAppExtends::IsStartAtLogin(); }
+
+wxString DravnelApp::ChooseFile(wxWindow* parent, const wxString& message, const wxString& folder,
+                                const wxString& wildcard)
+{
+    return wxFileSelector(message, folder, wxString(), wxString(), wildcard, wxFD_OPEN | wxFD_FILE_MUST_EXIST, parent);
+}
+
+wxString DravnelApp::ChooseFolder(wxWindow* parent, const wxString& message, const wxString& path)
+{
+    return wxDirSelector(message, path, wxDD_DEFAULT_STYLE, wxDefaultPosition, parent);
 }
 
 } // namespace Dravnel

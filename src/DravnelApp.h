@@ -5,6 +5,7 @@
 #include "core/model/IModelHost.h"
 #include "core/model/ServiceInstallation.h"
 #include "ui/contactdetail/IContactDetailHost.h"
+#include "ui/dialogs/ISettingsHost.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
@@ -58,6 +59,7 @@ class DravnelApp : public wxApp,
                    public Core::IModelHost,
                    public UI::IOfferViewsHost,
                    public UI::IContactDetailHost,
+                   public UI::ISettingsHost,
                    public ISystemSleepHost,
                    public IDockIconHost
 {
@@ -86,8 +88,8 @@ public:
     Core::ModelApp* GetModel() override { return m_model.get(); }
     /// The one application lock, shared by the settings save and the offer lists.
     wxCriticalSection& GetAppLock() override { return m_locker; }
-    /// The main window seam has no tray icon of its own yet.
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
+    /// The main window's tray icon; null without a main window.
+    UI::DravnelTaskBarIcon* GetTaskBarIcon() override;
 
     // The contact page's map links.
     wxString GetSellerRouteLink() const override { return GetBaseUrl() + GetSellerRouteUrl(); }
@@ -145,6 +147,17 @@ public:
                                                            ProgressPicture picture) override;
     void PauseMonitoring() override;
     void StartMonitoring() override;
+
+    // UI::ISettingsHost: the settings screen's way to the application and the main window.
+    bool IsMonitoringRunning() override;
+    bool IsMonitoringPaused() override;
+    void StopMonitoring() override;
+    void SaveSettings() override { SaveConfigWithOutFreeSettings(false); }
+    wxString GetAccountPageUrl() override { return GetBaseUrl() + GetAccountUrl(); }
+    bool IsStartAtLogin() override;
+    wxString ChooseFile(wxWindow* parent, const wxString& message, const wxString& folder,
+                        const wxString& wildcard) override;
+    wxString ChooseFolder(wxWindow* parent, const wxString& message, const wxString& path) override;
     bool SavePictureAsPng(const wxString& url, const wxString& path) override;
 
     /// The computer goes to sleep: running monitoring stops and is remembered.

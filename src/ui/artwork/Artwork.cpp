@@ -412,6 +412,14 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"Informer", "btn_x_png", "informer/btn_x.svg", 19, 19},
         {"Informer", "btn_x_hover_png", "informer/btn_x_hover.svg", 19, 19},
         {"Informer", "btn_x_selected_png", "informer/btn_x_selected.svg", 19, 19},
+        // The main window's tools: new request (and new contact), run, pause, stop, help, opinion.
+        {"MainFrame", "wizard_png", "mainframe/wizard.svg", 23, 25},
+        {"MainFrame", "wizard_contact_png", "mainframe/wizard_contact.svg", 23, 27},
+        {"MainFrame", "run_png", "mainframe/run.svg", 25, 25},
+        {"MainFrame", "pause_png", "mainframe/pause.svg", 25, 25},
+        {"MainFrame", "stop_png", "mainframe/stop.svg", 25, 25},
+        {"MainFrame", "help_png", "mainframe/help.svg", 25, 25},
+        {"MainFrame", "beta_png", "mainframe/beta.svg", 35, 25},
         // The options page: row icons by page, their white caption forms and the navigator icons.
         {"OptionsTree", "options_general", "optionstree/options_general.svg", 20, 20},
         {"OptionsTree", "options_search", "optionstree/options_search.svg", 20, 20},

@@ -1,16 +1,42 @@
+// The main window as a real window over the model of the model tests with its database, a
+// real monitoring engine, hand-built sites, a tray that records what it was shown, a sound
+// player and a browser that record what they were asked.
 #include "ui/mainframe/MainFrame.h"
 
+#include "ModelFixture.h"
+#include "SiteBuilder.h"
 #include "appextends/IDockIconHost.h"
 #include "appextends/MacAppExtends.h"
+#include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
-#include "configuration/SettingsFile.h"
+#include "core/model/StorageData.h"
+#include "data/ArrayCatalogs.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemsInformation.h"
+#include "data/Inform.h"
+#include "data/MeasureUI.h"
+#include "data/StandardPaths.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
-#include "ui/mainframe/PlainTrayIcon.h"
+#include "ui/DravnelTaskBarIcon.h"
+#include "ui/ITaskBarIconBackend.h"
+#include "ui/controls/ActionThreadsCtrl.h"
+#include "ui/controls/IControlsHost.h"
+#include "ui/controls/ToolBar.h"
+#include "ui/controls/ToolBarEvent.h"
+#include "ui/controls/ToolBarItem.h"
+#include "ui/controls/UrlLauncher.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/filtertree/FilterTreeEvents.h"
+#include "ui/informer/Informer.h"
+#include "ui/mainframe/ISoundPlayer.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/navigate/AuiNavigate.h"
+#include "workflowcore/WorkFlowCore.h"
 
-#include <wx/stattext.h>
-#include <wx/textctrl.h>
+#include <vector>
+#include <wx/menu.h>
 #include <wx/weakref.h>
 
 namespace Dravnel::Test
@@ -19,104 +45,502 @@ namespace Dravnel::Test
 namespace
 {
 
+using Configuration::FieldInfo;
+using UI::MainFrame;
+
+FieldInfo* Field(const wxString& className, const wxString& name)
+{
+    return Configuration::Settings::GetInstance()->GetField(className, name);
+}
+
+class ModelHolder : public ModelFixture
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    using ModelFixture::Home;
+    using ModelFixture::Model;
+};
+
+class ViewsHost : public UI::IOfferViewsHost
+{
+public:
+    Core::ModelApp* GetModel() override { return model; }
+    wxCriticalSection& GetAppLock() override { return lock; }
+    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
+
+    Core::ModelApp* model = nullptr;
+    wxCriticalSection lock;
+};
+
+class ControlsHost : public UI::Controls::IControlsHost
+{
+public:
+    Core::DataBaseProvider* GetDataBaseProvider() override { return database; }
+    bool Process(Core::CatalogItem*) override { return false; }
+    wxString GetISOLang() const override { return "en"; }
+    wxString GetFullPath(const wxString& path, bool) const override { return path; }
+    void RegisterContact(UI::Controls::SellerPopup*) override {}
+    void UnRegisterContact(UI::Controls::SellerPopup*) override {}
+    void Restart(const wxString&) override {}
+
+    Core::DataBaseProvider* database = nullptr;
+};
+
+/// The tray as the icon sees it; a bare X server has none.
+class RecordingTray : public UI::ITaskBarIconBackend
+{
+public:
+    void SetOwner(UI::DravnelTaskBarIcon*) override {}
+    bool IsAvailable() const override { return false; }
+    bool SetIcon(const wxBitmapBundle&, const wxString& toolTip) override
+    {
+        lastToolTip = toolTip;
+        return true;
+    }
+    bool RemoveIcon() override { return true; }
+
+    wxString lastToolTip;
+};
+
+class RecordingPlayer : public UI::ISoundPlayer
+{
+public:
+    bool Play(const wxString& path) override
+    {
+        played.push_back(path);
+        return true;
+    }
+    std::vector<wxString> played;
+};
+
+/// The application's side of showing and hiding the program: the frame itself.
+class FrameDockHost : public IDockIconHost
+{
+public:
+    void ShowMainWindow(bool show) override
+    {
+        if (frame)
+            frame->Show(show);
+    }
+    void RaiseMainWindow() override
+    {
+        if (frame)
+            frame->Raise();
+    }
+    wxWeakRef<wxFrame> frame;
+};
+
+/// Sets an environment variable for the test's life.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const wxString& name, const wxString& value) : m_name(name), m_had(wxGetEnv(name, &m_previous))
+    {
+        wxSetEnv(name, value);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            wxSetEnv(m_name, m_previous);
+        else
+            wxUnsetEnv(m_name);
+    }
+
+private:
+    wxString m_name;
+    wxString m_previous;
+    bool m_had;
+};
+
 class MainFrameTest : public GuiTest
 {
 protected:
     MainFrameTest()
     {
-        Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
-        m_window = new UI::MainFrame(nullptr);
-        EXPECT_TRUE(m_window->Create("DRAVNEL v. 1.1.4b."));
-        m_window->SetPosition(wxPoint(0, 0));
-        m_window->Show();
+        m_models.Start();
+        EXPECT_TRUE(Model().InitDB("dravnel.db"));
+        m_viewsHost.model = &Model();
+        UI::IOfferViewsHost::Set(&m_viewsHost);
+        m_controlsHost.database = Model().GetDataBaseProvider();
+        UI::Controls::IControlsHost::Set(&m_controlsHost);
+        Core::Inform::GetInstance();
+        UI::MainFrame::SetSoundPlayer(&m_player);
+        UI::Controls::UrlLauncher::SetOpener(
+            [this](const wxString& url)
+            {
+                m_opened.push_back(url);
+                return true;
+            });
+        MacAppExtends::SetDockIconHost(&m_dock);
+
+        // One site of each kind; the requests are switched off, so that a running engine
+        // has nothing to download.
+        SiteBuilder global("global", Core::WebSite::WEB_SITE_GLOBAL, 1, 1);
+        SiteBuilder autoland("autoland", Core::WebSite::WEB_SITE_CLASSIFIEDS, 2, 1);
+        Core::WebPage* cars = global.AddPage(100, "Cars");
+        Core::WebPage* used = autoland.AddPage(200, "Used", cars);
+        auto* request = new Core::SearchCriteria(21, "audi", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, used, 0);
+        request->SetEnabled(false);
+        used->GetCriterias().Add(request);
+        Core::WebSites& sites = Model().GetStorageData()->GetSites();
+        sites.Add(global.Release().release());
+        sites.Add(autoland.Release().release());
+        Model().SetLoadState(Core::ModelApp::LOAD_COMPLETE);
     }
     ~MainFrameTest() override
     {
         if (m_window)
-            m_window->Destroy();
+            delete m_window.get();
         Pump();
-        delete Configuration::Settings::GetInstance();
+        MacAppExtends::SetDockIconHost(nullptr);
+        UI::Controls::UrlLauncher::SetOpener({});
+        UI::MainFrame::SetSoundPlayer(nullptr);
+        delete Core::Inform::GetInstance();
+        UI::Controls::IControlsHost::Set(nullptr);
+        UI::IOfferViewsHost::Set(nullptr);
+        m_models.Stop();
     }
 
-    template <typename T> T* Find() const
+    Core::ModelApp& Model() { return m_models.Model(); }
+
+    /// Makes the frame over the model (with the engine unless `engine` is false), with the
+    /// recording tray, and shows it.
+    MainFrame* Open(bool engine = true)
     {
-        for (wxWindow* panel : m_window->GetChildren())
-            for (wxWindow* child : panel->GetChildren())
-                if (auto* found = dynamic_cast<T*>(child))
-                    return found;
-        return nullptr;
+        if (engine)
+        {
+            EXPECT_TRUE(Model().CreateEngine());
+        }
+        m_tray = new RecordingTray();
+        m_icon = new UI::DravnelTaskBarIcon(std::unique_ptr<UI::ITaskBarIconBackend>(m_tray));
+        m_window = new MainFrame(&Model());
+        m_window->SetMakerPages({"https://maker.test/en", "/manual", "/opinion"});
+        EXPECT_TRUE(m_window->Create("DRAVNEL v. 1.1.4b."));
+        m_dock.frame = m_window.get();
+        m_window->Show();
+        Pump();
+        return m_window;
     }
 
-    LogCapture m_log;
-    wxWeakRef<UI::MainFrame> m_window;
+    int ToolState(int id) const { return m_window->GetMainToolBar()->FindTool(id)->GetState(); }
+    wxMenuItem* MenuItem(int id) const { return m_window->GetMenuBar()->FindItem(id); }
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_window);
+        m_window->GetEventHandler()->ProcessEvent(event);
+    }
+    void PressTool(int id)
+    {
+        UI::Controls::ToolBarEvent event(UI::Controls::wxEVT_COMMAND_DRAVNELTOOLBAR_TOOL_DROPDOWN,
+                                         m_window->GetMainToolBar()->GetId());
+        event.SetToolId(id);
+        event.SetEventObject(m_window->GetMainToolBar());
+        m_window->GetMainToolBar()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    ModelHolder m_models;
+    ViewsHost m_viewsHost;
+    ControlsHost m_controlsHost;
+    RecordingPlayer m_player;
+    FrameDockHost m_dock;
+    TempDir m_config;
+    ScopedEnv m_configHome{"XDG_CONFIG_HOME", m_config.Path()};
+    std::vector<wxString> m_opened;
+    RecordingTray* m_tray = nullptr;          // owned by the icon
+    UI::DravnelTaskBarIcon* m_icon = nullptr; // owned by the frame
+    wxWeakRef<MainFrame> m_window;
 };
 
-TEST_F(MainFrameTest, ShowsTheMonitoringStateAndKeepsTheLatestLogLines)
+TEST_F(MainFrameTest, OpensOnTheSearchPageWithToolbarMeterMenusAndNavigator)
 {
-    ASSERT_NE(nullptr, Find<wxStaticText>());
-    EXPECT_EQ("Monitoring: Stopped", Find<wxStaticText>()->GetLabel());
-    for (size_t line = 1; line <= UI::MainFrame::LogLines + 5; ++line)
-        m_window->AddLogLine(wxString::Format("12:00:00: line %zu", line));
-    wxTextCtrl* log = Find<wxTextCtrl>();
-    ASSERT_NE(nullptr, log);
-    EXPECT_EQ(static_cast<int>(UI::MainFrame::LogLines) + 1, log->GetNumberOfLines());
-    EXPECT_EQ("12:00:00: line 6", log->GetLineText(0));
+    MainFrame* frame = Open();
+    Settle(frame);
+    Shoot(frame);
+
+    EXPECT_EQ(wxSize(MainFrame::MinWidth, MainFrame::MinHeight), frame->GetSize()) << "stored 820 x 500";
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(4u, bar->GetMenuCount());
+    const wxString menus[] = {"File", "View", "Options", "Help"};
+    for (size_t i = 0; i < 4; ++i)
+        EXPECT_EQ(menus[i], bar->GetMenuLabelText(i));
+    EXPECT_EQ("Quit\tCtrl+Q", MenuItem(wxID_EXIT)->GetItemLabel());
+
+    UI::Controls::AuiNavigate* navigator = frame->GetNavigator();
+    wxAuiManager& pages = navigator->GetManager();
+    std::vector<wxString> captions;
+    const wxAuiPaneInfoArray& panes = pages.GetAllPanes();
+    for (size_t i = 0; i < panes.GetCount(); ++i)
+        captions.push_back(panes[i].caption);
+    EXPECT_EQ((std::vector<wxString>{"Favorites", "Car Search", "Contacts and addresses", "Recycle Bin", "Options"}),
+              captions);
+    EXPECT_TRUE(frame->GetFilter()->IsShown()) << "the search page is the open one";
+    EXPECT_EQ("  Car Search", frame->GetDockManager().GetPane("CentralPane").caption);
+    EXPECT_EQ(wxAUI_DOCK_LEFT, frame->GetDockManager().GetPane("LeftRightPane").dock_direction);
+
+    UI::Controls::ToolBar* tools = frame->GetMainToolBar();
+    for (int id = MainFrame::ID_NEW_SEARCH_REQUEST; id <= MainFrame::ID_OPINION; ++id)
+        ASSERT_NE(nullptr, tools->FindTool(id)) << id;
+    EXPECT_TRUE(frame->GetActivityMeter()->IsShown());
+    EXPECT_EQ(UI::Controls::ActionThreadsCtrl::MeasureData, frame->GetActivityMeter()->GetMeasure());
+    EXPECT_TRUE(Core::WorkFlowCore::GetInstance()->IsStopped()) << "AutoSearch is off";
+    EXPECT_EQ(UI::DravnelTaskBarIcon::StateStop, m_icon->GetState());
+}
+
+struct GeometryCase
+{
+    const char* name;
+    long width, height, x, y;
+    wxSize size;
+    wxPoint position;
+};
+
+class MainFrameGeometryTest : public MainFrameTest, public testing::WithParamInterface<GeometryCase>
+{
+};
+
+TEST_P(MainFrameGeometryTest, StoredGeometryIsTakenWithinItsLimits)
+{
+    const GeometryCase& c = GetParam();
+    Field("MainFrame", "Width")->GetValue() = wxVariant(c.width);
+    Field("MainFrame", "Height")->GetValue() = wxVariant(c.height);
+    Field("MainFrame", "X")->GetValue() = wxVariant(c.x);
+    Field("MainFrame", "Y")->GetValue() = wxVariant(c.y);
+    MainFrame* frame = Open(false);
+    EXPECT_EQ(c.size, frame->GetSize());
+    EXPECT_EQ(c.position, frame->GetPosition());
+}
+
+const GeometryCase geometryCases[] = {
+    {"Defaults", 820, 500, 25, 25, {1040, 500}, {25, 25}},
+    {"OnlyWider", 1200, 500, 0, 0, {1040, 500}, {0, 0}},
+    {"Larger", 1200, 640, 10, 10, {1200, 640}, {10, 10}},
+    {"WidthBeyondAnyScreen", 20000, 640, 0, 0, {1040, 500}, {0, 0}},
+    {"NegativeXAndTooLargeY", 820, 500, -5, 10001, {1040, 500}, {0, 20}},
+    {"LargestY", 820, 500, 0, 10000, {1040, 500}, {0, 10000}},
+};
+INSTANTIATE_TEST_SUITE_P(Cases, MainFrameGeometryTest, testing::ValuesIn(geometryCases),
+                         [](const testing::TestParamInfo<GeometryCase>& param) { return param.param.name; });
+
+TEST_F(MainFrameTest, DisplayUnitsFollowTheirFieldsWithTheirBases)
+{
+    Field("MeasureUI", "Power")->GetValue() = wxVariant(1L);
+    Field("MeasureUI", "Currency")->GetValue() = wxVariant(1L);
+    Open(false);
+    const Core::MeasureUI* units = Core::MeasureUI::GetInstance();
+    EXPECT_EQ(402, units->GetPowerType());
+    EXPECT_EQ(801, units->GetCurrencyType());
+
+    EXPECT_TRUE(Field("MeasureUI", "Power")->SetValue(wxVariant(0L)));
+    EXPECT_EQ(401, units->GetPowerType());
+    EXPECT_FALSE(m_window->UpdateCurrency(wxVariant("euro"))) << "not a number";
+    EXPECT_EQ(801, units->GetCurrencyType());
+}
+
+TEST_F(MainFrameTest, IncompleteStartDisablesTheMonitoringToolsAndLeavesTheEngineAlone)
+{
+    Field("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
+    Model().SetLoadState(Core::ModelApp::LOAD_NO_INTERNET);
+    Open();
+    for (int id = MainFrame::ID_NEW_SEARCH_REQUEST; id <= MainFrame::ID_STOP; ++id)
+        EXPECT_TRUE(ToolState(id) & UI::Controls::ToolBarItemStateDisabled) << id;
+    EXPECT_TRUE(Model().GetCore()->IsStopped());
+    EXPECT_FALSE(Model().GetCore()->IsRunning());
+    m_window->UpdateMenu();
+    EXPECT_FALSE(MenuItem(MainFrame::ID_RUN_PAUSE)->IsEnabled());
+    EXPECT_FALSE(MenuItem(MainFrame::ID_STOP)->IsEnabled());
+}
+
+TEST_F(MainFrameTest, RunPauseAndStopFollowTheEngineWithToolsMenuAndTrayIcon)
+{
+    Open();
+    using UI::Controls::ToolBarItemStateChecked;
+    using UI::Controls::ToolBarItemStateDisabled;
+    struct Step
+    {
+        const char* what;
+        std::function<void()> act;
+        int state; // the engine's: 0 running, 1 paused, 2 stopped
+        int run, pause, stop;
+        const char* label;
+        UI::DravnelTaskBarIcon::State icon;
+        const char* status;
+    };
+    const Step steps[] = {
+        {"Run", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 0, ToolBarItemStateChecked, 0, 0, "Pause monitoring",
+         UI::DravnelTaskBarIcon::StateRun, "Started"},
+        {"Run tool while running pauses", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 1, 0, ToolBarItemStateChecked, 0,
+         "Start monitoring", UI::DravnelTaskBarIcon::StatePause, "Monitoring paused"},
+        {"Run resumes", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 0, ToolBarItemStateChecked, 0, 0, "Pause monitoring",
+         UI::DravnelTaskBarIcon::StateRun, "Started"},
+        {"Pause tool acts at the press", [&] { PressTool(MainFrame::ID_PAUSE); }, 1, 0, ToolBarItemStateChecked, 0,
+         "Start monitoring", UI::DravnelTaskBarIcon::StatePause, "Monitoring paused"},
+        {"Stop", [&] { Command(MainFrame::ID_STOP); }, 2, 0, ToolBarItemStateChecked | ToolBarItemStateDisabled,
+         ToolBarItemStateChecked, "Start monitoring", UI::DravnelTaskBarIcon::StateStop, "Stopped"},
+        {"Run after stop", [&] { Command(MainFrame::ID_RUN_PAUSE); }, 0, ToolBarItemStateChecked, 0, 0,
+         "Pause monitoring", UI::DravnelTaskBarIcon::StateRun, "Started"},
+    };
+    for (const Step& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        step.act();
+        EXPECT_EQ(step.state, Model().GetCore()->GetCurrentState());
+        EXPECT_EQ(step.run, ToolState(MainFrame::ID_RUN_PAUSE) & (ToolBarItemStateChecked | ToolBarItemStateDisabled));
+        EXPECT_EQ(step.pause, ToolState(MainFrame::ID_PAUSE) & (ToolBarItemStateChecked | ToolBarItemStateDisabled));
+        EXPECT_EQ(step.stop, ToolState(MainFrame::ID_STOP) & (ToolBarItemStateChecked | ToolBarItemStateDisabled));
+        EXPECT_EQ(step.label, MenuItem(MainFrame::ID_RUN_PAUSE)->GetItemLabelText());
+        EXPECT_EQ(step.icon, m_icon->GetState());
+        EXPECT_EQ(wxString("Dravnel ") + step.status + "\n", m_icon->GetToolTip());
+    }
+    m_window->UpdateMenu();
+    EXPECT_TRUE(MenuItem(MainFrame::ID_STOP)->IsEnabled());
+    Settle(m_window);
+    Shoot(m_window);
+}
+
+TEST_F(MainFrameTest, RefusedPauseChangesNothingAndShowsTheError)
+{
+    Open();
+    const int run = ToolState(MainFrame::ID_RUN_PAUSE);
+    const int pause = ToolState(MainFrame::ID_PAUSE);
+    const int stop = ToolState(MainFrame::ID_STOP);
+    const wxString toolTip = m_icon->GetToolTip();
+
+    EXPECT_FALSE(m_window->Pause()) << "a stopped engine does not pause";
+    EXPECT_EQ(run, ToolState(MainFrame::ID_RUN_PAUSE));
+    EXPECT_EQ(pause, ToolState(MainFrame::ID_PAUSE));
+    EXPECT_EQ(stop, ToolState(MainFrame::ID_STOP));
+    EXPECT_EQ("Start monitoring", MenuItem(MainFrame::ID_RUN_PAUSE)->GetItemLabelText());
+    EXPECT_EQ(UI::DravnelTaskBarIcon::StateStop, m_icon->GetState());
+    EXPECT_EQ("Monitoring could not be paused.", Core::Inform::GetInstance()->GetErrorMessage());
+    EXPECT_TRUE(m_icon->GetToolTip().StartsWith("Dravnel Stopped\n"));
+}
+
+TEST_F(MainFrameTest, StartWithoutAnEngineIsReportedNotShownAsStarted)
+{
+    Open(false);
+    m_window->Start();
+    EXPECT_EQ("Start monitoring", MenuItem(MainFrame::ID_RUN_PAUSE)->GetItemLabelText());
+    EXPECT_EQ(UI::DravnelTaskBarIcon::StateStop, m_icon->GetState());
+    EXPECT_EQ("Monitoring cannot start: no site is loaded.", Core::Inform::GetInstance()->GetErrorMessage());
+}
+
+TEST_F(MainFrameTest, ViewMenuMovesTheNavigatorAndTellsTheDetailSide)
+{
+    Open(false);
+    Command(MainFrame::ID_NAVIGATOR_RIGHT);
+    EXPECT_EQ(wxAUI_DOCK_RIGHT, m_window->GetDockManager().GetPane("LeftRightPane").dock_direction);
+    EXPECT_FALSE(Field("MainFrame", "NavRadioLeft")->GetValue().GetBool());
+    EXPECT_TRUE(Field("MainFrame", "NavRadioRight")->GetValue().GetBool());
+    EXPECT_TRUE(MenuItem(MainFrame::ID_NAVIGATOR_RIGHT)->GetBitmap().IsOk());
     Settle(m_window);
     Shoot(m_window);
 
-    // Without loaded sites there is nothing to monitor.
+    Command(MainFrame::ID_DETAIL_RIGHT);
+    EXPECT_FALSE(Field("MainFrame", "DetailBottom")->GetValue().GetBool());
+    EXPECT_TRUE(Field("MainFrame", "DetailRight")->GetValue().GetBool());
+
+    // A change made on an options page moves the navigator back at once.
+    EXPECT_TRUE(Field("MainFrame", "NavRadioLeft")->SetValue(wxVariant(true)));
+    EXPECT_EQ(wxAUI_DOCK_LEFT, m_window->GetDockManager().GetPane("LeftRightPane").dock_direction);
+    EXPECT_FALSE(m_window->SetNavaigationPanelPosition(wxVariant("sideways")));
+    EXPECT_EQ(wxAUI_DOCK_LEFT, m_window->GetDockManager().GetPane("LeftRightPane").dock_direction);
+}
+
+TEST_F(MainFrameTest, StartOnTheRightShowsTheRightPictureChecked)
+{
+    Field("MainFrame", "NavRadioLeft")->GetValue() = wxVariant(false);
+    Open(false);
+    EXPECT_EQ(wxAUI_DOCK_RIGHT, m_window->GetDockManager().GetPane("LeftRightPane").dock_direction);
+    const auto load = [](const char* file)
+    { return wxImage(Core::StandardPaths::GetInstance()->GetResourcesDir() + "/" + file); };
+    const wxImage right = MenuItem(MainFrame::ID_NAVIGATOR_RIGHT)->GetBitmap().ConvertToImage();
+    const wxImage left = MenuItem(MainFrame::ID_NAVIGATOR_LEFT)->GetBitmap().ConvertToImage();
+    const wxImage checked = load("rc/img/navigate_pane_right_check.png");
+    const wxImage plain = load("rc/img/navigate_pane_left.png");
+    ASSERT_TRUE(right.IsOk() && left.IsOk() && checked.IsOk() && plain.IsOk());
+    EXPECT_EQ(0, memcmp(right.GetData(), checked.GetData(), 16 * 16 * 3));
+    EXPECT_EQ(0, memcmp(left.GetData(), plain.GetData(), 16 * 16 * 3));
+}
+
+TEST_F(MainFrameTest, CloseHidesTheProgramWhileMonitoringGoesOnAndTheTrayBringsItBack)
+{
+    Open();
     m_window->Start();
-    EXPECT_TRUE(m_log.Contains("Monitoring cannot start: no site is loaded.", wxLOG_Warning));
-    EXPECT_EQ("Stopped", m_window->GetStateText());
-}
-
-TEST_F(MainFrameTest, QuitClosesForGoodAndRunsTheClosingStepFirst)
-{
-    bool closing = false;
-    m_window->SetOnClosing([&] { closing = true; });
-    wxCommandEvent quit;
-    m_window->OnQuit(quit);
-    EXPECT_TRUE(closing);
-    EXPECT_TRUE(WaitFor([&] { return !m_window; }));
-}
-
-/// The application's side of showing and hiding: the frame itself.
-class FrameDockHost : public IDockIconHost
-{
-public:
-    explicit FrameDockHost(wxWindow* frame) : m_frame(frame) {}
-    void ShowMainWindow(bool show) override { m_frame->Show(show); }
-    void RaiseMainWindow() override { m_frame->Raise(); }
-
-private:
-    wxWindow* m_frame;
-};
-
-TEST_F(MainFrameTest, HiddenWindowComesBackThroughTheTrayIconsShowItem)
-{
-    TempDir config;
-    wxString previous;
-    const bool had = wxGetEnv("XDG_CONFIG_HOME", &previous);
-    wxSetEnv("XDG_CONFIG_HOME", config.Path());
-    FrameDockHost host(m_window);
-    MacAppExtends::SetDockIconHost(&host);
-
-    MacAppExtends::ShowDockIcon(false);
+    EXPECT_FALSE(m_window->Close());
     EXPECT_FALSE(m_window->IsShown());
-    EXPECT_TRUE(MacAppExtends::IsDockIconHidden()) << "the next start keeps it hidden";
+    EXPECT_EQ("Application is collapsed!", Core::Inform::GetInstance()->GetInformationMessage());
+    EXPECT_TRUE(Model().GetCore()->IsRunning());
 
-    UI::PlainTrayIcon* tray = m_window->GetTrayIcon();
-    ASSERT_NE(nullptr, tray);
-    wxCommandEvent show(wxEVT_MENU, UI::PlainTrayIcon::ID_SHOW);
-    tray->ProcessEvent(show);
+    wxCommandEvent restore(wxEVT_MENU, UI::DravnelTaskBarIcon::ID_RESTORE);
+    m_icon->ProcessEvent(restore);
     EXPECT_TRUE(m_window->IsShown());
-    EXPECT_FALSE(MacAppExtends::IsDockIconHidden());
+}
 
-    MacAppExtends::SetDockIconHost(nullptr);
-    if (had)
-        wxSetEnv("XDG_CONFIG_HOME", previous);
-    else
-        wxUnsetEnv("XDG_CONFIG_HOME");
+TEST_F(MainFrameTest, CloseWithoutHidingAsksAndCancelKeepsTheWindow)
+{
+    Field("MainFrame", "CloseOrHide")->GetValue() = wxVariant(false);
+    Open(false);
+    m_modal.Answer(wxID_CANCEL);
+    EXPECT_FALSE(m_window->Close());
+    ASSERT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_EQ("Application will be closed", m_modal.GetShown()[0].message);
+    EXPECT_TRUE(m_window->IsShown());
+}
+
+TEST_F(MainFrameTest, CtrlQEndsWithoutAQuestionAndSavesTheGeometry)
+{
+    Field("MainFrame", "CloseOrHide")->GetValue() = wxVariant(false);
+    MainFrame* frame = Open();
+    frame->Start();
+    frame->SetSize(wxSize(1111, 622));
+    frame->Move(wxPoint(33, 44));
+    Settle(frame);
+    const wxSize size = frame->GetSize();
+    const wxPoint position = frame->GetPosition();
+    Click(frame->GetNavigator(), wxPoint(20, 20));
+    m_simulator.Char('q', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return !m_window; }));
+    EXPECT_TRUE(m_modal.GetShown().empty());
+    EXPECT_TRUE(Core::WorkFlowCore::GetInstance()->IsStopped());
+    EXPECT_EQ(size.GetWidth(), Field("MainFrame", "Width")->GetValue().GetLong());
+    EXPECT_EQ(size.GetHeight(), Field("MainFrame", "Height")->GetValue().GetLong());
+    EXPECT_EQ(position.x, Field("MainFrame", "X")->GetValue().GetLong());
+    EXPECT_EQ(position.y, Field("MainFrame", "Y")->GetValue().GetLong());
+    EXPECT_FALSE(Field("MainFrame", "Maximized")->GetValue().GetBool());
+    EXPECT_GE(Field("MainFrame", "LeftRightPanelWidth")->GetValue().GetLong(), 200);
+}
+
+TEST_F(MainFrameTest, NewOffersSetTheAlertIconAndPlayTheSoundWhenChosen)
+{
+    Field("MainFrame", "UseSoundNotif")->GetValue() = wxVariant(true);
+    Open();
+    const wxString sound = Field("MainFrame", "SoundPath")->GetValue().GetString();
+    EXPECT_EQ(m_models.Home() + "sounds/notify2.wav", sound) << "resolved at start";
+
+    wxCommandEvent arrived(UI::wxEVT_NEW_MESSAGE_COME_EVENT);
+    m_window->GetFilter()->GetParent()->GetEventHandler()->ProcessEvent(arrived);
+    EXPECT_EQ(UI::DravnelTaskBarIcon::StateAlert, m_icon->GetState());
+    ASSERT_EQ(1u, m_player.played.size());
+    EXPECT_EQ(sound, m_player.played[0]);
+
+    Field("MainFrame", "UseSoundNotif")->GetValue() = wxVariant(false);
+    m_window->GetFilter()->GetParent()->GetEventHandler()->ProcessEvent(arrived);
+    EXPECT_EQ(1u, m_player.played.size());
+}
+
+TEST_F(MainFrameTest, HelpAndOpinionOpenTheMakersPagesTheOpinionWithTheUserCode)
+{
+    Open(false);
+    PressTool(MainFrame::ID_HELP_PAGE);
+    Command(wxID_HELP);
+    PressTool(MainFrame::ID_OPINION);
+    ASSERT_EQ(3u, m_opened.size());
+    EXPECT_EQ("https://maker.test/en/manual", m_opened[0]);
+    EXPECT_EQ("https://maker.test/en/manual", m_opened[1]);
+    EXPECT_EQ("https://maker.test/en/opinion?secret=" + Model().GetUserCode(), m_opened[2]);
 }
 
 } // namespace
