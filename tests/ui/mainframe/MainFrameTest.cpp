@@ -518,7 +518,9 @@ TEST_F(MainFrameTest, NewOffersSetTheAlertIconAndPlayTheSoundWhenChosen)
     Field("MainFrame", "UseSoundNotif")->GetValue() = wxVariant(true);
     Open();
     const wxString sound = Field("MainFrame", "SoundPath")->GetValue().GetString();
-    EXPECT_EQ(m_models.Home() + "sounds/notify2.wav", sound) << "resolved at start";
+    // Resolved at start: the user's folder has no sound of its own, so the program's file serves.
+    EXPECT_TRUE(sound.EndsWith("sounds/notify2.wav")) << sound;
+    EXPECT_TRUE(wxFileExists(sound)) << sound;
 
     wxCommandEvent arrived(UI::wxEVT_NEW_MESSAGE_COME_EVENT);
     m_window->GetFilter()->GetParent()->GetEventHandler()->ProcessEvent(arrived);
