@@ -113,8 +113,23 @@ void wxNavigateTreeCtrl::SetEnable(const wxDataViewItem& item, bool enabled) { G
 
 void wxNavigateTreeCtrl::SetItemCriteria(const wxDataViewItem& item) { GetStore()->SetCriteria(item); }
 
+void wxNavigateTreeCtrl::EnsureVisible(const wxDataViewItem& item, const wxDataViewColumn* column)
+{
+    wxDataViewCtrl::EnsureVisible(item, column);
+    m_showPending = true;
+}
+
+void wxNavigateTreeCtrl::OnInternalIdle()
+{
+    wxDataViewCtrl::OnInternalIdle();
+    m_showPending = false;
+}
+
 void wxNavigateTreeCtrl::DeleteItem(const wxDataViewItem& item)
 {
+    // The deferred showing would otherwise reach the deleted node at the next idle time.
+    if (m_showPending)
+        OnInternalIdle();
     NavigateTreeModel* store = GetStore();
     const wxDataViewItem parent = store->GetParent(item);
     store->DeleteItem(item);

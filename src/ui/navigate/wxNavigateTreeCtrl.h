@@ -61,6 +61,11 @@ public:
     /// The list-box background when enabled, a light one when not.
     virtual void OnEnabled(bool enabled);
 
+    /// The toolkit keeps the item to show again at the next idle time without hearing of its
+    /// deletion; the tree notes it, so that DeleteItem can let that showing happen first.
+    void EnsureVisible(const wxDataViewItem& item, const wxDataViewColumn* column = nullptr) override;
+    void OnInternalIdle() override;
+
 private:
     wxBitmap Image(int index) const;
     void OnExpanded(wxDataViewEvent& event);
@@ -70,6 +75,7 @@ private:
 
     std::unique_ptr<ArrayOfBitmaps> m_images;
     wxTimer m_activateTimer;
+    bool m_showPending = false; // an EnsureVisible waits for the next idle time
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxNavigateTreeCtrl);
     wxDECLARE_EVENT_TABLE();
