@@ -107,3 +107,24 @@ protected:
 };
 
 } // namespace Dravnel::Test
+
+namespace Dravnel::Test
+{
+
+/// The model fixture as a window test holds it: made and freed around the test by hand, its
+/// model, folder, accounts and installation open to the test.
+class ModelHolder : public ModelFixture
+{
+public:
+    void Start() { SetUp(); }
+    void Stop() { TearDown(); }
+    void TestBody() override {}
+    using ModelFixture::Home;
+    using ModelFixture::m_accounts;
+    using ModelFixture::m_home;
+    using ModelFixture::m_installation;
+    using ModelFixture::Model;
+    using ModelFixture::StoreOffer;
+};
+
+} // namespace Dravnel::Test

@@ -27,17 +27,6 @@ class ScreenContainer;
 namespace Dravnel::Test
 {
 
-/// The model of the model tests, made and freed around one window test.
-class FavoriteModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
-    using ModelFixture::StoreOffer;
-};
-
 class FavoriteViewsHost : public UI::IOfferViewsHost
 {
 public:
@@ -109,7 +98,7 @@ protected:
     /// Ids of the offers in the favourites list.
     std::vector<size_t> ListedIds();
 
-    FavoriteModelHolder m_models;
+    ModelHolder m_models;
     FavoriteViewsHost m_viewsHost;
     FavoriteControlsHost m_controlsHost;
     CaptionPanel* m_navigator = nullptr;

@@ -32,17 +32,6 @@ class ScreenContainer;
 namespace Dravnel::Test
 {
 
-/// The model of the model tests, made and freed around one window test.
-class TreeModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
-    using ModelFixture::StoreOffer;
-};
-
 class TreeViewsHost : public UI::IOfferViewsHost
 {
 public:
@@ -103,7 +92,7 @@ protected:
     /// Fires the refresh timer's handler.
     void Tick();
 
-    TreeModelHolder m_models;
+    ModelHolder m_models;
     TreeViewsHost m_viewsHost;
     TreeControlsHost m_controlsHost;
     Core::WebSite* m_autoland = nullptr;

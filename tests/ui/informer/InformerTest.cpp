@@ -55,19 +55,6 @@ public:
     size_t anchorId = 0;
 };
 
-/// The model of the model tests with the content-service stand-in, for the relay.
-class ModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::m_accounts;
-    using ModelFixture::m_home;
-    using ModelFixture::m_installation;
-    using ModelFixture::Model;
-};
-
 class InformerTest : public GuiTest
 {
 protected:

@@ -43,13 +43,9 @@ namespace Dravnel::Test
 namespace
 {
 
-class DemoModel : public ModelFixture
+class DemoModel : public ModelHolder
 {
 public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
     const TempDir& HomeDir() const { return m_home; }
     Core::MemoryAccountStore& Accounts() { return m_accounts; }
     void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }

@@ -53,16 +53,6 @@ FieldInfo* Field(const wxString& className, const wxString& name)
     return Configuration::Settings::GetInstance()->GetField(className, name);
 }
 
-class ModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Home;
-    using ModelFixture::Model;
-};
-
 class ViewsHost : public UI::IOfferViewsHost
 {
 public:

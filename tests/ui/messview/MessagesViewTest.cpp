@@ -57,16 +57,6 @@ using UI::MessagesView;
 
 std::vector<size_t> Values(const Core::ArraySizeT& array) { return std::vector<size_t>(array.begin(), array.end()); }
 
-/// The model of the model tests, made and freed around one window test.
-class ModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
-};
-
 /// The application as the offer views see it: the model, a lock and no main window.
 class ViewsHost : public UI::IOfferViewsHost
 {

@@ -25,17 +25,6 @@ namespace
 using UI::FavoritePopup;
 using Names = std::vector<wxString>;
 
-/// The model of the model tests, made and freed around one window test.
-class ModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
-    using ModelFixture::StoreOffer;
-};
-
 class FavoritePopupTest : public PopupTest
 {
 protected:

@@ -39,19 +39,6 @@ constexpr int USD = 800;
 constexpr int EUR = 801;
 constexpr int RUB = 802;
 
-/// The model of the model tests, started and stopped by the window test.
-class ModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::m_accounts;
-    using ModelFixture::m_home;
-    using ModelFixture::m_installation;
-    using ModelFixture::Model;
-};
-
 /// The application's side for the screen: the model, its monitoring engine, and the
 /// settings file in the user data folder.
 class ModelHost : public UI::ISettingsHost

@@ -30,15 +30,6 @@ using Dravnel::UI::FilterScreen;
 namespace
 {
 
-class ModelHolder : public Dravnel::Test::ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
-};
-
 /// Ids of the global make values and the per-site offset of each site's own make ids.
 constexpr size_t kAudi = 1001;
 constexpr size_t kBmw = 1002;
@@ -166,7 +157,7 @@ protected:
         return nullptr;
     }
 
-    ModelHolder m_models;
+    Dravnel::Test::ModelHolder m_models;
     /// Every message box is answered here; one nobody expected fails the test.
     ModalAnswers m_answers;
     wxPanel* m_caller = nullptr;

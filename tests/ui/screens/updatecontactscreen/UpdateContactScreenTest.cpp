@@ -37,16 +37,6 @@ using Field = UpdateContactScreen::Field;
 
 const int kFormId = 32304;
 
-/// The model of the model tests, made and freed around one window test.
-class ModelHolder : public ModelFixture
-{
-public:
-    void Start() { SetUp(); }
-    void Stop() { TearDown(); }
-    void TestBody() override {}
-    using ModelFixture::Model;
-};
-
 /// What a contacts page does with the form: makes one per opening, shows it on a contact it
 /// owns with the model's save step, and on the close event takes the form's contact away
 /// and destroys it.
