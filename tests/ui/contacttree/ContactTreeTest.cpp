@@ -655,7 +655,8 @@ TEST_F(ContactTreeTest, WithoutAContainerNoFormOpens)
     EXPECT_TRUE(m_tree->IsEnabled());
     EXPECT_TRUE(RowEnabled(Contact::CONTACT_DEALER));
     EXPECT_TRUE(m_tree->GetCaptionStack().IsEmpty());
-    EXPECT_EQ((std::vector<long>{3, 2, 1}), Totals());
+    // The kinds are counted once the toolkit has opened "All contacts", in its own time.
+    EXPECT_TRUE(WaitFor([this] { return Totals() == std::vector<long>{3, 2, 1}; })) << Totals()[1];
 }
 
 TEST_F(ContactTreeTest, NewItemCommandOfTheMainWindowAddsADealer)
