@@ -655,8 +655,7 @@ TEST_F(ContactTreeTest, WithoutAContainerNoFormOpens)
     EXPECT_TRUE(m_tree->IsEnabled());
     EXPECT_TRUE(RowEnabled(Contact::CONTACT_DEALER));
     EXPECT_TRUE(m_tree->GetCaptionStack().IsEmpty());
-    // The kinds are counted once the toolkit has opened "All contacts", in its own time.
-    EXPECT_TRUE(WaitFor([this] { return Totals() == std::vector<long>{3, 2, 1}; })) << Totals()[1];
+    EXPECT_EQ((std::vector<long>{3, 2, 1}), Totals());
 }
 
 TEST_F(ContactTreeTest, NewItemCommandOfTheMainWindowAddsADealer)
