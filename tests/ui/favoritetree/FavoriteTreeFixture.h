@@ -8,6 +8,7 @@
 #include "support/GuiTest.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/ModelViewsHost.h"
 
 #include <vector>
 #include <wx/dataview.h>
@@ -26,17 +27,6 @@ class ScreenContainer;
 
 namespace Dravnel::Test
 {
-
-class FavoriteViewsHost : public UI::IOfferViewsHost
-{
-public:
-    Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-
-    Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
-};
 
 class FavoriteControlsHost : public UI::Controls::IControlsHost
 {
@@ -99,7 +89,7 @@ protected:
     std::vector<size_t> ListedIds();
 
     ModelHolder m_models;
-    FavoriteViewsHost m_viewsHost;
+    ModelViewsHost m_viewsHost;
     FavoriteControlsHost m_controlsHost;
     CaptionPanel* m_navigator = nullptr;
     UI::ScreenContainer* m_container = nullptr;

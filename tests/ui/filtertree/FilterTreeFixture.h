@@ -17,6 +17,7 @@
 #include "support/GuiTest.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/ModelViewsHost.h"
 
 #include <atomic>
 #include <vector>
@@ -31,17 +32,6 @@ class ScreenContainer;
 
 namespace Dravnel::Test
 {
-
-class TreeViewsHost : public UI::IOfferViewsHost
-{
-public:
-    Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-
-    Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
-};
 
 class TreeControlsHost : public UI::Controls::IControlsHost
 {
@@ -93,7 +83,7 @@ protected:
     void Tick();
 
     ModelHolder m_models;
-    TreeViewsHost m_viewsHost;
+    ModelViewsHost m_viewsHost;
     TreeControlsHost m_controlsHost;
     Core::WebSite* m_autoland = nullptr;
     Core::WebSite* m_global = nullptr;

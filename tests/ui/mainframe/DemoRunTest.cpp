@@ -27,6 +27,7 @@
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/navigate/NavigateTreeModel.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
@@ -49,16 +50,6 @@ public:
     const TempDir& HomeDir() const { return m_home; }
     Core::MemoryAccountStore& Accounts() { return m_accounts; }
     void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
-};
-
-class ViewsHost : public UI::IOfferViewsHost
-{
-public:
-    Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-    Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
 };
 
 class ControlsHost : public UI::Controls::IControlsHost
@@ -139,7 +130,7 @@ protected:
     DemoModel m_model;
     DemoSite::DemoSite m_site;
     ContentService::ContentService m_service;
-    ViewsHost m_viewsHost;
+    ModelViewsHost m_viewsHost;
     ControlsHost m_controlsHost;
     wxWeakRef<UI::MainFrame> m_window;
 };

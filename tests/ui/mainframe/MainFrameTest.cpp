@@ -32,6 +32,7 @@
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/ISoundPlayer.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/navigate/AuiNavigate.h"
 #include "workflowcore/WorkFlowCore.h"
 
@@ -52,17 +53,6 @@ FieldInfo* Field(const wxString& className, const wxString& name)
 {
     return Configuration::Settings::GetInstance()->GetField(className, name);
 }
-
-class ViewsHost : public UI::IOfferViewsHost
-{
-public:
-    Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-
-    Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
-};
 
 class ControlsHost : public UI::Controls::IControlsHost
 {
@@ -232,7 +222,7 @@ protected:
     }
 
     ModelHolder m_models;
-    ViewsHost m_viewsHost;
+    ModelViewsHost m_viewsHost;
     ControlsHost m_controlsHost;
     RecordingPlayer m_player;
     FrameDockHost m_dock;

@@ -31,6 +31,7 @@
 #include "ui/controls/SearchFilterStrip.h"
 #include "ui/controls/ToolBarEvent.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/messview/IMessagesScreen.h"
 #include "ui/messview/MessagesViewEvents.h"
 #include "ui/popups/FavoritePopup.h"
@@ -56,18 +57,6 @@ using Core::ItemsInGroupsBase;
 using UI::MessagesView;
 
 std::vector<size_t> Values(const Core::ArraySizeT& array) { return std::vector<size_t>(array.begin(), array.end()); }
-
-/// The application as the offer views see it: the model, a lock and no main window.
-class ViewsHost : public UI::IOfferViewsHost
-{
-public:
-    Core::ModelApp* GetModel() override { return model; }
-    wxCriticalSection& GetAppLock() override { return lock; }
-    UI::DravnelTaskBarIcon* GetTaskBarIcon() override { return nullptr; }
-
-    Core::ModelApp* model = nullptr;
-    wxCriticalSection lock;
-};
 
 /// The controls' view of the core: the model's database, nothing else.
 class ControlsHost : public UI::Controls::IControlsHost
@@ -355,7 +344,7 @@ protected:
     /// Never started: only the source of the timer events the test hands the view.
     wxTimer m_timer;
     ModelHolder m_models;
-    ViewsHost m_viewsHost;
+    ModelViewsHost m_viewsHost;
     ControlsHost m_controlsHost;
     std::unique_ptr<ControlerDouble> m_controler;
     ScreenPanel* m_screen = nullptr;
