@@ -10,6 +10,8 @@
 #include "core/model/StorageData.h"
 #include "data/CatalogItems.h"
 #include "data/Inform.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
 #include "ui/informer/IInformerOwner.h"
 #include "ui/informer/Informer.h"
 
@@ -164,9 +166,17 @@ bool FilterTreeInformerRun::Start(wxFrame* frame, Core::ModelApp* model, int sec
     state.sampler = std::make_unique<wxTimer>();
     state.sampler->Bind(wxEVT_TIMER, [this](wxTimerEvent&) { Sample(); });
     state.sampler->Start(50);
+    // Batches without copies fold to one per request and state, so the queue is bounded by the
+    // requests (unseen and either mailed or not) and the batches holding the kept copies.
+    size_t requests = 0;
+    for (Core::WebSite* site : model->GetStorageData()->GetSites())
+        for (Core::WebPage* page : site->GetWebPages())
+            requests += page->GetCriterias().GetCount();
     std::printf("informer run: %s, digest every quiet second to aiosmtpd; kept offers, queued batches and "
-                "resident memory are the peaks of each quarter\n",
-                state.markSeen ? "a timer marks batches seen every 200 ms" : "nothing marks batches seen");
+                "resident memory are the peaks of each quarter; %zu requests, so at most %zu batches without "
+                "copies stay queued unseen\n",
+                state.markSeen ? "a timer marks batches seen every 200 ms" : "nothing marks batches seen", requests,
+                2 * requests);
     std::fflush(stdout);
     return true;
 }
