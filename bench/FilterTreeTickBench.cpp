@@ -9,10 +9,13 @@
 //   included. Goal: under 50 ms;
 // - the peak of the hand-over list and of the offer list's pending cache, both emptied every
 //   tick.
-// The run lasts 600 s by default; the first argument shortens it (seconds).
+// The run lasts 600 s by default; the first argument shortens it (seconds). A second argument
+// "informer" or "informer-seen" registers the pop-up notifier and mails the digest to a local
+// SMTP server (FilterTreeInformerRun.h).
 // Shows a window: run it under xvfb-run.
 
 #include "BenchViewsHost.h"
+#include "FilterTreeInformerRun.h"
 #include "QuietModelHost.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
@@ -171,6 +174,7 @@ Core::ArraySortedSizeT Ids(size_t from, size_t count)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    std::unique_ptr<Bench::FilterTreeInformerRun> informerRun = Bench::FilterTreeInformerRun::FromArguments(argc, argv);
     char folder[] = "/tmp/dravnel-tree-bench-XXXXXX";
     if (!mkdtemp(folder))
         return 1;
@@ -282,6 +286,8 @@ int main(int argc, char** argv)
                    });
         probe.Start(10);
 
+        if (informerRun && !informerRun->Start(frame, &model, seconds))
+            return 1;
         std::atomic<bool> stop{false};
         std::atomic<size_t> batches{0};
         std::atomic<size_t> updates{0};
@@ -295,6 +301,11 @@ int main(int argc, char** argv)
                     std::unique_ptr<Core::CatalogItem> lent(Offer(0));
                     while (!stop)
                     {
+                        if (informerRun && informerRun->IsQuiet())
+                        {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                            continue;
+                        }
                         const bool active = random() % 2 == 0;
                         const auto& requests = active ? activeRequests : otherRequests;
                         auto* offers = new Core::ArrayCatalogs();
@@ -309,8 +320,9 @@ int main(int argc, char** argv)
                         ++updates;
                         // A catalog page's download and parse between two batches.
                         std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 100));
-                        // The notifier would mark and free what it showed.
-                        if (t == 0)
+                        // Without a notifier registered, this stands in for it: marks and frees what
+                        // came.
+                        if (t == 0 && !informerRun)
                             Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
                     }
                 });
@@ -333,6 +345,8 @@ int main(int argc, char** argv)
         for (std::thread& worker : workers)
             worker.join();
         probe.Stop();
+        if (informerRun)
+            informerRun->Finish();
 
         const size_t listSize = items.GetCount();
         const size_t meanMerged = tree->ticks.empty() ? 0 : tree->mergedTotal / tree->ticks.size();
