@@ -27,6 +27,30 @@ wxImage WhiteCanvas(const wxSize& size)
     return canvas;
 }
 
+// A canvas that is white outside `covered` (a rectangle inside it) and not yet drawn inside:
+// a picture that is then drawn there is not written twice.
+wxImage WhiteCanvasAround(const wxSize& size, const wxRect& covered)
+{
+    wxImage canvas(size.GetWidth(), size.GetHeight(), false);
+    unsigned char* data = canvas.GetData();
+    const size_t row = static_cast<size_t>(size.GetWidth()) * 3;
+    const auto white = [&](int y, int from, int to)
+    {
+        if (from < to)
+            std::memset(data + static_cast<size_t>(y) * row + static_cast<size_t>(from) * 3, 255,
+                        static_cast<size_t>(to - from) * 3);
+    };
+    for (int y = 0; y < size.GetHeight(); ++y)
+        if (y < covered.GetTop() || y > covered.GetBottom())
+            white(y, 0, size.GetWidth());
+        else
+        {
+            white(y, 0, covered.GetLeft());
+            white(y, covered.GetRight() + 1, size.GetWidth());
+        }
+    return canvas;
+}
+
 // A wxImage shares its pixels through a reference count that is not atomic, so a plain
 // copy of the caller's picture (or Scale returning it unchanged at the same size) would
 // change that count from several threads at once. Every step therefore only reads the
@@ -250,9 +274,8 @@ std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSiz
     else
         offset = (th - h) / 2;
 
-    auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
     if (w < 1 || h < 1)
-        return canvas; // nothing drawable
+        return std::make_unique<wxImage>(WhiteCanvas(size)); // nothing drawable
     // Box averaging reads every source pixel once when shrinking; bilinear suffices when
     // enlarging (site photos are often smaller than the full size), where bicubic costs
     // several times as much for no difference worth seeing in a photo.
@@ -262,6 +285,9 @@ std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSiz
     const bool plain = !image.HasAlpha() && !image.HasMask() && (w != pw || h != ph);
     const int left = fitHeight ? offset : -1;
     const int top = fitHeight ? -1 : offset;
+    // Drawing covers the part of the canvas the picture falls on; only the rest is whitened.
+    const wxRect covered = wxRect(left, top, w, h).Intersect(wxRect(size));
+    auto canvas = std::make_unique<wxImage>(covered.IsEmpty() ? WhiteCanvas(size) : WhiteCanvasAround(size, covered));
     if (shrinking)
         canvas->Paste(plain ? image.Scale(w, h, wxIMAGE_QUALITY_BOX_AVERAGE)
                             : OnWhite(image.Copy()).Scale(w, h, wxIMAGE_QUALITY_BOX_AVERAGE),
