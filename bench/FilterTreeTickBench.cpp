@@ -1,6 +1,6 @@
 // The search-request tree under load: 20 sites x 30 pages x 50 requests, every row expanded,
-// while 50 worker threads raise found-offer batches (half of them for requests under the
-// active node) and single-offer updates. Prints:
+// while 50 worker threads count new offers on their requests and raise found-offer batches
+// (half of them for requests under the active node) and single-offer updates. Prints:
 // - the time of one refresh tick (the parked offers merged into the offer list, then the
 //   counts of every visible row), next to a baseline measured in the same run: the same
 //   merge (MoveCache on a plain offer list of the same size) and the same counter queries
@@ -22,6 +22,7 @@
 #include "core/model/ServiceInstallation.h"
 #include "core/model/StorageData.h"
 #include "data/ArrayCatalogs.h"
+#include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemInformation.h"
@@ -124,6 +125,8 @@ public:
         const size_t cached = items.GetCacheCount();
         const auto start = Clock::now();
         const bool handled = UI::FilterTree::ProcessEvent(event);
+        if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL)
+            worstHandOver = std::max(worstHandOver, Ms(Clock::now() - start));
         if (tick && GetReloadCount() != reloads)
         {
             ticks.push_back(Ms(Clock::now() - start));
@@ -143,6 +146,8 @@ public:
     size_t mergedTotal = 0;
     size_t peakCache = 0;
     size_t peakHandOver = 0;
+    /// The longest wake-up applying handed-over entries between ticks.
+    double worstHandOver = 0;
 
 private:
     Core::ModelApp& m_model;
@@ -156,6 +161,21 @@ Core::CatalogItem* Offer(size_t id)
     offer->SetCurrencyId(801);
     offer->SetDateCreated(wxDateTime::Now());
     return offer;
+}
+
+/// What the catalog step does before it raises a batch: the new offers are counted on their
+/// request and page, then handed over.
+Core::ArrayCatalogs* StoreBatch(Core::SearchCriteria* criteria, std::atomic<size_t>& ids)
+{
+    auto* offers = new Core::ArrayCatalogs();
+    Core::ArraySizeT stored;
+    for (size_t i = 0; i < kOffersPerBatch; ++i)
+    {
+        offers->Add(Offer(ids++));
+        stored.Add((*offers)[i]->GetId());
+    }
+    Core::CounterHash::GetInstance()->AddNewMessages(criteria, stored);
+    return offers;
 }
 
 Core::ArraySortedSizeT Ids(size_t from, size_t count)
@@ -297,11 +317,8 @@ int main(int argc, char** argv)
                     {
                         const bool active = random() % 2 == 0;
                         const auto& requests = active ? activeRequests : otherRequests;
-                        auto* offers = new Core::ArrayCatalogs();
-                        for (size_t i = 0; i < kOffersPerBatch; ++i)
-                            offers->Add(Offer(ids++));
-                        tree->UpdateTreeAndScreen(
-                            Core::CatalogItemsInformation(requests[random() % requests.size()], offers));
+                        Core::SearchCriteria* criteria = requests[random() % requests.size()];
+                        tree->UpdateTreeAndScreen(Core::CatalogItemsInformation(criteria, StoreBatch(criteria, ids)));
                         ++batches;
                         lent->SetId(ids.load() - 1 - random() % 50);
                         lent->SetProgressStateId(static_cast<int>(random() % 4));
@@ -361,6 +378,7 @@ int main(int argc, char** argv)
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
         std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
                     tree->GetHandOver().GetPeak(), tree->peakHandOver, tree->peakCache);
+        std::printf("longest hand-over wake-up between ticks: %.2f ms\n", tree->worstHandOver);
 
         Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
         delete tree;

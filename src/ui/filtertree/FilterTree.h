@@ -26,6 +26,7 @@ namespace Dravnel::Core
 class CatalogItem;
 class CombinationCriteria;
 class Contact;
+struct CounterKey;
 class ModelApp;
 class SearchCriteria;
 class WebSite;
@@ -200,6 +201,7 @@ public:
     // Counts and priority shares.
     /// Counts of the rows below the item a user can reach; all such rows for the invalid item.
     void FillStatistic(const wxDataViewItem& item);
+    /// Reads one row's counts.
     void SetItemStatistic(const wxDataViewItem& item);
     void SetStatisticValues(const wxDataViewItem& item, unsigned long long total, unsigned long long fresh);
     /// A request row's counter lists follow the loaded offer list when its size differs.
@@ -292,6 +294,8 @@ private:
     /// FillPriority with the hide-local-sites switch as given (the field still holds the old
     /// value while its listeners are asked).
     void FillPriorityWith(const wxDataViewItem& item, bool hideLocal);
+    /// Writes the row's counts from the key's record, read after the counters' `revision`.
+    void CountRow(const wxDataViewItem& item, const Core::CounterKey& key, uint64_t revision);
     void ApplyUpdate(Core::FoundOffersEntry& entry);
     void ApplyBatch(Core::FoundOffersEntry& entry);
     void StoreState();
@@ -382,6 +386,8 @@ private:
     wxDataViewItem m_topItem;
     bool m_readOnly = false;
     bool m_filled = false;
+    /// The counters' revision of the last count refresh of every row a user could reach.
+    uint64_t m_countedRevision = 0;
     Core::ModelApp* m_model = nullptr;          // not owned
     ScreenContainer* m_container = nullptr;     // not owned
     MessagesScreen* m_messagesScreen = nullptr; // owned, a hidden child of the container
