@@ -7,6 +7,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -270,6 +271,8 @@ const std::vector<ChangeCase> kChangeCases{
     ChangeCase{"RemoveRequest",
                [](CounterHashTest& t) { t.counters.RemoveCriteriaCounts(&t.other); },
                {"child", "plain", "other"}}};
+
+void PrintTo(const ChangeCase& param, std::ostream* out) { *out << param.name; }
 
 std::string CaseName(const ::testing::TestParamInfo<ChangeCase>& param) { return param.param.name; }
 
