@@ -125,7 +125,8 @@ public:
         const size_t cached = items.GetCacheCount();
         const auto start = Clock::now();
         const bool handled = UI::FilterTree::ProcessEvent(event);
-        if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL)
+        if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL ||
+            (event.GetEventType() == wxEVT_TIMER && event.GetId() == ID_HAND_OVER_TIMER))
             worstHandOver = std::max(worstHandOver, Ms(Clock::now() - start));
         if (tick && GetReloadCount() != reloads)
         {
@@ -146,7 +147,7 @@ public:
     size_t mergedTotal = 0;
     size_t peakCache = 0;
     size_t peakHandOver = 0;
-    /// The longest wake-up applying handed-over entries between ticks.
+    /// The longest wake-up (or its continuation) applying handed-over entries between ticks.
     double worstHandOver = 0;
 
 private:
@@ -337,6 +338,9 @@ int main(int argc, char** argv)
         end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
         end.StartOnce(seconds * 1000);
         loop.Run();
+        // The baselines below keep the main thread away from the hand-over list while the
+        // workers still add: its peak counts up to here.
+        const size_t handOverPeak = tree->GetHandOver().GetPeak();
         // The baselines run while the workers still add, as the ticks did: for at most 20 ticks
         // spread over the run, each against the same work as its tick.
         const size_t step = std::max<size_t>(1, tree->work.size() / 20);
@@ -377,7 +381,7 @@ int main(int argc, char** argv)
         std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
         std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
-                    tree->GetHandOver().GetPeak(), tree->peakHandOver, tree->peakCache);
+                    handOverPeak, tree->peakHandOver, tree->peakCache);
         std::printf("longest hand-over wake-up between ticks: %.2f ms\n", tree->worstHandOver);
 
         Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
