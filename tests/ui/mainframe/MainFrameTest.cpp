@@ -16,6 +16,7 @@
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
+#include "data/Statistic.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -36,8 +37,13 @@
 #include "ui/navigate/AuiNavigate.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
 #include <wx/weakref.h>
 
 namespace Dravnel::Test
@@ -164,6 +170,7 @@ protected:
         auto* request = new Core::SearchCriteria(21, "audi", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, used, 0);
         request->SetEnabled(false);
         used->GetCriterias().Add(request);
+        m_request = request;
         Core::WebSites& sites = Model().GetStorageData()->GetSites();
         sites.Add(global.Release().release());
         sites.Add(autoland.Release().release());
@@ -229,8 +236,9 @@ protected:
     TempDir m_config;
     ScopedEnv m_configHome{"XDG_CONFIG_HOME", m_config.Path()};
     std::vector<wxString> m_opened;
-    RecordingTray* m_tray = nullptr;          // owned by the icon
-    UI::DravnelTaskBarIcon* m_icon = nullptr; // owned by the frame
+    Core::SearchCriteria* m_request = nullptr; // the site's
+    RecordingTray* m_tray = nullptr;           // owned by the icon
+    UI::DravnelTaskBarIcon* m_icon = nullptr;  // owned by the frame
     wxWeakRef<MainFrame> m_window;
 };
 
@@ -523,6 +531,116 @@ TEST_F(MainFrameTest, HelpAndOpinionOpenTheMakersPagesTheOpinionWithTheUserCode)
     EXPECT_EQ("https://maker.test/en/manual", m_opened[0]);
     EXPECT_EQ("https://maker.test/en/manual", m_opened[1]);
     EXPECT_EQ("https://maker.test/en/opinion?secret=" + Model().GetUserCode(), m_opened[2]);
+}
+
+/// Lets the raising threads go at the main thread's pace: each round of its event loop
+/// tops their allowance up, until they are let loose.
+class RaisePace
+{
+public:
+    /// Waits for an allowance; false once the threads are to stop.
+    bool Take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stop || m_loose || m_allowed > 0; });
+        if (m_stop)
+            return false;
+        if (!m_loose)
+            --m_allowed;
+        return true;
+    }
+    void TopUp(size_t allowed)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_allowed = allowed;
+        m_changed.notify_all();
+    }
+    void LetLoose()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loose = true;
+        m_changed.notify_all();
+    }
+    void Stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_allowed = 0;
+    bool m_loose = false;
+    bool m_stop = false;
+};
+
+// Workers of a stopping engine may still be reporting while the window goes: the meter and
+// the search page must be unregistered only once no worker is inside them, and the close
+// must not wait on the workers.
+TEST_F(MainFrameTest, ClosesPromptlyWhileEightThreadsRaiseFoundOfferBatches)
+{
+    Open();
+    m_window->Start();
+    Core::Statistic* relay = Model().GetCore()->GetStatistic();
+    ASSERT_NE(nullptr, relay);
+    constexpr size_t Threads = 8;
+    RaisePace pace;
+    std::atomic<size_t> raised{0};
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < Threads; ++t)
+        workers.emplace_back(
+            [&, t]
+            {
+                for (size_t i = 0; pace.Take(); ++i)
+                {
+                    auto* offers = new Core::ArrayCatalogs();
+                    for (size_t k = 0; k < 3; ++k)
+                    {
+                        auto* offer = new Core::CatalogItem();
+                        offer->SetId(1000000 + (t * 100000 + i) * 3 + k);
+                        offer->SetMark("AUDI");
+                        offer->SetCurrencyId(801);
+                        offers->Add(offer);
+                    }
+                    relay->Raise(Core::CatalogItemsInformation(m_request, offers));
+                    relay->Raise(Core::SpeedStatistic{4096, 3});
+                    ++raised;
+                }
+            });
+    // Every batch queues a notifier event; threads raising without pause would keep the main
+    // thread's pending-event loop from ever ending, so until the close they go at its pace.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            pace.TopUp(2 * Threads);
+            return raised.load() >= 300;
+        },
+        30000));
+
+    Command(wxID_EXIT);
+    ASSERT_TRUE(m_window) << "the frame goes at the next idle round";
+    // That idle round comes only once no event is pending, which threads raising at full
+    // speed would put off for good: it is run here.
+    pace.LetLoose();
+    const size_t beforeClose = raised.load();
+    wxStopWatch closing;
+    wxTheApp->ProcessIdle();
+    const long closeMs = closing.Time();
+    const size_t duringClose = raised.load() - beforeClose;
+    // Raises that come after the window went reach nobody; the relay frees their offers.
+    const size_t afterClose = raised.load();
+    const bool raisingGoesOn = WaitFor([&] { return raised.load() >= afterClose + 100; });
+    pace.Stop();
+    for (std::thread& worker : workers)
+        worker.join();
+
+    EXPECT_FALSE(m_window) << "the window is gone";
+    EXPECT_LT(closeMs, 10000) << "closing waited on the raising threads";
+    EXPECT_GT(duringClose, 0u) << "the threads raised while the window went";
+    EXPECT_TRUE(raisingGoesOn);
+    EXPECT_TRUE(Model().GetCore()->IsStopped());
 }
 
 } // namespace
