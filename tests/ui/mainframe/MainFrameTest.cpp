@@ -8,6 +8,7 @@
 #include "appextends/IDockIconHost.h"
 #include "appextends/MacAppExtends.h"
 #include "configuration/FieldInfo.h"
+#include "configuration/MapItem.h"
 #include "configuration/Settings.h"
 #include "core/model/StorageData.h"
 #include "data/ArrayCatalogs.h"
@@ -22,6 +23,9 @@
 #include "support/TempDir.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
+#include "ui/aboutdlg/AboutDlg.h"
+#include "ui/aui/AuiMainDocArt.h"
+#include "ui/contacttree/ContactTree.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/controls/ToolBar.h"
@@ -35,6 +39,8 @@
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/navigate/AuiNavigate.h"
+#include "ui/optionstree/OptionsTree.h"
+#include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
 #include "workflowcore/WorkFlowCore.h"
 
 #include <atomic>
@@ -42,6 +48,7 @@
 #include <mutex>
 #include <thread>
 #include <vector>
+#include <wx/bmpcbox.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
 #include <wx/weakref.h>
@@ -226,6 +233,13 @@ protected:
         event.SetToolId(id);
         event.SetEventObject(m_window->GetMainToolBar());
         m_window->GetMainToolBar()->GetEventHandler()->ProcessEvent(event);
+    }
+
+    /// Makes the page the navigator's open one, as a click on its caption does.
+    void ActivatePage(wxWindow* page)
+    {
+        page->SetFocus();
+        m_window->GetNavigator()->ActivatePane(page);
     }
 
     ModelHolder m_models;
@@ -531,6 +545,104 @@ TEST_F(MainFrameTest, HelpAndOpinionOpenTheMakersPagesTheOpinionWithTheUserCode)
     EXPECT_EQ("https://maker.test/en/manual", m_opened[0]);
     EXPECT_EQ("https://maker.test/en/manual", m_opened[1]);
     EXPECT_EQ("https://maker.test/en/opinion?secret=" + Model().GetUserCode(), m_opened[2]);
+}
+
+TEST_F(MainFrameTest, AboutOpensTheAboutBoxModallyAndHoldsTheNotifierBackMeanwhile)
+{
+    Open(false);
+    bool heldBack = false;
+    m_modal.Answer(wxID_OK,
+                   [&](wxDialog* dialog)
+                   {
+                       auto* about = dynamic_cast<UI::AboutDlg*>(dialog);
+                       ASSERT_NE(nullptr, about);
+                       EXPECT_EQ(MainFrame::ID_ABOUT_DIALOG, about->GetId());
+                       EXPECT_EQ("About", about->GetTitle());
+                       EXPECT_EQ(m_window.get(), about->GetParent());
+                       heldBack = Core::Inform::GetInstance()->IsModalActive();
+                   });
+    Command(wxID_ABOUT);
+    ASSERT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_TRUE(heldBack) << "no pop-up over the about box";
+    EXPECT_FALSE(Core::Inform::GetInstance()->IsModalActive()) << "the box is gone";
+}
+
+TEST_F(MainFrameTest, LanguageIsStoredAndRestartsOnlyWhenTheUserAgrees)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        int answer;
+        long language;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"German, later", MainFrame::ID_LANGUAGE_GERMAN, wxID_NO, 1, false},
+        {"Russian, now", MainFrame::ID_LANGUAGE_RUSSIAN, wxID_YES, 2, true},
+    };
+    Open();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_window->Start();
+        m_models.m_host.calls.clear();
+        m_modal.Answer(c.answer);
+        Command(c.id);
+        ASSERT_FALSE(m_modal.GetShown().empty());
+        EXPECT_EQ("To change language, need to restart program. Restart now?", m_modal.GetShown().back().message);
+        EXPECT_EQ(c.language, Field("Application", "Language")->GetValue().GetLong());
+        EXPECT_EQ(c.restart, Model().GetCore()->IsStopped()) << "monitoring stops only for the restart";
+        EXPECT_EQ(c.restart ? std::vector<wxString>{"restart:"} : std::vector<wxString>{}, m_models.m_host.calls);
+    }
+}
+
+TEST_F(MainFrameTest, OptionsMenuOpensEachSettingsGroupOnTheOptionsPage)
+{
+    Open(false);
+    for (int id = MainFrame::ID_OPTIONS_GENERAL; id <= MainFrame::ID_OPTIONS_USER_PROFILE; ++id)
+    {
+        const wxString title = MenuItem(id)->GetItemLabelText();
+        SCOPED_TRACE(title);
+        ActivatePage(m_window->GetFilter());
+        Command(id);
+        EXPECT_TRUE(m_window->GetOptionsTree()->IsShown()) << "the options page is the open one";
+        EXPECT_FALSE(m_window->GetFilter()->IsShown());
+        const Configuration::MapItem* item = m_window->GetOptionsTree()->GetCurrentItem();
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(title, item->GetTitle());
+        EXPECT_EQ(title, m_window->GetDockManager().GetMainArt()->GetCaptionText());
+        EXPECT_TRUE(m_window->GetDockManager().GetMainArt()->GetCaptionPicture().IsOk());
+        if (id == MainFrame::ID_OPTIONS_LOCALIZATION)
+        {
+            Settle(m_window);
+            Shoot(m_window);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, NewItemCommandOnTheContactsPageOpensADealerForm)
+{
+    Open(false);
+    // The search page opens its first row a moment after start; that is over first.
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetActiveTreeItem().IsOk(); }));
+    m_window->ActivateContact();
+    m_window->UpdateMenu();
+    EXPECT_EQ("New contact", MenuItem(MainFrame::ID_NEW_SEARCH_REQUEST)->GetItemLabelText());
+    EXPECT_TRUE(MenuItem(MainFrame::ID_NEW_SEARCH_REQUEST)->IsEnabled());
+    EXPECT_EQ("Add new contact",
+              m_window->GetMainToolBar()->FindTool(MainFrame::ID_NEW_SEARCH_REQUEST)->GetShortHelp());
+
+    Command(MainFrame::ID_NEW_SEARCH_REQUEST);
+    UI::UpdateContactScreen* form = m_window->GetContactTree()->GetUpdateContactScreen();
+    ASSERT_NE(nullptr, form);
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(0, form->GetTypeCtrl()->GetSelection()) << "a car dealer";
+    EXPECT_EQ("Add new contact", m_window->GetDockManager().GetMainArt()->GetCaptionText());
+    // The page lent its picture for the event only; the caption keeps its own copy.
+    EXPECT_TRUE(m_window->GetDockManager().GetMainArt()->GetCaptionPicture().IsOk());
+    Settle(m_window);
+    Shoot(m_window);
 }
 
 /// Lets the raising threads go at the main thread's pace: each round of its event loop
