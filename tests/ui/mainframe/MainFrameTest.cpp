@@ -14,10 +14,12 @@
 #include "data/ArrayCatalogs.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemsInformation.h"
+#include "data/CombinationCriteria.h"
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
 #include "data/Statistic.h"
+#include "data/WebPage.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -28,18 +30,24 @@
 #include "ui/contacttree/ContactTree.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/IControlsHost.h"
+#include "ui/controls/MessageListBox.h"
 #include "ui/controls/ToolBar.h"
 #include "ui/controls/ToolBarEvent.h"
 #include "ui/controls/ToolBarItem.h"
 #include "ui/controls/UrlLauncher.h"
+#include "ui/favoritetree/FavoriteTree.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/ISoundPlayer.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
+#include "ui/messview/MessagesView.h"
 #include "ui/navigate/AuiNavigate.h"
 #include "ui/optionstree/OptionsTree.h"
+#include "ui/screens/ScreenContainer.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "ui/screens/printscreen/PrintScreen.h"
 #include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
 #include "workflowcore/WorkFlowCore.h"
 
@@ -49,6 +57,7 @@
 #include <thread>
 #include <vector>
 #include <wx/bmpcbox.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
 #include <wx/weakref.h>
@@ -641,6 +650,89 @@ TEST_F(MainFrameTest, NewItemCommandOnTheContactsPageOpensADealerForm)
     EXPECT_EQ("Add new contact", m_window->GetDockManager().GetMainArt()->GetCaptionText());
     // The page lent its picture for the event only; the caption keeps its own copy.
     EXPECT_TRUE(m_window->GetDockManager().GetMainArt()->GetCaptionPicture().IsOk());
+    Settle(m_window);
+    Shoot(m_window);
+}
+
+TEST_F(MainFrameTest, PrintGoesToTheShownPageAndNowhereElse)
+{
+    for (int i = 0; i < 3; ++i)
+        m_models.StoreOffer(200, 100, 0);
+    Open(false);
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetActiveTreeItem().IsOk(); }));
+    UI::MessagesView* list = m_window->GetFilter()->GetMessageScreen()->GetItemsView(false);
+    ASSERT_TRUE(WaitFor([&] { return list->GetBody()->GetItemCount() >= 3; }));
+    for (size_t row = 0; row < list->GetBody()->GetItemCount(); ++row)
+        list->GetBody()->Select(row, true);
+
+    // On the options page the command reaches no page.
+    ActivatePage(m_window->GetOptionsTree());
+    Command(MainFrame::ID_PRINT_OFFERS);
+    Pump();
+    EXPECT_EQ(nullptr, m_window->GetFilter()->GetPrintScreen());
+
+    ActivatePage(m_window->GetFilter());
+    Command(MainFrame::ID_PRINT_OFFERS);
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetPrintScreen() != nullptr; }));
+    UI::PrintScreen* print = m_window->GetFilter()->GetPrintScreen();
+    EXPECT_EQ(3u, print->GetCatalogItems().GetCount());
+    EXPECT_EQ(print, m_window->GetScreenContainer()->GetCurrentScreen());
+    EXPECT_EQ("Print", m_window->GetDockManager().GetMainArt()->GetCaptionText());
+    Settle(m_window);
+    Shoot(m_window);
+}
+
+TEST_F(MainFrameTest, NotifierLinkOpensTheFoundOffersInTheSearchTree)
+{
+    std::vector<size_t> stored;
+    for (int i = 0; i < 3; ++i)
+        stored.push_back(m_models.StoreOffer(200, 100, 0));
+    // A second request of the page: batches of both lead to the page.
+    auto* other =
+        new Core::SearchCriteria(22, "bmw", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, m_request->GetPage(), 0);
+    other->SetEnabled(false);
+    m_request->GetPage()->GetCriterias().Add(other);
+    Field("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
+    Open(false);
+    ActivatePage(m_window->GetFavoriteTree());
+
+    // As the search page hands them on: the sink owns a copy of the batch and its request.
+    const auto found = [](Core::SearchCriteria* request, size_t id)
+    {
+        auto* offers = new Core::ArrayCatalogs();
+        auto* offer = new Core::CatalogItem();
+        offer->SetId(id);
+        offer->SetMark("AUDI");
+        offer->SetCurrencyId(801);
+        offers->Add(offer);
+        Core::CatalogItemsInformation batch(request, offers);
+        Core::Inform::GetInstance()->AddCatalogInformation(batch.Clone());
+        batch.DeleteOffers();
+    };
+    found(m_request, stored[0]);
+    found(other, stored[2]);
+    UI::Informer* informer = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* shown = dynamic_cast<UI::Informer*>(window); shown && shown->IsShown())
+                    informer = shown;
+            return informer != nullptr;
+        }));
+    wxHtmlLinkEvent link(informer->GetHtmlView()->GetId(), wxHtmlLinkInfo("cars"));
+    link.SetEventObject(informer->GetHtmlView());
+    informer->GetHtmlView()->ProcessWindowEvent(link);
+
+    UI::FilterTree* tree = m_window->GetFilter();
+    EXPECT_TRUE(tree->IsShown()) << "the search page is the open one";
+    Core::CombinationCriteria* node = tree->GetActiveItem();
+    ASSERT_NE(nullptr, node);
+    EXPECT_TRUE(node->IsPage());
+    EXPECT_EQ(200u, node->GetPage()->GetId());
+    UI::MessagesView* list = tree->GetMessageScreen()->GetItemsView(false);
+    ASSERT_TRUE(WaitFor([&] { return list->GetSelectedCatalog() != nullptr; }));
+    EXPECT_EQ(stored[2], list->GetSelectedCatalog()->GetId()) << "the newest batch's first offer";
     Settle(m_window);
     Shoot(m_window);
 }
