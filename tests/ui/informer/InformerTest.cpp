@@ -152,10 +152,14 @@ TEST_F(InformerTest, OneOfferWithTheOwnerHiddenFadesInAtTheTopRightWithItsDetail
     for (int kind : {1, 2, 4})
         EXPECT_FALSE(m_informer->GetTabButton(kind)->IsShown());
 
-    // Fade-in: ten ticks from transparent to opaque, then the countdown.
-    EXPECT_EQ(0, m_informer->GetOpacity());
+    // Fade-in: ten ticks from transparent to opaque, then the countdown. The real timer
+    // (100 ms) may already have ticked while the test waited for the window on a slow
+    // machine (a sanitizer build): the ticks are counted from where it stands.
+    const int opacity = m_informer->GetOpacity();
+    EXPECT_EQ(0, opacity % 25) << opacity;
+    ASSERT_LT(opacity, 225);
     EXPECT_TRUE(m_informer->GetTimer(Informer::ID_FADE_IN).IsRunning());
-    Tick(Informer::ID_FADE_IN, 9);
+    Tick(Informer::ID_FADE_IN, 9 - opacity / 25);
     EXPECT_EQ(225, m_informer->GetOpacity());
     EXPECT_FALSE(m_informer->GetTimer(Informer::ID_CLOSE_COUNTDOWN).IsRunning());
     Tick(Informer::ID_FADE_IN);
