@@ -268,6 +268,9 @@ TEST_F(ContactTreeTest, FillShowsTheThreeKindsWithTheirCountsUnderTheSavedLook)
     ASSERT_EQ(2u, m_tree->GetColumnCount());
     EXPECT_EQ("Contact type", m_tree->GetColumn(0)->GetTitle());
     EXPECT_EQ("Total", m_tree->GetColumn(1)->GetTitle());
+    // GTK answers a column's width once it has laid the columns out, which a loaded machine delays.
+    EXPECT_TRUE(
+        WaitFor([this] { return m_tree->GetColumn(0)->GetWidth() > 0 && m_tree->GetColumn(1)->GetWidth() > 0; }));
     EXPECT_EQ(194, m_tree->GetColumn(0)->GetWidth()) << "the built-in look of \"ContactTree\"";
     EXPECT_EQ(50, m_tree->GetColumn(1)->GetWidth());
     EXPECT_TRUE(m_tree->IsExpanded(all));
