@@ -3,7 +3,11 @@
 
 #include "../../database/StorageFixture.h"
 #include "DemoCatalog.h"
+#include "commands/InputThreadPartParametes.h"
+#include "commands/SearchRequest.h"
+#include "data/ClassValue.h"
 #include "data/CounterHash.h"
+#include "data/Range.h"
 #include "support/LogCapture.h"
 
 #include <atomic>
@@ -179,6 +183,60 @@ TEST_F(ExtractCatalog, TwoRequestsOnOnePageStoreEveryOfferOnce)
     EXPECT_EQ(static_cast<size_t>(20 * Rounds), StoredOffers());
     EXPECT_EQ("0", Value("SELECT COUNT(*) - COUNT(DISTINCT detailUrls) FROM CatalogItem"));
     EXPECT_EQ(StoredOffers(), m_services->hash.GetCount(PageId()));
+}
+
+TEST_F(ExtractCatalog, AYearRangeIsSentAsYearsAndOffersKeepFirstRegistrationAndMileage)
+{
+    // The request's year pair names 2005 to 2007: the query sends each year of the run.
+    std::unique_ptr<SearchCriteria> criteria = s_definition->Request(2);
+    int named = 0;
+    for (SearchCriteriaParameter* entry : criteria->GetParameters())
+    {
+        const Parameter* parameter = entry->GetParameter();
+        if (parameter->GetName() != "year" || !parameter->GetRange())
+            continue;
+        const wxString bound = parameter->GetRange()->GetFrom() == parameter->GetId() ? "2005" : "2007";
+        const ParameterValues& values = parameter->GetValues();
+        for (size_t k = 0; k < values.GetCount(); ++k)
+            if (values[k]->GetText() == bound)
+            {
+                entry->SetValue(values[k]);
+                ++named;
+            }
+    }
+    ASSERT_EQ(2, named) << "the year pair of the page";
+    InputThreadPartParametes record;
+    ASSERT_TRUE(InitThreadInputParameters(&record, criteria.get(), nullptr, "http://127.0.0.1:9/cars", "", true));
+    std::set<int> years;
+    for (const auto& [name, value] : record.parameters)
+        if (name == "year")
+            years.insert(std::stoi(value));
+    EXPECT_EQ((std::set<int>{2005, 2006, 2007}), years);
+
+    // The site's answer to those years, stored: each offer's year as a first registration
+    // packed as year * 16 (no month), and its mileage in km.
+    m_services.reset();
+    m_services = std::make_unique<CommandServices>(&m_provider, s_definition->Page());
+    m_services->AddRequest(criteria.get());
+    const OfferGenerator offers{7, 400};
+    Dravnel::DemoSite::Pages::CatalogRequest request;
+    request.filter.years = years;
+    CatalogRun run(*s_definition, criteria.get());
+    ASSERT_TRUE(run.Run(wxString::FromUTF8(Dravnel::DemoSite::Pages::Catalog(offers, request, 20, "utf-8"))));
+    const auto rows = Query("SELECT CatalogItem.detailUrls, ShortCatalogIndex.indxMANUFACTUREDATE, "
+                            "ShortCatalogIndex.indxMILEAGE FROM CatalogItem JOIN ShortCatalogIndex "
+                            "ON ShortCatalogIndex.catalogItemID = CatalogItem.catalogId");
+    ASSERT_EQ(20u, rows.size());
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(row[0]);
+        const wxString number = row[0].AfterLast('/').BeforeFirst('.');
+        const Dravnel::DemoSite::Offer offer = offers.Get(static_cast<size_t>(wxAtol(number)));
+        EXPECT_EQ(1u, years.count(offer.year));
+        EXPECT_EQ(wxString::Format("%d", offer.year * 16), row[1]);
+        EXPECT_EQ(wxString::Format("%d", offer.year), ClassValue::GetStringByShortDate(wxAtoi(row[1])));
+        EXPECT_EQ(wxString::Format("%d", offer.mileage), row[2]);
+    }
 }
 
 } // namespace

@@ -255,7 +255,7 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
         }
 
     // Exactly the served offers, each complete: detail address, state, date, description,
-    // the phone read from its picture, index rows, progress 2, and its photos in three sizes.
+    // the phone read from its picture, its short index row, progress 2, and its photos in three sizes.
     const auto offers =
         Rows("SELECT detailUrls, stateId, dateCreated, catalogId, fullInfo, phone, progressStateId, images "
              "FROM CatalogItem");
@@ -277,7 +277,11 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
         EXPECT_NE(std::string::npos, row[5].find(phone.utf8_string())) << row[5];
         EXPECT_EQ("2", row[6]);
         EXPECT_EQ("1", Rows("SELECT COUNT(*) FROM ShortCatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
-        EXPECT_NE("0", Rows("SELECT COUNT(*) FROM CatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
+        // The year is kept as a first registration (year * 16, no month), the mileage in km.
+        const auto index =
+            Rows("SELECT indxMANUFACTUREDATE, indxMILEAGE FROM ShortCatalogIndex WHERE catalogItemID=" + row[3]);
+        EXPECT_EQ((std::vector<std::string>{std::to_string(offer.year * 16), std::to_string(offer.mileage)}),
+                  index.at(0));
         if (offer.photos > 0)
             CheckPhotos(row[7]);
     }
@@ -421,7 +425,10 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
         for (const std::string& id : stored)
             EXPECT_EQ(1u, kept.count(id)) << "offer " << id << " was stored before the kill";
         EXPECT_EQ(kept, CompleteOffers(file));
-        EXPECT_EQ(kept, IndexedOffers(file, "CatalogIndex"));
+        // The demo offers' parameters all have short index columns: full-index rows, where
+        // any, belong to kept offers only.
+        for (const std::string& id : IndexedOffers(file, "CatalogIndex"))
+            EXPECT_EQ(1u, kept.count(id)) << "full-index rows of removed offer " << id;
         for (const auto& row : Query(file, "SELECT image, images FROM CatalogItem"))
             for (const wxString& path : PhotoFiles(row[0], row[1]))
                 EXPECT_TRUE(wxFileName::FileExists(path)) << path;
