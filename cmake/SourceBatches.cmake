@@ -31,6 +31,7 @@ set(DRAVNEL_UNBATCHED_SOURCES
     tests/addinctrl/GaugeTest.cpp
     tests/commands/InitialCommandTest.cpp
     tests/database/OfferSearchKindsTest.cpp
+    tests/ui/controls/ContactListBoxTest.cpp
     tests/ui/controls/RendererTest.cpp
     tests/ui/filtertree/FilterTreeTest.cpp
     tests/ui/mainframe/DemoRunTest.cpp
