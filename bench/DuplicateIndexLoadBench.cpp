@@ -1,5 +1,5 @@
 // Filling the duplicate index from the stored index rows of 100k and 1M offers (keys per
-// second), next to a bare sqlite3_step loop that reads the same columns of the same select
+// second), next to a bare sqlite3_step loop that reads the same columns of the same selects
 // by their stored types, as the load does. Prints the ratios, the time per key at both
 // sizes (the load should grow linearly) and the memory SQLite holds after the load and at
 // its peak during it (the page cache is bounded).
@@ -21,14 +21,6 @@ const int64_t SIZES[] = {100000, 1000000};
 
 namespace
 {
-
-/// The select the load builds for the bench page (identifying mark, model, price and the
-/// equipment rows), written out for the baseline.
-const char LOAD_SELECT[] =
-    "SELECT ShortCatalogIndex.catalogItemID , indxMARK, indxMODEL, indxPRICE, CatalogIndex.valueID, "
-    "CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex LEFT JOIN CatalogIndex ON "
-    "ShortCatalogIndex.pageID = CatalogIndex.pageID AND ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID "
-    "AND CatalogIndex.paramID=40 WHERE ShortCatalogIndex.pageID=200";
 
 StoredOffers& Offers(size_t count)
 {
@@ -79,11 +71,15 @@ void BM_BareStepLoop(benchmark::State& state)
     size_t rows = 0;
     for (auto _ : state)
     {
-        sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, LOAD_SELECT, -1, &stmt, nullptr);
         sqlite3_int64 sum = 0;
-        rows = StepReadingEveryColumn(stmt, sum);
-        sqlite3_finalize(stmt);
+        rows = 0;
+        for (const char* sql : KEY_SELECTS)
+        {
+            sqlite3_stmt* stmt = nullptr;
+            sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr);
+            rows += StepReadingEveryColumn(stmt, sum);
+            sqlite3_finalize(stmt);
+        }
         benchmark::DoNotOptimize(sum);
     }
     sqlite3_close(db);

@@ -1,6 +1,6 @@
 // The search-request tree under load: 20 sites x 30 pages x 50 requests, every row expanded,
-// while 50 worker threads raise found-offer batches (half of them for requests under the
-// active node) and single-offer updates. Prints:
+// while 50 worker threads count new offers on their requests and raise found-offer batches
+// (half of them for requests under the active node) and single-offer updates. Prints:
 // - the time of one refresh tick (the parked offers merged into the offer list, then the
 //   counts of every visible row), next to a baseline measured in the same run: the same
 //   merge (MoveCache on a plain offer list of the same size) and the same counter queries
@@ -9,10 +9,13 @@
 //   included. Goal: under 50 ms;
 // - the peak of the hand-over list and of the offer list's pending cache, both emptied every
 //   tick.
-// The run lasts 600 s by default; the first argument shortens it (seconds).
+// The run lasts 600 s by default; the first argument shortens it (seconds). A second argument
+// "informer" or "informer-seen" registers the pop-up notifier and mails the digest to a local
+// SMTP server (FilterTreeInformerRun.h).
 // Shows a window: run it under xvfb-run.
 
 #include "BenchViewsHost.h"
+#include "FilterTreeInformerRun.h"
 #include "QuietModelHost.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
@@ -22,6 +25,7 @@
 #include "core/model/ServiceInstallation.h"
 #include "core/model/StorageData.h"
 #include "data/ArrayCatalogs.h"
+#include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemInformation.h"
@@ -124,6 +128,9 @@ public:
         const size_t cached = items.GetCacheCount();
         const auto start = Clock::now();
         const bool handled = UI::FilterTree::ProcessEvent(event);
+        if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL ||
+            (event.GetEventType() == wxEVT_TIMER && event.GetId() == ID_HAND_OVER_TIMER))
+            worstHandOver = std::max(worstHandOver, Ms(Clock::now() - start));
         if (tick && GetReloadCount() != reloads)
         {
             ticks.push_back(Ms(Clock::now() - start));
@@ -143,6 +150,8 @@ public:
     size_t mergedTotal = 0;
     size_t peakCache = 0;
     size_t peakHandOver = 0;
+    /// The longest wake-up (or its continuation) applying handed-over entries between ticks.
+    double worstHandOver = 0;
 
 private:
     Core::ModelApp& m_model;
@@ -158,6 +167,21 @@ Core::CatalogItem* Offer(size_t id)
     return offer;
 }
 
+/// What the catalog step does before it raises a batch: the new offers are counted on their
+/// request and page, then handed over.
+Core::ArrayCatalogs* StoreBatch(Core::SearchCriteria* criteria, std::atomic<size_t>& ids)
+{
+    auto* offers = new Core::ArrayCatalogs();
+    Core::ArraySizeT stored;
+    for (size_t i = 0; i < kOffersPerBatch; ++i)
+    {
+        offers->Add(Offer(ids++));
+        stored.Add((*offers)[i]->GetId());
+    }
+    Core::CounterHash::GetInstance()->AddNewMessages(criteria, stored);
+    return offers;
+}
+
 Core::ArraySortedSizeT Ids(size_t from, size_t count)
 {
     Core::ArraySortedSizeT ids(Core::CompareIds);
@@ -171,6 +195,7 @@ Core::ArraySortedSizeT Ids(size_t from, size_t count)
 int main(int argc, char** argv)
 {
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 600;
+    std::unique_ptr<Bench::FilterTreeInformerRun> informerRun = Bench::FilterTreeInformerRun::FromArguments(argc, argv);
     char folder[] = "/tmp/dravnel-tree-bench-XXXXXX";
     if (!mkdtemp(folder))
         return 1;
@@ -282,6 +307,8 @@ int main(int argc, char** argv)
                    });
         probe.Start(10);
 
+        if (informerRun && !informerRun->Start(frame, &model, seconds))
+            return 1;
         std::atomic<bool> stop{false};
         std::atomic<size_t> batches{0};
         std::atomic<size_t> updates{0};
@@ -295,13 +322,15 @@ int main(int argc, char** argv)
                     std::unique_ptr<Core::CatalogItem> lent(Offer(0));
                     while (!stop)
                     {
+                        if (informerRun && informerRun->IsQuiet())
+                        {
+                            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                            continue;
+                        }
                         const bool active = random() % 2 == 0;
                         const auto& requests = active ? activeRequests : otherRequests;
-                        auto* offers = new Core::ArrayCatalogs();
-                        for (size_t i = 0; i < kOffersPerBatch; ++i)
-                            offers->Add(Offer(ids++));
-                        tree->UpdateTreeAndScreen(
-                            Core::CatalogItemsInformation(requests[random() % requests.size()], offers));
+                        Core::SearchCriteria* criteria = requests[random() % requests.size()];
+                        tree->UpdateTreeAndScreen(Core::CatalogItemsInformation(criteria, StoreBatch(criteria, ids)));
                         ++batches;
                         lent->SetId(ids.load() - 1 - random() % 50);
                         lent->SetProgressStateId(static_cast<int>(random() % 4));
@@ -309,8 +338,9 @@ int main(int argc, char** argv)
                         ++updates;
                         // A catalog page's download and parse between two batches.
                         std::this_thread::sleep_for(std::chrono::milliseconds(50 + random() % 100));
-                        // The notifier would mark and free what it showed.
-                        if (t == 0)
+                        // Without a notifier registered, this stands in for it: marks and frees what
+                        // came.
+                        if (t == 0 && !informerRun)
                             Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
                     }
                 });
@@ -320,6 +350,9 @@ int main(int argc, char** argv)
         end.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { loop.Exit(); });
         end.StartOnce(seconds * 1000);
         loop.Run();
+        // The baselines below keep the main thread away from the hand-over list while the
+        // workers still add: its peak counts up to here.
+        const size_t handOverPeak = tree->GetHandOver().GetPeak();
         // The baselines run while the workers still add, as the ticks did: for at most 20 ticks
         // spread over the run, each against the same work as its tick.
         const size_t step = std::max<size_t>(1, tree->work.size() / 20);
@@ -333,6 +366,8 @@ int main(int argc, char** argv)
         for (std::thread& worker : workers)
             worker.join();
         probe.Stop();
+        if (informerRun)
+            informerRun->Finish();
 
         const size_t listSize = items.GetCount();
         const size_t meanMerged = tree->ticks.empty() ? 0 : tree->mergedTotal / tree->ticks.size();
@@ -360,7 +395,8 @@ int main(int argc, char** argv)
         std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
         std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
-                    tree->GetHandOver().GetPeak(), tree->peakHandOver, tree->peakCache);
+                    handOverPeak, tree->peakHandOver, tree->peakCache);
+        std::printf("longest hand-over wake-up between ticks: %.2f ms\n", tree->worstHandOver);
 
         Core::Inform::GetInstance()->ClearCatalogInformation(Core::Inform::CLEAR_ALL, nullptr);
         delete tree;

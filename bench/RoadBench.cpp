@@ -211,7 +211,9 @@ void PrintRatio(const char* what, double project, double baseline, double goal, 
                 higherIsBetter ? ">=" : "<=", goal, met ? "met" : "NOT MET");
 }
 
-void CrawlAgainstFetchLoop()
+/// One crawl of the engine and then of the fetch loop over the same fresh site; the
+/// engine's pages per second against the loop's, or 0 when the site did not start.
+double CrawlRound(int round)
 {
     DemoSite site;
     DemoSite::Options options;
@@ -220,7 +222,7 @@ void CrawlAgainstFetchLoop()
     options.pageSize = 10;
     std::string error;
     if (!site.Start(options, error))
-        return;
+        return 0;
     // Every answer comes after 50 ms, as from a real site.
     Fault slow;
     slow.kind = FaultKind::Slow;
@@ -232,11 +234,27 @@ void CrawlAgainstFetchLoop()
         std::printf("crawl: the engine did not finish within its time\n");
     double loopCpu = 0;
     const double loop = FetchLoop(site, run.targets, run.cookie, 15, loopCpu);
-    std::printf("crawl: %zu requests, %zu offers; engine %.2f s (processor %.2f s), fetch loop %.2f s (processor "
-                "%.2f s)\n",
-                run.requests, run.offers, run.seconds, run.cpu, loop, loopCpu);
-    PrintRatio("crawl pages per second, engine against fetch loop", run.requests / run.seconds, run.requests / loop,
-               0.8, true);
+    std::printf("crawl %d: %zu requests, %zu offers; engine %.2f s (processor %.2f s), fetch loop %.2f s (processor "
+                "%.2f s), ratio %.2f\n",
+                round, run.requests, run.offers, run.seconds, run.cpu, loop, loopCpu,
+                run.seconds > 0 ? loop / run.seconds : 0.0);
+    return run.seconds > 0 ? loop / run.seconds : 0;
+}
+
+/// The engine's crawl against the plain fetch loop, several rounds one after the other;
+/// the goal is judged on the median round, as other programs on the machine slow single
+/// rounds down by a third or more.
+void CrawlAgainstFetchLoop()
+{
+    constexpr int Rounds = 5;
+    std::vector<double> ratios;
+    for (int round = 1; round <= Rounds; ++round)
+        ratios.push_back(CrawlRound(round));
+    std::sort(ratios.begin(), ratios.end());
+    const double median = ratios[Rounds / 2];
+    std::printf("crawl pages per second, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to %.2f) "
+                "(goal >= 0.80) %s\n",
+                median, Rounds, ratios.front(), ratios.back(), median >= 0.8 ? "met" : "NOT MET");
 }
 
 void StopToIdle()

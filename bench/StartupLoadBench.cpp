@@ -1,7 +1,8 @@
 // The part of the start-up load that reads the database (search requests, page-to-site
 // table, duplicate index, contacts, counters, favourite index), with the sites already
 // loaded as if the content service had answered, over 10 000, 100 000 and 1 000 000 stored
-// offers; next to a bare sqlite3_step scan of the same index tables with the same selects.
+// offers; next to a bare sqlite3_step scan of the same index tables with the same selects
+// (each pass after a first untimed one, so both are timed with SQLite's page cache filled).
 // Prints time and memory per offer at each size, the load's growth from the smallest to the
 // largest size (goal: at most 1.5x per offer) and its ratio to the bare scan (goal: at most
 // 4x).
@@ -37,14 +38,6 @@ namespace
 {
 
 const int64_t SIZES[] = {10000, 100000, 1000000};
-
-/// The select the load builds for the bench page's duplicate keys (identifying mark, model,
-/// price and the equipment rows), written out for the bare scan.
-const char KEY_SELECT[] =
-    "SELECT ShortCatalogIndex.catalogItemID , indxMARK, indxMODEL, indxPRICE, CatalogIndex.valueID, "
-    "CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex LEFT JOIN CatalogIndex ON "
-    "ShortCatalogIndex.pageID = CatalogIndex.pageID AND ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID "
-    "AND CatalogIndex.paramID=40 WHERE ShortCatalogIndex.pageID=200";
 
 /// Counts what the splash display would be told.
 class CountingLoading : public ILoading
@@ -156,20 +149,25 @@ void BM_BareScan(benchmark::State& state)
     CombinationCriteria node(offers.Page());
     // The selects the load runs over the page: its duplicate keys, its offers' states for
     // the counters and the favourite offers.
-    const std::vector<std::string> selects = {
-        KEY_SELECT, std::string(SqlQueryBuilder().GetMessageIdsAndStateQuery(&node).utf8_str()),
-        "SELECT catalogItemID FROM FavoriteCatalogItem;"};
+    std::vector<std::string> selects(std::begin(KEY_SELECTS), std::end(KEY_SELECTS));
+    selects.push_back(std::string(SqlQueryBuilder().GetMessageIdsAndStateQuery(&node).utf8_str()));
+    selects.push_back("SELECT catalogItemID FROM FavoriteCatalogItem;");
     sqlite3* db = nullptr;
     sqlite3_open(offers.File().c_str(), &db);
     // The page cache the program's connection uses.
     sqlite3_exec(db, "PRAGMA cache_size = -65536;", nullptr, nullptr, nullptr);
-    for (auto _ : state)
+    const auto scanAll = [&]()
     {
         sqlite3_int64 sum = 0;
         for (const std::string& sql : selects)
             Scan(db, sql, sum);
         benchmark::DoNotOptimize(sum);
-    }
+    };
+    // One pass before the timed ones, as the load gets: a fresh connection's first pass
+    // fills its page cache, which at the large sizes (timed once) would be most of the time.
+    scanAll();
+    for (auto _ : state)
+        scanAll();
     sqlite3_close(db);
 }
 

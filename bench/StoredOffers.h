@@ -34,6 +34,15 @@ constexpr size_t GLOBAL_PAGE = 100;
 /// equipment list kept in the full index.
 constexpr size_t MARK = 10, MODEL = 20, PRICE = 30, EXTRAS = 40;
 
+/// The selects the duplicate index load runs for the bench page, written out for the bare
+/// scans: the short rows of the identifying mark, model and price, and the equipment rows of
+/// the full index, each in offer order (the load walks the two side by side).
+inline const char* const KEY_SELECTS[] = {
+    "SELECT catalogItemID, indxMARK, indxMODEL, indxPRICE FROM ShortCatalogIndex WHERE pageID=200 ORDER BY "
+    "catalogItemID",
+    "SELECT catalogItemID, valueID, digitalValue, textValue FROM CatalogIndex WHERE pageID=200 AND paramID=40 ORDER "
+    "BY catalogItemID, ROWID"};
+
 class StoredOffers
 {
 public:

@@ -23,6 +23,12 @@ size_t ArraySortedSizeT::LowerBound(size_t value) const
 
 size_t ArraySortedSizeT::Add(size_t value)
 {
+    // Lists are mostly filled in their own order (ids read ascending): append without a search.
+    if (m_items.empty() || m_compare(m_items.back(), value) < 0)
+    {
+        m_items.push_back(value);
+        return m_items.size() - 1;
+    }
     const size_t position = LowerBound(value);
     m_items.insert(m_items.begin() + position, value);
     return position;

@@ -4,6 +4,9 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 
+#include <algorithm>
+#include <atomic>
+
 namespace Dravnel::Core
 {
 
@@ -14,7 +17,15 @@ namespace
 using Lock = std::lock_guard<std::recursive_mutex>;
 
 size_t SiteId(const WebPage* page) { return page->GetWebSite() ? page->GetWebSite()->GetId() : 0; }
+
+/// One sequence for every counters object, so that a revision read from one never names a
+/// state of another (tests and restarts of the model make new ones).
+std::atomic<uint64_t> revisions{0};
+
+uint64_t NextRevision() { return ++revisions; }
 } // namespace
+
+CounterHash::CounterHash() : m_revision(NextRevision()), m_cleared(m_revision) {}
 
 CounterHash::~CounterHash()
 {
@@ -57,8 +68,43 @@ PageCounter& CounterHash::PageRecord(const WebPage* page)
         site = std::make_unique<SiteCounter>(webSite && webSite->GetType() == WebSite::WEB_SITE_GLOBAL);
     std::unique_ptr<PageCounter>& counter = site->pages[page->GetId()];
     if (!counter)
+    {
         counter = std::make_unique<PageCounter>();
+        counter->siteId = SiteId(page);
+        counter->pageId = page->GetId();
+        TouchOwn(*counter);
+    }
     return *counter;
+}
+
+void CounterHash::BeginChange() { m_revision = NextRevision(); }
+
+void CounterHash::Log(const PageCounter& page, ChangeEntry::What what, size_t criteriaId)
+{
+    if (m_log.size() >= kLogLimit)
+    {
+        // Views that last looked before the dropped entries are told that everything changed.
+        const auto kept = m_log.begin() + static_cast<std::ptrdiff_t>(kLogLimit / 2);
+        m_logFloor = (kept - 1)->revision;
+        m_log.erase(m_log.begin(), kept);
+    }
+    m_log.push_back(ChangeEntry{m_revision, page.siteId, page.pageId, criteriaId, what});
+}
+
+void CounterHash::TouchOwn(PageCounter& page)
+{
+    if (page.own.GetRevision() == m_revision)
+        return;
+    page.own.SetRevision(m_revision);
+    Log(page, ChangeEntry::OWN, 0);
+}
+
+void CounterHash::TouchCriteria(PageCounter& page, size_t criteriaId, MsgCounts& record)
+{
+    if (record.GetRevision() == m_revision)
+        return;
+    record.SetRevision(m_revision);
+    Log(page, ChangeEntry::CRITERIA, criteriaId);
 }
 
 MsgCounts* CounterHash::FindCriteria(const SearchCriteria* criteria) const
@@ -85,35 +131,53 @@ void CounterHash::InitCounts(const WebSite* site)
 void CounterHash::InitCounts(const WebPage* page, ArraySortedSizeT newIds, ArraySortedSizeT allIds)
 {
     Lock lock(m_lock);
-    PageRecord(page).own.SetIds(std::move(newIds), std::move(allIds));
+    BeginChange();
+    PageCounter& record = PageRecord(page);
+    record.own.SetIds(std::move(newIds), std::move(allIds));
+    TouchOwn(record);
 }
 
 void CounterHash::InitDeletedCounts(const WebPage* page, ArraySortedSizeT deletedNewIds, ArraySortedSizeT deletedAllIds)
 {
     Lock lock(m_lock);
-    PageRecord(page).own.SetDeletedIds(std::move(deletedNewIds), std::move(deletedAllIds));
+    BeginChange();
+    PageCounter& record = PageRecord(page);
+    record.own.SetDeletedIds(std::move(deletedNewIds), std::move(deletedAllIds));
+    TouchOwn(record);
 }
 
 void CounterHash::InitCounts(const SearchCriteria* criteria, ArraySortedSizeT newIds, ArraySortedSizeT allIds)
 {
     Lock lock(m_lock);
+    BeginChange();
     if (PageCounter* page = FindPage(criteria->GetPage()))
-        page->CriteriaRecord(criteria->GetId()).SetIds(std::move(newIds), std::move(allIds));
+    {
+        MsgCounts& record = page->CriteriaRecord(criteria->GetId());
+        record.SetIds(std::move(newIds), std::move(allIds));
+        TouchCriteria(*page, criteria->GetId(), record);
+    }
 }
 
 void CounterHash::InitDeletedCounts(const SearchCriteria* criteria, ArraySortedSizeT deletedNewIds,
                                     ArraySortedSizeT deletedAllIds)
 {
     Lock lock(m_lock);
+    BeginChange();
     if (PageCounter* page = FindPage(criteria->GetPage()))
-        page->CriteriaRecord(criteria->GetId()).SetDeletedIds(std::move(deletedNewIds), std::move(deletedAllIds));
+    {
+        MsgCounts& record = page->CriteriaRecord(criteria->GetId());
+        record.SetDeletedIds(std::move(deletedNewIds), std::move(deletedAllIds));
+        TouchCriteria(*page, criteria->GetId(), record);
+    }
 }
 
 void CounterHash::RemoveCriteriaCounts(const SearchCriteria* criteria)
 {
     Lock lock(m_lock);
-    if (PageCounter* page = FindPage(criteria->GetPage()))
-        page->criterias.erase(criteria->GetId());
+    BeginChange();
+    PageCounter* page = FindPage(criteria->GetPage());
+    if (page && page->criterias.erase(criteria->GetId()) > 0)
+        Log(*page, ChangeEntry::REMOVED, criteria->GetId());
 }
 
 std::optional<MsgCounts> CounterHash::GetMessageCounts(const SearchCriteria* criteria) const
@@ -127,28 +191,39 @@ std::optional<MsgCounts> CounterHash::GetMessageCounts(const SearchCriteria* cri
 void CounterHash::AddNewMessages(const SearchCriteria* criteria, const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     const WebPage* page = criteria->GetPage();
     const WebPage* globalPage = page ? page->GetGlobalPage() : nullptr;
-    std::vector<MsgCounts*> records;
+    if (ids.IsEmpty())
+        return;
+    const auto add = [&ids](MsgCounts& record)
+    {
+        for (size_t id : ids)
+            record.AddNewMessage(id);
+    };
     if (PageCounter* counter = FindPage(page))
-        records.push_back(&counter->own);
+    {
+        add(counter->own);
+        TouchOwn(*counter);
+    }
     // A child request's offers are counted on its parent (a global request on the global
     // page), never on the child's own record.
-    if (criteria->GetParentId() != 0)
-    {
-        const SearchCriteria* parent = criteria->GetParent();
-        const WebPage* parentPage = parent && parent->GetPage() ? parent->GetPage() : globalPage;
-        if (PageCounter* counter = FindPage(parentPage))
-            records.push_back(counter->FindCriteria(criteria->GetParentId()));
-    }
-    else
-        records.push_back(FindCriteria(criteria));
+    const size_t owner = criteria->GetParentId() != 0 ? criteria->GetParentId() : criteria->GetId();
+    const SearchCriteria* parent = criteria->GetParentId() != 0 ? criteria->GetParent() : nullptr;
+    const WebPage* ownerPage = criteria->GetParentId() == 0  ? page
+                               : parent && parent->GetPage() ? parent->GetPage()
+                                                             : globalPage;
+    if (PageCounter* counter = FindPage(ownerPage))
+        if (MsgCounts* record = counter->FindCriteria(owner))
+        {
+            add(*record);
+            TouchCriteria(*counter, owner, *record);
+        }
     if (PageCounter* counter = FindPage(globalPage))
-        records.push_back(&counter->own);
-    for (MsgCounts* record : records)
-        if (record)
-            for (size_t id : ids)
-                record->AddNewMessage(id);
+    {
+        add(counter->own);
+        TouchOwn(*counter);
+    }
 }
 
 void CounterHash::AddNewMessage(const SearchCriteria* criteria, size_t id)
@@ -163,17 +238,25 @@ void CounterHash::DeleteInPage(const WebPage* page, const ArraySizeT& ids)
     PageCounter* counter = FindPage(page);
     if (!counter)
         return;
+    bool own = false;
     for (size_t id : ids)
+        own = counter->own.Delete(id) || own;
+    if (own)
+        TouchOwn(*counter);
+    for (auto& [criteriaId, record] : counter->criterias)
     {
-        counter->own.Delete(id);
-        for (auto& criteria : counter->criterias)
-            criteria.second->Delete(id);
+        bool changed = false;
+        for (size_t id : ids)
+            changed = record->Delete(id) || changed;
+        if (changed)
+            TouchCriteria(*counter, criteriaId, *record);
     }
 }
 
 void CounterHash::DeleteMessage(const SearchCriteria* criteria, const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     const WebPage* page = criteria->GetPage();
     DeleteInPage(page, ids);
     for (const SearchCriteria* child : criteria->GetChildren())
@@ -186,6 +269,7 @@ void CounterHash::DeleteMessage(const SearchCriteria* criteria, const ArraySizeT
 void CounterHash::DeleteMessage(const WebPage* page, const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     DeleteInPage(page, ids);
     if (page->GetGlobalPage())
         DeleteInPage(page->GetGlobalPage(), ids);
@@ -197,41 +281,51 @@ void CounterHash::DeleteMessage(const WebPage* page, const ArraySizeT& ids)
 void CounterHash::DeleteMessage(const WebSite* site, const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     for (const WebPage* page : site->GetWebPages())
         DeleteMessage(page, ids);
 }
 
-void CounterHash::ChangeEveryRecord(const ArraySizeT& ids, void (MsgCounts::*change)(size_t))
+void CounterHash::ChangeEveryRecord(const ArraySizeT& ids, bool (MsgCounts::*change)(size_t))
 {
     ForEachPage(
-        [&ids, change](PageCounter& page)
+        [this, &ids, change](PageCounter& page)
         {
-            for (size_t id : ids)
+            const auto apply = [&](MsgCounts& record)
             {
-                (page.own.*change)(id);
-                for (auto& criteria : page.criterias)
-                    (*criteria.second.*change)(id);
-            }
+                bool changed = false;
+                for (size_t id : ids)
+                    changed = (record.*change)(id) || changed;
+                return changed;
+            };
+            if (apply(page.own))
+                TouchOwn(page);
+            for (auto& [criteriaId, record] : page.criterias)
+                if (apply(*record))
+                    TouchCriteria(page, criteriaId, *record);
         });
 }
 
 void CounterHash::RestoreMessage(const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     ChangeEveryRecord(ids, &MsgCounts::Restore);
 }
 
 void CounterHash::DeleteDeletedMessage(const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     ChangeEveryRecord(ids, &MsgCounts::ForgetDeleted);
 }
 
 void CounterHash::ReadMessage(size_t id)
 {
     Lock lock(m_lock);
+    BeginChange();
     ForEachPage(
-        [id](PageCounter& page)
+        [this, id](PageCounter& page)
         {
             // An unread offer is either in the new lists or, once deleted, in the deleted-new
             // lists; reading it takes it out of whichever holds it.
@@ -242,38 +336,50 @@ void CounterHash::ReadMessage(size_t id)
                     return;
                 list = &MsgCounts::GetDeletedNewCatalogIds;
             }
-            for (auto& criteria : page.criterias)
-                MsgCounts::RemoveId((*criteria.second.*list)(), id);
+            TouchOwn(page);
+            for (auto& [criteriaId, record] : page.criterias)
+                if (MsgCounts::RemoveId((*record.*list)(), id))
+                    TouchCriteria(page, criteriaId, *record);
         });
 }
 
 void CounterHash::ReadMessages(const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     ForEachPage(
-        [&ids](PageCounter& page)
+        [this, &ids](PageCounter& page)
         {
             for (size_t id : ids)
                 if (MsgCounts::RemoveId(page.own.GetNewCatalogIds(), id))
-                    for (auto& criteria : page.criterias)
-                        MsgCounts::RemoveId(criteria.second->GetNewCatalogIds(), id);
+                {
+                    TouchOwn(page);
+                    for (auto& [criteriaId, record] : page.criterias)
+                        if (MsgCounts::RemoveId(record->GetNewCatalogIds(), id))
+                            TouchCriteria(page, criteriaId, *record);
+                }
         });
 }
 
 void CounterHash::UnReadMessages(const ArraySizeT& ids)
 {
     Lock lock(m_lock);
+    BeginChange();
     ForEachPage(
-        [&ids](PageCounter& page)
+        [this, &ids](PageCounter& page)
         {
             for (size_t id : ids)
             {
                 if (page.own.GetAllCatalogIds().Index(id) < 0)
                     continue;
                 page.own.GetNewCatalogIds().Add(id);
-                for (auto& criteria : page.criterias)
-                    if (criteria.second->GetAllCatalogIds().Index(id) >= 0)
-                        criteria.second->GetNewCatalogIds().Add(id);
+                TouchOwn(page);
+                for (auto& [criteriaId, record] : page.criterias)
+                    if (record->GetAllCatalogIds().Index(id) >= 0)
+                    {
+                        record->GetNewCatalogIds().Add(id);
+                        TouchCriteria(page, criteriaId, *record);
+                    }
             }
         });
 }
@@ -338,6 +444,47 @@ void CounterHash::Cliar()
 {
     Lock lock(m_lock);
     m_sites.clear();
+    m_log.clear();
+    m_cleared = m_revision = NextRevision();
+}
+
+uint64_t CounterHash::GetRevision() const
+{
+    Lock lock(m_lock);
+    return m_revision;
+}
+
+CounterChanges CounterHash::GetChangesSince(uint64_t since) const
+{
+    Lock lock(m_lock);
+    CounterChanges changes;
+    changes.m_revision = m_revision;
+    if (since < m_cleared || since < m_logFloor)
+    {
+        changes.m_everything = true;
+        return changes;
+    }
+    const auto first =
+        std::upper_bound(m_log.begin(), m_log.end(), since,
+                         [](uint64_t revision, const ChangeEntry& entry) { return revision < entry.revision; });
+    for (auto entry = first; entry != m_log.end(); ++entry)
+    {
+        CounterChanges::PageChange& change = changes.m_pages[{entry->siteId, entry->pageId}];
+        switch (entry->what)
+        {
+        case ChangeEntry::OWN:
+            change.own = true;
+            changes.m_sites.insert(entry->siteId);
+            break;
+        case ChangeEntry::CRITERIA:
+            change.criterias.insert(entry->criteriaId);
+            break;
+        case ChangeEntry::REMOVED:
+            change.everyCriteria = true;
+            break;
+        }
+    }
+    return changes;
 }
 
 } // namespace Dravnel::Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/ArraySizeT.h"
+#include "data/CounterChanges.h"
 #include "data/MsgCounts.h"
 #include "data/SiteCounter.h"
 
@@ -10,6 +11,7 @@
 #include <optional>
 #include <unordered_map>
 #include <utility>
+#include <vector>
 
 namespace Dravnel::Core
 {
@@ -25,13 +27,17 @@ class WebSite;
 /// Threads: workflow threads call AddNewMessages, several at once; the main thread calls the
 /// rest. Every operation holds the counters' lock for its whole run, and records leave the
 /// counters only as copies.
+///
+/// Every change of a record's lists gives the record a new revision, taken from one
+/// process-wide sequence under the same lock, so that a view can ask which records changed
+/// after the revision it last read (GetChangesSince) and re-read only those.
 class CounterHash
 {
 public:
     /// A count pair: first the new (or deleted-new) count, then the total.
     using Counts = std::pair<uint64_t, uint64_t>;
 
-    CounterHash() = default;
+    CounterHash();
     /// Releases every counter and forgets the single instance if this is it.
     ~CounterHash();
     CounterHash(const CounterHash&) = delete;
@@ -94,6 +100,14 @@ public:
     /// Releases every counter.
     void Cliar();
 
+    /// The revision of the newest change; counts read after this call include every change
+    /// up to it.
+    uint64_t GetRevision() const;
+    /// The records changed after `since` (a revision this object or another counters object
+    /// handed out before; 0 for none), and the revision they were collected at. Everything
+    /// counts as changed for a revision older than this object's last emptying or creation.
+    CounterChanges GetChangesSince(uint64_t since) const;
+
 private:
     SiteCounter* FindSite(size_t siteId) const;
     PageCounter* FindPage(const WebPage* page) const;
@@ -104,10 +118,44 @@ private:
     /// Calls `visit` with every page counter of every site.
     template <class Visit> void ForEachPage(Visit visit);
     /// Applies `change` to every id in every page's own and request records.
-    void ChangeEveryRecord(const ArraySizeT& ids, void (MsgCounts::*change)(size_t));
+    void ChangeEveryRecord(const ArraySizeT& ids, bool (MsgCounts::*change)(size_t));
+
+    /// One change of a record, in the log that GetChangesSince reads.
+    struct ChangeEntry
+    {
+        enum What : uint8_t
+        {
+            OWN,
+            CRITERIA,
+            REMOVED
+        };
+        uint64_t revision;
+        size_t siteId;
+        size_t pageId;
+        size_t criteriaId;
+        What what;
+    };
+    /// The log keeps at most this many entries; dropping older ones makes views that have
+    /// not looked since read everything again.
+    static constexpr size_t kLogLimit = 1 << 16;
+
+    /// Starts a changing operation: the records it changes get one new revision. Under the lock.
+    void BeginChange();
+    /// Marks the page's own record, or one of its request records, changed by the current
+    /// operation, logged once per operation. Under the lock.
+    void TouchOwn(PageCounter& page);
+    void TouchCriteria(PageCounter& page, size_t criteriaId, MsgCounts& record);
+    void Log(const PageCounter& page, ChangeEntry::What what, size_t criteriaId);
 
     std::unordered_map<size_t, std::unique_ptr<SiteCounter>> m_sites;
     mutable std::recursive_mutex m_lock;
+    /// The newest revision given to a record, or to the emptying below.
+    uint64_t m_revision;
+    /// The revision of the creation or of the last Cliar: older revisions know nothing here.
+    uint64_t m_cleared;
+    /// Record changes in revision order, and the newest revision dropped from the front.
+    std::vector<ChangeEntry> m_log;
+    uint64_t m_logFloor = 0;
 
     static CounterHash* m_instance;
 };

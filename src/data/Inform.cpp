@@ -8,8 +8,6 @@
 #include "data/SearchCriteria.h"
 
 #include <algorithm>
-#include <utility>
-#include <vector>
 #include <wx/intl.h>
 
 namespace Dravnel::Core
@@ -84,6 +82,11 @@ void Inform::AddCatalogInformation(CatalogItemsInformation* batch)
         return;
     }
     Add(batch);
+    m_keptOffers += batch->GetKeptCount();
+    m_foundOffers += batch->GetCount();
+    // A batch that came without copies only counts: it folds at once.
+    if (Fold(GetCount() - 1))
+        Compact();
     BoundKeptOffers();
     m_lastActive = ACTIVE_CATALOG;
     m_informer->ShowInformer();
@@ -162,8 +165,8 @@ bool Inform::ClearCatalogInformation(ClearType type, const CatalogItem* item)
     switch (type)
     {
     case CLEAR_ALL:
-        while (!IsEmpty())
-            FreeAt(GetCount() - 1);
+        for (size_t i = 0; i < GetCount(); ++i)
+            Release(i);
         break;
     case MARK_SHOWN:
         MarkBack(newest, &CatalogItemsInformation::shown);
@@ -184,9 +187,10 @@ bool Inform::ClearCatalogInformation(ClearType type, const CatalogItem* item)
         }
         break;
     }
-    for (size_t i = GetCount(); i > 0; --i)
-        if (m_items[i - 1]->shown && m_items[i - 1]->mailed)
-            FreeAt(i - 1);
+    for (size_t i = 0; i < GetCount(); ++i)
+        if (m_items[i] && m_items[i]->shown && m_items[i]->mailed)
+            Release(i);
+    Compact();
     return result;
 }
 
@@ -203,25 +207,26 @@ void Inform::RemoveDataFromCatalogInformation(const ArraySizeT& ids)
             {
                 delete offer;
                 items->RemoveAt(k);
+                --m_keptOffers;
+                --m_foundOffers;
             }
             else
                 ++k;
         }
         if (m_items[i]->GetCount() == 0)
-            FreeAt(i);
+            Release(i);
         else
-            ++i;
+            Fold(i);
+        ++i;
     }
+    Compact();
     BuildToolTipInfo();
 }
 
 void Inform::BuildToolTipInfo()
 {
     wxCriticalSectionLocker locker(m_lock);
-    int total = 0;
-    for (const CatalogItemsInformation* batch : *this)
-        total += static_cast<int>(batch->GetCount());
-    SetToolTipText(wxString::Format(_("%d cars were found"), total));
+    SetToolTipText(wxString::Format(_("%d cars were found"), static_cast<int>(m_foundOffers)));
 }
 
 void Inform::SetKeptOffersLimit(size_t limit)
@@ -234,65 +239,112 @@ void Inform::SetKeptOffersLimit(size_t limit)
 size_t Inform::GetKeptOffers() const
 {
     wxCriticalSectionLocker locker(m_lock);
-    size_t kept = 0;
-    for (const CatalogItemsInformation* batch : *this)
-        kept += batch->GetKeptCount();
-    return kept;
+    return m_keptOffers;
+}
+
+Inform::FoldKey Inform::KeyOf(const CatalogItemsInformation& batch)
+{
+    return FoldKey{batch.criteria ? batch.criteria->GetId() : 0, batch.shown, batch.mailed};
 }
 
 void Inform::BoundKeptOffers()
 {
-    size_t kept = GetKeptOffers();
-    for (size_t i = 0; i < GetCount() && kept > m_keptOffersLimit; ++i)
+    // The oldest copies go first; batches before the prefix have none left to free.
+    while (m_keptOffers > m_keptOffersLimit && m_copylessPrefix < GetCount())
     {
-        CatalogItemsInformation* batch = m_items[i];
-        kept -= batch->GetKeptCount();
-        batch->freed += batch->GetKeptCount();
+        CatalogItemsInformation* batch = m_items[m_copylessPrefix];
+        const size_t kept = batch->GetKeptCount();
+        m_keptOffers -= std::min(m_keptOffers, kept);
+        batch->freed += kept;
         batch->DeleteOffers();
+        Fold(m_copylessPrefix);
+        ++m_copylessPrefix;
     }
-    // Batches without copies only count. One per request and state is enough for the
-    // pop-up, the digest and the link click, so an older one is folded into a newer one
-    // with the same request and flags. Removing any batch keeps the shown and the mailed
-    // batches prefixes of the queue.
-    struct Key
+    Compact();
+}
+
+bool Inform::Fold(size_t position)
+{
+    // Batches without copies only count. One per search request and state is enough for
+    // the pop-up, the digest and the link click, so the queue stops growing. Removing any
+    // batch keeps the shown and the mailed batches prefixes of the queue.
+    CatalogItemsInformation* batch = m_items[position];
+    if (batch->GetKeptCount() > 0)
+        return false;
+    const FoldKey key = KeyOf(*batch);
+    const auto filed = m_foldKeys.find(batch);
+    if (filed != m_foldKeys.end())
     {
-        size_t criteria;
-        bool shown;
-        bool mailed;
-        bool operator==(const Key& other) const
-        {
-            return criteria == other.criteria && shown == other.shown && mailed == other.mailed;
-        }
-    };
-    std::vector<std::pair<Key, CatalogItemsInformation*>> newest;
-    for (size_t i = GetCount(); i > 0; --i)
-    {
-        CatalogItemsInformation* batch = m_items[i - 1];
-        if (batch->GetKeptCount() > 0)
-            continue;
-        const Key key{batch->criteria ? batch->criteria->GetId() : 0, batch->shown, batch->mailed};
-        auto match =
-            std::find_if(newest.begin(), newest.end(), [&key](const auto& entry) { return entry.first == key; });
-        if (match == newest.end())
-        {
-            newest.emplace_back(key, batch);
-            continue;
-        }
-        match->second->freed += batch->freed;
-        FreeAt(i - 1);
+        if (filed->second == key)
+            return false;
+        ForgetFoldTarget(batch);
     }
+    const auto target = m_foldTargets.find(key);
+    if (target != m_foldTargets.end())
+    {
+        CatalogItemsInformation* into = target->second;
+        if (into->GetKeptCount() == 0 && KeyOf(*into) == key)
+        {
+            into->freed += batch->freed;
+            // The count moved, it did not leave.
+            batch->freed = 0;
+            Release(position);
+            return true;
+        }
+        // Its flags changed without passing through here: it is filed again when met.
+        ForgetFoldTarget(into);
+    }
+    m_foldTargets[key] = batch;
+    m_foldKeys[batch] = key;
+    return false;
+}
+
+void Inform::ForgetFoldTarget(const CatalogItemsInformation* batch)
+{
+    const auto filed = m_foldKeys.find(batch);
+    if (filed == m_foldKeys.end())
+        return;
+    const auto target = m_foldTargets.find(filed->second);
+    if (target != m_foldTargets.end() && target->second == batch)
+        m_foldTargets.erase(target);
+    m_foldKeys.erase(filed);
 }
 
 void Inform::MarkBack(int newest, bool CatalogItemsInformation::*flag)
 {
     for (int i = newest; i >= 0 && !(m_items[i]->*flag); --i)
+    {
         m_items[i]->*flag = true;
+        // A batch without copies now has another state to fold by.
+        Fold(static_cast<size_t>(i));
+    }
 }
 
-void Inform::FreeAt(size_t position)
+void Inform::Release(size_t position)
 {
-    FreeBatch(m_items[position]);
-    RemoveAt(position);
+    CatalogItemsInformation* batch = m_items[position];
+    ForgetFoldTarget(batch);
+    m_keptOffers -= std::min(m_keptOffers, batch->GetKeptCount());
+    m_foundOffers -= std::min(m_foundOffers, batch->GetCount());
+    FreeBatch(batch);
+    m_items[position] = nullptr;
+}
+
+void Inform::Compact()
+{
+    // One pass, however many batches went: removing them one by one would move the rest of
+    // a queue of thousands each time.
+    size_t kept = 0;
+    size_t prefix = m_copylessPrefix;
+    for (size_t i = 0; i < m_items.size(); ++i)
+    {
+        if (m_items[i] != nullptr)
+            m_items[kept++] = m_items[i];
+        else if (i < m_copylessPrefix)
+            --prefix;
+    }
+    m_items.resize(kept);
+    m_copylessPrefix = std::min(prefix, kept);
 }
 
 void Inform::FreeBatch(CatalogItemsInformation* batch)

@@ -2,7 +2,9 @@
 
 #include "data/CatalogInformationArray.h"
 
+#include <cstddef>
 #include <memory>
+#include <unordered_map>
 #include <wx/string.h>
 #include <wx/thread.h>
 
@@ -117,12 +119,37 @@ public:
     static constexpr size_t DefaultKeptOffersLimit = 5000;
 
 private:
-    /// Frees copies beyond the limit, oldest batch first, and folds batches without copies.
+    /// What batches without copies fold by.
+    struct FoldKey
+    {
+        size_t criteria;
+        bool shown;
+        bool mailed;
+        bool operator==(const FoldKey& other) const
+        {
+            return criteria == other.criteria && shown == other.shown && mailed == other.mailed;
+        }
+    };
+    struct FoldKeyHash
+    {
+        size_t operator()(const FoldKey& key) const { return key.criteria * 4 + key.shown * 2 + key.mailed; }
+    };
+    static FoldKey KeyOf(const CatalogItemsInformation& batch);
+
+    /// Frees copies beyond the limit, oldest batch first, and folds the batches left without.
     void BoundKeptOffers();
+    /// When the batch at the position holds no copies, folds it into the one batch kept for
+    /// its request and state (releasing it: true), or makes it that batch.
+    bool Fold(size_t position);
+    /// Takes the batch out of the folding index.
+    void ForgetFoldTarget(const CatalogItemsInformation* batch);
     /// Sets the flag on the batches from `newest` back until one already carries it.
     void MarkBack(int newest, bool CatalogItemsInformation::*flag);
-    /// Frees the batch at the position with its criteria, list and offers, and removes it.
-    void FreeAt(size_t position);
+    /// Frees the batch at the position with its criteria, list and offers, and leaves a hole
+    /// there that `Compact` removes before the lock is given up.
+    void Release(size_t position);
+    /// Removes the holes, keeping the order.
+    void Compact();
     static void FreeBatch(CatalogItemsInformation* batch);
     void SetToolTipText(const wxString& text);
 
@@ -134,6 +161,16 @@ private:
     int m_lastActive = ACTIVE_NONE;
     bool m_isModalActive = false;
     size_t m_keptOffersLimit = DefaultKeptOffersLimit;
+    /// The offer copies and the offers found, of all queued batches. Kept as batches come
+    /// and go: engine threads add hundreds of batches a second, and walking a queue of
+    /// thousands of batches on each, under the lock, would stall the main thread.
+    size_t m_keptOffers = 0;
+    size_t m_foundOffers = 0;
+    /// Every batch before this position holds no copies (the oldest are freed first).
+    size_t m_copylessPrefix = 0;
+    /// The batch without copies of each request and state, and the key each is filed under.
+    std::unordered_map<FoldKey, CatalogItemsInformation*, FoldKeyHash> m_foldTargets;
+    std::unordered_map<const CatalogItemsInformation*, FoldKey> m_foldKeys;
 };
 
 } // namespace Dravnel::Core

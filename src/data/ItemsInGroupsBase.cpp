@@ -3,6 +3,7 @@
 #include "data/Bisect.h"
 
 #include <memory>
+#include <unordered_set>
 #include <vector>
 #include <wx/intl.h>
 
@@ -228,17 +229,36 @@ void ItemsInGroupsBase::AddToCache(ItemDataBase* item)
     m_cache.Add(item);
 }
 
+std::vector<ItemDataBase*> ItemsInGroupsBase::TakeUnlistedFromCache()
+{
+    std::vector<ItemDataBase*> taken;
+    taken.reserve(m_cache.GetCount());
+    std::unordered_set<size_t> cachedIds;
+    for (size_t i = 0; i < m_cache.GetCount(); ++i)
+    {
+        ItemDataBase* item = m_cache[i];
+        const size_t id = item->GetId();
+        // An item without an id yet cannot be listed already.
+        if (id != 0 && (m_itemsById.FindById(id) || !cachedIds.insert(id).second))
+            delete item;
+        else
+            taken.push_back(item);
+    }
+    m_cache.Clear();
+    return taken;
+}
+
 void ItemsInGroupsBase::MoveCache(std::vector<ItemDataBase*>* moved)
 {
     InitIndexInGroupInfo();
     {
         wxCriticalSectionLocker lock(m_cacheLock);
-        for (size_t i = m_cache.GetCount(); i > 0; --i)
+        const std::vector<ItemDataBase*> taken = TakeUnlistedFromCache();
+        for (auto item = taken.rbegin(); item != taken.rend(); ++item)
         {
             if (moved)
-                moved->push_back(m_cache[i - 1]);
-            Insert(m_cache[i - 1]);
-            m_cache.RemoveAt(i - 1);
+                moved->push_back(*item);
+            Insert(*item);
         }
     }
     InitIndexInGroupInfo();
@@ -247,20 +267,20 @@ void ItemsInGroupsBase::MoveCache(std::vector<ItemDataBase*>* moved)
 void ItemsInGroupsBase::MoveCacheOnTop(std::vector<ItemDataBase*>* moved)
 {
     wxCriticalSectionLocker lock(m_cacheLock);
-    if (m_cache.IsEmpty())
+    const std::vector<ItemDataBase*> taken = TakeUnlistedFromCache();
+    if (taken.empty())
         return;
     // One block in front of the rows: item by item, every item would move the whole list.
     std::vector<ItemOrGroupData*> rows;
-    rows.reserve(m_cache.GetCount());
-    for (size_t i = 0; i < m_cache.GetCount(); ++i)
-        rows.push_back(new ItemOrGroupData(m_cache[i]));
-    // The index takes them newest first, as one by one on top did: of equal ids the first
-    // added is the one found.
-    for (size_t i = m_cache.GetCount(); i > 0; --i)
+    rows.reserve(taken.size());
+    for (ItemDataBase* item : taken)
+        rows.push_back(new ItemOrGroupData(item));
+    // The index takes them newest first, as one by one on top did.
+    for (auto item = taken.rbegin(); item != taken.rend(); ++item)
     {
-        m_itemsById.Add(m_cache[i - 1]);
+        m_itemsById.Add(*item);
         if (moved)
-            moved->push_back(m_cache[i - 1]);
+            moved->push_back(*item);
     }
     if (m_groups.IsEmpty())
     {
@@ -271,7 +291,6 @@ void ItemsInGroupsBase::MoveCacheOnTop(std::vector<ItemDataBase*>* moved)
         m_groups[0]->SetItemsCount(m_groups[0]->GetItemsCount() + rows.size());
         ArrayItemOrGroupData::Insert(rows, 1);
     }
-    m_cache.Clear();
 }
 
 bool ItemsInGroupsBase::IsHash()

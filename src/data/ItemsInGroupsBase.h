@@ -75,9 +75,11 @@ public:
     /// Parks a found item; the list owns it from now on. Any thread.
     void AddToCache(ItemDataBase* item);
     /// Inserts the cached items at their sorted places; `moved`, when given, receives them.
+    /// A cached item whose id the list already shows, or that was cached twice, is deleted,
+    /// not listed again (an item stored before a list's reload and reported after it).
     void MoveCache(std::vector<ItemDataBase*>* moved = nullptr);
     /// Puts the cached items on top, in the order they were cached; `moved`, when given,
-    /// receives them.
+    /// receives them. Items the list already shows are deleted, as with MoveCache.
     void MoveCacheOnTop(std::vector<ItemDataBase*>* moved = nullptr);
     /// True when items wait in the cache.
     bool IsHash();
@@ -120,6 +122,9 @@ protected:
     size_t IndexForInsert(const GroupInfo* info) const;
     /// The row where an item goes.
     size_t IndexForInsert(const ItemDataBase* item) const;
+    /// Empties the cache (its lock held by the caller): the items to list, in cache order;
+    /// the others are deleted.
+    std::vector<ItemDataBase*> TakeUnlistedFromCache();
     /// Add, for callers that hold the item's sort value already: `fallsIn(definition)`
     /// stands for Compare and tells whether the item falls in the current definition.
     template <class FallsIn> void Append(ItemDataBase* item, FallsIn fallsIn);

@@ -35,28 +35,32 @@ void MsgCounts::AddNewMessage(size_t id)
     m_all.Add(id);
 }
 
-void MsgCounts::Delete(size_t id)
+bool MsgCounts::Delete(size_t id)
 {
     if (!RemoveId(m_all, id))
-        return;
+        return false;
     m_deletedAll.Add(id);
     if (RemoveId(m_new, id))
         m_deletedNew.Add(id);
+    return true;
 }
 
-void MsgCounts::Restore(size_t id)
+bool MsgCounts::Restore(size_t id)
 {
     if (!RemoveId(m_deletedAll, id))
-        return;
+        return false;
     m_all.Add(id);
     if (RemoveId(m_deletedNew, id))
         m_new.Add(id);
+    return true;
 }
 
-void MsgCounts::ForgetDeleted(size_t id)
+bool MsgCounts::ForgetDeleted(size_t id)
 {
-    if (RemoveId(m_deletedAll, id))
-        RemoveId(m_deletedNew, id);
+    if (!RemoveId(m_deletedAll, id))
+        return false;
+    RemoveId(m_deletedNew, id);
+    return true;
 }
 
 bool MsgCounts::RemoveId(ArraySortedSizeT& ids, size_t id)

@@ -2,6 +2,8 @@
 
 #include "data/ArraySortedSizeT.h"
 
+#include <cstdint>
+
 namespace Dravnel::Core
 {
 
@@ -25,12 +27,18 @@ public:
     void AddNewMessage(size_t id);
 
     /// Moves the id from all to deleted-all and, when it was also new, from new to
-    /// deleted-new. An id not in all is left alone.
-    void Delete(size_t id);
-    /// Moves the id back from deleted-all to all and from deleted-new to new.
-    void Restore(size_t id);
-    /// Forgets the id in the deleted lists.
-    void ForgetDeleted(size_t id);
+    /// deleted-new. An id not in all is left alone. True when a list changed.
+    bool Delete(size_t id);
+    /// Moves the id back from deleted-all to all and from deleted-new to new. True when a
+    /// list changed.
+    bool Restore(size_t id);
+    /// Forgets the id in the deleted lists. True when a list changed.
+    bool ForgetDeleted(size_t id);
+
+    /// The counters' revision of this record's last change (CounterHash keeps it); 0 for a
+    /// record the counters never held.
+    uint64_t GetRevision() const { return m_revision; }
+    void SetRevision(uint64_t revision) { m_revision = revision; }
 
     ArraySortedSizeT& GetNewCatalogIds() { return m_new; }
     ArraySortedSizeT& GetAllCatalogIds() { return m_all; }
@@ -49,6 +57,7 @@ private:
     ArraySortedSizeT m_all{CompareIds};
     ArraySortedSizeT m_deletedNew{CompareIds};
     ArraySortedSizeT m_deletedAll{CompareIds};
+    uint64_t m_revision = 0;
 };
 
 } // namespace Dravnel::Core

@@ -14,6 +14,9 @@ struct PageCounter
     MsgCounts own;
     /// Search-request id to its record.
     std::unordered_map<size_t, std::unique_ptr<MsgCounts>> criterias;
+    /// The ids the counters file the page under.
+    size_t siteId = 0;
+    size_t pageId = 0;
 
     /// The request's record, created when missing.
     MsgCounts& CriteriaRecord(size_t criteriaId)

@@ -2,9 +2,11 @@
 
 #include "data/CatalogItemInformation.h"
 #include "data/CatalogItemsInformation.h"
+#include "data/ReadMostlyLock.h"
 #include "data/SpeedStatistic.h"
 
 #include <functional>
+#include <mutex>
 
 namespace Dravnel::Core
 {
@@ -15,9 +17,13 @@ namespace Dravnel::Core
 ///
 /// Threads: `Raise` calls the receiver on the raising command's worker thread, possibly on
 /// several workers at once; a receiver that is a window must hand its work to the main
-/// thread (`CallAfter` with a `wxWeakRef`) and never touch a window there. `Init` is called
-/// on the main thread before any command raises (at start-up) and not again while the
-/// engine runs; the relay takes no lock.
+/// thread (a queued event or `CallAfter`) and never touch a window there. `Init` may run on
+/// any thread while workers raise: it waits until every raise already inside a handler has
+/// returned, and raises that come later see the new handlers. So once an unregistering
+/// `Init` returns, no worker is inside the old receiver and it may be destroyed. Raises run
+/// side by side; a waiting `Init` goes before raises that arrive after it, so a stream of
+/// raises cannot hold it off. A handler must never call `Init` (it would wait for itself),
+/// and must not wait for the thread that calls `Init` (receivers only queue work).
 class Statistic
 {
 public:
@@ -29,9 +35,11 @@ public:
     /// unregisters it. The receiver is borrowed and must outlive the registration.
     template <typename Receiver> void Init(Receiver* receiver, void (Receiver::*handler)(SpeedStatistic))
     {
-        m_speedHandler = nullptr;
+        std::function<void(SpeedStatistic)> speedHandler;
         if (receiver && handler)
-            m_speedHandler = [receiver, handler](SpeedStatistic figure) { (receiver->*handler)(figure); };
+            speedHandler = [receiver, handler](SpeedStatistic figure) { (receiver->*handler)(figure); };
+        std::unique_lock<ReadMostlyLock> exclusive(m_lock);
+        m_speedHandler.swap(speedHandler);
     }
 
     /// Registers or replaces the receiver of found-offer batches and single-offer updates;
@@ -40,14 +48,17 @@ public:
     void Init(Receiver* receiver, void (Receiver::*itemsHandler)(CatalogItemsInformation),
               void (Receiver::*itemHandler)(CatalogItemInformation))
     {
-        m_itemsHandler = nullptr;
-        m_itemHandler = nullptr;
+        std::function<void(CatalogItemsInformation)> batchHandler;
+        std::function<void(CatalogItemInformation)> updateHandler;
         if (receiver && itemsHandler)
-            m_itemsHandler = [receiver, itemsHandler](CatalogItemsInformation batch)
+            batchHandler = [receiver, itemsHandler](CatalogItemsInformation batch)
             { (receiver->*itemsHandler)(batch); };
         if (receiver && itemHandler)
-            m_itemHandler = [receiver, itemHandler](CatalogItemInformation update)
+            updateHandler = [receiver, itemHandler](CatalogItemInformation update)
             { (receiver->*itemHandler)(update); };
+        std::unique_lock<ReadMostlyLock> exclusive(m_lock);
+        m_itemsHandler.swap(batchHandler);
+        m_itemHandler.swap(updateHandler);
     }
 
     /// Each raise calls the matching handler with a copy of the record on the calling thread
@@ -59,6 +70,8 @@ public:
     void Raise(CatalogItemInformation update) const;
 
 private:
+    /// Raises hold it shared for the whole handler call, `Init` exclusively to swap.
+    mutable ReadMostlyLock m_lock;
     std::function<void(SpeedStatistic)> m_speedHandler;
     std::function<void(CatalogItemsInformation)> m_itemsHandler;
     std::function<void(CatalogItemInformation)> m_itemHandler;

@@ -18,6 +18,8 @@
 #include "database/SqlQueryBuilder.h"
 #include "database/SqlText.h"
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -240,6 +242,49 @@ struct StoredKey : ExistMessageHash::KeyValues
     }
 };
 
+/// A prepared select of the connection, finalised with its owner.
+struct Statement
+{
+    explicit Statement(DataBase& owner) : database(owner) {}
+    ~Statement() { database.CloseRecordSet(stmt); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    DataBase& database;
+    sqlite3_stmt* stmt = nullptr;
+};
+
+/// One parameter's full-index rows of a page in offer order (offer id, value id, number,
+/// text), stepped forward as the walk over the page's short rows reaches their offers.
+struct RowCursor
+{
+    /// Steps to the first row from the start.
+    void Start()
+    {
+        sqlite3_reset(statement->stmt);
+        Next();
+    }
+    /// Steps to the next row; a row without an offer id is passed over.
+    void Next()
+    {
+        do
+            atRow = sqlite3_step(statement->stmt) == SQLITE_ROW;
+        while (atRow && sqlite3_column_type(statement->stmt, 0) == SQLITE_NULL);
+        if (atRow)
+            id = sqlite3_column_int64(statement->stmt, 0);
+    }
+    /// Passes over the rows of offers before `offer`.
+    void SkipBelow(sqlite3_int64 offer)
+    {
+        while (atRow && id < offer)
+            Next();
+    }
+
+    std::unique_ptr<Statement> statement;
+    bool atRow = false;
+    sqlite3_int64 id = 0;
+};
+
 } // namespace
 
 wxString DataBaseProvider::GetQueryIndexes(CatalogItem* item, bool update) const
@@ -347,9 +392,8 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     index->InitUniqueParameterHash(pageId, identifying);
 
     // The short-row columns of the identifying parameters in the site's order; the others
-    // are read from their full-index rows, joined in.
-    wxString sql = "SELECT ShortCatalogIndex.catalogItemID ";
-    wxString conditions;
+    // are read from their full-index rows.
+    wxString shortSql = "SELECT catalogItemID";
     int columns = 1;
     std::vector<size_t> rowParameters;
     const Parameters& parameters = page->GetWebSite()->GetParameters();
@@ -361,46 +405,23 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
         if (SqlQueryBuilder::IsShortIndex(parameter))
         {
             if (const char* column = ShortIndexStruct::GetColumnName(parameter->GetModelType()))
-                sql << ", " << column;
+                shortSql << ", " << column;
             else
-                sql << ", indxChecks&"
-                    << wxString::Format("%lld AS P%zu",
-                                        static_cast<long long>(CatalogItem::GetOptionMask(parameter->GetModelType())),
-                                        parameter->GetId());
+                shortSql << ", indxChecks&"
+                         << wxString::Format(
+                                "%lld AS P%zu",
+                                static_cast<long long>(CatalogItem::GetOptionMask(parameter->GetModelType())),
+                                parameter->GetId());
             ++columns;
         }
         else
             rowParameters.push_back(parameter->GetId());
     }
-    const bool withRows = !rowParameters.empty();
-    // Two or more identifying parameters in the full index: each row holds one of them, so
-    // they are selected together and ordered by parameter id, then by the order they were
-    // written (the duplicate key takes them in that order too).
-    wxString rowCondition;
-    if (rowParameters.size() == 1)
-        rowCondition << wxString::Format(" AND CatalogIndex.paramID=%zu", rowParameters[0]);
-    else if (withRows)
-    {
-        rowCondition << " AND CatalogIndex.paramID IN (";
-        for (size_t i = 0; i < rowParameters.size(); ++i)
-            rowCondition << (i ? "," : "") << wxString::Format("%zu", rowParameters[i]);
-        rowCondition << ")";
-    }
-    conditions << wxString::Format("ShortCatalogIndex.pageID=%zu", pageId);
-    // The walk below needs all rows of one offer together. An outer join (whose order SQLite
-    // keeps) walks the short rows outside and looks up each offer's long rows inside, in the
-    // order they were written; with a free join order the planner may walk the long rows by
-    // value, which splits an offer with several values into several keys. An offer without
-    // any of those rows still has its key, from its short row alone (the NULLs add nothing).
-    if (withRows)
-        sql << ", CatalogIndex.valueID, CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex "
-               "LEFT JOIN CatalogIndex ON ShortCatalogIndex.pageID = CatalogIndex.pageID AND "
-               "ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID"
-            << rowCondition << " WHERE " << conditions;
-    else
-        sql << " FROM ShortCatalogIndex WHERE " << conditions;
-    if (rowParameters.size() > 1)
-        sql << " ORDER BY ShortCatalogIndex.catalogItemID, CatalogIndex.paramID, CatalogIndex.ROWID";
+    shortSql << wxString::Format(" FROM ShortCatalogIndex WHERE pageID=%zu ORDER BY catalogItemID", pageId);
+    // A key takes an offer's full-index values by parameter id, then in the order they were
+    // written.
+    std::sort(rowParameters.begin(), rowParameters.end());
+    rowParameters.erase(std::unique(rowParameters.begin(), rowParameters.end()), rowParameters.end());
 
     // The page's offer count sizes its key table at once: with a million offers, growing
     // it row by row rehashes every key many times over.
@@ -413,23 +434,36 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
         if (sqlite3_step(stmt) == SQLITE_ROW)
             expectedKeys = static_cast<size_t>(sqlite3_column_int64(stmt, 0));
         m_database->CloseRecordSet(stmt);
-        stmt = nullptr;
     }
-    if (!m_database->SelectQuery(sql, &stmt))
+
+    // The short rows and each identifying parameter's full-index rows are read as ordered
+    // scans of their (page, offer) indexes, walked side by side by offer id. Looking each
+    // offer's rows up instead (an outer join) costs a seek from the index root per offer,
+    // which grows with the table once it no longer fits the page cache.
+    Statement shortRows(*m_database);
+    if (!m_database->SelectQuery(shortSql, &shortRows.stmt))
         return false;
+    std::vector<RowCursor> rowCursors(rowParameters.size());
+    for (size_t i = 0; i < rowParameters.size(); ++i)
+    {
+        rowCursors[i].statement = std::make_unique<Statement>(*m_database);
+        if (!m_database->SelectQuery(
+                wxString::Format("SELECT catalogItemID, valueID, digitalValue, textValue FROM CatalogIndex WHERE "
+                                 "pageID=%zu AND paramID=%zu ORDER BY catalogItemID, ROWID",
+                                 pageId, rowParameters[i]),
+                &rowCursors[i].statement->stmt))
+            return false;
+        rowCursors[i].Start();
+    }
     index->InitHash(pageId, expectedKeys);
-    sqlite3_reset(stmt);
+    sqlite3_stmt* const shortStmt = shortRows.stmt;
+    sqlite3_reset(shortStmt);
     StoredKey key;
     std::string text;
     bool haveOffer = false;
     sqlite3_int64 offerId = 0;
     int rows = 0;
-    const auto record = [&]()
-    {
-        ExistMessageHash::BuildKeyText(key, text);
-        index->AddKeyNoCriticalSection(pageId, std::string(text), offerId);
-    };
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    const auto countRow = [&]()
     {
         if (rows > 500)
         {
@@ -438,7 +472,18 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
         }
         else
             ++rows;
-        const sqlite3_int64 rowOffer = sqlite3_column_int64(stmt, 0);
+    };
+    const auto record = [&]()
+    {
+        ExistMessageHash::BuildKeyText(key, text);
+        index->AddKeyNoCriticalSection(pageId, std::string(text), offerId);
+    };
+    while (sqlite3_step(shortStmt) == SQLITE_ROW)
+    {
+        countRow();
+        // A short row without an offer id gets the key of offer 0 and no full-index rows.
+        const bool linked = sqlite3_column_type(shortStmt, 0) != SQLITE_NULL;
+        const sqlite3_int64 rowOffer = sqlite3_column_int64(shortStmt, 0);
         if (!haveOffer || rowOffer != offerId)
         {
             if (haveOffer)
@@ -447,15 +492,21 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
             offerId = rowOffer;
             key.Clear();
             for (int column = 1; column < columns; ++column)
-                key.Add(column, stmt);
+                key.Add(column, shortStmt);
         }
-        if (withRows)
-            for (int column = columns; column < columns + 3; ++column)
-                key.Add(column, stmt);
+        if (!linked)
+            continue;
+        // Rows of offers without a short row on this page belong to no key.
+        for (RowCursor& cursor : rowCursors)
+            for (cursor.SkipBelow(rowOffer); cursor.atRow && cursor.id == rowOffer; cursor.Next())
+            {
+                countRow();
+                for (int column = 1; column <= 3; ++column)
+                    key.Add(column, cursor.statement->stmt);
+            }
     }
     if (haveOffer)
         record();
-    m_database->CloseRecordSet(stmt);
     return true;
 }
 

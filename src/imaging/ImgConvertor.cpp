@@ -1,10 +1,12 @@
 #include "imaging/ImgConvertor.h"
 
+#include <algorithm>
 #include <cstring>
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
 #include <mutex>
+#include <vector>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -22,6 +24,30 @@ wxImage WhiteCanvas(const wxSize& size)
 {
     wxImage canvas(size.GetWidth(), size.GetHeight(), false);
     std::memset(canvas.GetData(), 255, static_cast<size_t>(size.GetWidth()) * size.GetHeight() * 3);
+    return canvas;
+}
+
+// A canvas that is white outside `covered` (a rectangle inside it) and not yet drawn inside:
+// a picture that is then drawn there is not written twice.
+wxImage WhiteCanvasAround(const wxSize& size, const wxRect& covered)
+{
+    wxImage canvas(size.GetWidth(), size.GetHeight(), false);
+    unsigned char* data = canvas.GetData();
+    const size_t row = static_cast<size_t>(size.GetWidth()) * 3;
+    const auto white = [&](int y, int from, int to)
+    {
+        if (from < to)
+            std::memset(data + static_cast<size_t>(y) * row + static_cast<size_t>(from) * 3, 255,
+                        static_cast<size_t>(to - from) * 3);
+    };
+    for (int y = 0; y < size.GetHeight(); ++y)
+        if (y < covered.GetTop() || y > covered.GetBottom())
+            white(y, 0, size.GetWidth());
+        else
+        {
+            white(y, 0, covered.GetLeft());
+            white(y, covered.GetRight() + 1, size.GetWidth());
+        }
     return canvas;
 }
 
@@ -49,6 +75,100 @@ wxImage OnWhite(wxImage image)
 }
 
 bool IsUsableSize(const wxSize& size) { return size.GetWidth() > 0 && size.GetHeight() > 0; }
+
+// Where one axis of an enlarged picture reads its source: the two neighbouring source
+// pixels and their weights, computed as the toolkit's bilinear scaling does, so that the
+// pixels come out the same to the last bit.
+struct BilinearStep
+{
+    int first = 0;
+    int second = 0;
+    double weight = 0; // of the second pixel
+    double rest = 0;   // of the first pixel
+};
+
+std::vector<BilinearStep> BilinearSteps(int from, int to)
+{
+    std::vector<BilinearStep> steps(static_cast<size_t>(to));
+    const int last = from - 1;
+    const auto step = [last](double position)
+    {
+        BilinearStep s;
+        const int first = static_cast<int>(position);
+        const int second = first == last ? first : first + 1;
+        s.weight = position - first;
+        s.rest = 1.0 - s.weight;
+        s.first = std::clamp(first, 0, last);
+        s.second = std::clamp(second, 0, last);
+        return s;
+    };
+    if (to > 1)
+    {
+        const double factor = static_cast<double>(from - 1) / (to - 1);
+        for (int i = 0; i < to; ++i)
+            steps[static_cast<size_t>(i)] = step(static_cast<double>(i) * factor);
+    }
+    else
+        steps[0] = step(static_cast<double>(last) / 2.0);
+    return steps;
+}
+
+// Enlarges a picture without transparency to w x h straight into the canvas with its top
+// left corner at (left, top), clipped to the canvas; the same pixels as scaling with
+// wxIMAGE_QUALITY_BILINEAR and pasting the result there. Each output row mixes two source
+// rows that were first mixed across; a source row is mixed across once and kept while
+// output rows still need it, instead of once for every output pixel, and no picture-sized
+// buffer is made in between.
+void EnlargeInto(const wxImage& image, int w, int h, wxImage& canvas, int left, int top)
+{
+    const int x0 = std::max(0, -left);
+    const int x1 = std::min(w, canvas.GetWidth() - left);
+    const int y0 = std::max(0, -top);
+    const int y1 = std::min(h, canvas.GetHeight() - top);
+    if (x0 >= x1 || y0 >= y1)
+        return;
+    const std::vector<BilinearStep> across = BilinearSteps(image.GetWidth(), w);
+    const std::vector<BilinearStep> down = BilinearSteps(image.GetHeight(), h);
+    const unsigned char* source = image.GetData();
+    const size_t sourceRow = static_cast<size_t>(image.GetWidth()) * 3;
+    const size_t values = static_cast<size_t>(x1 - x0) * 3;
+
+    // Two mixed source rows; output rows only move down the source, so the one not asked
+    // for is the one to replace.
+    std::vector<double> mixed(2 * values);
+    int held[2] = {-1, -1};
+    const auto row = [&](int y) -> const double*
+    {
+        for (int k = 0; k < 2; ++k)
+            if (held[k] == y)
+                return &mixed[static_cast<size_t>(k) * values];
+        const int k = held[0] < held[1] ? 0 : 1;
+        held[k] = y;
+        const unsigned char* line = source + static_cast<size_t>(y) * sourceRow;
+        double* out = &mixed[static_cast<size_t>(k) * values];
+        for (int x = x0; x < x1; ++x, out += 3)
+        {
+            const BilinearStep& s = across[static_cast<size_t>(x)];
+            const unsigned char* a = line + static_cast<size_t>(s.first) * 3;
+            const unsigned char* b = line + static_cast<size_t>(s.second) * 3;
+            for (int c = 0; c < 3; ++c)
+                out[c] = a[c] * s.rest + b[c] * s.weight;
+        }
+        return &mixed[static_cast<size_t>(k) * values];
+    };
+
+    unsigned char* target = canvas.GetData();
+    const size_t targetRow = static_cast<size_t>(canvas.GetWidth()) * 3;
+    for (int y = y0; y < y1; ++y)
+    {
+        const BilinearStep& s = down[static_cast<size_t>(y)];
+        const double* upper = row(s.first);
+        const double* lower = row(s.second);
+        unsigned char* out = target + static_cast<size_t>(top + y) * targetRow + static_cast<size_t>(left + x0) * 3;
+        for (size_t i = 0; i < values; ++i)
+            out[i] = static_cast<unsigned char>(upper[i] * s.rest + lower[i] * s.weight + 0.5);
+    }
+}
 
 // Every photo passes through several picture buffers of about a megabyte (the decoded
 // photo, the scaled picture, the canvas), made and freed by many download workers at once.
@@ -154,27 +274,36 @@ std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSiz
     else
         offset = (th - h) / 2;
 
-    auto canvas = std::make_unique<wxImage>(WhiteCanvas(size));
     if (w < 1 || h < 1)
-        return canvas; // nothing drawable
+        return std::make_unique<wxImage>(WhiteCanvas(size)); // nothing drawable
     // Box averaging reads every source pixel once when shrinking; bilinear suffices when
     // enlarging (site photos are often smaller than the full size), where bicubic costs
     // several times as much for no difference worth seeing in a photo.
-    const wxImageResizeQuality quality = w <= pw && h <= ph ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_BILINEAR;
+    const bool shrinking = w <= pw && h <= ph;
     // Scaling only reads the caller's picture; a copy is needed only to whiten it, or when
     // Scale would hand back the picture itself, sharing it.
     const bool plain = !image.HasAlpha() && !image.HasMask() && (w != pw || h != ph);
-    const wxImage scaled = plain ? image.Scale(w, h, quality) : OnWhite(image.Copy()).Scale(w, h, quality);
+    const int left = fitHeight ? offset : -1;
+    const int top = fitHeight ? -1 : offset;
+    // Drawing covers the part of the canvas the picture falls on; only the rest is whitened.
+    const wxRect covered = wxRect(left, top, w, h).Intersect(wxRect(size));
+    auto canvas = std::make_unique<wxImage>(covered.IsEmpty() ? WhiteCanvas(size) : WhiteCanvasAround(size, covered));
+    if (shrinking)
+        canvas->Paste(plain ? image.Scale(w, h, wxIMAGE_QUALITY_BOX_AVERAGE)
+                            : OnWhite(image.Copy()).Scale(w, h, wxIMAGE_QUALITY_BOX_AVERAGE),
+                      left, top);
+    else if (!image.HasAlpha() && !image.HasMask())
+        EnlargeInto(image, w, h, *canvas, left, top);
+    else
+        EnlargeInto(OnWhite(image.Copy()), w, h, *canvas, left, top);
     if (fitHeight)
     {
-        canvas->Paste(scaled, offset, -1);
         for (const int x : {offset, offset + w})
             if (x >= 0 && x < tw)
                 canvas->SetRGB(wxRect(x, 0, 1, th), 255, 255, 255);
     }
     else
     {
-        canvas->Paste(scaled, -1, offset);
         for (const int y : {offset, offset + h})
             if (y >= 0 && y < th)
                 canvas->SetRGB(wxRect(0, y, tw, 1), 255, 255, 255);

@@ -24,6 +24,34 @@ TEST(ArraySortedSizeT, KeepsOrderAndDuplicatesForFarApartIds)
     EXPECT_EQ(1, ids.Index(5));
 }
 
+TEST(ArraySortedSizeT, AddReturnsTheInsertPositionWhetherAppendedOrSearched)
+{
+    // Values in order are appended, an equal last value goes before its equal, an earlier
+    // one is searched for; a descending comparison turns "in order" around.
+    struct Case
+    {
+        ArraySortedSizeT::CompareFunction compare;
+        std::vector<size_t> values;
+        std::vector<size_t> positions;
+        std::vector<size_t> expected;
+    };
+    const auto descending = [](size_t a, size_t b) { return CompareSizeT(b, a); };
+    const Case cases[] = {
+        {CompareIds, {1, 2, 3, 3, 0}, {0, 1, 2, 2, 0}, {0, 1, 2, 3, 3}},
+        {CompareSizeT, {7, 9, 8}, {0, 1, 1}, {7, 8, 9}},
+        {descending, {9, 7, 8, 1}, {0, 1, 1, 3}, {9, 8, 7, 1}},
+    };
+    for (const Case& test : cases)
+    {
+        ArraySortedSizeT items(test.compare);
+        std::vector<size_t> positions;
+        for (size_t value : test.values)
+            positions.push_back(items.Add(value));
+        EXPECT_EQ(test.positions, positions);
+        EXPECT_EQ(test.expected, std::vector<size_t>(items.begin(), items.end()));
+    }
+}
+
 TEST(ArraySizeT, RemoveIgnoresMissingValues)
 {
     ArraySizeT ids;

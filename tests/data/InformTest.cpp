@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 #include <memory>
+#include <random>
+#include <set>
+#include <tuple>
 #include <vector>
 
 namespace Dravnel::Test
@@ -170,6 +173,89 @@ TEST_F(InformQueueTest, BatchesWithoutCopiesFoldOnlyWithTheSameRequestAndState)
     EXPECT_EQ("s- -- --", Flags());
     EXPECT_EQ(5u, (*inform)[0]->GetCount());
     EXPECT_EQ(0u, inform->GetKeptOffers());
+}
+
+TEST_F(InformQueueTest, CountsAndFoldingHoldThroughMixedOperations)
+{
+    // The sink keeps its totals as batches come and go; they must match a walk of the
+    // queue, and batches without copies must stay one per request and state.
+    struct Walk
+    {
+        size_t kept = 0;
+        size_t found = 0;
+        bool foldedTwice = false;
+    };
+    auto walk = [this]
+    {
+        Walk result;
+        std::set<std::tuple<size_t, bool, bool>> copyless;
+        wxCriticalSectionLocker locker(inform->GetLock());
+        for (const CatalogItemsInformation* batch : inform->GetCatalogInformation())
+        {
+            result.kept += batch->GetKeptCount();
+            result.found += batch->GetCount();
+            if (batch->GetKeptCount() == 0 &&
+                !copyless.emplace(batch->criteria->GetId(), batch->shown, batch->mailed).second)
+                result.foldedTwice = true;
+        }
+        return result;
+    };
+    std::mt19937 random(7);
+    size_t nextId = 100;
+    size_t limit = Inform::DefaultKeptOffersLimit;
+    for (int step = 0; step < 3000; ++step)
+    {
+        const Walk before = walk();
+        const unsigned operation = random() % 20;
+        if (operation < 14)
+        {
+            auto* batch = Batch({});
+            batch->criteria->SetId(1 + random() % 12);
+            const size_t size = random() % 4;
+            for (size_t i = 0; i < size; ++i)
+            {
+                auto* offer = new CatalogItem();
+                offer->SetId(nextId++);
+                batch->items->Add(offer);
+            }
+            inform->AddCatalogInformation(batch);
+            ASSERT_EQ(before.found + size, walk().found) << "step " << step;
+        }
+        else if (operation == 14)
+            inform->ClearCatalogInformation(Inform::MARK_SHOWN, nullptr);
+        else if (operation == 15)
+            inform->ClearCatalogInformation(Inform::MARK_MAILED, nullptr);
+        else if (operation == 16)
+        {
+            // Mailed up to some batch still holding copies, as a digest marks.
+            wxCriticalSectionLocker locker(inform->GetLock());
+            const CatalogInformationArray& batches = inform->GetCatalogInformation();
+            if (!batches.IsEmpty())
+            {
+                const CatalogItemsInformation* batch = batches[random() % batches.GetCount()];
+                if (batch->GetKeptCount() > 0)
+                    inform->ClearCatalogInformation(Inform::MARK_MAILED, (*batch->items)[0]);
+            }
+        }
+        else if (operation == 17)
+        {
+            ArraySizeT ids;
+            for (int i = 0; i < 5; ++i)
+                ids.Add(nextId - 1 - random() % 40);
+            inform->RemoveDataFromCatalogInformation(ids);
+        }
+        else
+        {
+            limit = random() % 30;
+            inform->SetKeptOffersLimit(limit);
+        }
+        const Walk after = walk();
+        ASSERT_EQ(after.kept, inform->GetKeptOffers()) << "step " << step;
+        ASSERT_LE(after.kept, limit) << "step " << step;
+        ASSERT_FALSE(after.foldedTwice) << "step " << step;
+        inform->BuildToolTipInfo();
+        ASSERT_EQ(wxString::Format("%zu cars were found", after.found), toolTip.Last()) << "step " << step;
+    }
 }
 
 TEST_F(InformTest, EmptyQueueMarksNothing)

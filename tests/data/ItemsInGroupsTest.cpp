@@ -136,6 +136,36 @@ TEST(ItemsInGroups, CachedItemsMovedOnTopKeepTheirOrder)
     EXPECT_EQ("[0-10:4] 31 32 33 5 [10-20:1] 15", Describe(list));
 }
 
+// An item stored before the list was read and reported after it arrives in the cache while
+// the list shows it already; an item may also be reported twice. Each is listed once.
+TEST(ItemsInGroups, CachedItemsTheListShowsAreNotListedAgain)
+{
+    for (bool onTop : {true, false})
+    {
+        SCOPED_TRACE(onTop ? "on top" : "sorted");
+        NumberGroupedList list(NumberGroupedList::COLUMN_NUMBER);
+        list.Load(true);
+        AddNumbers(list, {5, 15}); // ids 1 and 2
+        list.AddToCache(new NumberItem(2, 15));
+        list.AddToCache(new NumberItem(10, 7));
+        list.AddToCache(new NumberItem(10, 7));
+        list.AddToCache(new NumberItem(0, 8)); // not stored: no id to compare
+        list.AddToCache(new NumberItem(0, 9));
+        std::vector<Dravnel::Core::ItemDataBase*> moved;
+        if (onTop)
+            list.MoveCacheOnTop(&moved);
+        else
+            list.MoveCache(&moved);
+        EXPECT_FALSE(list.IsHash());
+        EXPECT_EQ(onTop ? "[0-10:4] 7 8 9 5 [10-20:1] 15" : "[0-10:4] 5 7 8 9 [10-20:1] 15", Describe(list));
+        std::vector<size_t> movedIds;
+        for (const Dravnel::Core::ItemDataBase* item : moved)
+            movedIds.push_back(item->GetId());
+        std::sort(movedIds.begin(), movedIds.end());
+        EXPECT_EQ((std::vector<size_t>{0, 0, 10}), movedIds);
+    }
+}
+
 TEST(ItemsInGroups, InsertAndMoveCacheGiveTheSortedLoad)
 {
     std::mt19937 random(7);

@@ -2,6 +2,8 @@
 
 #include "InformFixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <thread>
 #include <vector>
@@ -110,6 +112,98 @@ TEST(StatisticTest, InitReplacesAndNullUnregisters)
     relay.Init<Receiver>(nullptr, nullptr, nullptr);
     RaiseAll(relay, sites, criteria);
     EXPECT_EQ(4u, second.threads.size());
+}
+
+/// Notes every call that is still inside it once its owner was told it may go, which would
+/// be a call into a destroyed receiver.
+class GuardedReceiver
+{
+public:
+    void OnSpeed(SpeedStatistic) { Enter(); }
+    void OnItems(CatalogItemsInformation batch)
+    {
+        Enter();
+        batch.DeleteOffers();
+    }
+    void OnItem(CatalogItemInformation) { Enter(); }
+
+    std::atomic<bool> gone{false};
+    std::atomic<int> late{0};
+    std::atomic<size_t> calls{0};
+
+private:
+    void Enter()
+    {
+        // A receiver does a little work (queues an event, takes a short lock): a window
+        // wide enough for an unregistering thread to slip in.
+        for (int i = 0; i < 10; ++i)
+            std::this_thread::yield();
+        if (gone.load())
+            ++late;
+        ++calls;
+    }
+};
+
+// Regression: unregistering did not wait for raises in flight, so the main window could
+// destroy its meter and search tree under a worker still inside them. A waiting unregister
+// must also not be held off for good by workers that keep raising.
+TEST(StatisticTest, UnregisterWaitsForRaisesInFlightWhileWorkersKeepRaising)
+{
+    TestSites sites;
+    Statistic relay;
+    constexpr size_t Threads = 8;
+    constexpr size_t Rounds = 20;
+    std::vector<std::unique_ptr<GuardedReceiver>> receivers;
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < Threads; ++t)
+        workers.emplace_back(
+            [&, t]
+            {
+                CatalogItem offer;
+                for (size_t i = 0; !stop.load(); ++i)
+                {
+                    switch ((t + i) % 3)
+                    {
+                    case 0:
+                        relay.Raise(SpeedStatistic{10, 1});
+                        break;
+                    case 1:
+                    {
+                        std::unique_ptr<CatalogItemsInformation> batch(MakeBatch(sites, {t * 100000 + i}));
+                        std::unique_ptr<SearchCriteria> criteria(batch->criteria);
+                        relay.Raise(*batch);
+                        break;
+                    }
+                    default:
+                        relay.Raise(CatalogItemInformation{&offer, CatalogItemInformation::CHANGE_DATA});
+                    }
+                }
+            });
+
+    for (size_t round = 0; round < Rounds; ++round)
+    {
+        receivers.push_back(std::make_unique<GuardedReceiver>());
+        GuardedReceiver* receiver = receivers.back().get();
+        relay.Init(receiver, &GuardedReceiver::OnSpeed);
+        relay.Init(receiver, &GuardedReceiver::OnItems, &GuardedReceiver::OnItem);
+        // Let the workers be inside it before it goes.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (receiver->calls.load() < 2 * Threads && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::yield();
+        relay.Init<GuardedReceiver>(nullptr, nullptr);
+        relay.Init<GuardedReceiver>(nullptr, nullptr, nullptr);
+        receiver->gone = true;
+    }
+    stop = true;
+    for (std::thread& worker : workers)
+        worker.join();
+
+    for (size_t round = 0; round < Rounds; ++round)
+    {
+        EXPECT_GE(receivers[round]->calls.load(), 2 * Threads) << "round " << round;
+        EXPECT_EQ(0, receivers[round]->late.load()) << "round " << round;
+    }
 }
 
 } // namespace

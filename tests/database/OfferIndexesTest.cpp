@@ -13,8 +13,12 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace Dravnel::Core
@@ -102,12 +106,17 @@ protected:
     X(indxMODELVARIANT)                                                                                                \
     X(indxCATEGORY)                                                                                                    \
     X(indxMANUFACTUREDATE)                                                                                             \
-    X(indxMILEAGE) X(indxPOWER) X(indxPRICE) X(indxLIFTINGCAPACITY) X(indxCUBICCAPACITY) X(indxLIFTINGHEIGHT)          \
-        X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE)          \
-            X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT)      \
-                X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL)   \
-                    X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2)            \
-                        X(indxPHONE1) X(indxPHONE2) X(indxFAX1) X(indxFAX2) X(indxChecks) X(indxFullText)
+    X(indxMILEAGE)                                                                                                     \
+    X(indxPOWER)                                                                                                       \
+    X(indxPRICE)                                                                                                       \
+    X(indxLIFTINGCAPACITY)                                                                                             \
+    X(indxCUBICCAPACITY)                                                                                               \
+    X(indxLIFTINGHEIGHT)                                                                                               \
+    X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE)              \
+        X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT)          \
+            X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL)       \
+                X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1)  \
+                    X(indxPHONE2) X(indxFAX1) X(indxFAX2) X(indxChecks) X(indxFullText)
 
 void Distinct(int64_t& member, int i) { member = (int64_t{1} << 33) + i; }
 void Distinct(int32_t& member, int i) { member = 2011 * 16 + i; }
@@ -400,6 +409,134 @@ TEST_F(OfferIndexesTest, StoredKeyEqualsInMemoryKey)
             EXPECT_TRUE(index->IsExist(200, index->FillKeyValue(local.page, item.get())))
                 << index->FillKeyValue(local.page, item.get()) << " with " << ids.size() << " identifying";
         ASSERT_TRUE(provider.CreateDB("DELETE FROM ShortCatalogIndex; DELETE FROM CatalogIndex;"));
+    }
+}
+
+/// The keys an outer join of the short rows with the identifying full-index rows gives,
+/// walked row by row (ordered by offer, parameter id and the order the rows were written):
+/// the reference the load's merged scans must match. Offer id -> key.
+std::map<sqlite3_int64, std::string> OuterJoinKeys(const wxString& file, const std::string& shortColumns,
+                                                   const std::string& rowParameters)
+{
+    std::string sql = "SELECT ShortCatalogIndex.catalogItemID" + shortColumns;
+    if (rowParameters.empty())
+        sql += " FROM ShortCatalogIndex WHERE ShortCatalogIndex.pageID=200 ORDER BY ShortCatalogIndex.catalogItemID";
+    else
+        sql += ", CatalogIndex.valueID, CatalogIndex.digitalValue, CatalogIndex.textValue FROM ShortCatalogIndex "
+               "LEFT JOIN CatalogIndex ON ShortCatalogIndex.pageID = CatalogIndex.pageID AND "
+               "ShortCatalogIndex.catalogItemID = CatalogIndex.catalogItemID AND CatalogIndex.paramID IN (" +
+               rowParameters +
+               ") WHERE ShortCatalogIndex.pageID=200 ORDER BY ShortCatalogIndex.catalogItemID, CatalogIndex.paramID, "
+               "CatalogIndex.ROWID";
+    std::map<sqlite3_int64, ExistMessageHash::KeyValues> values;
+    sqlite3* db = nullptr;
+    sqlite3_stmt* stmt = nullptr;
+    EXPECT_EQ(SQLITE_OK, sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr));
+    EXPECT_EQ(SQLITE_OK, sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr)) << sqlite3_errmsg(db);
+    const int shortEnd = sqlite3_column_count(stmt) - (rowParameters.empty() ? 0 : 3);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        const sqlite3_int64 id = sqlite3_column_int64(stmt, 0);
+        const bool first = values.count(id) == 0;
+        ExistMessageHash::KeyValues& key = values[id];
+        for (int column = first ? 1 : shortEnd; column < sqlite3_column_count(stmt); ++column)
+            switch (sqlite3_column_type(stmt, column))
+            {
+            case SQLITE_INTEGER:
+                if (sqlite3_column_int64(stmt, column) != -1)
+                    key.integers.push_back(static_cast<long>(sqlite3_column_int64(stmt, column)));
+                break;
+            case SQLITE_FLOAT:
+                key.doubles.push_back(sqlite3_column_double(stmt, column));
+                break;
+            case SQLITE_TEXT:
+                key.texts.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, column)));
+                break;
+            default:
+                break;
+            }
+    }
+    sqlite3_finalize(stmt);
+    sqlite3_close(db);
+    std::map<sqlite3_int64, std::string> keys;
+    for (const auto& [id, key] : values)
+        ExistMessageHash::BuildKeyText(key, keys[id]);
+    return keys;
+}
+
+struct JoinCase
+{
+    std::vector<size_t> identifying;
+    std::string shortColumns;
+    std::string rowParameters;
+};
+
+TEST_F(OfferIndexesTest, LoadedKeysEqualThoseOfTheOuterJoin)
+{
+    // Offers written out of id order, two of them without any full-index row and with equal
+    // keys; full-index rows written out of value order, rows of an offer without a short row,
+    // of no offer, of another page, and after the last offer.
+    ASSERT_TRUE(provider.CreateDB(wxString::Format(
+        "INSERT INTO ShortCatalogIndex(pageID, globalPageId, indxMARK, indxPRICE, indxChecks, catalogItemID) VALUES "
+        "(200, 100, 5, 999.99, %lld, 7), (200, 100, 6, 12.5, 0, 3), (200, 100, 5, 999.99, %lld, 12), "
+        "(200, 100, -1, NULL, 0, 5), (200, 100, 5, 999.99, %lld, 9), (300, 100, 6, 1.0, 0, 8);"
+        "INSERT INTO CatalogIndex(pageID, globalPageId, paramID, valueID, digitalValue, textValue, catalogItemID) "
+        "VALUES (200, 100, 70, NULL, NULL, '9', 12), (200, 100, 60, NULL, NULL, 'n|o;t', 12), "
+        "(200, 100, 40, 78, NULL, NULL, 3), (200, 100, 50, NULL, 12.5, NULL, 3), (200, 100, 40, 77, NULL, NULL, 3), "
+        "(200, 100, 40, 77, NULL, NULL, 4), (200, 100, 40, 78, NULL, NULL, 4), (200, 100, 40, 79, NULL, NULL, NULL), "
+        "(300, 100, 40, 77, NULL, NULL, 3), (200, 100, 60, NULL, NULL, 'x', 3), "
+        "(200, 100, 70, NULL, NULL, '0301234', 5), (200, 100, 40, 79, NULL, NULL, 5), "
+        "(200, 100, 50, NULL, 7, NULL, 12), (200, 100, 50, NULL, -1, NULL, 5), (200, 100, 40, 78, NULL, NULL, 13), "
+        "(200, 100, 40, 79, NULL, NULL, 12);",
+        static_cast<long long>(CatalogItem::GetOptionMask(Parameter::CMT_GPS)),
+        static_cast<long long>(CatalogItem::GetOptionMask(Parameter::CMT_GPS)),
+        static_cast<long long>(CatalogItem::GetOptionMask(Parameter::CMT_GPS)))));
+    const std::string checks = ", indxChecks&" + std::to_string(CatalogItem::GetOptionMask(Parameter::CMT_GPS));
+    const std::vector<JoinCase> cases = {
+        {{10, 40}, ", indxMARK", "40"},
+        {{10, 40, 50, 60}, ", indxMARK", "40,50,60"},
+        {{20, 60}, ", indxPRICE", "60"},
+        {{10, 20, 30}, ", indxMARK, indxPRICE" + checks, ""},
+        // None listed: every parameter.
+        {{}, ", indxMARK, indxPRICE" + checks, "40,50,60,70"},
+    };
+    for (const JoinCase& c : cases)
+    {
+        const std::string name = "identifying by " + (c.shortColumns + " " + c.rowParameters);
+        QueryTestSite local;
+        local.Add(10, 1, ParameterUI::UI_COMBOBOX, {{5, Text("AUDI")}, {6, Text("BMW")}});
+        local.Add(20, 8, ParameterUI::UI_TEXT);
+        local.Add(30, 210, ParameterUI::UI_CHECKBOX, {{31, new ClassValue(true)}});
+        // The full-index parameters not in id order, as a site may list them.
+        local.Add(70, 0, ParameterUI::UI_TEXT);
+        local.Add(50, 0, ParameterUI::UI_TEXT);
+        local.Add(40, 0, ParameterUI::UI_CHECKLISTBOX, {{77, Text("a")}, {78, Text("b")}, {79, Text("c")}});
+        local.Add(60, 0, ParameterUI::UI_TEXT);
+        local.Identify(c.identifying);
+        const std::map<sqlite3_int64, std::string> expected =
+            OuterJoinKeys(dir.File("dravnel.db"), c.shortColumns, c.rowParameters);
+        ASSERT_EQ(5u, expected.size()) << name;
+        EXPECT_EQ(expected.at(7), expected.at(9)) << name;
+
+        ExistMessageHash::Free();
+        ExistMessageHash* index = ExistMessageHash::GetInstance();
+        ASSERT_TRUE(provider.InitRecorsetMessageHash(local.page)) << name;
+        ASSERT_EQ(expected.size(), index->GetCount(200)) << name;
+        // Each offer's key is held with that offer's id: once an offer is removed by id, its
+        // key is gone unless a remaining offer has it too.
+        std::map<sqlite3_int64, std::string> remaining = expected;
+        for (const auto& [id, key] : expected)
+        {
+            EXPECT_TRUE(index->IsExistKey(200, key)) << name << ": offer " << id << " key " << key;
+            ArraySizeT ids;
+            ids.Add(static_cast<size_t>(id));
+            index->RemoveFromHash(200, ids);
+            remaining.erase(id);
+            const bool shared = std::any_of(remaining.begin(), remaining.end(),
+                                            [&key = key](const auto& entry) { return entry.second == key; });
+            EXPECT_EQ(shared, index->IsExistKey(200, key)) << name << ": offer " << id << " key " << key;
+            EXPECT_EQ(remaining.size(), index->GetCount(200)) << name;
+        }
     }
 }
 

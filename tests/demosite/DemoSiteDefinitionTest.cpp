@@ -347,6 +347,8 @@ protected:
             return {std::to_string(o->price)};
         if (kind == "mileage")
             return {std::to_string(o->mileage)};
+        if (kind == "currency")
+            return {"USD"};
         if (kind == "fuel")
             return {o->fuel};
         if (kind == "city")

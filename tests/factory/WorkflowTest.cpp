@@ -192,6 +192,47 @@ TEST_F(WorkflowRun, ANextCommandThatIsNotThereEndsTheRunWell)
     EXPECT_EQ(ResultData::RESULT_OK, workflow->GetResult()->GetResult());
 }
 
+// A command the definition holds but the program has no maker for (a process that never
+// registered its site commands) fails the run, instead of ending it as a search that found
+// nothing.
+TEST_F(WorkflowRun, ACommandThatCannotBeMadeFailsItsRun)
+{
+    struct Case
+    {
+        const char* name;
+        CommandType unknown;
+        int downloads;
+        const char* error;
+    };
+    const std::vector<Case> cases = {
+        {"the first", COMMAND_TYPE_DOWNLOAD_HTML, 0,
+         "Criteria id:7 cannot run its command 1: no command of type 200 is known."},
+        {"a later one", COMMAND_TYPE_EXTRACT_CATALOG_DATA, 1,
+         "Criteria id:7 cannot run its command 2: no command of type 400 is known."},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.name);
+        sites.searchWorkflow->GetCommands().Clear();
+        std::unique_ptr<CommandData> first(
+            AddCommand(COMMAND_TYPE_DOWNLOAD_HTML, 1, {COMMAND_TYPE_EXTRACT_CATALOG_DATA}, Succeed));
+        std::unique_ptr<CommandData> second(
+            AddCommand(COMMAND_TYPE_EXTRACT_CATALOG_DATA, 2, {COMMAND_TYPE_DOWNLOAD_HTML}, Succeed));
+        Link();
+        WorkFlowFactory::RegisterCommand(entry.unknown, nullptr);
+        LogCapture log;
+        auto workflow = NewWorkflow();
+        RunToEnd(*workflow);
+        EXPECT_EQ(ResultData::RESULT_ERROR, workflow->GetResult()->GetResult());
+        EXPECT_EQ(entry.error, workflow->GetResult()->GetCommandError());
+        EXPECT_EQ((std::vector<wxString>{entry.error}), log.Texts(wxLOG_Error));
+        const std::vector<FakeCommand*> downloads = Created(COMMAND_TYPE_DOWNLOAD_HTML);
+        EXPECT_EQ(entry.downloads, downloads.empty() ? 0 : downloads[0]->runs);
+        workflow.reset();
+        sites.searchWorkflow->GetCommands().Clear();
+    }
+}
+
 TEST_F(WorkflowRun, ACommandThatThrowsFailsItsRun)
 {
     const std::vector<std::pair<FakeCommand::Behaviour, const char*>> throwers = {

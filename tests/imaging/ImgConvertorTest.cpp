@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <gtest/gtest.h>
+#include <random>
 #include <thread>
 #include <wx/dir.h>
 #include <wx/filename.h>
@@ -111,6 +112,51 @@ TEST_F(ImgConvertorTest, ScaleToFitGeometry)
         EXPECT_TRUE(c.fitHeight ? IsWhite(*result, c.first + 2, across - 1)
                                 : IsWhite(*result, across - 1, c.first + 2));
         EXPECT_TRUE(c.fitHeight ? IsColour(*result, c.first + 2, 0) : IsColour(*result, 0, c.first + 2));
+    }
+}
+
+// An enlarged picture is drawn into the canvas pixel for pixel as the toolkit's bilinear
+// scaling makes it, so stored photos do not change with how they are made. Noise pictures
+// make every rounding step show.
+TEST_F(ImgConvertorTest, EnlargedPictureHasTheToolkitsBilinearPixels)
+{
+    struct Case
+    {
+        wxSize picture;
+        wxSize target;
+        wxSize scaled; // the picture's size in the canvas
+        wxPoint at;    // where its top left pixel goes
+    };
+    const Case cases[] = {
+        {{320, 240}, {680, 505}, {673, 505}, {3, -1}}, {{200, 100}, {680, 505}, {680, 340}, {-1, 82}},
+        {{50, 80}, {256, 182}, {113, 182}, {71, -1}},  {{97, 61}, {98, 76}, {98, 61}, {-1, 7}},
+        {{1, 1}, {98, 76}, {76, 76}, {11, -1}},        {{3, 2}, {256, 182}, {256, 170}, {-1, 6}},
+    };
+    std::mt19937 noise(7);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.picture.x << "x" << c.picture.y << " into " << c.target.x << "x"
+                                        << c.target.y);
+        wxImage picture(c.picture, false);
+        for (int i = 0; i < c.picture.x * c.picture.y * 3; ++i)
+            picture.GetData()[i] = static_cast<unsigned char>(noise());
+        const wxImage expected = picture.Scale(c.scaled.x, c.scaled.y, wxIMAGE_QUALITY_BILINEAR);
+        const std::unique_ptr<wxImage> result = convertor->Convert(picture, "photo", c.target);
+        ASSERT_TRUE(result);
+        ASSERT_EQ(c.target, result->GetSize());
+        // The first line and column of the picture lie under the frame or outside the canvas.
+        int wrong = 0;
+        for (int y = 1; y < c.scaled.y; ++y)
+            for (int x = 1; x < c.scaled.x; ++x)
+                for (int channel = 0; channel < 3; ++channel)
+                {
+                    const size_t in = (static_cast<size_t>(y) * c.scaled.x + x) * 3 + channel;
+                    const size_t out = (static_cast<size_t>(c.at.y + y) * c.target.x + c.at.x + x) * 3 + channel;
+                    if (result->GetData()[out] != expected.GetData()[in] && wrong++ == 0)
+                        ADD_FAILURE() << "first difference at " << x << "," << y << " channel " << channel << ": "
+                                      << int(result->GetData()[out]) << " instead of " << int(expected.GetData()[in]);
+                }
+        EXPECT_EQ(0, wrong);
     }
 }
 

@@ -107,7 +107,11 @@ bool Workflow::Step()
             step.ExecuteCommandStep();
         }
         else
+        {
+            if (!m_stopped.load())
+                FailMissingCommand(step.GetCommandTypeId());
             step.EndStep();
+        }
         return true;
     case WorkflowExecutionContext::STEP_EXECUTE_COMMAND:
         step.ClearRepeat();
@@ -186,6 +190,24 @@ ICommand* Workflow::NextCommand(const CommandTypeID& id)
             return command.get();
     }
     return GetInstanceCommand(id);
+}
+
+void Workflow::FailMissingCommand(const CommandTypeID& id)
+{
+    // A next id that names no command of the definition ends the chain as planned; only a
+    // command the definition holds but the program cannot make is a failure.
+    const CommandsData& definitions = m_workflowData->GetCommands();
+    const CommandData* data =
+        id.IsEmpty() ? (definitions.IsEmpty() ? nullptr : definitions[0]) : definitions.FindByTypeId(id);
+    if (!data)
+        return;
+    const wxString text = wxString::Format("Criteria id:%zu cannot run its command %d: no command of type %d is known.",
+                                           m_searchCriteria ? m_searchCriteria->GetId() : 0, data->GetNumber(),
+                                           static_cast<int>(data->GetType()));
+    wxLogError("%s", text);
+    m_missingCommand = std::make_unique<CommandResultData>(CommandTypeID::GetEmpty(), ResultData::RESULT_ERROR);
+    m_missingCommand->SetCommandError(text);
+    m_executionContext.SetErrorResult(m_missingCommand.get());
 }
 
 ICommand* Workflow::GetFirstCommand()

@@ -65,6 +65,9 @@ private:
     /// After a successful command: on to the next command, or the end.
     void AfterSuccess(CommandResultData* result);
     ICommand* NextCommand(const CommandTypeID& id);
+    /// Ends the run as failed when the definition holds the command it is to run next but no
+    /// command object can be made for it: a run that skipped its work is no successful search.
+    void FailMissingCommand(const CommandTypeID& id);
     ICommand* GetFirstCommand();
     ICommand* GetInstanceCommand(const CommandTypeID& id);
     bool CreateCommand(ICommand* command, CommandResultData* previous);
@@ -76,6 +79,8 @@ private:
     std::unique_ptr<WorkflowContext> m_context;
     std::unique_ptr<SharedData> m_commandsSharedData;
     std::unique_ptr<WorkflowResultData> m_result;
+    /// The failure of a command that could not be made; no command owns it.
+    std::unique_ptr<CommandResultData> m_missingCommand;
     std::unique_ptr<SearchCriteria> m_searchCriteria;
     WorkflowExecutionContext m_executionContext;
     /// In the order first reached; may hold null entries.

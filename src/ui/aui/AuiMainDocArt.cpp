@@ -84,7 +84,7 @@ AuiMainDocArt::AuiMainDocArt()
 
 void AuiMainDocArt::UpdateCaption(wxBitmap* picture, const wxString& text)
 {
-    m_captionPicture = picture;
+    m_captionPicture = picture ? *picture : wxNullBitmap;
     m_captionText = text;
 }
 
@@ -190,9 +190,9 @@ void AuiMainDocArt::DrawCaption2(wxDC& dc, wxWindow* window, const wxString& tex
 
     const wxString caption = m_captionText.empty() ? text : m_captionText;
     const int textY = rect.y + rect.height / 2 - textHeight / 2 - 1;
-    if (m_captionPicture && m_captionPicture->IsOk())
+    if (m_captionPicture.IsOk())
     {
-        const wxBitmap& picture = *m_captionPicture;
+        const wxBitmap& picture = m_captionPicture;
         const wxString shown = Controls::wxAuiChopText(dc, caption, clip.width - picture.GetWidth() - 8);
         dc.DrawBitmap(picture, rect.x + 8, rect.y + (rect.height - picture.GetHeight()) / 2, true);
         dc.DrawText(shown, rect.x + picture.GetWidth() + 16, textY);

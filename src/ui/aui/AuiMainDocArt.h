@@ -33,9 +33,11 @@ public:
     virtual void DrawCaption2(wxDC& dc, wxWindow* window, const wxString& text, const wxRect& rect,
                               wxAuiPaneInfo& pane);
 
-    /// The picture (not owned; its owner keeps it alive while shown, null for none) and
-    /// the text of the caption.
+    /// The picture (copied: senders lend it for the call only, and a page's saved captions
+    /// move or go when it pops them; null for none) and the text of the caption.
     void UpdateCaption(wxBitmap* picture, const wxString& text);
+    const wxString& GetCaptionText() const { return m_captionText; }
+    const wxBitmap& GetCaptionPicture() const { return m_captionPicture; }
     /// Copies every entry of the map into the art's states; other ids keep theirs.
     void UpdateExtendedButtonsState(const ExtendedButtonStateHash* states);
     const ExtendedButtonStateHash& GetExtendedButtonsState() const { return m_states; }
@@ -60,7 +62,7 @@ private:
     wxBitmap ChoosePicture(int id, int state, int buttonState) const;
 
     std::map<int, Looks> m_pictures;
-    wxBitmap* m_captionPicture = nullptr;
+    wxBitmap m_captionPicture;
     wxString m_captionText;
     ExtendedButtonStateHash m_states;
     wxSize m_pictureSize;

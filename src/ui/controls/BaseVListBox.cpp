@@ -128,6 +128,17 @@ void BaseVListBox::InitFirstVisible(bool keep)
         m_firstVisible = GetEntry(GetVisibleRowsBegin());
 }
 
+wxVisualAttributes BaseVListBox::GetDefaultAttributes() const
+{
+    // wxGTK answers by building a native list widget, and every paint context asks twice (font
+    // and text colour) when the list has no font or colour of its own: under a stream of row
+    // redraws that is most of the main thread's painting time. The look does not change while
+    // the list lives.
+    if (!m_defaultLook)
+        m_defaultLook = wxVListBox::GetDefaultAttributes();
+    return *m_defaultLook;
+}
+
 void BaseVListBox::SetItemCount(size_t count)
 {
     const size_t previous = GetItemCount();

@@ -6,6 +6,7 @@
 #include "ui/controls/ButtonInformationArray.h"
 #include "ui/controls/HtmlButtonAction.h"
 
+#include <optional>
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/vlbox.h>
@@ -52,6 +53,8 @@ public:
     /// The refill: stripe parity, count, saved selection and top row (or row 0 when the
     /// settings "MessageOnTop" and "AutoScrollOnTop" are both on).
     void SetItemCount(size_t count) override;
+    /// The toolkit's default look of a list box, asked of the toolkit once per list.
+    wxVisualAttributes GetDefaultAttributes() const override;
 
     /// Appends the selected rows in ascending order.
     void FillSelectedItems(Core::ArraySizeT& rows) const;
@@ -153,6 +156,9 @@ protected:
     wxCursor m_handCursor{wxCURSOR_HAND};
 
 private:
+    /// Filled on first use by GetDefaultAttributes.
+    mutable std::optional<wxVisualAttributes> m_defaultLook;
+
     void OnMouseAction(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     void OnMouseMove(wxMouseEvent& event);

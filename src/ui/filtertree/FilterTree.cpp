@@ -114,7 +114,8 @@ wxEND_EVENT_TABLE()
 
     FilterTree::FilterTree(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size, long style,
                            const wxValidator& validator)
-    : Controls::wxNavigateTreeCtrl(parent, id, pos, size, style, validator), m_refreshTimer(this, ID_REFRESH_TIMER)
+    : Controls::wxNavigateTreeCtrl(parent, id, pos, size, style, validator), m_refreshTimer(this, ID_REFRESH_TIMER),
+      m_handOverTimer(this, ID_HAND_OVER_TIMER)
 {
     m_treeIcon = Artwork::GetBitmap(Owner, "filter_png");
     m_siteCaption = Artwork::GetBitmap(Owner, "website_white");
@@ -129,7 +130,9 @@ wxEND_EVENT_TABLE()
 
     // Workers hand what they found to the main thread through this list; the wake-up is a
     // queued call on the tree, which the toolkit drops with the tree's pending events.
-    m_handOver = std::make_unique<Core::FoundOffersHandOver>([this] { CallAfter(&FilterTree::ProcessHandOver); });
+    m_handOver = std::make_unique<Core::FoundOffersHandOver>([this] { CallAfter(&FilterTree::ApplyHandOverSlice); });
+    Bind(
+        wxEVT_TIMER, [this](wxTimerEvent&) { ApplyHandOverSlice(); }, ID_HAND_OVER_TIMER);
 
     if (Configuration::Settings* settings = Configuration::Settings::GetInstance())
     {

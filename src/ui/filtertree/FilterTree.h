@@ -6,6 +6,8 @@
 #include "ui/navigate/wxNavigateTreeCtrl.h"
 
 #include <atomic>
+#include <chrono>
+#include <deque>
 #include <memory>
 #include <vector>
 #include <wx/bitmap.h>
@@ -26,6 +28,7 @@ namespace Dravnel::Core
 class CatalogItem;
 class CombinationCriteria;
 class Contact;
+struct CounterKey;
 class ModelApp;
 class SearchCriteria;
 class WebSite;
@@ -79,6 +82,8 @@ public:
     {
         ID_PAGE = 2001,
         ID_REFRESH_TIMER = 8894,
+        /// Carries on applying handed-over entries after the event loop had its turn.
+        ID_HAND_OVER_TIMER = 8898,
         /// The main window's new-request command and tool.
         ID_NEW_SEARCH_REQUEST = 9000,
         ID_ADD_DEALER = 2101,
@@ -118,6 +123,8 @@ public:
     static constexpr size_t MaxPrintedOffers = 100;
     /// The refresh timer's period.
     static constexpr int RefreshMilliseconds = 3300;
+    /// How long one wake-up applies handed-over entries before letting the event loop run.
+    static constexpr std::chrono::milliseconds HandOverSlice{4};
 
     /// Row icons, in the order of the tree's image list.
     enum Icon
@@ -200,6 +207,7 @@ public:
     // Counts and priority shares.
     /// Counts of the rows below the item a user can reach; all such rows for the invalid item.
     void FillStatistic(const wxDataViewItem& item);
+    /// Reads one row's counts.
     void SetItemStatistic(const wxDataViewItem& item);
     void SetStatisticValues(const wxDataViewItem& item, unsigned long long total, unsigned long long fresh);
     /// A request row's counter lists follow the loaded offer list when its size differs.
@@ -219,7 +227,7 @@ public:
     bool IsActive(const Core::FoundOffersRequest& request) const;
     /// Copies the changed parts of the update's offer into the listed one.
     static void UpdateItemInformation(Core::CatalogItem* target, Core::CatalogItem* update, int kind);
-    /// Applies what waits in the hand-over list, in arrival order. Main thread.
+    /// Applies everything that waits in the hand-over list, in arrival order. Main thread.
     void ProcessHandOver();
     /// The refresh tick; public so that tests and benchmarks drive it.
     void OnTimer(wxTimerEvent& event);
@@ -227,6 +235,8 @@ public:
     /// How many refresh ticks reloaded the offer list.
     size_t GetReloadCount() const { return m_reloads; }
     const Core::FoundOffersHandOver& GetHandOver() const { return *m_handOver; }
+    /// Entries taken from the hand-over list that wait for the next wake-up.
+    size_t GetHandOverBacklog() const { return m_handOverBacklog.size(); }
 
     // Request commands and the secondary screens.
     /// The main window's new-request command while this page is shown: a new request on
@@ -292,6 +302,12 @@ private:
     /// FillPriority with the hide-local-sites switch as given (the field still holds the old
     /// value while its listeners are asked).
     void FillPriorityWith(const wxDataViewItem& item, bool hideLocal);
+    /// Writes the row's counts from the key's record, read after the counters' `revision`.
+    void CountRow(const wxDataViewItem& item, const Core::CounterKey& key, uint64_t revision);
+    /// The wake-up: applies waiting entries, in arrival order, for at most HandOverSlice and
+    /// carries on through the hand-over timer while some are left.
+    void ApplyHandOverSlice();
+    void ApplyEntry(Core::FoundOffersEntry& entry);
     void ApplyUpdate(Core::FoundOffersEntry& entry);
     void ApplyBatch(Core::FoundOffersEntry& entry);
     void StoreState();
@@ -382,6 +398,8 @@ private:
     wxDataViewItem m_topItem;
     bool m_readOnly = false;
     bool m_filled = false;
+    /// The counters' revision of the last count refresh of every row a user could reach.
+    uint64_t m_countedRevision = 0;
     Core::ModelApp* m_model = nullptr;          // not owned
     ScreenContainer* m_container = nullptr;     // not owned
     MessagesScreen* m_messagesScreen = nullptr; // owned, a hidden child of the container
@@ -404,6 +422,9 @@ private:
     /// Set by the workers, cleared by the refresh tick.
     std::atomic<bool> m_dirty{false};
     std::unique_ptr<Core::FoundOffersHandOver> m_handOver;
+    /// Entries taken from the hand-over list and not applied yet, oldest first.
+    std::deque<Core::FoundOffersEntry> m_handOverBacklog;
+    wxTimer m_handOverTimer;
     size_t m_reloads = 0;
 
     std::unique_ptr<wxMenu> m_contextMenu;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/CounterKey.h"
+
+#include <cstdint>
 #include <memory>
 #include <wx/clntdata.h>
 
@@ -25,9 +28,23 @@ public:
     int GetImageIndex() const { return m_imageIndex; }
     void SetImageIndex(int index) { m_imageIndex = index; }
 
+    /// The counters' revision whose changes the row's shown counts include (0: never
+    /// counted), and the record they were read from.
+    uint64_t GetCountedRevision() const { return m_countedRevision; }
+    const Core::CounterKey& GetCountedKey() const { return m_countedKey; }
+    void SetCounted(uint64_t revision, const Core::CounterKey& key)
+    {
+        m_countedRevision = revision;
+        m_countedKey = key;
+    }
+    /// The counts, unchanged, are known to hold up to a newer revision.
+    void ConfirmCounted(uint64_t revision) { m_countedRevision = revision; }
+
 private:
     std::unique_ptr<Core::CombinationCriteria> m_combination;
     int m_imageIndex = -1;
+    uint64_t m_countedRevision = 0;
+    Core::CounterKey m_countedKey;
 };
 
 } // namespace Dravnel::UI

@@ -5,6 +5,7 @@
 #include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
 #include "data/CounterHash.h"
+#include "data/CounterKey.h"
 #include "data/ItemOrGroupData.h"
 #include "data/Priority.h"
 #include "data/SearchCriteria.h"
@@ -12,6 +13,7 @@
 #include "data/WebSite.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTree.h"
+#include "ui/filtertree/FilterTreeItemInfoData.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
@@ -29,22 +31,43 @@ void FilterTree::FillStatistic(const wxDataViewItem& item)
     const Controls::NavigateTreeModelNode* node = store->FindNode(item);
     if (item.IsOk() && (!node || !node->IsContainer()))
         return;
-    // The rows a user can reach, in the order BuildArrayToFill gives them, visited in place:
-    // a full tree has tens of thousands of them, refreshed on every tick.
-    const auto visit = [this](const Controls::NavigateTreeModelNode* parent, const auto& self) -> void
+    // A full tree has tens of thousands of rows and is refreshed on every tick while the
+    // engine adds offers to a few of them: only rows whose counter record changed since
+    // their counts were read are read again. A row that missed the last refresh of every
+    // row (it was folded away, or is new) cannot tell what changed since, so it is read too.
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    const Core::CounterChanges changes = counters->GetChangesSince(m_countedRevision);
+    const auto visit = [&](const Controls::NavigateTreeModelNode* parent, const auto& self) -> void
     {
         for (const Controls::NavigateTreeModelNode* child : parent->GetChildren())
         {
-            SetItemStatistic(child->GetItem());
+            auto* data = static_cast<FilterTreeItemInfoData*>(child->m_clientData);
+            const Core::CounterKey key = Core::CounterKey::Of(data ? data->GetCombination() : nullptr);
+            if (!data || data->GetCountedRevision() == 0 || data->GetCountedRevision() < m_countedRevision ||
+                data->GetCountedKey() != key || changes.Touches(key))
+                CountRow(child->GetItem(), key, changes.GetRevision());
+            else
+                data->ConfirmCounted(changes.GetRevision());
             if (child->m_expanded)
                 self(child, self);
         }
     };
     visit(node, visit);
+    // Only a refresh of every row a user can reach tells which changes later ones must look at.
+    if (!item.IsOk())
+        m_countedRevision = changes.GetRevision();
     Refresh();
 }
 
 void FilterTree::SetItemStatistic(const wxDataViewItem& item)
+{
+    const Core::CombinationCriteria* node = GetNode(item);
+    // The revision first: the counts read after it include every change up to it.
+    const uint64_t revision = Core::CounterHash::GetInstance()->GetRevision();
+    CountRow(item, Core::CounterKey::Of(node), revision);
+}
+
+void FilterTree::CountRow(const wxDataViewItem& item, const Core::CounterKey& key, uint64_t revision)
 {
     Core::CounterHash::Counts counts{0, 0};
     if (const Core::CombinationCriteria* node = GetNode(item))
@@ -59,6 +82,8 @@ void FilterTree::SetItemStatistic(const wxDataViewItem& item)
     }
     SetStatisticValues(item, counts.second, counts.first);
     SetItemBold(item, counts.first > 0);
+    if (auto* data = static_cast<FilterTreeItemInfoData*>(GetItemData(item)))
+        data->SetCounted(revision, key);
 }
 
 void FilterTree::SetStatisticValues(const wxDataViewItem& item, unsigned long long total, unsigned long long fresh)

@@ -25,6 +25,7 @@
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
+#include <chrono>
 #include <wx/log.h>
 
 namespace Dravnel::UI
@@ -76,14 +77,45 @@ bool FilterTree::IsActive(const Core::FoundOffersRequest& request) const
 void FilterTree::ProcessHandOver()
 {
     wxASSERT(wxIsMainThread());
-    std::deque<Core::FoundOffersEntry> entries = m_handOver->Take();
+    // What an earlier wake-up left arrived before anything still in the list.
+    std::deque<Core::FoundOffersEntry> entries = std::move(m_handOverBacklog);
+    m_handOverBacklog.clear();
     for (Core::FoundOffersEntry& entry : entries)
+        ApplyEntry(entry);
+    entries = m_handOver->Take();
+    for (Core::FoundOffersEntry& entry : entries)
+        ApplyEntry(entry);
+}
+
+void FilterTree::ApplyHandOverSlice()
+{
+    wxASSERT(wxIsMainThread());
+    // Under a burst thousands of entries wait; applied at once they would hold the event
+    // loop for tens of milliseconds, so each wake-up applies a slice and lets timers and
+    // painting run before the next.
+    const auto start = std::chrono::steady_clock::now();
+    if (m_handOverBacklog.empty())
+        m_handOverBacklog = m_handOver->Take();
+    while (!m_handOverBacklog.empty())
     {
-        if (entry.isBatch)
-            ApplyBatch(entry);
-        else
-            ApplyUpdate(entry);
+        Core::FoundOffersEntry entry = std::move(m_handOverBacklog.front());
+        m_handOverBacklog.pop_front();
+        ApplyEntry(entry);
+        if (std::chrono::steady_clock::now() - start >= HandOverSlice)
+            break;
     }
+    // A queued call would run in the same round of pending events, before any timer or
+    // paint: a timer lets the loop dispatch what waits first.
+    if (!m_handOverBacklog.empty())
+        m_handOverTimer.StartOnce(1);
+}
+
+void FilterTree::ApplyEntry(Core::FoundOffersEntry& entry)
+{
+    if (entry.isBatch)
+        ApplyBatch(entry);
+    else
+        ApplyUpdate(entry);
 }
 
 void FilterTree::ApplyBatch(Core::FoundOffersEntry& entry)

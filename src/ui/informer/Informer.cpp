@@ -231,6 +231,11 @@ void Informer::ShowInformer()
 {
     // Any thread, with the sink's lock held: no window call and no weak reference here
     // (their bookkeeping is not thread-safe); queueing an event is.
+    // One request waits at a time: the handler reads what is queued when it runs. The
+    // toolkit handles queued events until none is left, so engine threads queueing one per
+    // batch faster than the handler runs would keep the main loop from its timers and paints.
+    if (m_showQueued.exchange(true))
+        return;
     auto* event = new wxCommandEvent(wxEVT_SHOW_INFORMER_EVENT, GetId());
     event->SetEventObject(this);
     wxQueueEvent(this, event);
@@ -238,6 +243,8 @@ void Informer::ShowInformer()
 
 void Informer::OnAction(wxCommandEvent&)
 {
+    // What arrives from now on asks again.
+    m_showQueued = false;
     if (!wxIsMainThread())
     {
         wxLogError("Informer::OnAction is not main");

@@ -2,6 +2,7 @@
 
 #include "data/IInformer.h"
 
+#include <atomic>
 #include <memory>
 #include <vector>
 #include <wx/bitmap.h>
@@ -82,7 +83,8 @@ public:
     explicit Informer(IInformerOwner* owner);
     ~Informer() override;
 
-    /// Any thread, under `Core::Inform`'s lock: queues the show request and returns.
+    /// Any thread, under `Core::Inform`'s lock: queues the show request, unless one is
+    /// queued already, and returns.
     void ShowInformer() override;
     /// The notifier never keeps the program running once the main window is gone.
     bool ShouldPreventAppExit() const override { return false; }
@@ -188,6 +190,8 @@ private:
     wxString m_carPage;
     wxStaticBitmap* m_pageIcon = nullptr; // owned by the window tree
     bool m_messagesOnly = false;
+    /// A show request is queued and not yet handled; set on any thread.
+    std::atomic<bool> m_showQueued{false};
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -1,5 +1,6 @@
 #include "ModelFixture.h"
 
+#include "configuration/MailingConfig.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "configuration/UserConfig.h"
@@ -90,7 +91,9 @@ void ModelFixture::SetUp() { Configuration::SettingsFile::CompleteFromDefault(Co
 
 void FreeModelSingletons()
 {
+    // The typed views hold fields of the store: they go with it.
     Configuration::UserConfig::Free();
+    Configuration::MailingConfig::Free();
     delete Configuration::Settings::GetInstance();
     Core::ExchangeRateInfo::Free();
     Core::ExistMessageHash::Free();

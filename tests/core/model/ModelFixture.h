@@ -122,6 +122,7 @@ public:
     using ModelFixture::Home;
     using ModelFixture::m_accounts;
     using ModelFixture::m_home;
+    using ModelFixture::m_host;
     using ModelFixture::m_installation;
     using ModelFixture::Model;
     using ModelFixture::StoreOffer;

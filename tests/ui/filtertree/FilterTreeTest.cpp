@@ -10,6 +10,7 @@
 #include "data/CombinationCriteria.h"
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "support/LogCapture.h"
@@ -18,6 +19,11 @@
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/ScreenContainer.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
 
 namespace Dravnel::Test
 {
@@ -181,6 +187,238 @@ TEST_F(FilterTreeTest, ExpandingASiteFillsOnlyTheRowsItShows)
 
     m_tree->Expand(Row("autoland", "Used"));
     EXPECT_TRUE(WaitFor([&] { return Total(Row("autoland", "Used", "audi")) == 2; }));
+}
+
+/// What the changes below reach.
+struct CountedNodes
+{
+    Core::WebSite* autoland;
+    Core::WebPage* used;
+    Core::SearchCriteria* audi;
+    Core::SearchCriteria* bmw;
+    Core::SearchCriteria* ford;
+    /// A refresh of every shown row's counts, as a tick makes.
+    std::function<void()> refresh;
+};
+
+/// A change of the counters between two refreshes of the tree's counts.
+struct CountsChange
+{
+    const char* name;
+    std::function<void(const CountedNodes&, Core::CounterHash&)> change;
+    /// A row the change reaches and what it shows afterwards: new and total.
+    std::vector<wxString> row;
+    long fresh;
+    long total;
+};
+
+/// Every site and page open, counts shown; then one change of the counters and a refresh tick:
+/// every row shows what reading its counter record afresh gives, as when each refresh read
+/// every row.
+class FilterTreeCountsTest : public FilterTreeTest, public ::testing::WithParamInterface<CountsChange>
+{
+protected:
+    void SetUp() override
+    {
+        Core::CounterHash* counters = Core::CounterHash::GetInstance();
+        for (Core::WebSite* site : {m_autoland, m_global, m_carmarket})
+            counters->InitCounts(site);
+        counters->InitCounts(m_cars, Ids({7}), Ids({5, 6, 7}));
+        counters->InitCounts(m_allCars, Ids({7}), Ids({5, 6, 7}));
+        counters->InitCounts(m_used, Ids({7}), Ids({5, 6, 7}));
+        counters->InitCounts(m_audi, Ids({}), Ids({5, 6}));
+        counters->InitCounts(m_bmw, Ids({7}), Ids({7}));
+        counters->InitCounts(m_ford, Ids({}), Ids({}));
+        MakeTree();
+        ExpandAll();
+        m_tree->FillStatistic(wxDataViewItem());
+    }
+
+    void ExpandAll()
+    {
+        wxDataViewItemArray sites;
+        m_tree->GetStore()->GetChildren(wxDataViewItem(), sites);
+        for (const wxDataViewItem& site : sites)
+        {
+            m_tree->Expand(site);
+            wxDataViewItemArray pages;
+            m_tree->GetStore()->GetChildren(site, pages);
+            for (const wxDataViewItem& page : pages)
+                m_tree->Expand(page);
+        }
+        Pump();
+    }
+
+    /// Each row a user can reach against a fresh read of its record.
+    void ExpectEveryShownRowMatchesTheCounters()
+    {
+        const Core::CounterHash* counters = Core::CounterHash::GetInstance();
+        const UI::Controls::NavigateTreeModel* store = m_tree->GetStore();
+        const auto visit = [&](const wxDataViewItem& parent, const auto& self) -> void
+        {
+            wxDataViewItemArray children;
+            store->GetChildren(parent, children);
+            for (const wxDataViewItem& item : children)
+            {
+                const Core::CombinationCriteria* node = NodeOf(item);
+                ASSERT_TRUE(node);
+                Core::CounterHash::Counts counts{0, 0};
+                if (node->IsSite())
+                    counts = counters->GetMessageCount(node->GetSite());
+                else if (node->IsPage())
+                    counts = counters->GetMessageCount(node->GetPage());
+                else
+                    counts = counters->GetMessageCount(node->GetCriteria());
+                EXPECT_EQ(static_cast<long>(counts.first), New(item)) << node->GetName();
+                EXPECT_EQ(static_cast<long>(counts.second), Total(item)) << node->GetName();
+                EXPECT_EQ(counts.first > 0, store->GetBold(item)) << node->GetName();
+                if (m_tree->IsExpanded(item))
+                    self(item, self);
+            }
+        };
+        visit(wxDataViewItem(), visit);
+    }
+
+    wxDataViewItem NamedRow(const std::vector<wxString>& names) const
+    {
+        return Row(names[0], names.size() > 1 ? names[1] : wxString(), names.size() > 2 ? names[2] : wxString());
+    }
+};
+
+TEST_P(FilterTreeCountsTest, EveryShownRowMatchesItsCounterAfterTheNextTick)
+{
+    const CountsChange& change = GetParam();
+    ASSERT_EQ(1, New(Row("autoland", "Used", "bmw")));
+    change.change(
+        CountedNodes{m_autoland, m_used, m_audi, m_bmw, m_ford, [this] { m_tree->FillStatistic(wxDataViewItem()); }},
+        *Core::CounterHash::GetInstance());
+    m_tree->FillStatistic(wxDataViewItem());
+
+    EXPECT_EQ(change.fresh, New(NamedRow(change.row)));
+    EXPECT_EQ(change.total, Total(NamedRow(change.row)));
+    ExpectEveryShownRowMatchesTheCounters();
+}
+
+Core::ArraySizeT Plain(std::initializer_list<size_t> values)
+{
+    Core::ArraySizeT ids;
+    for (size_t value : values)
+        ids.Add(value);
+    return ids;
+}
+
+const std::vector<CountsChange> kCountsChanges{
+    {"NewOffersOfARequest",
+     [](const CountedNodes& f, Core::CounterHash& counters) {
+         counters.AddNewMessages(f.audi, Plain({8, 9}));
+     },
+     {"autoland", "Used", "audi"},
+     2,
+     4},
+    {"NewOffersReachTheSiteAndTheGlobalPage",
+     [](const CountedNodes& f, Core::CounterHash& counters) {
+         counters.AddNewMessages(f.audi, Plain({8, 9}));
+     },
+     {"global", "Cars"},
+     3,
+     5},
+    {"ReadOne",
+     [](const CountedNodes&, Core::CounterHash& counters) { counters.ReadMessage(7); },
+     {"autoland", "Used", "bmw"},
+     0,
+     1},
+    {"ReadMany",
+     [](const CountedNodes&, Core::CounterHash& counters) {
+         counters.ReadMessages(Plain({7, 6}));
+     },
+     {"autoland"},
+     0,
+     3},
+    {"UnRead",
+     [](const CountedNodes&, Core::CounterHash& counters) { counters.UnReadMessages(Plain({5})); },
+     {"autoland", "Used", "audi"},
+     1,
+     2},
+    {"DeleteFromThePage",
+     [](const CountedNodes& f, Core::CounterHash& counters) { counters.DeleteMessage(f.used, Plain({7})); },
+     {"autoland", "Used"},
+     0,
+     2},
+    {"DeleteFromTheSite",
+     [](const CountedNodes& f, Core::CounterHash& counters) {
+         counters.DeleteMessage(f.autoland, Plain({5, 6}));
+     },
+     {"autoland", "Used", "audi"},
+     0,
+     0},
+    {"RestoreDeleted",
+     [](const CountedNodes& f, Core::CounterHash& counters)
+     {
+         counters.DeleteMessage(f.used, Plain({7}));
+         counters.RestoreMessage(Plain({7}));
+     },
+     {"autoland", "Used", "bmw"},
+     1,
+     1},
+    {"RequestListsFollowTheLoadedOffers",
+     [](const CountedNodes& f, Core::CounterHash& counters) { counters.InitCounts(f.audi, Ids({6}), Ids({6})); },
+     {"autoland", "Used", "audi"},
+     1,
+     1},
+    {"RemovedRequestCounter",
+     [](const CountedNodes& f, Core::CounterHash& counters) { counters.RemoveCriteriaCounts(f.bmw); },
+     {"autoland", "Used", "bmw"},
+     0,
+     0},
+    {"EmptiedCounters",
+     [](const CountedNodes& f, Core::CounterHash& counters)
+     {
+         counters.Cliar();
+         counters.InitCounts(f.used, Ids({}), Ids({1}));
+     },
+     {"autoland", "Used"},
+     0,
+     1},
+    // A row whose request is stored under a new id reads that id's record from then on.
+    {"RequestGivenAnotherId",
+     [](const CountedNodes& f, Core::CounterHash& counters)
+     {
+         // The new id's record exists and the tree has looked since: only the id tells.
+         const auto renumber = [&f](size_t id)
+         {
+             f.ford->SetNewId();
+             f.ford->SetId(id);
+         };
+         renumber(29);
+         counters.InitCounts(f.ford, Ids({1, 2}), Ids({1, 2, 3}));
+         renumber(23);
+         f.refresh();
+         renumber(29);
+     },
+     {"autoland", "Used", "ford"},
+     2,
+     3},
+};
+
+void PrintTo(const CountsChange& param, std::ostream* out) { *out << param.name; }
+
+std::string CountsCaseName(const ::testing::TestParamInfo<CountsChange>& param) { return param.param.name; }
+
+INSTANTIATE_TEST_SUITE_P(Changes, FilterTreeCountsTest, ::testing::ValuesIn(kCountsChanges), CountsCaseName);
+
+TEST_F(FilterTreeCountsTest, RowsChangedWhileFoldedAreReadWhenShownAgain)
+{
+    m_tree->Collapse(Row("autoland", "Used"));
+    Pump();
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    counters->AddNewMessages(m_audi, Plain({8}));
+    m_tree->FillStatistic(wxDataViewItem());
+    EXPECT_EQ(4, Total(Row("autoland", "Used")));
+    // A tick with nothing new, then the page opens: its requests show the offer.
+    m_tree->FillStatistic(wxDataViewItem());
+    m_tree->Expand(Row("autoland", "Used"));
+    ASSERT_TRUE(WaitFor([&] { return Total(Row("autoland", "Used", "audi")) == 3; }));
+    ExpectEveryShownRowMatchesTheCounters();
 }
 
 TEST_F(FilterTreeTest, HidingLocalSitesLeavesTheGlobalSiteAndShowingThemKeepsExpandedNodes)

@@ -212,6 +212,38 @@ TEST_F(FilterTreeUpdatesTest, UpdatesChangeTheListedOfferOrTheCachedOneInArrival
     EXPECT_EQ("volvo", Items().FindInCache(900)->GetMark());
 }
 
+TEST_F(FilterTreeUpdatesTest, ABurstIsAppliedInArrivalOrderWhileTheEventLoopKeepsRunning)
+{
+    MakeTree();
+    Activate(Row("autoland", "Used"));
+    // Each offer's batch, then its new data: applied out of order, the data would miss the
+    // offer (not parked yet) and be dropped.
+    constexpr size_t burst = 3000;
+    for (size_t i = 0; i < burst; ++i)
+    {
+        CatalogItemsInformation batch = Batch(m_audi, {50000 + i});
+        m_tree->UpdateTreeAndScreen(batch);
+        std::unique_ptr<CatalogItem> data(Offer(50000 + i, "applied"));
+        m_tree->UpdateItemOnScreen({data.get(), Core::CatalogItemInformation::CHANGE_DATA});
+    }
+    bool timerRanBetweenSlices = false;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { timerRanBetweenSlices |= m_tree->GetHandOverBacklog() > 0; });
+    probe.Start(1);
+
+    ASSERT_TRUE(
+        WaitFor([&] { return m_tree->GetHandOverBacklog() == 0 && m_tree->GetHandOver().GetCount() == 0; }, 60000));
+    probe.Stop();
+    EXPECT_TRUE(timerRanBetweenSlices);
+    EXPECT_EQ(burst, Items().GetCacheCount());
+    for (size_t i = 0; i < burst; ++i)
+    {
+        const CatalogItem* parked = Items().FindInCache(50000 + i);
+        ASSERT_NE(nullptr, parked) << i;
+        EXPECT_EQ("applied", parked->GetMark()) << i;
+    }
+}
+
 TEST_F(FilterTreeUpdatesTest, WorkersRaisingWhileNodesAreActivatedLoseNothingAndTouchNoWindow)
 {
     MakeTree();

@@ -16,6 +16,8 @@
 #include "ui/informer/IInformerOwner.h"
 #include "ui/informer/digest/DigestMailer.h"
 
+#include <thread>
+#include <vector>
 #include <wx/bmpbuttn.h>
 #include <wx/dir.h>
 #include <wx/display.h>
@@ -150,10 +152,14 @@ TEST_F(InformerTest, OneOfferWithTheOwnerHiddenFadesInAtTheTopRightWithItsDetail
     for (int kind : {1, 2, 4})
         EXPECT_FALSE(m_informer->GetTabButton(kind)->IsShown());
 
-    // Fade-in: ten ticks from transparent to opaque, then the countdown.
-    EXPECT_EQ(0, m_informer->GetOpacity());
+    // Fade-in: ten ticks from transparent to opaque, then the countdown. The real timer
+    // (100 ms) may already have ticked while the test waited for the window on a slow
+    // machine (a sanitizer build): the ticks are counted from where it stands.
+    const int opacity = m_informer->GetOpacity();
+    EXPECT_EQ(0, opacity % 25) << opacity;
+    ASSERT_LT(opacity, 225);
     EXPECT_TRUE(m_informer->GetTimer(Informer::ID_FADE_IN).IsRunning());
-    Tick(Informer::ID_FADE_IN, 9);
+    Tick(Informer::ID_FADE_IN, 9 - opacity / 25);
     EXPECT_EQ(225, m_informer->GetOpacity());
     EXPECT_FALSE(m_informer->GetTimer(Informer::ID_CLOSE_COUNTDOWN).IsRunning());
     Tick(Informer::ID_FADE_IN);
@@ -313,6 +319,38 @@ TEST_F(InformerTest, AnOpenDialogHoldsEverythingBackTheMailCountdownToo)
     EXPECT_TRUE(m_informer->GetTimer(Informer::ID_MAIL).IsRunning());
     EXPECT_EQ(60000, m_informer->GetTimer(Informer::ID_MAIL).GetInterval());
     EXPECT_NE(wxString::npos, m_informer->GetCarPage().find("Found 3 of new cars"));
+}
+
+TEST_F(InformerTest, BatchesFromEngineThreadsWaitForOneShowing)
+{
+    // The toolkit handles queued events until none is left: one request per batch, from
+    // threads adding faster than the main thread shows, would hold it there for good.
+    GetFrame()->Hide();
+    int handled = 0;
+    m_informer->Bind(UI::wxEVT_SHOW_INFORMER_EVENT,
+                     [&handled](wxCommandEvent& event)
+                     {
+                         ++handled;
+                         event.Skip();
+                     });
+    std::vector<std::thread> engine;
+    for (size_t t = 0; t < 4; ++t)
+        engine.emplace_back(
+            [this, t]
+            {
+                for (size_t i = 0; i < 50; ++i)
+                    m_offers.Queue(m_offers.used, 7, 1000 * (t + 1) + i, 1);
+            });
+    for (std::thread& thread : engine)
+        thread.join();
+    Pump();
+    EXPECT_EQ(1, handled);
+    EXPECT_NE(wxString::npos, m_informer->GetCarPage().find("Found 200 of new cars"));
+
+    // Handled, the next batch asks again.
+    Found(m_offers.vans, 8, 1, 1);
+    EXPECT_EQ(2, handled);
+    EXPECT_NE(wxString::npos, m_informer->GetCarPage().find("Found 201 of new cars"));
 }
 
 TEST_F(InformerTest, LinkClickOpensTheNarrowestNodeOfTheUnseenBatches)

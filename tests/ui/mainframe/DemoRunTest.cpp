@@ -8,20 +8,19 @@
 #include "DemoSite.h"
 #include "ModelFixture.h"
 #include "TestHttpServer.h"
+#include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
-#include "core/model/StorageData.h"
-#include "data/CombinationCriteria.h"
 #include "data/Inform.h"
-#include "data/SearchCriteria.h"
-#include "data/WebPage.h"
-#include "data/WebSite.h"
+#include "factory/WorkFlowFactory.h"
+#include "factory/commands/AbstractCommand.h"
 #include "support/GuiTest.h"
 #include "support/Screenshot.h"
 #include "support/TestPaths.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/controls/ActionThreadsCtrl.h"
+#include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/informer/Informer.h"
@@ -113,6 +112,13 @@ protected:
         UI::Controls::IControlsHost::Set(nullptr);
         UI::IOfferViewsHost::Set(nullptr);
         m_model.Stop();
+        // As the application does at its end: the worker pools outlive the engine.
+        Core::AbstractCommand::WaitPools();
+        Core::AbstractCommand::RemovePools();
+        for (Core::CommandType type :
+             {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
+              Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
+            Core::WorkFlowFactory::RegisterCommand(type, nullptr);
         m_service.Stop();
         m_site.Stop();
     }
@@ -135,7 +141,7 @@ protected:
     wxWeakRef<UI::MainFrame> m_window;
 };
 
-TEST_F(DemoRunTest, DISABLED_TheSeededRequestRunsAndTheWindowShowsItsOffers)
+TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
 {
     // The stand-ins, as scripts/run starts them: the site first, its definition written for
     // the address it got, then the service over that definition and its demo account.
@@ -174,7 +180,9 @@ TEST_F(DemoRunTest, DISABLED_TheSeededRequestRunsAndTheWindowShowsItsOffers)
     // The window stays in front, so the pop-up is asked for at any time.
     settings->GetField("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
 
-    // The start-up load, then the main window.
+    // The start-up load, then the main window; the engine makes each site's commands by type
+    // from the program's table, as the application fills it before the load.
+    Core::RegisterSiteCommands();
     Core::ModelApp& model = m_model.Model();
     ASSERT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
     StartupLoading loading;
@@ -225,39 +233,76 @@ TEST_F(DemoRunTest, DISABLED_TheSeededRequestRunsAndTheWindowShowsItsOffers)
     };
     const std::vector<std::vector<wxString>> paths = {
         {"Demo classifieds"}, {"Demo classifieds", "Cars"}, {"Demo classifieds", "Cars", "Cars"}};
+    // What the window shows, for a failure message.
+    const auto describe = [&]
+    {
+        wxString text;
+        for (const std::vector<wxString>& path : paths)
+        {
+            const wxDataViewItem item = row(path);
+            text << path.back() << ": "
+                 << (item.IsOk() ? wxString::Format("%ld/%ld", count(item, 1), count(item, 2)) : wxString("no row"))
+                 << "; ";
+        }
+        const UI::Informer* shown = FindInformer();
+        text << "pop-up: " << (shown ? (shown->IsShown() ? "\"" + shown->GetCarPage() + "\"" : "hidden") : "none");
+        text << "; meter: " << MeterTotal(*m_window->GetActivityMeter());
+        return text.utf8_string();
+    };
+
+    // In the order a user sees them: the meter's bars while the pages come in (they scroll
+    // out of its history later), then the pop-up (it closes by itself after a while).
+    EXPECT_TRUE(WaitFor([&] { return MeterTotal(*m_window->GetActivityMeter()) > 0; }, 60000)) << describe();
     UI::Informer* informer = nullptr;
-    const bool arrived = WaitFor(
+    const bool popped = WaitFor(
         [&]
         {
-            for (const std::vector<wxString>& path : paths)
-            {
-                const wxDataViewItem item = row(path);
-                if (!item.IsOk() || count(item, 1) <= 0 || count(item, 2) <= 0)
-                    return false;
-            }
             informer = FindInformer();
-            return informer && informer->IsShown() && informer->GetCarPage().Contains("new cars") &&
-                   MeterTotal(*m_window->GetActivityMeter()) > 0;
+            return informer && informer->IsShown() && informer->GetCarPage().Contains("new cars");
         },
-        180000);
+        60000);
     Screenshot screen(wxDisplay(static_cast<unsigned>(0)).GetGeometry());
     EXPECT_FALSE(screen.Save().empty());
-    ASSERT_TRUE(arrived) << "within three minutes";
-
-    for (const std::vector<wxString>& path : paths)
-    {
-        const wxDataViewItem item = row(path);
-        EXPECT_GT(count(item, 1), 0) << path.back();
-        EXPECT_GT(count(item, 2), 0) << path.back();
-        EXPECT_TRUE(bold(item)) << path.back();
-    }
-    Core::WebSite* demo = model.GetStorageData()->GetSites()[1];
-    ASSERT_FALSE(demo->GetWebPages().IsEmpty());
-    Core::CombinationCriteria request(demo->GetWebPages()[0]->GetCriterias()[0]);
-    tree->ActivateItemByCriteria(&request);
-    UI::MessagesView* list = tree->GetMessageScreen()->GetItemsView(false);
-    EXPECT_TRUE(WaitFor([&] { return list->GetItemCount() > 0; }, 20000)) << "the offer list shows the offers";
+    ASSERT_TRUE(popped) << describe();
     EXPECT_TRUE(informer->GetCarPage().Contains("Found")) << informer->GetCarPage();
+
+    // The rows below the site are counted once the user opens them.
+    tree->Expand(row(paths[0]));
+    tree->Expand(row(paths[1]));
+    const auto counted = [&]
+    {
+        for (const std::vector<wxString>& path : paths)
+        {
+            const wxDataViewItem item = row(path);
+            if (!item.IsOk() || count(item, 1) <= 0 || count(item, 2) < count(item, 1) || !bold(item))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(WaitFor(counted, 20000)) << describe();
+
+    // The list of the open row, then of the request chosen in the tree: each offer listed
+    // once, and the footer counting what is listed.
+    UI::MessagesView* list = tree->GetMessageScreen()->GetItemsView(false);
+    const auto listed = [&](const wxDataViewItem& item)
+    {
+        const long total = count(item, 2);
+        const bool shown = WaitFor([&] { return list->GetItemCount() == static_cast<size_t>(total); }, 20000) &&
+                           WaitFor([&] { return list->GetAggregateFooter()->GetInformation().count == total; }, 20000);
+        EXPECT_TRUE(shown) << list->GetItemCount() << " rows and " << list->GetAggregateFooter()->GetInformation().count
+                           << " in the footer for " << total << " offers";
+    };
+    listed(row({"All sites"}));
+    const wxDataViewItem request = row(paths[2]);
+    tree->Select(request);
+    wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, request);
+    activated.SetId(tree->GetId());
+    tree->GetEventHandler()->ProcessEvent(activated);
+    EXPECT_EQ(request, tree->GetActiveTreeItem());
+    listed(request);
+    m_window->Update();
+    Pump();
+    Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferList");
 }
 
 } // namespace

@@ -8,36 +8,58 @@
 #include "appextends/IDockIconHost.h"
 #include "appextends/MacAppExtends.h"
 #include "configuration/FieldInfo.h"
+#include "configuration/MapItem.h"
 #include "configuration/Settings.h"
 #include "core/model/StorageData.h"
 #include "data/ArrayCatalogs.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemsInformation.h"
+#include "data/CombinationCriteria.h"
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
+#include "data/Statistic.h"
+#include "data/WebPage.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
+#include "ui/aboutdlg/AboutDlg.h"
+#include "ui/aui/AuiMainDocArt.h"
+#include "ui/contacttree/ContactTree.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/IControlsHost.h"
+#include "ui/controls/MessageListBox.h"
 #include "ui/controls/ToolBar.h"
 #include "ui/controls/ToolBarEvent.h"
 #include "ui/controls/ToolBarItem.h"
 #include "ui/controls/UrlLauncher.h"
+#include "ui/favoritetree/FavoriteTree.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/ISoundPlayer.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
+#include "ui/messview/MessagesView.h"
 #include "ui/navigate/AuiNavigate.h"
+#include "ui/optionstree/OptionsTree.h"
+#include "ui/screens/ScreenContainer.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "ui/screens/printscreen/PrintScreen.h"
+#include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <vector>
+#include <wx/bmpcbox.h>
+#include <wx/html/htmlwin.h>
 #include <wx/menu.h>
+#include <wx/stopwatch.h>
 #include <wx/weakref.h>
 
 namespace Dravnel::Test
@@ -164,6 +186,7 @@ protected:
         auto* request = new Core::SearchCriteria(21, "audi", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, used, 0);
         request->SetEnabled(false);
         used->GetCriterias().Add(request);
+        m_request = request;
         Core::WebSites& sites = Model().GetStorageData()->GetSites();
         sites.Add(global.Release().release());
         sites.Add(autoland.Release().release());
@@ -221,6 +244,13 @@ protected:
         m_window->GetMainToolBar()->GetEventHandler()->ProcessEvent(event);
     }
 
+    /// Makes the page the navigator's open one, as a click on its caption does.
+    void ActivatePage(wxWindow* page)
+    {
+        page->SetFocus();
+        m_window->GetNavigator()->ActivatePane(page);
+    }
+
     ModelHolder m_models;
     ModelViewsHost m_viewsHost;
     ControlsHost m_controlsHost;
@@ -229,8 +259,9 @@ protected:
     TempDir m_config;
     ScopedEnv m_configHome{"XDG_CONFIG_HOME", m_config.Path()};
     std::vector<wxString> m_opened;
-    RecordingTray* m_tray = nullptr;          // owned by the icon
-    UI::DravnelTaskBarIcon* m_icon = nullptr; // owned by the frame
+    Core::SearchCriteria* m_request = nullptr; // the site's
+    RecordingTray* m_tray = nullptr;           // owned by the icon
+    UI::DravnelTaskBarIcon* m_icon = nullptr;  // owned by the frame
     wxWeakRef<MainFrame> m_window;
 };
 
@@ -523,6 +554,297 @@ TEST_F(MainFrameTest, HelpAndOpinionOpenTheMakersPagesTheOpinionWithTheUserCode)
     EXPECT_EQ("https://maker.test/en/manual", m_opened[0]);
     EXPECT_EQ("https://maker.test/en/manual", m_opened[1]);
     EXPECT_EQ("https://maker.test/en/opinion?secret=" + Model().GetUserCode(), m_opened[2]);
+}
+
+TEST_F(MainFrameTest, AboutOpensTheAboutBoxModallyAndHoldsTheNotifierBackMeanwhile)
+{
+    Open(false);
+    bool heldBack = false;
+    m_modal.Answer(wxID_OK,
+                   [&](wxDialog* dialog)
+                   {
+                       auto* about = dynamic_cast<UI::AboutDlg*>(dialog);
+                       ASSERT_NE(nullptr, about);
+                       EXPECT_EQ(MainFrame::ID_ABOUT_DIALOG, about->GetId());
+                       EXPECT_EQ("About", about->GetTitle());
+                       EXPECT_EQ(m_window.get(), about->GetParent());
+                       heldBack = Core::Inform::GetInstance()->IsModalActive();
+                   });
+    Command(wxID_ABOUT);
+    ASSERT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_TRUE(heldBack) << "no pop-up over the about box";
+    EXPECT_FALSE(Core::Inform::GetInstance()->IsModalActive()) << "the box is gone";
+}
+
+TEST_F(MainFrameTest, LanguageIsStoredAndRestartsOnlyWhenTheUserAgrees)
+{
+    struct Case
+    {
+        const char* name;
+        int id;
+        int answer;
+        long language;
+        bool restart;
+    };
+    const Case cases[] = {
+        {"German, later", MainFrame::ID_LANGUAGE_GERMAN, wxID_NO, 1, false},
+        {"Russian, now", MainFrame::ID_LANGUAGE_RUSSIAN, wxID_YES, 2, true},
+    };
+    Open();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_window->Start();
+        m_models.m_host.calls.clear();
+        m_modal.Answer(c.answer);
+        Command(c.id);
+        ASSERT_FALSE(m_modal.GetShown().empty());
+        EXPECT_EQ("To change language, need to restart program. Restart now?", m_modal.GetShown().back().message);
+        EXPECT_EQ(c.language, Field("Application", "Language")->GetValue().GetLong());
+        EXPECT_EQ(c.restart, Model().GetCore()->IsStopped()) << "monitoring stops only for the restart";
+        EXPECT_EQ(c.restart ? std::vector<wxString>{"restart:"} : std::vector<wxString>{}, m_models.m_host.calls);
+    }
+}
+
+TEST_F(MainFrameTest, OptionsMenuOpensEachSettingsGroupOnTheOptionsPage)
+{
+    Open(false);
+    for (int id = MainFrame::ID_OPTIONS_GENERAL; id <= MainFrame::ID_OPTIONS_USER_PROFILE; ++id)
+    {
+        const wxString title = MenuItem(id)->GetItemLabelText();
+        SCOPED_TRACE(title);
+        ActivatePage(m_window->GetFilter());
+        Command(id);
+        EXPECT_TRUE(m_window->GetOptionsTree()->IsShown()) << "the options page is the open one";
+        EXPECT_FALSE(m_window->GetFilter()->IsShown());
+        const Configuration::MapItem* item = m_window->GetOptionsTree()->GetCurrentItem();
+        ASSERT_NE(nullptr, item);
+        EXPECT_EQ(title, item->GetTitle());
+        EXPECT_EQ(title, m_window->GetDockManager().GetMainArt()->GetCaptionText());
+        EXPECT_TRUE(m_window->GetDockManager().GetMainArt()->GetCaptionPicture().IsOk());
+        if (id == MainFrame::ID_OPTIONS_LOCALIZATION)
+        {
+            Settle(m_window);
+            Shoot(m_window);
+        }
+    }
+}
+
+TEST_F(MainFrameTest, NewItemCommandOnTheContactsPageOpensADealerForm)
+{
+    Open(false);
+    // The search page opens its first row a moment after start; that is over first.
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetActiveTreeItem().IsOk(); }));
+    m_window->ActivateContact();
+    m_window->UpdateMenu();
+    EXPECT_EQ("New contact", MenuItem(MainFrame::ID_NEW_SEARCH_REQUEST)->GetItemLabelText());
+    EXPECT_TRUE(MenuItem(MainFrame::ID_NEW_SEARCH_REQUEST)->IsEnabled());
+    EXPECT_EQ("Add new contact",
+              m_window->GetMainToolBar()->FindTool(MainFrame::ID_NEW_SEARCH_REQUEST)->GetShortHelp());
+
+    Command(MainFrame::ID_NEW_SEARCH_REQUEST);
+    UI::UpdateContactScreen* form = m_window->GetContactTree()->GetUpdateContactScreen();
+    ASSERT_NE(nullptr, form);
+    EXPECT_TRUE(form->IsShown());
+    EXPECT_EQ(0, form->GetTypeCtrl()->GetSelection()) << "a car dealer";
+    EXPECT_EQ("Add new contact", m_window->GetDockManager().GetMainArt()->GetCaptionText());
+    // The page lent its picture for the event only; the caption keeps its own copy.
+    EXPECT_TRUE(m_window->GetDockManager().GetMainArt()->GetCaptionPicture().IsOk());
+    Settle(m_window);
+    Shoot(m_window);
+}
+
+TEST_F(MainFrameTest, PrintGoesToTheShownPageAndNowhereElse)
+{
+    for (int i = 0; i < 3; ++i)
+        m_models.StoreOffer(200, 100, 0);
+    Open(false);
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetActiveTreeItem().IsOk(); }));
+    UI::MessagesView* list = m_window->GetFilter()->GetMessageScreen()->GetItemsView(false);
+    ASSERT_TRUE(WaitFor([&] { return list->GetBody()->GetItemCount() >= 3; }));
+    for (size_t row = 0; row < list->GetBody()->GetItemCount(); ++row)
+        list->GetBody()->Select(row, true);
+
+    // On the options page the command reaches no page.
+    ActivatePage(m_window->GetOptionsTree());
+    Command(MainFrame::ID_PRINT_OFFERS);
+    Pump();
+    EXPECT_EQ(nullptr, m_window->GetFilter()->GetPrintScreen());
+
+    ActivatePage(m_window->GetFilter());
+    Command(MainFrame::ID_PRINT_OFFERS);
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetPrintScreen() != nullptr; }));
+    UI::PrintScreen* print = m_window->GetFilter()->GetPrintScreen();
+    EXPECT_EQ(3u, print->GetCatalogItems().GetCount());
+    EXPECT_EQ(print, m_window->GetScreenContainer()->GetCurrentScreen());
+    EXPECT_EQ("Print", m_window->GetDockManager().GetMainArt()->GetCaptionText());
+    Settle(m_window);
+    Shoot(m_window);
+}
+
+TEST_F(MainFrameTest, NotifierLinkOpensTheFoundOffersInTheSearchTree)
+{
+    std::vector<size_t> stored;
+    for (int i = 0; i < 3; ++i)
+        stored.push_back(m_models.StoreOffer(200, 100, 0));
+    // A second request of the page: batches of both lead to the page.
+    auto* other =
+        new Core::SearchCriteria(22, "bmw", Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, m_request->GetPage(), 0);
+    other->SetEnabled(false);
+    m_request->GetPage()->GetCriterias().Add(other);
+    Field("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
+    Open(false);
+    ActivatePage(m_window->GetFavoriteTree());
+
+    // As the search page hands them on: the sink owns a copy of the batch and its request.
+    const auto found = [](Core::SearchCriteria* request, size_t id)
+    {
+        auto* offers = new Core::ArrayCatalogs();
+        auto* offer = new Core::CatalogItem();
+        offer->SetId(id);
+        offer->SetMark("AUDI");
+        offer->SetCurrencyId(801);
+        offers->Add(offer);
+        Core::CatalogItemsInformation batch(request, offers);
+        Core::Inform::GetInstance()->AddCatalogInformation(batch.Clone());
+        batch.DeleteOffers();
+    };
+    found(m_request, stored[0]);
+    found(other, stored[2]);
+    UI::Informer* informer = nullptr;
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* shown = dynamic_cast<UI::Informer*>(window); shown && shown->IsShown())
+                    informer = shown;
+            return informer != nullptr;
+        }));
+    wxHtmlLinkEvent link(informer->GetHtmlView()->GetId(), wxHtmlLinkInfo("cars"));
+    link.SetEventObject(informer->GetHtmlView());
+    informer->GetHtmlView()->ProcessWindowEvent(link);
+
+    UI::FilterTree* tree = m_window->GetFilter();
+    EXPECT_TRUE(tree->IsShown()) << "the search page is the open one";
+    Core::CombinationCriteria* node = tree->GetActiveItem();
+    ASSERT_NE(nullptr, node);
+    EXPECT_TRUE(node->IsPage());
+    EXPECT_EQ(200u, node->GetPage()->GetId());
+    UI::MessagesView* list = tree->GetMessageScreen()->GetItemsView(false);
+    ASSERT_TRUE(WaitFor([&] { return list->GetSelectedCatalog() != nullptr; }));
+    EXPECT_EQ(stored[2], list->GetSelectedCatalog()->GetId()) << "the newest batch's first offer";
+    Settle(m_window);
+    Shoot(m_window);
+}
+
+/// Lets the raising threads go at the main thread's pace: each round of its event loop
+/// tops their allowance up, until they are let loose.
+class RaisePace
+{
+public:
+    /// Waits for an allowance; false once the threads are to stop.
+    bool Take()
+    {
+        std::unique_lock<std::mutex> lock(m_mutex);
+        m_changed.wait(lock, [this] { return m_stop || m_loose || m_allowed > 0; });
+        if (m_stop)
+            return false;
+        if (!m_loose)
+            --m_allowed;
+        return true;
+    }
+    void TopUp(size_t allowed)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_allowed = allowed;
+        m_changed.notify_all();
+    }
+    void LetLoose()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_loose = true;
+        m_changed.notify_all();
+    }
+    void Stop()
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        m_stop = true;
+        m_changed.notify_all();
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    size_t m_allowed = 0;
+    bool m_loose = false;
+    bool m_stop = false;
+};
+
+// Workers of a stopping engine may still be reporting while the window goes: the meter and
+// the search page must be unregistered only once no worker is inside them, and the close
+// must not wait on the workers.
+TEST_F(MainFrameTest, ClosesPromptlyWhileEightThreadsRaiseFoundOfferBatches)
+{
+    Open();
+    m_window->Start();
+    Core::Statistic* relay = Model().GetCore()->GetStatistic();
+    ASSERT_NE(nullptr, relay);
+    constexpr size_t Threads = 8;
+    RaisePace pace;
+    std::atomic<size_t> raised{0};
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < Threads; ++t)
+        workers.emplace_back(
+            [&, t]
+            {
+                for (size_t i = 0; pace.Take(); ++i)
+                {
+                    auto* offers = new Core::ArrayCatalogs();
+                    for (size_t k = 0; k < 3; ++k)
+                    {
+                        auto* offer = new Core::CatalogItem();
+                        offer->SetId(1000000 + (t * 100000 + i) * 3 + k);
+                        offer->SetMark("AUDI");
+                        offer->SetCurrencyId(801);
+                        offers->Add(offer);
+                    }
+                    relay->Raise(Core::CatalogItemsInformation(m_request, offers));
+                    relay->Raise(Core::SpeedStatistic{4096, 3});
+                    ++raised;
+                }
+            });
+    // Every batch queues a notifier event; threads raising without pause would keep the main
+    // thread's pending-event loop from ever ending, so until the close they go at its pace.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            pace.TopUp(2 * Threads);
+            return raised.load() >= 300;
+        },
+        30000));
+
+    Command(wxID_EXIT);
+    ASSERT_TRUE(m_window) << "the frame goes at the next idle round";
+    // That idle round comes only once no event is pending, which threads raising at full
+    // speed would put off for good: it is run here.
+    pace.LetLoose();
+    const size_t beforeClose = raised.load();
+    wxStopWatch closing;
+    wxTheApp->ProcessIdle();
+    const long closeMs = closing.Time();
+    const size_t duringClose = raised.load() - beforeClose;
+    // Raises that come after the window went reach nobody; the relay frees their offers.
+    const size_t afterClose = raised.load();
+    const bool raisingGoesOn = WaitFor([&] { return raised.load() >= afterClose + 100; });
+    pace.Stop();
+    for (std::thread& worker : workers)
+        worker.join();
+
+    EXPECT_FALSE(m_window) << "the window is gone";
+    EXPECT_LT(closeMs, 10000) << "closing waited on the raising threads";
+    EXPECT_GT(duringClose, 0u) << "the threads raised while the window went";
+    EXPECT_TRUE(raisingGoesOn);
+    EXPECT_TRUE(Model().GetCore()->IsStopped());
 }
 
 } // namespace
