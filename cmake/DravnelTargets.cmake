@@ -1,6 +1,16 @@
 # Helpers that give every project target the same warnings and keep the two kinds
 # of code apart: a headless library may never link the wx GUI libraries.
 
+include(SourceBatches)
+
+# LLVM's linker links a test program in about a quarter of the time of the default one, and
+# the build links over a hundred programs against the same large libraries.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld DRAVNEL_HAVE_LLD)
+if(DRAVNEL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+endif()
+
 function(dravnel_warnings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wimplicit-fallthrough)
     if(DRAVNEL_WERROR)
@@ -42,10 +52,11 @@ function(dravnel_library name kind)
     endforeach()
     file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(ARG_OBJECT)
-        add_library(${name} OBJECT ${sources})
+        add_library(${name} OBJECT)
     else()
-        add_library(${name} STATIC ${sources})
+        add_library(${name} STATIC)
     endif()
+    dravnel_batch_sources(${name} ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     dravnel_warnings(${name})
     if(kind STREQUAL "HEADLESS")
@@ -75,7 +86,8 @@ endfunction()
 # dravnel_test(<name> HEADLESS|GUI SOURCES <files...> DEPENDS <targets...> [RESOURCE_LOCK <name>])
 function(dravnel_test name kind)
     cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
+    add_executable(${name})
+    dravnel_batch_sources(${name} ${ARG_SOURCES})
     dravnel_warnings(${name})
     if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DRAVNEL_SANITIZE)
         # Test bodies run once and briefly, and GoogleTest's macros make them slow to
