@@ -24,6 +24,9 @@ public:
                        const wxValidator& validator = wxDefaultValidator);
     ~wxNavigateTreeCtrl() override;
 
+    /// True while a selection change waits for its delayed activation.
+    bool IsActivationPending() const { return m_activateTimer.IsRunning(); }
+
     wxDataViewItem AppendItem(const wxDataViewItem& parent, const wxString& text, int image = -1,
                               int expandedImage = -1, wxClientData* data = nullptr);
     wxDataViewItem AppendContainerItem(const wxDataViewItem& parent, const wxString& text, int image = -1,

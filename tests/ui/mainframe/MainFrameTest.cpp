@@ -670,6 +670,13 @@ TEST_F(MainFrameTest, PrintGoesToTheShownPageAndNowhereElse)
     Command(MainFrame::ID_PRINT_OFFERS);
     Pump();
     EXPECT_EQ(nullptr, m_window->GetFilter()->GetPrintScreen());
+    // The options page opens its first row a moment after it takes the focus; on a slow machine
+    // that caption would otherwise land after the print screen's.
+    ASSERT_TRUE(WaitFor(
+        [&] {
+            return m_window->GetOptionsTree()->GetSelection().IsOk() &&
+                   !m_window->GetOptionsTree()->IsActivationPending();
+        }));
 
     ActivatePage(m_window->GetFilter());
     Command(MainFrame::ID_PRINT_OFFERS);
