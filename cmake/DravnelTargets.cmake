@@ -2,6 +2,7 @@
 # of code apart: a headless library may never link the wx GUI libraries.
 
 include(SourceBatches)
+include(SuiteTests)
 
 # LLVM's linker links a test program in about a quarter of the time of the default one, and
 # the build links over a hundred programs against the same large libraries.
@@ -120,8 +121,7 @@ function(dravnel_test name kind)
     if(ARG_RESOURCE_LOCK)
         list(APPEND properties RESOURCE_LOCK ${ARG_RESOURCE_LOCK})
     endif()
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60
-                         PROPERTIES ${properties})
+    dravnel_discover_suites(${name} PROPERTIES ${properties})
 endfunction()
 
 define_property(TARGET PROPERTY DRAVNEL_KIND BRIEF_DOCS "HEADLESS or GUI" FULL_DOCS "HEADLESS or GUI")

@@ -89,6 +89,19 @@ protected:
 
 const char* const TreeFields[] = {"ColumnsWidth", "IndexSortColumn", "AscendingSort", "ExpandedItems"};
 
+/// A copy that shares no list with the value: the tree appends to its stored lists in place,
+/// which a plain copy of a list value (its data shared) would follow.
+wxVariant OwnCopy(const wxVariant& value)
+{
+    if (value.GetType() != "list")
+        return value;
+    wxVariant copy;
+    copy.NullList();
+    for (size_t i = 0; i < value.GetCount(); ++i)
+        copy.Append(OwnCopy(value[i]));
+    return copy;
+}
+
 class ContactTreeTest : public OfferViewTest
 {
 protected:
@@ -98,7 +111,7 @@ protected:
         settings->GetField("Model", "DataFilesPath")->SetValue(wxVariant(Home()));
         wxFileName::Mkdir(Home() + "maps", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
         for (const char* name : TreeFields)
-            m_savedState[name] = Field(name)->GetValue();
+            m_savedState[name] = OwnCopy(Field(name)->GetValue());
         Items().SetSortedBy(Core::ContactItems::SORT_NONE);
         Items().ClearSearch();
         *Items().GetFilter() = Core::ContactFilter();
@@ -125,7 +138,7 @@ protected:
         Provider().RunQuery("DELETE FROM Contact");
         Items().ClearAll();
         for (const char* name : TreeFields)
-            Field(name)->GetValue() = m_savedState[name];
+            Field(name)->GetValue() = OwnCopy(m_savedState[name]);
     }
 
     static Configuration::FieldInfo* Field(const char* name)
@@ -636,7 +649,7 @@ TEST_F(ContactTreeTest, ColumnWidthsSortAndExpandedRowsSurviveARestart)
 
     // A start with other values in the store reads them back from the file.
     for (const char* name : TreeFields)
-        Field(name)->GetValue() = m_savedState[name];
+        Field(name)->GetValue() = OwnCopy(m_savedState[name]);
     ASSERT_TRUE(Configuration::SettingsFile::Load(file));
     MakeTree();
     EXPECT_EQ(170, m_tree->GetColumn(0)->GetWidth());

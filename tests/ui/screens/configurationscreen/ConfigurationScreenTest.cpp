@@ -2,6 +2,7 @@
 
 #include "ScreenFixture.h"
 #include "configuration/FieldInfo.h"
+#include "configuration/MailingConfig.h"
 #include "configuration/SettingsFile.h"
 #include "configuration/UserConfig.h"
 #include "core/model/ModelApp.h"
@@ -75,6 +76,8 @@ protected:
         DropScreen();
         UI::ISettingsHost::Set(nullptr);
         Configuration::UserConfig::Free();
+        // Its fields belong to the store deleted next.
+        Configuration::MailingConfig::Free();
         delete Configuration::Settings::GetInstance();
     }
 
