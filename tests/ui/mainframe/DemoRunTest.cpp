@@ -29,6 +29,7 @@
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/MessageDetail.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/navigate/NavigateTreeModel.h"
@@ -334,6 +335,24 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     for (const Core::CatalogItem* offer : shownOffers())
         EXPECT_FALSE(offer->GetPriceText().empty()) << offer->GetMark() << " " << offer->GetModel();
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferList");
+
+    // The first shown offer, chosen as a click chooses it: its page fills the price tag with
+    // the price and currency and leaves no field marker unfilled.
+    const size_t first = body->GetVisibleRowsBegin();
+    const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(first));
+    ASSERT_TRUE(entry->GetItem() && entry->GetItem()->GetCatalogItem());
+    const wxString price = entry->GetItem()->GetCatalogItem()->GetPriceText();
+    body->SetSelection(static_cast<int>(first));
+    wxCommandEvent chosen(wxEVT_LISTBOX, body->GetId());
+    chosen.SetEventObject(body);
+    chosen.SetInt(static_cast<int>(first));
+    body->GetEventHandler()->ProcessEvent(chosen);
+    const UI::MessageDetail* detail = tree->GetMessageScreen()->GetMessageDetail();
+    ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
+    EXPECT_TRUE(detail->GetHtml().Contains("LABEL='" + price + "'")) << price;
+    EXPECT_FALSE(detail->GetHtml().Contains("*Item_"));
+    Pump();
+    Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferPage");
 }
 
 } // namespace
