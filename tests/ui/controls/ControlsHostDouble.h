@@ -8,12 +8,12 @@
 namespace Dravnel::Test
 {
 
-/// The application core as the controls see it, for tests: no database, the engine
-/// accepts or refuses as told, and every call is recorded.
+/// The application core as the controls see it, for tests: the database a test lends (none
+/// by default), the engine accepts or refuses as told, and every call is recorded.
 class ControlsHostDouble : public UI::Controls::IControlsHost
 {
 public:
-    Core::DataBaseProvider* GetDataBaseProvider() override { return nullptr; }
+    Core::DataBaseProvider* GetDataBaseProvider() override { return m_database; }
     bool Process(Core::CatalogItem* item) override
     {
         m_processed.push_back(item);
@@ -34,6 +34,7 @@ public:
     }
     void Restart(const wxString& command) override { m_restarts.push_back(command); }
 
+    Core::DataBaseProvider* m_database = nullptr; // not owned
     bool m_engineAccepts = true;
     wxString m_language = "en";
     wxString m_resources = "/tmp";

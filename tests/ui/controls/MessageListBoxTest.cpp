@@ -7,6 +7,8 @@
 #include "data/FavoriteHash.h"
 #include "data/ShortIndexStruct.h"
 #include "data/StandardPaths.h"
+#include "database/DataBaseProvider.h"
+#include "database/DataBaseSchema.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -355,6 +357,54 @@ TEST_F(MessageListBoxTest, FavoriteSendsTheOfferAndRow)
     ASSERT_EQ(1u, favorites.size());
     EXPECT_EQ(7u, favorites[0].first);
     EXPECT_EQ(1u, favorites[0].second);
+}
+
+// A list read from the database holds only the list columns of its offers: no price text,
+// no mileage text, no photo. Painting does not reach the database: the row's paint queues the
+// offer, a step after the paint completes it and repaints the row, which then shows the price.
+// Without a database the offer stays as it is and its next paint queues it again.
+TEST_F(MessageListBoxTest, ListRowIsCompletedAfterItsPaintAndRepaintedWithThePrice)
+{
+    Dravnel::Test::TempDir folder;
+    Dravnel::Core::DataBaseProvider database(folder.File("dravnel.db"));
+    ASSERT_TRUE(database.Create(folder.Path()));
+    ASSERT_TRUE(database.CreateDB(Dravnel::Core::DataBaseSchema::GetScript()));
+    CatalogItem stored;
+    stored.SetPageID(1);
+    stored.SetGlobalPageId(1);
+    stored.SetLangID(1);
+    stored.SetStateTypeId(CatalogItem::STATE_READ);
+    stored.SetDateCreated(wxDateTime::Now());
+    stored.SetMark("BMW");
+    stored.SetModel("X5");
+    stored.SetPrice(25400);
+    stored.SetCurrencyId(800);
+    stored.SetMileage(152299);
+    stored.SetShortIndex(new Dravnel::Core::ShortIndexStruct());
+    ASSERT_TRUE(database.AddCatalogItem(&stored));
+    ASSERT_TRUE(database.GetCatalogItemsShort("SELECT catalogId, dateCreated, price, manufactureDate, mileage, mark, "
+                                              "model, zipCode, category, currencyId FROM CatalogItem",
+                                              &m_model));
+    ASSERT_EQ(1u, m_model.GetCount());
+    CatalogItem* offer = m_model.Item(0)->GetItem()->GetCatalogItem();
+    ASSERT_FALSE(offer->IsLoaded());
+    const wxRect price(m_list->GetClientSize().x - 242, 6, 96, 31);
+
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    Pump();
+    EXPECT_FALSE(offer->IsLoaded());
+    EXPECT_EQ(0u, Shoot(m_list).CountColour(price, middlePrice));
+
+    Host().m_database = &database;
+    m_list->Refresh();
+    const bool completed = WaitFor([&] { return offer->IsLoaded(); });
+    Settle(m_list);
+    const Dravnel::Test::Screenshot shot = Shoot(m_list);
+    Host().m_database = nullptr;
+    ASSERT_TRUE(completed);
+    EXPECT_FALSE(offer->GetPriceText().empty());
+    EXPECT_FALSE(offer->GetMileageText().empty());
+    EXPECT_GT(shot.CountColour(price, middlePrice), 10u) << offer->GetPriceText();
 }
 
 /// How many of a grid of points of the 98 x 76 photo frame of `row` show the picture's pixels.

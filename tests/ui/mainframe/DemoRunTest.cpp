@@ -11,7 +11,9 @@
 #include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
+#include "data/CatalogItem.h"
 #include "data/Inform.h"
+#include "data/ItemOrGroupData.h"
 #include "factory/WorkFlowFactory.h"
 #include "factory/commands/AbstractCommand.h"
 #include "support/GuiTest.h"
@@ -22,10 +24,12 @@
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/IControlsHost.h"
+#include "ui/controls/MessageListBox.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messagedetail/MessageDetail.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/navigate/NavigateTreeModel.h"
@@ -34,6 +38,8 @@
 
 #include <Poco/File.h>
 #include <Poco/Process.h>
+#include <algorithm>
+#include <vector>
 #include <wx/display.h>
 #include <wx/weakref.h>
 
@@ -300,9 +306,53 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     tree->GetEventHandler()->ProcessEvent(activated);
     EXPECT_EQ(request, tree->GetActiveTreeItem());
     listed(request);
-    m_window->Update();
-    Pump();
+    // The list's rows hold only the list columns; each shown row is completed from the database
+    // in a step after its paint, which paints the row again. The picture waits for those
+    // repaints, so that it shows the rows as the user sees them: price, mileage and photo.
+    UI::Controls::MessageListBox* body = list->GetBody();
+    const auto shownOffers = [body]
+    {
+        std::vector<const Core::CatalogItem*> offers;
+        for (size_t line = body->GetVisibleRowsBegin(); line < body->GetVisibleRowsEnd() && line < body->GetItemCount();
+             ++line)
+        {
+            const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(line));
+            if (entry->GetItem() && entry->GetItem()->GetCatalogItem())
+                offers.push_back(entry->GetItem()->GetCatalogItem());
+        }
+        return offers;
+    };
+    Settle(m_window);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            const std::vector<const Core::CatalogItem*> offers = shownOffers();
+            return !offers.empty() && std::all_of(offers.begin(), offers.end(),
+                                                  [](const Core::CatalogItem* offer) { return offer->IsLoaded(); });
+        },
+        20000));
+    Settle(m_window);
+    for (const Core::CatalogItem* offer : shownOffers())
+        EXPECT_FALSE(offer->GetPriceText().empty()) << offer->GetMark() << " " << offer->GetModel();
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferList");
+
+    // The first shown offer, chosen as a click chooses it: its page fills the price tag with
+    // the price and currency and leaves no field marker unfilled.
+    const size_t first = body->GetVisibleRowsBegin();
+    const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(first));
+    ASSERT_TRUE(entry->GetItem() && entry->GetItem()->GetCatalogItem());
+    const wxString price = entry->GetItem()->GetCatalogItem()->GetPriceText();
+    body->SetSelection(static_cast<int>(first));
+    wxCommandEvent chosen(wxEVT_LISTBOX, body->GetId());
+    chosen.SetEventObject(body);
+    chosen.SetInt(static_cast<int>(first));
+    body->GetEventHandler()->ProcessEvent(chosen);
+    const UI::MessageDetail* detail = tree->GetMessageScreen()->GetMessageDetail();
+    ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
+    EXPECT_TRUE(detail->GetHtml().Contains("LABEL='" + price + "'")) << price;
+    EXPECT_FALSE(detail->GetHtml().Contains("*Item_"));
+    Pump();
+    Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferPage");
 }
 
 } // namespace
