@@ -363,16 +363,46 @@ CatalogItem* CatalogItems::Find(size_t id) const
 CatalogItem* CatalogItems::FindInCache(size_t id)
 {
     wxCriticalSectionLocker lock(m_cacheLock);
+    const auto found = m_cacheById.find(id);
+    if (found == m_cacheById.end())
+        return nullptr;
+    if (found->second->GetId() == id)
+        return found->second->GetCatalogItem();
+    // The item's id changed while it waited: the walk gives the first one that has it now.
     for (size_t i = 0; i < m_cache.GetCount(); ++i)
         if (m_cache[i]->GetId() == id)
             return m_cache[i]->GetCatalogItem();
     return nullptr;
 }
 
-size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
+bool CatalogItems::RowHolds(size_t row, size_t id) const
 {
-    size_t visible = 0;
-    for (size_t row = 0; offer && row < GetCount(); ++visible)
+    if (row >= GetCount())
+        return false;
+    const ItemOrGroupData* data = Item(row);
+    return !data->IsGroup() && data->GetItem() && data->GetItem()->GetId() == id;
+}
+
+size_t CatalogItems::IndexedRow(size_t id) const
+{
+    if (m_rowIndex.revision != GetRevision())
+    {
+        m_rowIndex.Reset(GetCount());
+        for (size_t row = 0; row < GetCount(); ++row)
+        {
+            const ItemOrGroupData* data = Item(row);
+            if (!data->IsGroup() && data->GetItem())
+                m_rowIndex.AddFirst(data->GetItem()->GetId(), row);
+        }
+        m_rowIndex.revision = GetRevision();
+    }
+    return m_rowIndex.Find(id);
+}
+
+bool CatalogItems::WalkForPosition(size_t id, size_t& visible) const
+{
+    visible = 0;
+    for (size_t row = 0; row < GetCount(); ++visible)
     {
         const ItemOrGroupData* data = Item(row);
         if (data->IsGroup())
@@ -381,9 +411,34 @@ size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
             row += group->IsOpen() ? 1 : 1 + group->GetItemsCount();
             continue;
         }
-        if (data->GetItem() && data->GetItem()->GetId() == offer->GetId())
-            return visible;
+        if (data->GetItem() && data->GetItem()->GetId() == id)
+            return true;
         ++row;
+    }
+    return false;
+}
+
+size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
+{
+    if (offer)
+    {
+        const size_t id = offer->GetId();
+        size_t row = IndexedRow(id);
+        if (row != IdRowIndex::None && !RowHolds(row, id))
+        {
+            // A row's item was swapped or renumbered without a change of the rows: index
+            // them afresh.
+            m_rowIndex.revision = 0;
+            row = IndexedRow(id);
+        }
+        size_t visible = 0;
+        if (row != IdRowIndex::None && RowHolds(row, id) && FullToVisible(row, visible))
+            return visible;
+        // Not indexed (an item renumbered without a change of the rows is not either), or
+        // the first row is hidden in a closed group while a later one with the id may show:
+        // the walk decides, as it always did.
+        if (WalkForPosition(id, visible))
+            return visible;
     }
     wxLogWarning("Cannot find catalog item on the List.");
     return 0;

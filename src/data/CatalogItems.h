@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/CatalogFilter.h"
+#include "data/IdRowIndex.h"
 #include "data/ItemsInGroupsBase.h"
 
 #include <vector>
@@ -69,8 +70,10 @@ public:
     CatalogItem* Find(size_t id) const;
     /// The first cached offer with the id, or null. Any thread.
     CatalogItem* FindInCache(size_t id);
-    /// The visible row of the listed offer with the offer's id; 0, with a warning, when it
-    /// is not listed or lies in a closed group.
+    /// The visible row of the listed offer with the offer's id (the first row holding that
+    /// id that is not in a closed group); 0, with a warning, when there is none. The rows
+    /// are indexed by id once per change of the rows, so that looking up many offers of a
+    /// long list between two changes does not walk it each time.
     size_t GetItemPosition(const CatalogItem* offer) const;
 
     /// 8 once an offer list exists.
@@ -91,12 +94,20 @@ private:
     template <typename Key, typename KeyOf> void AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf);
     /// AppendByKey for a text column.
     void AppendByText(const std::vector<CatalogItem*>& offers);
+    /// The first full-list row holding an item with the id, from the index (rebuilt when the
+    /// rows changed); IdRowIndex::None when there is none.
+    size_t IndexedRow(size_t id) const;
+    /// GetItemPosition's walk over the visible rows; false when no visible row has the id.
+    bool WalkForPosition(size_t id, size_t& visible) const;
+    /// Whether the full-list row holds an item with the id.
+    bool RowHolds(size_t row, size_t id) const;
     /// Whether the sort column is one of the table's columns.
     bool IsKnownColumn() const { return m_sortBy >= SORT_NONE && m_sortBy <= SORT_ZIP_CODE; }
 
     CatalogFilter m_filter;
     SORT_BY m_sortBy = SORT_NONE;
     const ExchangeRateInfo* m_rates; // not owned
+    mutable IdRowIndex m_rowIndex;
 
     static wxArrayString m_columnName;
     static ArrayGroupInfo m_pricesGroupInfo;
