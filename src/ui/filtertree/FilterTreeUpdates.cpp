@@ -118,6 +118,12 @@ void FilterTree::ApplyHandOverSlice()
         m_handOverTimer.StartOnce(1);
 }
 
+void FilterTree::OnHandOverWake()
+{
+    if (!m_handOverTimer.IsRunning())
+        ApplyHandOverSlice();
+}
+
 void FilterTree::ApplyEntry(Core::FoundOffersEntry& entry)
 {
     if (entry.isBatch)
