@@ -383,22 +383,6 @@ bool CatalogItems::RowHolds(size_t row, size_t id) const
     return !data->IsGroup() && data->GetItem() && data->GetItem()->GetId() == id;
 }
 
-size_t CatalogItems::IndexedRow(size_t id) const
-{
-    if (m_rowIndex.revision != GetRevision())
-    {
-        m_rowIndex.Reset(GetCount());
-        for (size_t row = 0; row < GetCount(); ++row)
-        {
-            const ItemOrGroupData* data = Item(row);
-            if (!data->IsGroup() && data->GetItem())
-                m_rowIndex.AddFirst(data->GetItem()->GetId(), row);
-        }
-        m_rowIndex.revision = GetRevision();
-    }
-    return m_rowIndex.Find(id);
-}
-
 bool CatalogItems::WalkForPosition(size_t id, size_t& visible) const
 {
     visible = 0;
@@ -423,20 +407,17 @@ size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
     if (offer)
     {
         const size_t id = offer->GetId();
-        size_t row = IndexedRow(id);
-        if (row != IdRowIndex::None && !RowHolds(row, id))
-        {
-            // A row's item was swapped or renumbered without a change of the rows: index
-            // them afresh.
-            m_rowIndex.revision = 0;
-            row = IndexedRow(id);
-        }
         size_t visible = 0;
-        if (row != IdRowIndex::None && RowHolds(row, id) && FullToVisible(row, visible))
-            return visible;
-        // Not indexed (an item renumbered without a change of the rows is not either), or
-        // the first row is hidden in a closed group while a later one with the id may show:
-        // the walk decides, as it always did.
+        for (size_t row = FindRecordedId(id, 0); row < GetCount(); row = FindRecordedId(id, row + 1))
+        {
+            if (!RowHolds(row, id))
+                break; // renumbered or swapped since it was listed
+            // A row hidden in a closed group does not count: a later one may show.
+            if (FullToVisible(row, visible))
+                return visible;
+        }
+        // Nothing shows under the recorded ids; an item renumbered to this id since it was
+        // listed is only found by looking at every row, as it always was.
         if (WalkForPosition(id, visible))
             return visible;
     }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "data/CatalogFilter.h"
-#include "data/IdRowIndex.h"
 #include "data/ItemsInGroupsBase.h"
 
 #include <vector>
@@ -71,9 +70,9 @@ public:
     /// The first cached offer with the id, or null. Any thread.
     CatalogItem* FindInCache(size_t id);
     /// The visible row of the listed offer with the offer's id (the first row holding that
-    /// id that is not in a closed group); 0, with a warning, when there is none. The rows
-    /// are indexed by id once per change of the rows, so that looking up many offers of a
-    /// long list between two changes does not walk it each time.
+    /// id that is not in a closed group); 0, with a warning, when there is none. The row is
+    /// found among the ids recorded beside the rows, so a long list is not walked row by
+    /// row for every offer.
     size_t GetItemPosition(const CatalogItem* offer) const;
 
     /// 8 once an offer list exists.
@@ -94,9 +93,6 @@ private:
     template <typename Key, typename KeyOf> void AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf);
     /// AppendByKey for a text column.
     void AppendByText(const std::vector<CatalogItem*>& offers);
-    /// The first full-list row holding an item with the id, from the index (rebuilt when the
-    /// rows changed); IdRowIndex::None when there is none.
-    size_t IndexedRow(size_t id) const;
     /// GetItemPosition's walk over the visible rows; false when no visible row has the id.
     bool WalkForPosition(size_t id, size_t& visible) const;
     /// Whether the full-list row holds an item with the id.
@@ -107,7 +103,6 @@ private:
     CatalogFilter m_filter;
     SORT_BY m_sortBy = SORT_NONE;
     const ExchangeRateInfo* m_rates; // not owned
-    mutable IdRowIndex m_rowIndex;
 
     static wxArrayString m_columnName;
     static ArrayGroupInfo m_pricesGroupInfo;

@@ -341,10 +341,10 @@ size_t WalkedPosition(const CatalogItems& list, size_t id)
     return 0;
 }
 
-// The index by id must give the walk's row after every kind of change: inserts at sorted
-// places and on top, removals, the cache moved in, groups closed and opened, an id listed
-// twice, a row's item detached and a listed offer renumbered (neither changes the rows).
-TEST_F(OfferList, ItemPositionFromTheIndexIsTheWalksAfterEveryChange)
+// The lookup by the ids recorded beside the rows must give the walk's row after every kind
+// of change: inserts at sorted places and on top, removals, the cache moved in, groups closed
+// and opened, an id listed twice, and a listed offer given a new id (the rows do not change).
+TEST_F(OfferList, ItemPositionFromTheRecordedIdsIsTheWalksAfterEveryChange)
 {
     Dravnel::Test::LogCapture log;
     std::mt19937 random(49);
@@ -357,9 +357,10 @@ TEST_F(OfferList, ItemPositionFromTheIndexIsTheWalksAfterEveryChange)
             offers.push_back({id, static_cast<double>(random() % 70000), 800, 0, 0, id % 3 ? "A" : "B"});
         Load(list, column, column != CatalogItems::SORT_NONE, offers);
         std::unique_ptr<CatalogItem> probe(MakeOffer({0}));
+        size_t nextId = 301;
         const auto expectWalk = [&](const char* step)
         {
-            for (size_t id = 0; id <= 420; ++id)
+            for (size_t id = 0; id <= nextId; ++id)
             {
                 probe->SetId(id);
                 ASSERT_EQ(WalkedPosition(list, id), list.GetItemPosition(probe.get()))
@@ -367,7 +368,6 @@ TEST_F(OfferList, ItemPositionFromTheIndexIsTheWalksAfterEveryChange)
             }
         };
         expectWalk("loaded");
-        size_t nextId = 301;
         for (int step = 0; step < 40; ++step)
         {
             switch (random() % 7)
@@ -405,7 +405,7 @@ TEST_F(OfferList, ItemPositionFromTheIndexIsTheWalksAfterEveryChange)
             {
                 const size_t row = random() % list.GetCount();
                 if (!list[row]->IsGroup() && list[row]->GetItem())
-                    list[row]->GetItem()->SetId(400 + random() % 20);
+                    list[row]->GetItem()->SetId(nextId++);
                 break;
             }
             }
