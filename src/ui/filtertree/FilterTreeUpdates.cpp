@@ -181,7 +181,8 @@ void FilterTree::ApplyUpdate(Core::FoundOffersEntry& entry)
         view->ChangeListedOffer(*found, update);
         const size_t row = items->GetItemPosition(found);
         unsigned long cookie = 0;
-        if (view->GetFirstSelected(cookie) == static_cast<int>(row))
+        // Without a selection the toolkit would still look at every row for the first one.
+        if (view->GetSelectedCount() > 0 && view->GetFirstSelected(cookie) == static_cast<int>(row))
             view->SendSelectEvent((entry.kind & Core::CatalogItemInformation::CHANGE_PHOTOS) ? 2 : 1);
         view->RefreshLine(row);
         return;
