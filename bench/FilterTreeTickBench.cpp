@@ -12,7 +12,8 @@
 // The run lasts 600 s by default; the first argument shortens it (seconds). A second argument
 // "informer" or "informer-seen" registers the pop-up notifier and mails the digest to a local
 // SMTP server (FilterTreeInformerRun.h).
-// Shows a window: run it under xvfb-run.
+// Shows a window: run it under xvfb-run. Log lines go to the standard error stream, as the
+// program's do, and into dravnel.log in the run's folder.
 
 #include "BenchViewsHost.h"
 #include "FilterTreeInformerRun.h"
@@ -24,6 +25,7 @@
 #include "core/model/ModelApp.h"
 #include "core/model/ServiceInstallation.h"
 #include "core/model/StorageData.h"
+#include "data/AppLog.h"
 #include "data/ArrayCatalogs.h"
 #include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
@@ -47,6 +49,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <thread>
 #include <vector>
@@ -204,8 +207,12 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 1;
     wxInitAllImageHandlers();
-    // Log lines go to the console: a log window would stop the run.
-    delete wxLog::SetActiveTarget(new wxLogStderr());
+    // The program's own log target, with its file in the run's folder: the lines the tree
+    // logs cost what they cost in the program (a log window would stop the run).
+    std::ofstream logFile(std::string(folder) + "/dravnel.log", std::ios::out | std::ios::trunc);
+    auto* log = new Core::AppLog;
+    log->AttachFile(&logFile);
+    delete wxLog::SetActiveTarget(log);
     Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
     {
         Bench::QuietModelHost host;

@@ -19,6 +19,7 @@
 #include "core/authent/SecretServiceAccountStore.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/ModelApp.h"
+#include "data/AppLog.h"
 #include "data/CatalogFilter.h"
 #include "data/CatalogItems.h"
 #include "data/ContactHash.h"
@@ -61,7 +62,6 @@
 #include <cstdlib>
 #include <exception>
 #include <glib-unix.h>
-#include <iostream>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -81,42 +81,6 @@ extern char** environ;
 
 namespace Dravnel
 {
-
-/// The program's log target: every line goes to the standard error stream and into the log
-/// file. Until the file is open the lines are kept; opening it writes them into it first, so
-/// the file tells the whole start.
-class AppLog : public wxLog
-{
-public:
-    void AttachFile(std::ofstream* file)
-    {
-        m_file = file;
-        for (const wxString& line : m_kept)
-            Write(line);
-        m_kept.clear();
-        m_file->flush();
-    }
-
-protected:
-    void DoLogText(const wxString& line) override
-    {
-        // The terminal that started the program sees every line too.
-        std::cerr << line.utf8_str() << std::endl;
-        if (m_file)
-        {
-            Write(line);
-            m_file->flush();
-        }
-        else
-            m_kept.push_back(line);
-    }
-
-private:
-    void Write(const wxString& line) { *m_file << line.utf8_str() << '\n'; }
-
-    std::ofstream* m_file = nullptr; // not owned
-    std::vector<wxString> m_kept;
-};
 
 /// Keeps the modal dialogs that are open, so that a shut-down can end them.
 class ModalTracker : public wxModalDialogHook
@@ -245,7 +209,7 @@ DravnelApp::~DravnelApp()
     // of the end is logged into the file again.
     if (m_logFile.is_open())
     {
-        m_logStream = new AppLog;
+        m_logStream = new Core::AppLog;
         m_logStream->AttachFile(&m_logFile);
         delete wxLog::SetActiveTarget(m_logStream);
     }
@@ -457,7 +421,7 @@ bool DravnelApp::OnInit()
     // Until the log file is open, lines go to the standard error stream (never to the
     // toolkit's message boxes) and are kept for the file. The toolkit replaces a target set
     // before its own initialisation, so this is the first step here.
-    m_logStream = new AppLog;
+    m_logStream = new Core::AppLog;
     delete wxLog::SetActiveTarget(m_logStream);
     m_installation = Core::ServiceInstallation::Read();
     // Every TLS peer is checked against the system's authorities and, when the installation

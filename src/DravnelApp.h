@@ -28,6 +28,7 @@ namespace Dravnel
 
 namespace Core
 {
+class AppLog;
 class IAccountStore;
 class InitProcess;
 class ModelApp;
@@ -39,7 +40,6 @@ class StartupDialogs;
 class WebViewHtmlExecutor;
 } // namespace UI
 
-class AppLog;
 class SleepWatcher;
 class DravnelTraits;
 class ModalTracker;
@@ -207,7 +207,7 @@ private:
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     std::unique_ptr<Core::InitProcess> m_initProcess;
     wxTimer m_timer;
-    AppLog* m_logStream = nullptr; // the active log target once the log file is open
+    Core::AppLog* m_logStream = nullptr; // the active log target once the log file is open
     wxLog* m_oldLogTarget = nullptr;
     std::ofstream m_logFile;
     /// The command line run after exit; empty for none.

@@ -2,7 +2,9 @@
 
 #include "data/ItemOrGroupData.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -10,6 +12,10 @@ namespace Dravnel::Core
 {
 
 /// Rows of a grouped list in display order; frees only its storage, not the rows.
+///
+/// Beside the rows it keeps, in step with them, the id each row's item had when the row was
+/// added, so that a row can be found by id in one pass over plain numbers instead of a
+/// visit to every row and item (FindRecordedId).
 ///
 /// Every change of the rows takes a new revision from one process-wide counter, so that a
 /// reader who kept the revision of the rows it last saw knows whether anything but its own
@@ -25,22 +31,30 @@ public:
     void Add(ItemOrGroupData* row)
     {
         m_rows.push_back(row);
+        m_ids.push_back(IdOf(row));
         Touch();
     }
     void Insert(ItemOrGroupData* row, size_t position)
     {
         m_rows.insert(m_rows.begin() + position, row);
+        m_ids.insert(m_ids.begin() + position, IdOf(row));
         Touch();
     }
     /// Inserts the rows, in their order, before `position`: one move of the rows after it.
     void Insert(const std::vector<ItemOrGroupData*>& rows, size_t position)
     {
         m_rows.insert(m_rows.begin() + position, rows.begin(), rows.end());
+        std::vector<size_t> ids;
+        ids.reserve(rows.size());
+        for (const ItemOrGroupData* row : rows)
+            ids.push_back(IdOf(row));
+        m_ids.insert(m_ids.begin() + position, ids.begin(), ids.end());
         Touch();
     }
     void RemoveAt(size_t position)
     {
         m_rows.erase(m_rows.begin() + position);
+        m_ids.erase(m_ids.begin() + position);
         Touch();
     }
     size_t GetCount() const { return m_rows.size(); }
@@ -58,15 +72,33 @@ public:
     void Clear()
     {
         m_rows.clear();
+        m_ids.clear();
         Touch();
+    }
+    /// The first position from `from` on whose item had the id when its row was added, or
+    /// GetCount(). An item given another id or a row given another item since is not seen
+    /// here: callers check the row they get.
+    size_t FindRecordedId(size_t id, size_t from) const
+    {
+        if (from >= m_ids.size())
+            return m_ids.size();
+        return static_cast<size_t>(std::find(m_ids.begin() + static_cast<std::ptrdiff_t>(from), m_ids.end(), id) -
+                                   m_ids.begin());
     }
     /// The revision of the rows as they are now.
     uint64_t GetRevision() const { return m_revision; }
 
 private:
     void Touch() { m_revision = ++m_lastRevision; }
+    /// The row's item's id; for a header or an empty row a value no lookup is meant to find
+    /// (and whose row the caller's check refuses).
+    static size_t IdOf(const ItemOrGroupData* row)
+    {
+        return row && !row->IsGroup() && row->GetItem() ? row->GetItem()->GetId() : static_cast<size_t>(-1);
+    }
 
     std::vector<ItemOrGroupData*> m_rows;
+    std::vector<size_t> m_ids;
     uint64_t m_revision = ++m_lastRevision;
     static inline std::atomic<uint64_t> m_lastRevision{0};
 };

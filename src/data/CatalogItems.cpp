@@ -363,16 +363,30 @@ CatalogItem* CatalogItems::Find(size_t id) const
 CatalogItem* CatalogItems::FindInCache(size_t id)
 {
     wxCriticalSectionLocker lock(m_cacheLock);
+    const auto found = m_cacheById.find(id);
+    if (found == m_cacheById.end())
+        return nullptr;
+    if (found->second->GetId() == id)
+        return found->second->GetCatalogItem();
+    // The item's id changed while it waited: the walk gives the first one that has it now.
     for (size_t i = 0; i < m_cache.GetCount(); ++i)
         if (m_cache[i]->GetId() == id)
             return m_cache[i]->GetCatalogItem();
     return nullptr;
 }
 
-size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
+bool CatalogItems::RowHolds(size_t row, size_t id) const
 {
-    size_t visible = 0;
-    for (size_t row = 0; offer && row < GetCount(); ++visible)
+    if (row >= GetCount())
+        return false;
+    const ItemOrGroupData* data = Item(row);
+    return !data->IsGroup() && data->GetItem() && data->GetItem()->GetId() == id;
+}
+
+bool CatalogItems::WalkForPosition(size_t id, size_t& visible) const
+{
+    visible = 0;
+    for (size_t row = 0; row < GetCount(); ++visible)
     {
         const ItemOrGroupData* data = Item(row);
         if (data->IsGroup())
@@ -381,9 +395,31 @@ size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
             row += group->IsOpen() ? 1 : 1 + group->GetItemsCount();
             continue;
         }
-        if (data->GetItem() && data->GetItem()->GetId() == offer->GetId())
-            return visible;
+        if (data->GetItem() && data->GetItem()->GetId() == id)
+            return true;
         ++row;
+    }
+    return false;
+}
+
+size_t CatalogItems::GetItemPosition(const CatalogItem* offer) const
+{
+    if (offer)
+    {
+        const size_t id = offer->GetId();
+        size_t visible = 0;
+        for (size_t row = FindRecordedId(id, 0); row < GetCount(); row = FindRecordedId(id, row + 1))
+        {
+            if (!RowHolds(row, id))
+                break; // renumbered or swapped since it was listed
+            // A row hidden in a closed group does not count: a later one may show.
+            if (FullToVisible(row, visible))
+                return visible;
+        }
+        // Nothing shows under the recorded ids; an item renumbered to this id since it was
+        // listed is only found by looking at every row, as it always was.
+        if (WalkForPosition(id, visible))
+            return visible;
     }
     wxLogWarning("Cannot find catalog item on the List.");
     return 0;

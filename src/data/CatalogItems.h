@@ -69,8 +69,10 @@ public:
     CatalogItem* Find(size_t id) const;
     /// The first cached offer with the id, or null. Any thread.
     CatalogItem* FindInCache(size_t id);
-    /// The visible row of the listed offer with the offer's id; 0, with a warning, when it
-    /// is not listed or lies in a closed group.
+    /// The visible row of the listed offer with the offer's id (the first row holding that
+    /// id that is not in a closed group); 0, with a warning, when there is none. The row is
+    /// found among the ids recorded beside the rows, so a long list is not walked row by
+    /// row for every offer.
     size_t GetItemPosition(const CatalogItem* offer) const;
 
     /// 8 once an offer list exists.
@@ -91,6 +93,10 @@ private:
     template <typename Key, typename KeyOf> void AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf);
     /// AppendByKey for a text column.
     void AppendByText(const std::vector<CatalogItem*>& offers);
+    /// GetItemPosition's walk over the visible rows; false when no visible row has the id.
+    bool WalkForPosition(size_t id, size_t& visible) const;
+    /// Whether the full-list row holds an item with the id.
+    bool RowHolds(size_t row, size_t id) const;
     /// Whether the sort column is one of the table's columns.
     bool IsKnownColumn() const { return m_sortBy >= SORT_NONE && m_sortBy <= SORT_ZIP_CODE; }
 

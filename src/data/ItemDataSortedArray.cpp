@@ -22,6 +22,13 @@ void ItemDataSortedArray::Sort() const
     // sorted part was added before the rest).
     const auto middle = m_items.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
     std::stable_sort(middle, m_items.end(), Before);
+    // Ids grow as offers are stored: new items mostly follow the sorted ones, and then the
+    // merge, which would look at every item of a long list, has nothing to do.
+    if (middle != m_items.begin() && !Before(*middle, *(middle - 1)))
+    {
+        m_sortedCount = m_items.size();
+        return;
+    }
     std::inplace_merge(m_items.begin(), middle, m_items.end(), Before);
     m_sortedCount = m_items.size();
 }

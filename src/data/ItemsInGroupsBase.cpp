@@ -75,6 +75,7 @@ void ItemsInGroupsBase::DeleteCache()
     for (size_t i = m_cache.GetCount(); i > 0; --i)
         delete m_cache[i - 1];
     m_cache.Clear();
+    m_cacheById.clear();
 }
 
 void ItemsInGroupsBase::ClearAll()
@@ -227,6 +228,7 @@ void ItemsInGroupsBase::AddToCache(ItemDataBase* item)
 {
     wxCriticalSectionLocker lock(m_cacheLock);
     m_cache.Add(item);
+    m_cacheById.try_emplace(item->GetId(), item);
 }
 
 std::vector<ItemDataBase*> ItemsInGroupsBase::TakeUnlistedFromCache()
@@ -245,6 +247,7 @@ std::vector<ItemDataBase*> ItemsInGroupsBase::TakeUnlistedFromCache()
             taken.push_back(item);
     }
     m_cache.Clear();
+    m_cacheById.clear();
     return taken;
 }
 

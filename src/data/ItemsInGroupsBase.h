@@ -7,6 +7,7 @@
 #include "data/ItemDataArray.h"
 #include "data/ItemDataSortedArray.h"
 
+#include <unordered_map>
 #include <vector>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -128,6 +129,8 @@ protected:
     /// Add, for callers that hold the item's sort value already: `fallsIn(definition)`
     /// stands for Compare and tells whether the item falls in the current definition.
     template <class FallsIn> void Append(ItemDataBase* item, FallsIn fallsIn);
+    /// Visible row of a full-list row; false when the row is hidden.
+    bool FullToVisible(size_t full, size_t& visible) const;
 
     bool m_search = false;
     wxString m_searchRequest;
@@ -140,6 +143,9 @@ protected:
     ItemDataSortedArray m_itemsById;
     /// Owned items waiting to be shown; guarded by m_cacheLock.
     ItemDataArray m_cache;
+    /// The first cached item of each id, in step with m_cache (guarded by m_cacheLock):
+    /// lookups by id while thousands of items wait cost no walk of the cache.
+    std::unordered_map<size_t, ItemDataBase*> m_cacheById;
     wxCriticalSection m_listLock;
     wxCriticalSection m_cacheLock;
 
@@ -153,8 +159,6 @@ private:
     void AppendGroup(GroupInfo* info);
     /// The definition for a new group of the item, made or found.
     GroupInfo* GroupInfoForInsert(const ItemDataBase* item);
-    /// Visible row of a full-list row; false when the row is hidden.
-    bool FullToVisible(size_t full, size_t& visible) const;
 };
 
 template <class FallsIn> void ItemsInGroupsBase::Append(ItemDataBase* item, FallsIn fallsIn)

@@ -7,9 +7,9 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/Measure.h"
 #include "data/TextNumbers.h"
+#include "data/ThousandsText.h"
 
 #include <cmath>
-#include <wx/numformatter.h>
 
 namespace Dravnel::Core
 {
@@ -24,7 +24,7 @@ namespace
 /// A whole number with the locale's thousands separator (display text).
 wxString WithThousands(double value)
 {
-    return wxNumberFormatter::ToString(value, 0, wxNumberFormatter::Style_WithThousandsSep);
+    return WithThousandsSeparators(value, 0);
 }
 
 /// Whether a stored value text starts, after blanks and a sign, with a decimal number.

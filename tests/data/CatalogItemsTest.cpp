@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <random>
 #include <vector>
 
 using namespace Dravnel::Core;
@@ -318,6 +319,120 @@ TEST_F(OfferList, ItemPositionCountsVisibleRows)
         EXPECT_EQ(0u, list.GetItemPosition(probe.get())) << hidden;
         EXPECT_EQ(std::vector<wxString>{"Cannot find catalog item on the List."}, log.Texts(wxLOG_Warning)) << hidden;
     }
+}
+
+/// GetItemPosition as a walk over the visible rows: the first row with the id outside a
+/// closed group, or 0.
+size_t WalkedPosition(const CatalogItems& list, size_t id)
+{
+    size_t visible = 0;
+    for (size_t row = 0; row < list.GetCount(); ++visible)
+    {
+        if (list[row]->IsGroup())
+        {
+            const GroupData* group = list[row]->GetGroup();
+            row += group->IsOpen() ? 1 : 1 + group->GetItemsCount();
+            continue;
+        }
+        if (list[row]->GetItem() && list[row]->GetItem()->GetId() == id)
+            return visible;
+        ++row;
+    }
+    return 0;
+}
+
+// The lookup by the ids recorded beside the rows must give the walk's row after every kind
+// of change: inserts at sorted places and on top, removals, the cache moved in, groups closed
+// and opened, an id listed twice, and a listed offer given a new id (the rows do not change).
+TEST_F(OfferList, ItemPositionFromTheRecordedIdsIsTheWalksAfterEveryChange)
+{
+    Dravnel::Test::LogCapture log;
+    std::mt19937 random(49);
+    for (const CatalogItems::SORT_BY column :
+         {CatalogItems::SORT_PRICE, CatalogItems::SORT_NONE, CatalogItems::SORT_MARK})
+    {
+        CatalogItems list;
+        std::vector<OfferValues> offers;
+        for (size_t id = 1; id <= 300; ++id)
+            offers.push_back({id, static_cast<double>(random() % 70000), 800, 0, 0, id % 3 ? "A" : "B"});
+        Load(list, column, column != CatalogItems::SORT_NONE, offers);
+        std::unique_ptr<CatalogItem> probe(MakeOffer({0}));
+        size_t nextId = 301;
+        const auto expectWalk = [&](const char* step)
+        {
+            for (size_t id = 0; id <= nextId; ++id)
+            {
+                probe->SetId(id);
+                ASSERT_EQ(WalkedPosition(list, id), list.GetItemPosition(probe.get()))
+                    << step << ", column " << column << ", id " << id;
+            }
+        };
+        expectWalk("loaded");
+        for (int step = 0; step < 40; ++step)
+        {
+            switch (random() % 7)
+            {
+            case 0:
+                list.Insert(MakeOffer({nextId++, static_cast<double>(random() % 70000), 800, 0, 0, "C"}));
+                break;
+            case 1:
+                list.AddOnTop(MakeOffer({nextId++, 10, 800, 0, 0, "A"}));
+                break;
+            case 2:
+            {
+                const size_t row = random() % list.GetCount();
+                if (!list[row]->IsGroup())
+                    list.RemoveItem(row);
+                break;
+            }
+            case 3:
+                for (int i = 0; i < 5; ++i)
+                    list.AddToCache(MakeOffer({nextId++, static_cast<double>(random() % 70000), 800, 0, 0, "D"}));
+                list.MoveCache();
+                break;
+            case 4:
+                if (list.GetGroups().GetCount() > 0)
+                {
+                    GroupData* group = list.GetGroups()[random() % list.GetGroups().GetCount()];
+                    group->Open(!group->IsOpen());
+                }
+                break;
+            case 5:
+                // The same id listed twice, at the end.
+                list.Insert(MakeOffer({1 + random() % 300, 1e9, 800, 0, 0, "Z"}), list.GetCount());
+                break;
+            case 6:
+            {
+                const size_t row = random() % list.GetCount();
+                if (!list[row]->IsGroup() && list[row]->GetItem())
+                    list[row]->GetItem()->SetId(nextId++);
+                break;
+            }
+            }
+            expectWalk("after a change");
+        }
+    }
+}
+
+TEST_F(OfferList, CacheLookupsGiveTheFirstCachedOfferOfAnId)
+{
+    CatalogItems list;
+    Load(list, CatalogItems::SORT_PRICE, true, {{1, 100}});
+    CatalogItem* first = MakeOffer({7, 200});
+    list.AddToCache(first);
+    list.AddToCache(MakeOffer({7, 300}));
+    list.AddToCache(MakeOffer({8, 400}));
+    EXPECT_EQ(first, list.FindInCache(7));
+    EXPECT_EQ(400, list.FindInCache(8)->GetPrice());
+    EXPECT_EQ(nullptr, list.FindInCache(1)) << "listed, not cached";
+    EXPECT_EQ(nullptr, list.FindInCache(9));
+    list.MoveCache();
+    EXPECT_EQ(nullptr, list.FindInCache(7));
+    EXPECT_EQ(nullptr, list.FindInCache(8));
+    list.AddToCache(MakeOffer({8, 500}));
+    EXPECT_EQ(500, list.FindInCache(8)->GetPrice());
+    list.ClearAll();
+    EXPECT_EQ(nullptr, list.FindInCache(8));
 }
 
 TEST(CatalogFilter, DefaultsAndCaptions)

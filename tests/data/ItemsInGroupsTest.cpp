@@ -307,6 +307,8 @@ TEST(ItemDataSortedArray, RoundsOfAddsBetweenLookupsKeepEveryIdFindableAndTheFir
         {"equal to sorted ids", {20, 1, 30}},
         {"one in order", {50}},
         {"equal ids within the round", {7, 7, 5}},
+        {"all after the sorted ones, out of order", {90, 70, 80}},
+        {"the last sorted id again, then after", {95, 90}},
     };
     std::vector<std::unique_ptr<ItemDataBase>> owned;
     std::map<size_t, const ItemDataBase*> firstOfId;

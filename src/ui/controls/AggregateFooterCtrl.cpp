@@ -3,11 +3,11 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/MeasureNS.h"
 #include "data/MeasureUI.h"
+#include "data/ThousandsText.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/intl.h>
-#include <wx/numformatter.h>
 
 namespace Dravnel::UI::Controls
 {
@@ -43,7 +43,7 @@ void AggregateFooterCtrl::OnSize(wxSizeEvent&) { Refresh(false); }
 
 wxString AggregateFooterCtrl::FormatPrice(double price, int currency)
 {
-    return wxNumberFormatter::ToString(price, 1, wxNumberFormatter::Style_WithThousandsSep) +
+    return Core::WithThousandsSeparators(price, 1) +
            Core::MeasureUI::GetMeasureString(static_cast<Core::MeasureNS::MeasureType>(currency), false);
 }
 

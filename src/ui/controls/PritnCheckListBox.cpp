@@ -6,13 +6,13 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
+#include "data/ThousandsText.h"
 #include "ui/controls/ListRowLook.h"
 
 #include <wx/dc.h>
 #include <wx/filename.h>
 #include <wx/filesys.h>
 #include <wx/intl.h>
-#include <wx/numformatter.h>
 
 namespace Dravnel::UI::Controls
 {
@@ -24,7 +24,7 @@ namespace
 /// the currency's sign.
 wxString PriceLine(double amount, int currency)
 {
-    return "/" + wxNumberFormatter::ToString(amount, 0, wxNumberFormatter::Style_WithThousandsSep) +
+    return "/" + Core::WithThousandsSeparators(amount, 0) +
            Core::MeasureUI::GetMeasureString(currency, false);
 }
 

@@ -130,7 +130,7 @@ wxEND_EVENT_TABLE()
 
     // Workers hand what they found to the main thread through this list; the wake-up is a
     // queued call on the tree, which the toolkit drops with the tree's pending events.
-    m_handOver = std::make_unique<Core::FoundOffersHandOver>([this] { CallAfter(&FilterTree::ApplyHandOverSlice); });
+    m_handOver = std::make_unique<Core::FoundOffersHandOver>([this] { CallAfter(&FilterTree::OnHandOverWake); });
     Bind(
         wxEVT_TIMER, [this](wxTimerEvent&) { ApplyHandOverSlice(); }, ID_HAND_OVER_TIMER);
 

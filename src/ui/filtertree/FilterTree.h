@@ -307,6 +307,10 @@ private:
     /// The wake-up: applies waiting entries, in arrival order, for at most HandOverSlice and
     /// carries on through the hand-over timer while some are left.
     void ApplyHandOverSlice();
+    /// A worker's wake-up: a slice, unless the hand-over timer has one coming. Wake-ups run
+    /// in the round of queued calls, which goes on while calls are added; were each to apply
+    /// a slice, workers adding meanwhile would keep the loop from its timers and paints.
+    void OnHandOverWake();
     void ApplyEntry(Core::FoundOffersEntry& entry);
     void ApplyUpdate(Core::FoundOffersEntry& entry);
     void ApplyBatch(Core::FoundOffersEntry& entry);

@@ -94,20 +94,34 @@ void FilterTree::ApplyHandOverSlice()
     // loop for tens of milliseconds, so each wake-up applies a slice and lets timers and
     // painting run before the next.
     const auto start = std::chrono::steady_clock::now();
-    if (m_handOverBacklog.empty())
-        m_handOverBacklog = m_handOver->Take();
-    while (!m_handOverBacklog.empty())
+    bool timeUp = false;
+    while (!timeUp)
     {
+        // Entries handed over while the backlog was being applied are taken in the same
+        // slice: their wake-up may have run already (it found the backlog and did not take
+        // them), so no other wake-up would come for them before the next tick.
+        if (m_handOverBacklog.empty())
+        {
+            m_handOverBacklog = m_handOver->Take();
+            if (m_handOverBacklog.empty())
+                break;
+        }
         Core::FoundOffersEntry entry = std::move(m_handOverBacklog.front());
         m_handOverBacklog.pop_front();
         ApplyEntry(entry);
-        if (std::chrono::steady_clock::now() - start >= HandOverSlice)
-            break;
+        timeUp = std::chrono::steady_clock::now() - start >= HandOverSlice;
     }
     // A queued call would run in the same round of pending events, before any timer or
-    // paint: a timer lets the loop dispatch what waits first.
-    if (!m_handOverBacklog.empty())
+    // paint: a timer lets the loop dispatch what waits first. Once the slice is used up the
+    // next one looks again, even when the backlog ran out at its end.
+    if (timeUp)
         m_handOverTimer.StartOnce(1);
+}
+
+void FilterTree::OnHandOverWake()
+{
+    if (!m_handOverTimer.IsRunning())
+        ApplyHandOverSlice();
 }
 
 void FilterTree::ApplyEntry(Core::FoundOffersEntry& entry)
@@ -167,7 +181,8 @@ void FilterTree::ApplyUpdate(Core::FoundOffersEntry& entry)
         view->ChangeListedOffer(*found, update);
         const size_t row = items->GetItemPosition(found);
         unsigned long cookie = 0;
-        if (view->GetFirstSelected(cookie) == static_cast<int>(row))
+        // Without a selection the toolkit would still look at every row for the first one.
+        if (view->GetSelectedCount() > 0 && view->GetFirstSelected(cookie) == static_cast<int>(row))
             view->SendSelectEvent((entry.kind & Core::CatalogItemInformation::CHANGE_PHOTOS) ? 2 : 1);
         view->RefreshLine(row);
         return;

@@ -15,6 +15,7 @@
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
 #include <thread>
+#include <wx/eventfilter.h>
 
 namespace Dravnel::Test
 {
@@ -239,6 +240,64 @@ TEST_F(FilterTreeUpdatesTest, ABurstIsAppliedInArrivalOrderWhileTheEventLoopKeep
     for (size_t i = 0; i < burst; ++i)
     {
         const CatalogItem* parked = Items().FindInCache(50000 + i);
+        ASSERT_NE(nullptr, parked) << i;
+        EXPECT_EQ("applied", parked->GetMark()) << i;
+    }
+}
+
+/// Holds back the tree's refresh ticks, so that only the wake-ups apply what is handed over.
+class NoRefreshTicks : public wxEventFilter
+{
+public:
+    NoRefreshTicks() { wxEvtHandler::AddFilter(this); }
+    ~NoRefreshTicks() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_TIMER && event.GetId() == UI::FilterTree::ID_REFRESH_TIMER)
+            return Event_Ignore;
+        return Event_Skip;
+    }
+};
+
+TEST_F(FilterTreeUpdatesTest, EntriesHandedOverWhileABacklogIsAppliedAreAppliedBeforeTheNextTick)
+{
+    MakeTree();
+    Activate(Row("autoland", "Used"));
+    NoRefreshTicks noTicks;
+    const auto hand = [&](size_t id)
+    {
+        CatalogItemsInformation batch = Batch(m_audi, {id});
+        m_tree->UpdateTreeAndScreen(batch);
+        std::unique_ptr<CatalogItem> data(Offer(id, "applied"));
+        m_tree->UpdateItemOnScreen({data.get(), Core::CatalogItemInformation::CHANGE_DATA});
+    };
+    constexpr size_t burst = 3000;
+    for (size_t i = 0; i < burst; ++i)
+        hand(70000 + i);
+    // More arrive while the first wake-up's backlog is still being applied: their own
+    // wake-up then finds that backlog.
+    constexpr size_t late = 20;
+    bool handedLate = false;
+    wxTimer probe;
+    probe.Bind(wxEVT_TIMER,
+               [&](wxTimerEvent&)
+               {
+                   if (handedLate || m_tree->GetHandOverBacklog() == 0)
+                       return;
+                   handedLate = true;
+                   for (size_t i = 0; i < late; ++i)
+                       hand(90000 + i);
+               });
+    probe.Start(1);
+
+    ASSERT_TRUE(WaitFor(
+        [&] { return handedLate && m_tree->GetHandOverBacklog() == 0 && m_tree->GetHandOver().GetCount() == 0; },
+        60000));
+    probe.Stop();
+    EXPECT_EQ(burst + late, Items().GetCacheCount());
+    for (size_t i = 0; i < late; ++i)
+    {
+        const CatalogItem* parked = Items().FindInCache(90000 + i);
         ASSERT_NE(nullptr, parked) << i;
         EXPECT_EQ("applied", parked->GetMark()) << i;
     }

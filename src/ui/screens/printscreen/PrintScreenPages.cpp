@@ -8,6 +8,7 @@
 #include "data/DetailInfo.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExtendedData.h"
+#include "data/ThousandsText.h"
 #include "ui/controls/PritnCheckListBox.h"
 #include "ui/htmldetaiupdater/HtmlDetaiUpdater.h"
 #include "ui/htmldetaiupdater/HtmlPageText.h"
@@ -20,7 +21,6 @@
 #include <wx/html/htmprint.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/numformatter.h>
 
 namespace Dravnel::UI
 {
@@ -108,7 +108,7 @@ Core::DetailInfoItem* FindItem(const Core::DetailInfo& detail, int type, size_t*
 /// thousands separator.
 void SetPrice(Core::DetailInfoItem& item, double price)
 {
-    const wxString text = wxNumberFormatter::ToString(price, 0, wxNumberFormatter::Style_WithThousandsSep);
+    const wxString text = Core::WithThousandsSeparators(price, 0);
     item.SetValueText(text);
     // The main-part filler prints the value as displayed.
     item.SetValueLabel(text);
