@@ -18,6 +18,7 @@ set(DRAVNEL_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one batch; 0
 # otherwise does not compile beside another source. A helper that two sources define alike
 # is better shared, and a clashing name better renamed: a line here costs a compile.
 set(DRAVNEL_UNBATCHED_SOURCES
+    tests/ui/controls/ContactListBoxTest.cpp
     tests/ui/filtertree/FilterTreeTest.cpp
     tests/ui/screens/ScreenFrameworkTest.cpp
     tests/ui/screens/delmsgscreen/DeleteMessageScreenTest.cpp
