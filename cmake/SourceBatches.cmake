@@ -15,28 +15,15 @@ set(DRAVNEL_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one batch; 0
 
 # Sources (relative to the repository root) compiled alone: each defines file-local names
 # (in an anonymous namespace or static) that a neighbour in its target defines too, or
-# otherwise does not compile beside another source. Add a line here rather than renaming.
+# otherwise does not compile beside another source. A helper that two sources define alike
+# is better shared, and a clashing name better renamed: a line here costs a compile.
 set(DRAVNEL_UNBATCHED_SOURCES
-    src/appextends/SleepWatcher.cpp
-    src/commands/DownloadFileCommand.cpp
-    src/commands/ExtractPageTextDataItemThread.cpp
-    src/commands/InitialCommand.cpp
-    src/core/authentication/DravnelAuthenticationLogin.cpp
-    src/core/handlers/Handlers.cpp
-    src/data/UrlFormatter.cpp
-    src/database/SqlQueryBuilderStatements.cpp
-    src/ui/bintree/BinTree.cpp
-    src/ui/controls/SearchFilterPanel.cpp
-    src/ui/controls/SearchFilterStrip.cpp
-    tests/addinctrl/GaugeTest.cpp
-    tests/commands/InitialCommandTest.cpp
-    tests/database/OfferSearchKindsTest.cpp
     tests/ui/controls/ContactListBoxTest.cpp
-    tests/ui/controls/RendererTest.cpp
     tests/ui/filtertree/FilterTreeTest.cpp
-    tests/ui/mainframe/DemoRunTest.cpp
-    tests/ui/screens/configurationscreen/ConfigurationScreenTest.cpp
-    tests/ui/screens/filterscreen/FilterValuesTest.cpp
+    tests/ui/screens/ScreenFrameworkTest.cpp
+    tests/ui/screens/delmsgscreen/DeleteMessageScreenTest.cpp
+    tests/ui/screens/updatecontactscreen/UpdateContactScreenTest.cpp
+    tests/ui/screens/wizardscreen/WizardScreenTest.cpp
 )
 
 # dravnel_batch_sources(<target> <sources...>): adds the sources to the target, in batches

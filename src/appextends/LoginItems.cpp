@@ -1,5 +1,7 @@
 #include "appextends/LoginItems.h"
 
+#include "appextends/GLibError.h"
+
 #include <glib.h>
 #include <memory>
 #include <wx/dir.h>
@@ -18,14 +20,6 @@ const char* const EntryGroup = "Desktop Entry";
 using KeyFile = std::unique_ptr<GKeyFile, decltype(&g_key_file_free)>;
 
 KeyFile NewKeyFile() { return KeyFile(g_key_file_new(), g_key_file_free); }
-
-wxString TakeMessage(GError* error)
-{
-    const wxString message = error ? wxString::FromUTF8(error->message) : wxString("unknown error");
-    if (error)
-        g_error_free(error);
-    return message;
-}
 
 /// The "Exec" value that starts the executable, quoted as desktop entries quote: the
 /// whole path in double quotes, with '"', '`', '$' and '\' escaped, and '%' doubled so

@@ -1,5 +1,6 @@
 #include "appextends/SleepWatcher.h"
 
+#include "appextends/GLibError.h"
 #include "appextends/ISystemSleepHost.h"
 
 #include <gio/gio.h>
@@ -16,15 +17,6 @@ const char* const LoginManager = "org.freedesktop.login1";
 const char* const ManagerInterface = "org.freedesktop.login1.Manager";
 const char* const ManagerPath = "/org/freedesktop/login1";
 const char* const SleepSignal = "PrepareForSleep";
-
-/// Takes the text of a GLib error and frees it.
-wxString TakeMessage(GError* error)
-{
-    const wxString message = error ? wxString::FromUTF8(error->message) : wxString("unknown error");
-    if (error)
-        g_error_free(error);
-    return message;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "commands/DownloadFileItemThread.h"
 #include "commands/FileHelper.h"
 #include "commands/InputParam.h"
+#include "commands/OfferProgress.h"
 #include "commands/SearchRequest.h"
 #include "commands/SiteRequest.h"
 #include "data/CatalogItem.h"
@@ -29,12 +30,6 @@ namespace
 
 /// Files are started this far apart.
 constexpr unsigned long FileStartPauseMs = 5;
-/// Progress bits: the catalog was read, the detail page was read, all photos of one offer
-/// are being fetched, the offer is in a workflow, processing is unfinished.
-constexpr int ProgressCatalogRead = 1;
-constexpr int ProgressDetailRead = 2;
-constexpr int ProgressAllPhotos = 4;
-constexpr int ProgressUnfinished = 16;
 /// The flags of the single-offer refresh for each progress.
 constexpr int RefreshPictures = 2;
 constexpr int RefreshPhotos = 4;

@@ -4,6 +4,7 @@
 #include "commands/DownloadFileCommand.h"
 #include "commands/DownloadLimits.h"
 #include "commands/FileHelper.h"
+#include "commands/OfferProgress.h"
 #include "commands/PageResponse.h"
 #include "commands/SiteRequest.h"
 #include "data/CatalogItem.h"
@@ -37,8 +38,6 @@ namespace
 {
 
 using namespace DownloadLimits;
-
-constexpr int ProgressAllPhotos = 4;
 
 /// Copies a plain body into the file in blocks, at most the size limit of every body;
 /// returns the bytes written.

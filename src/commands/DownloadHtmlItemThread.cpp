@@ -3,6 +3,7 @@
 #include "commands/CommandEnums.h"
 #include "commands/DownloadHtmlCommand.h"
 #include "commands/DownloadLimits.h"
+#include "commands/OfferProgress.h"
 #include "commands/PageResponse.h"
 #include "commands/SiteRequest.h"
 #include "data/BannedProxy.h"
@@ -40,8 +41,6 @@ namespace
 {
 
 using namespace DownloadLimits;
-
-constexpr int ProgressInWorkflow = 8;
 
 /// Reads the whole plain body, at most the size limit of every body.
 std::string ReadPlainBody(std::istream& body, const wxString& url)

@@ -3,6 +3,7 @@
 #include "commands/CommandsCounterHashProvider.h"
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/CommandsHashProvider.h"
+#include "commands/OfferProgress.h"
 #include "commands/Utils.h"
 #include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
@@ -40,9 +41,6 @@ namespace Dravnel::Core
 namespace
 {
 
-/// Progress bits of an offer that this command sets.
-constexpr int ProgressCatalogRead = 1;
-constexpr int ProgressPhotosLater = 64;
 /// The single-offer update that asks the request's view to refresh photos and progress.
 constexpr int UpdatePhotos = 2;
 
@@ -54,8 +52,6 @@ const char* const OfferProcedures[] = {"PS_DETAIL_URL",  "PS_DETAIL_PARAMETERS",
 /// The placeholder of a pager without numbered entries.
 const char* const NoPageItem = "NO_PAGE_ITEM";
 const char* const PagePlaceholder = "$PAGE$";
-
-wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
 
 /// The dated folder of list pictures under the files root, with the trailing separator that
 /// picture names are appended to; the file download makes it.

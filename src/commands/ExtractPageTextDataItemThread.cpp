@@ -2,6 +2,7 @@
 
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataCommand.h"
+#include "commands/OfferProgress.h"
 #include "commands/Utils.h"
 #include "data/CatalogItem.h"
 #include "data/ClassValue.h"
@@ -40,11 +41,7 @@ namespace Dravnel::Core
 namespace
 {
 
-constexpr int ProgressCatalogRead = 1;
-constexpr int ProgressDetailRead = 2;
-constexpr int ProgressInWorkflow = CatalogItem::PROGRESS_IN_PROCESS;
 constexpr int ProgressReadAgain = 16;
-constexpr int ProgressPhotosLater = 64;
 
 /// The page procedures that must exist, in the order they are looked up.
 const char* const PageProcedures[] = {"PS_GET_DESCRIPTION", "PS_GET_ADDRESS", "PS_IS_CAR_SOLD", "PS_DATE_PUBLISHED"};
@@ -53,8 +50,6 @@ const char* const PageProcedures[] = {"PS_GET_DESCRIPTION", "PS_GET_ADDRESS", "P
 const std::pair<const char*, const char*> DescriptionBreaks[] = {
     {"<br>", "\r\n"}, {"<br/>", "\r\n"}, {"<br />", "\r\n"}, {"<BR>", "\r\n"}, {"<BR/>", "\r\n"}, {"<BR />", "\r\n"},
     {"<p>", "\r\n"},  {"</p>", "\r\n"},  {"<P>", "\r\n"},    {"</P>", "\r\n"}, {"<li>", "\r\n-"}, {"<LI>", "\r\n-"}};
-
-wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
 
 /// Marks an offer whose detail page must be read again.
 void ReadAgain(CatalogItem* offer)

@@ -1,6 +1,7 @@
 #include "commands/InitialCommand.h"
 
 #include "commands/CommandsDataBaseProvider.h"
+#include "commands/OfferProgress.h"
 #include "commands/SiteRequest.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -46,7 +47,6 @@ constexpr int DownloadRepeats = 2;
 constexpr int ProgressDetailPage = 1;
 constexpr int ProgressPhotos = 2;
 constexpr int ProgressPhotosPending = 4;
-constexpr int ProgressUnfinished = 16;
 constexpr int ProgressFirstPhotoOnly = 64;
 
 Session* SessionOf(ClassValue* value) { return value ? dynamic_cast<Session*>(value->GetObject()) : nullptr; }

@@ -229,6 +229,8 @@ void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type,
     }
 }
 
+wxString MissingProcedure(const wxString& name) { return "Can't find procedure " + name + " in RenderScript"; }
+
 long LeadingInteger(const wxString& text)
 {
     const std::string bytes = text.utf8_string();

@@ -46,6 +46,9 @@ void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type,
 /// parser), so it is defined in the commands' picture library, which links it; no display.
 wxString DecodeHtmlEntities(const wxString& text);
 
+/// The error of a procedure that the site's render script lacks.
+wxString MissingProcedure(const wxString& name);
+
 /// A leading decimal integer in the C locale (blanks and a sign allowed), 0 without one.
 long LeadingInteger(const wxString& text);
 

@@ -22,7 +22,7 @@ wxString NameTag(const wxString& name) { return NAME_OPEN + name + MARKER_CLOSE;
 wxString ValuePlaceholder(const wxString& name) { return VALUE_OPEN + name + MARKER_CLOSE; }
 
 wxString FromUtf8(const std::string& bytes) { return wxString::FromUTF8(bytes.data(), bytes.size()); }
-std::string ToUtf8(const wxString& text)
+std::string Utf8Bytes(const wxString& text)
 {
     const wxScopedCharBuffer buffer = text.utf8_str();
     return std::string(buffer.data(), buffer.length());
@@ -201,7 +201,7 @@ wxString UrlFormatter::FormatUrl(Poco::Net::NameValueCollection& values) const
 
     for (const auto& [name, item] : OrderedItems(m_urlItems, true))
     {
-        values.erase(ToUtf8(name));
+        values.erase(Utf8Bytes(name));
         const auto found = accumulated.find(item);
         const wxString text = found == accumulated.end() ? wxString() : DropCut(found->second, item->GetCut());
         address.Replace(item->GetPart(), text);
@@ -236,10 +236,10 @@ void UrlFormatter::FormatParams(const UrlTemplateItems& items, Poco::Net::NameVa
     {
         if (!item->IsValueGroup())
             continue;
-        const std::string key = ToUtf8(name);
+        const std::string key = Utf8Bytes(name);
         values.erase(key);
         const auto found = accumulated.find(item);
-        values.add(key, ToUtf8(found == accumulated.end() ? wxString() : DropCut(found->second, item->GetCut())));
+        values.add(key, Utf8Bytes(found == accumulated.end() ? wxString() : DropCut(found->second, item->GetCut())));
     }
 }
 

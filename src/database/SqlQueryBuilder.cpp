@@ -15,6 +15,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "database/DataBase.h"
+#include "database/SqlText.h"
 #include "stringencoders/modp_numtoa.h"
 
 #include <cmath>
@@ -41,13 +42,6 @@ template <typename IdOf> wxString JoinIds(size_t count, IdOf idOf)
         text += buffer;
     }
     return text;
-}
-
-wxString IdText(size_t id)
-{
-    char buffer[16];
-    modp_uitoa10(static_cast<uint32_t>(id), buffer);
-    return wxString::FromAscii(buffer);
 }
 
 wxString Int32Text(int64_t value)

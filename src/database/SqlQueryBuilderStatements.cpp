@@ -11,7 +11,6 @@
 #include "database/DataBase.h"
 #include "database/SqlQueryBuilder.h"
 #include "database/SqlText.h"
-#include "stringencoders/modp_numtoa.h"
 
 #include <cstdint>
 
@@ -20,13 +19,6 @@ namespace Dravnel::Core
 
 namespace
 {
-
-wxString IdText(size_t id)
-{
-    char buffer[16];
-    modp_uitoa10(static_cast<uint32_t>(id), buffer);
-    return wxString::FromAscii(buffer);
-}
 
 const char LIST_COLUMNS[] =
     "SELECT CatalogItem.catalogId, CatalogItem.dateCreated, CatalogItem.price, CatalogItem.manufactureDate, "

@@ -88,4 +88,11 @@ SqlText& SqlText::Quoted(const wxString& text)
     return *this;
 }
 
+wxString IdText(size_t id)
+{
+    char buffer[16];
+    modp_uitoa10(static_cast<uint32_t>(id), buffer);
+    return wxString::FromAscii(buffer);
+}
+
 } // namespace Dravnel::Core

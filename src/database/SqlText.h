@@ -40,4 +40,7 @@ private:
     std::string& m_out;
 };
 
+/// Unsigned decimal of the id's low 32 bits, for statement texts built as wide text.
+wxString IdText(size_t id);
+
 } // namespace Dravnel::Core

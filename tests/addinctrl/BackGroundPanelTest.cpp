@@ -4,6 +4,7 @@
 #include "addinctrl/ScrolledPanel.h"
 #include "addinctrl/SimpleScrolledPanel.h"
 #include "support/GuiTest.h"
+#include "support/Pixel.h"
 
 #include <wx/rawbmp.h>
 
@@ -20,10 +21,7 @@ wxImage Answer(wxWindow* panel)
     return event.m_bitmap ? event.m_bitmap->ConvertToImage() : wxImage();
 }
 
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using Dravnel::Test::Pixel;
 
 /// Whether every row of the picture is one colour: a vertical gradient and nothing else.
 bool OnlyGradient(const wxImage& image)

@@ -2,6 +2,7 @@
 
 #include "addinctrl/SpinButton.h"
 #include "support/GuiTest.h"
+#include "support/Pixel.h"
 
 #include <memory>
 #include <vector>
@@ -17,10 +18,7 @@ namespace
 const wxColour bar(200, 0, 0);
 const wxColour fill(255, 255, 255);
 
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using Dravnel::Test::Pixel;
 
 /// Runs of bar-coloured pixels along row y: their start columns.
 std::vector<int> BarRuns(const wxImage& image, int y)

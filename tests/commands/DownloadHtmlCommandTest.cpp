@@ -17,8 +17,6 @@ using namespace Dravnel::Test;
 using Poco::Net::HTTPServerRequest;
 using Poco::Net::HTTPServerResponse;
 
-const char* const Html = "text/html; charset=utf-8";
-
 void Page(HTTPServerResponse& response, const std::string& text) { PageServer::Send(response, 200, Html, text); }
 
 /// The download HTML command over the test server, fetching the catalog page at `path`.

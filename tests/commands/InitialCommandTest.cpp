@@ -14,8 +14,6 @@ using namespace Dravnel::Test;
 using Poco::Net::HTTPServerRequest;
 using Poco::Net::HTTPServerResponse;
 
-const char* const Html = "text/html; charset=utf-8";
-
 /// The initial command over a start page of the test server, with the session's name lists.
 struct SessionRun
 {

@@ -18,6 +18,9 @@
 namespace Dravnel::Test
 {
 
+/// The content type of the HTML pages the tests serve.
+constexpr const char* Html = "text/html; charset=utf-8";
+
 /// One request as the server read it.
 struct SeenRequest
 {

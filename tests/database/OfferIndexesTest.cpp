@@ -28,7 +28,7 @@ namespace
 
 using Dravnel::Test::QueryTestSite;
 
-ClassValue* Text(const char* text) { return new ClassValue(wxString(text)); }
+using Dravnel::Test::Text;
 
 class OfferIndexesTest : public testing::Test
 {

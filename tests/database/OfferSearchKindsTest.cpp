@@ -20,8 +20,6 @@ using Core::SearchCriteriaParameter;
 
 int CompareIds(size_t first, size_t second) { return first < second ? -1 : (first > second ? 1 : 0); }
 
-ClassValue* Text(const char* text) { return new ClassValue(wxString(text)); }
-
 /// One parameter kind: what a page gave the offer that should be found, what it gave the
 /// offer that should not, and what the request chose.
 struct KindCase

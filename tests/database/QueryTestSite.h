@@ -24,6 +24,9 @@ namespace Dravnel::Test
 
 using namespace Dravnel::Core;
 
+/// A text value of a criteria parameter; the caller owns it.
+inline ClassValue* Text(const char* text) { return new ClassValue(wxString(text)); }
+
 /// One value of a test parameter.
 struct QueryValue
 {

@@ -15,7 +15,7 @@ using Dravnel::Test::QueryTestSite;
 using Dravnel::Test::QueryValue;
 
 ClassValue* Real(double value) { return new ClassValue(value); }
-ClassValue* Text(const char* text) { return new ClassValue(wxString(text)); }
+using Dravnel::Test::Text;
 ClassValue* Flag(bool value) { return new ClassValue(value); }
 
 class SqlConditionsTest : public testing::Test

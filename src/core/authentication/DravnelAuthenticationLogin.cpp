@@ -24,7 +24,7 @@ namespace
 
 constexpr int ReportAgeHours = 24;
 constexpr size_t CacheKeySize = 16;
-const wxChar RateRecordSeparator = wxChar(0x0B);
+const wxChar RateSourceSeparator = wxChar(0x0B);
 
 long LeadingNumber(const wxString& text) { return std::strtol(text.utf8_str(), nullptr, 10); }
 
@@ -188,7 +188,7 @@ bool DravnelAuthentication::UnwrapCacheKey(const wxString& wrappedKey)
 void DravnelAuthentication::FillRateSources(const wxString& value)
 {
     ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
-    for (const wxString& record : wxSplit(value, RateRecordSeparator, wxT('\0')))
+    for (const wxString& record : wxSplit(value, RateSourceSeparator, wxT('\0')))
     {
         if (record.empty())
             continue;

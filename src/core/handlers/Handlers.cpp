@@ -15,7 +15,7 @@ namespace
 
 // Only ASCII bytes count as blanks and digits, whatever the locale says.
 bool IsBlank(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
 
 /// Digits from the start of bytes as a magnitude, saturated at limit; `digits` is set to
 /// the number of digits read.
@@ -23,7 +23,7 @@ uint64_t ReadDigits(std::string_view bytes, uint64_t limit, size_t& digits)
 {
     uint64_t value = 0;
     digits = 0;
-    while (digits < bytes.size() && IsDigit(bytes[digits]))
+    while (digits < bytes.size() && IsAsciiDigit(bytes[digits]))
     {
         const unsigned digit = static_cast<unsigned>(bytes[digits] - '0');
         value = value > (limit - digit) / 10 ? limit : value * 10 + digit;

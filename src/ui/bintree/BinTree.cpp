@@ -42,7 +42,7 @@ const char* const SettingsClass = "BinTree";
 /// The node images, in the order of the tree's image list.
 const char* const NodeIcons[] = {"folder_closed", "folder_open", "folder_closed_disabled", "folder_open_disabled"};
 
-Core::ModelApp* Model()
+Core::ModelApp* HostModel()
 {
     IOfferViewsHost* host = IOfferViewsHost::Get();
     return host ? host->GetModel() : nullptr;
@@ -50,7 +50,7 @@ Core::ModelApp* Model()
 
 Core::DataBaseProvider* Provider()
 {
-    Core::ModelApp* model = Model();
+    Core::ModelApp* model = HostModel();
     return model ? model->GetDataBaseProvider() : nullptr;
 }
 
@@ -206,7 +206,7 @@ bool BinTree::HideLocalSites(const wxVariant& value)
         DeleteItem(m_rootItem);
         m_rootItem = wxDataViewItem();
     }
-    Core::ModelApp* model = Model();
+    Core::ModelApp* model = HostModel();
     Core::WebSites* sites = model && model->GetStorageData() ? &model->GetStorageData()->GetSites() : nullptr;
     const bool withSites = !hide && sites && sites->GetCount() >= 2;
     if (!withSites)
@@ -451,7 +451,7 @@ void BinTree::OnBinFavoriteSceenClose(wxScreenEvent& event)
     if (event.GetResult() == wxID_OK && m_binFavoriteScreen && !m_binFavoriteScreen->GetDeletedMessageIds().IsEmpty())
     {
         const Core::ArraySizeT ids = m_binFavoriteScreen->GetDeletedMessageIds();
-        Core::ModelApp* model = Model();
+        Core::ModelApp* model = HostModel();
         Core::DataBaseProvider* provider = Provider();
         if (model && provider && model->DeleteFavoriteItems(&ids) &&
             provider->DeleteBinItems(&ids, Core::DeleteFileProgress))

@@ -13,8 +13,6 @@ namespace Dravnel::UI::Controls
 namespace
 {
 
-const int g_itemFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
-
 /// Selects the country row; without one the box is emptied too, since GTK's combo keeps the
 /// text of a row no longer selected, and a reset filter would still show a country.
 void ShowCountry(ComboBox* box, int row)
@@ -28,7 +26,7 @@ wxTextCtrl* AddField(wxWindow* parent, wxSizer* sizer)
 {
     auto* field = new wxTextCtrl(parent, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, 21), 0,
                                  wxDefaultValidator, "text");
-    sizer->Add(field, 0, g_itemFlags, 5);
+    sizer->Add(field, 0, SearchFilterStrip::ItemFlags, 5);
     return field;
 }
 
@@ -60,19 +58,19 @@ bool SearchFilterContactsPanel::Create(wxWindow* parent, wxWindowID id, const wx
 void SearchFilterContactsPanel::CreateControls()
 {
     wxBoxSizer* rows = m_strip.CreateRowsBox();
-    m_strip.CreateSearchRow(rows, g_itemFlags, 5);
+    m_strip.CreateSearchRow(rows, SearchFilterStrip::ItemFlags, 5);
 
     wxBoxSizer* items = m_strip.CreateFilterRow(rows);
     wxPanel* filterRow = m_strip.GetFilterRow();
-    SearchFilterStrip::AddLabel(filterRow, items, _("Zip"), g_itemFlags, 5);
+    SearchFilterStrip::AddLabel(filterRow, items, _("Zip"), SearchFilterStrip::ItemFlags, 5);
     m_zipField = AddField(filterRow, items);
-    SearchFilterStrip::AddLabel(filterRow, items, _("Country"), g_itemFlags, 5);
+    SearchFilterStrip::AddLabel(filterRow, items, _("Country"), SearchFilterStrip::ItemFlags, 5);
     m_countryBox = new ComboBox(filterRow, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(100, -1),
                                 Core::CountryInformation::GetInstance()->GetNames(), wxCB_DROPDOWN, wxDefaultValidator,
                                 "comboBox");
     SearchFilterStrip::WidenToFit(m_countryBox, 100);
-    items->Add(m_countryBox, 0, g_itemFlags, 5);
-    SearchFilterStrip::AddLabel(filterRow, items, _("City"), g_itemFlags, 5);
+    items->Add(m_countryBox, 0, SearchFilterStrip::ItemFlags, 5);
+    SearchFilterStrip::AddLabel(filterRow, items, _("City"), SearchFilterStrip::ItemFlags, 5);
     m_cityField = AddField(filterRow, items);
     m_strip.FinishFilterRow(items, wxALIGN_CENTER_VERTICAL);
 }

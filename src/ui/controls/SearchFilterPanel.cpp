@@ -15,8 +15,6 @@ namespace Dravnel::UI::Controls
 namespace
 {
 
-const int g_itemFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
-
 /// Caption lists are missing only when no offer filter was made yet: then nothing is
 /// selected.
 void SelectCaption(ComboBox* box, int position)
@@ -76,19 +74,19 @@ void SearchFilterPanel::CreateControls()
 
     wxBoxSizer* items = m_strip.CreateFilterRow(rows);
     wxPanel* filterRow = m_strip.GetFilterRow();
-    SearchFilterStrip::AddLabel(filterRow, items, _("Status"), g_itemFlags, 5);
+    SearchFilterStrip::AddLabel(filterRow, items, _("Status"), SearchFilterStrip::ItemFlags, 5);
     m_stateBox = CreateCaptionBox(filterRow, Core::CatalogFilter::TYPE_STATUS);
-    items->Add(m_stateBox, 0, g_itemFlags, 5);
-    SearchFilterStrip::AddLabel(filterRow, items, _("Age"), g_itemFlags, 5);
+    items->Add(m_stateBox, 0, SearchFilterStrip::ItemFlags, 5);
+    SearchFilterStrip::AddLabel(filterRow, items, _("Age"), SearchFilterStrip::ItemFlags, 5);
     m_ageBox = CreateCaptionBox(filterRow, Core::CatalogFilter::TYPE_AGE);
-    items->Add(m_ageBox, 0, g_itemFlags, 5);
-    SearchFilterStrip::AddLabel(filterRow, items, _("Seller"), g_itemFlags, 5);
+    items->Add(m_ageBox, 0, SearchFilterStrip::ItemFlags, 5);
+    SearchFilterStrip::AddLabel(filterRow, items, _("Seller"), SearchFilterStrip::ItemFlags, 5);
     m_sellerBox = new wxComboCtrl(filterRow, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(160, -1), wxCB_DROPDOWN,
                                   wxDefaultValidator, "comboBox");
     m_sellerPopup = new SellerPopup;
     m_sellerBox->SetPopupControl(m_sellerPopup);
-    items->Add(m_sellerBox, 0, g_itemFlags, 5);
-    m_strip.FinishFilterRow(items, g_itemFlags);
+    items->Add(m_sellerBox, 0, SearchFilterStrip::ItemFlags, 5);
+    m_strip.FinishFilterRow(items, SearchFilterStrip::ItemFlags);
 
     if (IControlsHost* host = IControlsHost::Get())
         host->RegisterContact(m_sellerPopup);

@@ -22,7 +22,6 @@ const wxColour g_rowColour(231, 231, 231);
 const wxColour g_labelColour(79, 79, 81);
 /// The buttons are as high as the search box.
 constexpr int CONTROL_HEIGHT = 21;
-const int g_itemFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
 
 /// The 5 x 5 spacer whose top and bottom borders make a row at least 55 pixels high.
 void AddRowSpacer(wxSizer* sizer) { sizer->Add(5, 5, 0, wxALIGN_CENTER_VERTICAL | wxTOP | wxBOTTOM, 25); }
@@ -75,7 +74,7 @@ void SearchFilterStrip::AddCloseButton(wxWindow* row, wxSizer* sizer, int id)
     button->SetBitmapDisabled(Artwork::GetBitmap(owner, "btn_x_disable_png"));
     button->SetBitmapPressed(Artwork::GetBitmap(owner, "btn_x_selected_png"));
     button->SetBitmapCurrent(Artwork::GetBitmap(owner, "btn_x_hover_png"));
-    sizer->Add(button, 0, g_itemFlags, 5);
+    sizer->Add(button, 0, ItemFlags, 5);
 }
 
 void SearchFilterStrip::CreateSearchRow(wxBoxSizer* rows, int labelFlags, int labelBorder)
@@ -91,9 +90,9 @@ void SearchFilterStrip::CreateSearchRow(wxBoxSizer* rows, int labelFlags, int la
         new SearchCtrl(m_searchRow, ID_SEARCH_BOX, wxEmptyString, wxDefaultPosition, wxSize(380, CONTROL_HEIGHT),
                        wxTE_PROCESS_ENTER | wxBORDER_NONE, wxDefaultValidator, "SearchCtrl");
     m_searchBox->SetAutoComplete(&Configuration::SearchCtrlConfig::GetInstance()->GetAutoComplete());
-    items->Add(m_searchBox, 0, g_itemFlags, 5);
+    items->Add(m_searchBox, 0, ItemFlags, 5);
     AddRowSpacer(items);
-    AddButton(m_searchRow, items, ID_FIND, _("Find"), g_itemFlags);
+    AddButton(m_searchRow, items, ID_FIND, _("Find"), ItemFlags);
     AddButton(m_searchRow, items, ID_SEARCH_RESET, _("Reset"), wxALIGN_CENTER_VERTICAL);
 
     auto* closeBox = new wxBoxSizer(wxHORIZONTAL);
@@ -114,7 +113,7 @@ wxBoxSizer* SearchFilterStrip::CreateFilterRow(wxBoxSizer* rows)
 void SearchFilterStrip::FinishFilterRow(wxBoxSizer* items, int resetFlags)
 {
     AddRowSpacer(items);
-    AddButton(m_filterRow, items, ID_APPLY, _("Apply"), g_itemFlags);
+    AddButton(m_filterRow, items, ID_APPLY, _("Apply"), ItemFlags);
     AddButton(m_filterRow, items, ID_FILTER_RESET, _("Reset"), resetFlags);
     auto* closeBox = new wxBoxSizer(wxHORIZONTAL);
     m_filterRow->GetSizer()->Add(closeBox, 0, wxALIGN_CENTER_VERTICAL, 5);

@@ -22,6 +22,9 @@ class SearchCtrl;
 class SearchFilterStrip
 {
 public:
+    /// The sizer flags of the strip's labels and fields, and of the panels' rows beside them.
+    static constexpr int ItemFlags = wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT;
+
     /// Ids of the strip's children; the owner of the panel connects to them.
     enum Ids
     {

@@ -10,6 +10,7 @@
 #include "addinctrl/SpinButton.h"
 #include "addinctrl/StaticText.h"
 #include "support/GuiTest.h"
+#include "support/Pixel.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/BarPanel.h"
 #include "ui/controls/SitesFilter.h"
@@ -35,10 +36,7 @@ protected:
     }
 };
 
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using Dravnel::Test::Pixel;
 
 class RatingCtrlTest : public Dravnel::Test::GuiTest
 {

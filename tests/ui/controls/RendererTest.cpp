@@ -1,6 +1,7 @@
 #include "ui/controls/Renderer.h"
 
 #include "support/GuiTest.h"
+#include "support/Pixel.h"
 #include "ui/artwork/Artwork.h"
 
 #include <wx/dcmemory.h>
@@ -10,10 +11,7 @@ using Dravnel::UI::Controls::Renderer;
 namespace
 {
 
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using Dravnel::Test::Pixel;
 
 /// Whether the colours differ by at most a few steps: cairo may soften one-pixel lines.
 bool Near(const wxColour& expected, const wxColour& actual)

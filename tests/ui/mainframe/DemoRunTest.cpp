@@ -57,7 +57,7 @@ public:
     void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
 };
 
-class ControlsHost : public UI::Controls::IControlsHost
+class DemoControlsHost : public UI::Controls::IControlsHost
 {
 public:
     Core::DataBaseProvider* GetDataBaseProvider() override { return model ? model->GetDataBaseProvider() : nullptr; }
@@ -143,7 +143,7 @@ protected:
     DemoSite::DemoSite m_site;
     ContentService::ContentService m_service;
     ModelViewsHost m_viewsHost;
-    ControlsHost m_controlsHost;
+    DemoControlsHost m_controlsHost;
     wxWeakRef<UI::MainFrame> m_window;
 };
 

@@ -1,6 +1,7 @@
 #include "addinctrl/BackGroundEvent.h"
 #include "addinctrl/BackGroundPanel.h"
 #include "support/GuiTest.h"
+#include "support/Pixel.h"
 #include "ui/aui/AuiMainDocArt.h"
 #include "ui/aui/AuiMainManager.h"
 #include "ui/screens/ScreenContainer.h"
@@ -427,10 +428,7 @@ public:
     wxBitmap m_picture;
 };
 
-wxColour Pixel(const wxImage& image, int x, int y)
-{
-    return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
-}
+using Dravnel::Test::Pixel;
 
 } // namespace
 

@@ -55,7 +55,7 @@ public:
 };
 
 /// Refuses every value above 10 with its own message.
-class Limit : public wxObject
+class ThreadLimit : public wxObject
 {
 public:
     bool Set(const wxVariant& value) { return value.GetLong() <= 10; }
@@ -182,8 +182,8 @@ TEST_F(ConfigurationScreenTest, SaveWithoutMonitoringCoreAsksNothingAndStoresThe
 TEST_F(ConfigurationScreenTest, RefusedValueKeepsTheFieldWritesNoFileAndLeavesMonitoringRunning)
 {
     Configuration::FieldInfo* threads = Configuration::Settings::GetInstance()->GetField("Model", "IsolatedThreads");
-    Limit limit;
-    threads->AddListener(&limit, &Limit::Set, &Limit::Error);
+    ThreadLimit limit;
+    threads->AddListener(&limit, &ThreadLimit::Set, &ThreadLimit::Error);
     Show("Search");
     Spin("IsolatedThreads", 20);
     Save();

@@ -73,9 +73,9 @@ struct ValueShape
     size_t rangeTo = 0;
 };
 
-const auto kText = ParameterUI::UI_TEXT;
-const auto kCombo = ParameterUI::UI_COMBOBOX;
-const auto kCheck = ParameterUI::UI_CHECKBOX;
+const auto kTextUi = ParameterUI::UI_TEXT;
+const auto kComboUi = ParameterUI::UI_COMBOBOX;
+const auto kCheckUi = ParameterUI::UI_CHECKBOX;
 const auto kRadio = ParameterUI::UI_RADIOBOX;
 
 const std::vector<ValueShape> kMarks = {{100, "any", true}, {101, "Audi"}, {102, "BMW"}, {103, "Opel"}};
@@ -110,8 +110,8 @@ protected:
         for (const ValueShape& shape : values)
         {
             const size_t position = parameter->GetValues().GetCount();
-            ClassValue* content = kind == kCheck ? new ClassValue(wxString(shape.text) == "yes")
-                                                 : new ClassValue(wxString::FromUTF8(shape.text));
+            ClassValue* content = kind == kCheckUi ? new ClassValue(wxString(shape.text) == "yes")
+                                                   : new ClassValue(wxString::FromUTF8(shape.text));
             Range* range = shape.rangeTo ? new Range(shape.rangeFrom, shape.rangeTo, "span") : nullptr;
             parameter->GetValues().Add(new ParameterValue(shape.id, 0, 0.0, static_cast<int>(position), range,
                                                           wxString::FromUTF8(shape.text), shape.text, content, false,
@@ -295,7 +295,7 @@ TEST_F(FilterValuesTest, PricesAreListedInTheDisplayCurrency)
         m_screen = nullptr;
         m_request.reset();
         // A value whose range starts at itself is listed, one inside another's span is not.
-        Add(8, Parameter::CMT_PRICE, kCombo,
+        Add(8, Parameter::CMT_PRICE, kComboUi,
             {{80, "any", true},
              {81, "10 000"},
              {82, "25"},
@@ -318,7 +318,7 @@ TEST_F(FilterValuesTest, PricesAreListedInTheDisplayCurrency)
 
 TEST_F(FilterValuesTest, PriceLabelNeedsASizerAboveTheControls)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
     Open();
     ExchangeRateInfo::GetInstance()->SetSystemCurrency(801);
 
@@ -351,9 +351,9 @@ TEST_F(FilterValuesTest, PriceLabelNeedsASizerAboveTheControls)
 
 TEST_F(FilterValuesTest, ChosenValuesNameTheRequestUntilTheUserTypesOne)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(3, Parameter::CMT_GEARBOX, kCombo, {{30, "any", true}, {31, "Manual"}, {32, "Automatic"}});
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(3, Parameter::CMT_GEARBOX, kComboUi, {{30, "any", true}, {31, "Manual"}, {32, "Automatic"}});
     Open();
     wxTextCtrl* name = m_screen->GetNameCtrl();
     // Every box shows "any": no slot has a text, the stored name stays.
@@ -382,9 +382,9 @@ TEST_F(FilterValuesTest, ChosenValuesNameTheRequestUntilTheUserTypesOne)
 
 TEST_F(FilterValuesTest, TypedTextSelectsItsItemAndRunsItsRules)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(6, Parameter::CMT_MILEAGE, kText, {{60, "5000"}});
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(6, Parameter::CMT_MILEAGE, kTextUi, {{60, "5000"}});
     Text(6, "150000");
     Rule(1, {102}, 2, false, {2});
     Open();
@@ -414,11 +414,11 @@ TEST_F(FilterValuesTest, TypedTextSelectsItsItemAndRunsItsRules)
 
 TEST_F(FilterValuesTest, DisablingEveryParameterResetsAllToTheirDefaults)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(3, Parameter::CMT_GEARBOX, kCombo, {{30, "any", true}, {31, "Manual"}, {32, "Automatic"}});
-    Add(6, Parameter::CMT_MILEAGE, kText, {{60, "5000"}});
-    Add(210, Parameter::CMT_GPS, kCheck, {{2100, "no"}, {2101, "yes"}});
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(3, Parameter::CMT_GEARBOX, kComboUi, {{30, "any", true}, {31, "Manual"}, {32, "Automatic"}});
+    Add(6, Parameter::CMT_MILEAGE, kTextUi, {{60, "5000"}});
+    Add(210, Parameter::CMT_GPS, kCheckUi, {{2100, "no"}, {2101, "yes"}});
     Rule(1, {101}, 1, false, {});
     Choose(2, {12});
     Choose(3, {32});
@@ -448,9 +448,9 @@ TEST_F(FilterValuesTest, DisablingEveryParameterResetsAllToTheirDefaults)
 
 TEST_F(FilterValuesTest, EnablingListedParametersKeepsTheirValues)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(3, Parameter::CMT_GEARBOX, kCombo, {{30, "any", true}, {31, "Manual"}});
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(3, Parameter::CMT_GEARBOX, kComboUi, {{30, "any", true}, {31, "Manual"}});
     Rule(1, {101}, 2, false, {2, 3, 999});
     Rule(1, {102}, 2, true, {2, 3});
     Choose(2, {12});
@@ -478,9 +478,9 @@ TEST_F(FilterValuesTest, EnablingListedParametersKeepsTheirValues)
 
 TEST_F(FilterValuesTest, OfferedAndTakenAwayValuesFollowThePage)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
     // The page does not offer X5 (15).
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels, {15});
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels, {15});
     Rule(1, {101}, 0, true, {}, true, {{2, {12, 15}}});
     Rule(1, {102}, 0, true, {}, false, {{2, {12, 10, 999}}});
     Open();
@@ -504,7 +504,7 @@ TEST_F(FilterValuesTest, OfferedAndTakenAwayValuesFollowThePage)
 
 TEST_F(FilterValuesTest, RadioButtonsFollowOfferedAndTakenAwayValues)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
     Add(100, Parameter::CMT_SELLER, kRadio, {{31, "Dealer"}, {32, "Private"}, {33, "Any seller"}});
     Rule(1, {101}, 0, true, {}, true, {{100, {31, 33, 77}}});
     Rule(1, {102}, 0, true, {}, false, {{100, {31}}});
@@ -536,8 +536,8 @@ TEST_F(FilterValuesTest, RadioButtonsFollowOfferedAndTakenAwayValues)
 
 TEST_F(FilterValuesTest, UncheckingIsAChoiceWithItsOwnRules)
 {
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(210, Parameter::CMT_GPS, kCheck, {{2100, "no"}, {2101, "yes"}});
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(210, Parameter::CMT_GPS, kCheckUi, {{2100, "no"}, {2101, "yes"}});
     Rule(210, {2100}, 2, false, {2});
     Rule(210, {2101}, 2, true, {2});
     Choose(210, {2101});
@@ -561,9 +561,9 @@ TEST_F(FilterValuesTest, UncheckingIsAChoiceWithItsOwnRules)
 
 TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
 {
-    Add(1, Parameter::CMT_MARK, kCombo, kMarks);
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(6, Parameter::CMT_MILEAGE, kText, {{60, "5000"}});
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(6, Parameter::CMT_MILEAGE, kTextUi, {{60, "5000"}});
     Add(101, Parameter::CMT_COUNTRY, ParameterUI::UI_CHECKLISTBOX, {{41, "DE"}, {42, "FR"}, {43, "IT"}});
     Add(102, Parameter::CMT_ZIP_CODE, ParameterUI::UI_CHECKCOMBOBOX, {{51, "Diesel"}, {52, "Petrol"}, {53, "Gas"}});
     Add(103, static_cast<Parameter::CarsModelType>(150), ParameterUI::UI_CHECKLISTBOX,
@@ -571,7 +571,7 @@ TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
     Add(104, static_cast<Parameter::CarsModelType>(151), ParameterUI::UI_CHECKCOMBOBOX,
         {{71, "one"}, {72, "two"}, {73, "three"}});
     // A check box whose parameter has only its checked value.
-    Add(210, Parameter::CMT_GPS, kCheck, {{2101, "yes"}});
+    Add(210, Parameter::CMT_GPS, kCheckUi, {{2101, "yes"}});
     // The mileage field's rule would disable the model if loading its text started it.
     Rule(6, {}, 2, false, {2});
     Text(6, "150000");
@@ -620,8 +620,8 @@ TEST_F(FilterValuesTest, FieldThatResetsItselfDoesNotLoop)
 {
     // Any change of the mileage disables every other parameter and resets all, the field
     // included: its own reset must not start it again and again.
-    Add(2, Parameter::CMT_MODEL, kCombo, kModels);
-    Add(6, Parameter::CMT_MILEAGE, kText, {{60, "5000"}});
+    Add(2, Parameter::CMT_MODEL, kComboUi, kModels);
+    Add(6, Parameter::CMT_MILEAGE, kTextUi, {{60, "5000"}});
     Rule(6, {}, 1, false, {});
     Default(6, 60);
     Open();

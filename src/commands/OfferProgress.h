@@ -1,0 +1,23 @@
+#pragma once
+
+#include "commands/DownloadLimits.h"
+#include "data/CatalogItem.h"
+
+namespace Dravnel::Core
+{
+
+// Bits of an offer's progress that the site commands set and test.
+/// The offer's catalog entry was read.
+constexpr int ProgressCatalogRead = 1;
+/// The offer's detail page was read.
+constexpr int ProgressDetailRead = 2;
+/// All photos of the offer are being fetched.
+constexpr int ProgressAllPhotos = 4;
+/// The offer is in a workflow.
+constexpr int ProgressInWorkflow = CatalogItem::PROGRESS_IN_PROCESS;
+/// The offer's processing is unfinished (as a failed download leaves it).
+using DownloadLimits::ProgressUnfinished;
+/// The offer's photos are fetched later.
+constexpr int ProgressPhotosLater = 64;
+
+} // namespace Dravnel::Core
