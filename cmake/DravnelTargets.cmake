@@ -84,31 +84,31 @@ function(dravnel_library name kind)
     set_target_properties(${name} PROPERTIES DRAVNEL_KIND ${kind})
 endfunction()
 
+# The compile options of test programs, and of the precompiled headers they use.
+function(dravnel_test_options target)
+    if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DRAVNEL_SANITIZE)
+        # Test bodies run once and briefly, and GoogleTest's macros make them slow to
+        # optimise: unoptimised they compile in about four fifths of the time of -O1. The
+        # code under test comes from the libraries, which keep -O2.
+        target_compile_options(${target} PRIVATE -O0)
+    endif()
+endfunction()
+
 # dravnel_test(<name> HEADLESS|GUI SOURCES <files...> DEPENDS <targets...> [RESOURCE_LOCK <name>])
 function(dravnel_test name kind)
     cmake_parse_arguments(ARG "" "RESOURCE_LOCK" "SOURCES;DEPENDS" ${ARGN})
     add_executable(${name})
     dravnel_batch_sources(${name} ${ARG_SOURCES})
     dravnel_warnings(${name})
-    if(CMAKE_BUILD_TYPE STREQUAL "Release" AND NOT DRAVNEL_SANITIZE)
-        # Test bodies run once and briefly, and GoogleTest's macros make them slow to
-        # optimise: -O1 compiles them in about three quarters of the time of -O2. The code
-        # under test comes from the libraries, which keep -O2.
-        # GCC 12 sees out-of-bounds copies inside std::vector::insert at -O1 (the same false
-        # warning as in the thread-checked build); it is still printed.
-        target_compile_options(${name} PRIVATE -O1)
-        if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
-            target_compile_options(${name} PRIVATE -Wno-error=array-bounds)
-        endif()
-    endif()
+    dravnel_test_options(${name})
     if(kind STREQUAL "HEADLESS")
         target_compile_definitions(${name} PRIVATE wxUSE_GUI=0)
         target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Poco::Foundation dravnel_testsupport GTest::gtest)
-        dravnel_use_pch(${name} dravnel_pch_base)
+        dravnel_use_pch(${name} dravnel_pch_test_base)
         set(label headless)
     else()
         target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} Poco::Foundation dravnel_testsupport_gui GTest::gtest)
-        dravnel_use_pch(${name} dravnel_pch_gui)
+        dravnel_use_pch(${name} dravnel_pch_test_gui)
         set(label gui)
     endif()
     set(properties LABELS ${label})
@@ -126,6 +126,16 @@ endfunction()
 
 define_property(TARGET PROPERTY DRAVNEL_KIND BRIEF_DOCS "HEADLESS or GUI" FULL_DOCS "HEADLESS or GUI")
 include(GoogleTest)
+
+# What the precompiled headers hold; test programs add GoogleTest's header.
+set(DRAVNEL_PCH_BASE_HEADERS
+    <wx/wxprec.h> <wx/string.h> <wx/variant.h> <wx/hashmap.h> <wx/dynarray.h> <wx/log.h>
+    <wx/datetime.h> <wx/xml/xml.h> <wx/thread.h> <wx/filename.h>
+    <memory> <string> <vector> <map>)
+set(DRAVNEL_PCH_GUI_HEADERS
+    <wx/wx.h> <wx/variant.h> <wx/hashmap.h> <wx/xml/xml.h> <wx/filename.h>
+    <memory> <string> <vector> <map>)
+set(DRAVNEL_PCH_TEST_HEADERS <gtest/gtest.h>)
 
 # Precompiled headers shared by every target of one kind; wx headers dominate build time.
 # A reused header must be built with the same definitions as its users, and Poco's targets
