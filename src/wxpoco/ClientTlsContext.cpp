@@ -28,8 +28,9 @@ std::string g_caFile;
 /// and shared by every context made until the file changes: reading the system's bundle
 /// (well over a hundred certificates) costs several times what the rest of a connection
 /// does, and each context would otherwise read it again. Contexts only look certificates
-/// up in it, which OpenSSL allows from any thread.
-Store g_store;
+/// up in it, which OpenSSL allows from any thread. Not freed at exit: OpenSSL's own
+/// clean-up at exit runs before the destructors of statics made earlier than it.
+X509_STORE* g_store = nullptr;
 
 Store ReadAuthorities(const std::string& caFile)
 {
@@ -54,9 +55,9 @@ X509_STORE* SharedAuthorities()
 {
     std::lock_guard<std::mutex> lock(g_lock);
     if (!g_store)
-        g_store = ReadAuthorities(g_caFile);
-    X509_STORE_up_ref(g_store.get());
-    return g_store.get();
+        g_store = ReadAuthorities(g_caFile).release();
+    X509_STORE_up_ref(g_store);
+    return g_store;
 }
 
 } // namespace
@@ -67,8 +68,9 @@ void ClientTlsContext::SetAuthorities(const std::string& caFile)
     if (caFile == g_caFile)
         return;
     g_caFile = caFile;
-    // Contexts made before keep the authorities they were made with.
-    g_store.reset();
+    // Contexts made before keep the authorities they were made with: each holds a reference.
+    X509_STORE_free(g_store);
+    g_store = nullptr;
 }
 
 std::string ClientTlsContext::GetAuthorities()
