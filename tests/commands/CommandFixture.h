@@ -96,7 +96,10 @@ public:
     void SetConst(const wxString& name, ClassValue* value)
     {
         ValueData*& slot = data.GetValuesHashMap()[name];
-        delete slot;
+        // The last command shares the definition's constants and reads them when it goes:
+        // a replaced one is kept until the harness ends.
+        if (slot)
+            replaced.emplace_back(slot);
         slot = new ValueData(nullptr, ValueData::VALUE_CONSTANT);
         slot->SetValue(value);
         slot->SetStable(true);
@@ -146,6 +149,7 @@ public:
     WorkflowContext context;
     Session* session; // owned by the run's shared values
     std::unique_ptr<AbstractCommand> command;
+    std::vector<std::unique_ptr<ValueData>> replaced;
 };
 
 } // namespace Dravnel::Test
