@@ -16,7 +16,8 @@ class ClientTlsContext
 {
 public:
     /// Trusts the authorities of the PEM file `caFile` besides the system's; empty (the
-    /// default) trusts the system's authorities alone.
+    /// default) trusts the system's authorities alone. Contexts made from then on share one
+    /// reading of them.
     static void SetAuthorities(const std::string& caFile);
     static std::string GetAuthorities();
 

@@ -96,7 +96,10 @@ public:
     void SetConst(const wxString& name, ClassValue* value)
     {
         ValueData*& slot = data.GetValuesHashMap()[name];
-        delete slot;
+        // The last command shares the definition's constants and reads them when it goes:
+        // a replaced one is kept until the harness ends.
+        if (slot)
+            replaced.emplace_back(slot);
         slot = new ValueData(nullptr, ValueData::VALUE_CONSTANT);
         slot->SetValue(value);
         slot->SetStable(true);
@@ -119,7 +122,17 @@ public:
     {
         auto* shared = new ValueData(nullptr, ValueData::VALUE_WORKFLOW);
         shared->SetValue(new ClassValue(text));
-        runValues.SetValueData(0, name, shared);
+        SetRunValue(0, name, shared);
+    }
+
+    /// Sets a value of the run's shared values (taken over). The store never deletes a value
+    /// it replaces, and a command of an earlier run may still point to it: a replaced one is
+    /// kept until the harness ends.
+    void SetRunValue(size_t index, const wxString& name, ValueData* value)
+    {
+        if (ValueData* old = runValues.GetValueData(index, name))
+            replaced.emplace_back(old);
+        runValues.SetValueData(index, name, value);
     }
 
     /// A new command of the definition's type, prepared with the previous result and run.
@@ -137,6 +150,8 @@ public:
         return value && value->GetValue() ? value->GetValue()->GetString() : wxString("<none>");
     }
 
+    /// Constants and run values replaced by the test; declared first, so they go last.
+    std::vector<std::unique_ptr<ValueData>> replaced;
     NetworkSettings* network; // owned by the definition's settings
     CommandData data;
     SharedData siteValues;

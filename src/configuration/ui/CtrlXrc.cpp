@@ -188,6 +188,8 @@ bool ReadControl(const CtrlXrc* binding, wxVariant& value)
         if (auto* link = ControlAs<wxHyperlinkCtrl>(binding, "wxHyperlinkCtrl"))
         {
             wxVariantList items;
+            // The variant copies the items; the list frees its own.
+            items.DeleteContents(true);
             items.Append(new wxVariant(link->GetURL()));
             items.Append(new wxVariant(link->GetLabel()));
             value = wxVariant(items);

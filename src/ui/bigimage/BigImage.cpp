@@ -42,7 +42,14 @@ BigImage::BigImage(wxWindow* parent, int id, const wxString& title, const wxPoin
     Create(parent, id, title, pos, size, style);
 }
 
-BigImage::~BigImage() { Core::Inform::GetInstance()->SetModalIsActive(false); }
+BigImage::~BigImage()
+{
+    // The page box loses the focus when the base window destroys it, after this object's own
+    // part has gone: its handler must not run then.
+    if (m_pageBox)
+        m_pageBox->Unbind(wxEVT_KILL_FOCUS, &BigImage::OnKillFocus, this);
+    Core::Inform::GetInstance()->SetModalIsActive(false);
+}
 
 void BigImage::Init() { Core::Inform::GetInstance()->SetModalIsActive(true); }
 

@@ -274,7 +274,7 @@ TEST_F(DownloadFiles, TheDemoSitesPhotoCommandMakesTheThreeSizes)
     session->SetObject(new Session());
     auto* shared = new ValueData(nullptr, ValueData::VALUE_WORKFLOW);
     shared->SetValue(session);
-    m_harness.runValues.SetValueData(photos->GetWorkflowIndex(), "SessionCredantial", shared);
+    m_harness.SetRunValue(photos->GetWorkflowIndex(), "SessionCredantial", shared);
     ASSERT_TRUE(Run({NewOffer(1, 1)}, {DemoPhoto(0)}, photos));
 
     EXPECT_NE(nullptr, dynamic_cast<DownloadFileCommand*>(m_harness.command.get()));

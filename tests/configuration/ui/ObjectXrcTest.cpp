@@ -35,6 +35,8 @@ const wxString allControlsXrc = DRAVNEL_TEST_DATA_DIR "/xrc/all_controls.xrc";
 wxVariant LinkValue(const wxString& url, const wxString& label)
 {
     wxVariantList items;
+    // The variant copies the items; the list frees its own.
+    items.DeleteContents(true);
     items.Append(new wxVariant(url));
     items.Append(new wxVariant(label));
     return wxVariant(items);

@@ -30,8 +30,6 @@
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 
-#include <Poco/Net/ServerSocket.h>
-#include <Poco/Net/SocketAddress.h>
 #include <algorithm>
 #include <fstream>
 #include <functional>
@@ -389,25 +387,28 @@ TEST_F(ModelLoadTest, FetchedProxiesAreCheckedAndDeadOnesDeleted)
 
 TEST_F(ModelLoadTest, LoadReturnsWhileTheProxyCheckRunsAndAPassMeanwhileLeavesTheListAlone)
 {
-    // Proxies that take every connection and never answer: each costs a worker the whole
-    // one-second time-out, so the check outlasts two loads by far.
-    Poco::Net::ServerSocket silent(Poco::Net::SocketAddress("127.0.0.1", 0), 1024);
-    const std::vector<unsigned short> ports(16 * 8, silent.address().port());
+    // Proxies that refuse every connection, two for each worker. The test holds the proxy
+    // lists' lock (recursive: the loads on this thread still take it), so no worker can
+    // report its end and the check runs, however long the loads take, until it is let go.
+    const std::vector<unsigned short> ports(16 * 2, FreeLoopbackPort());
     ListProxies(ports);
     StoreDealer();
-    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
-    EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
-    EXPECT_TRUE(Core::ProxyHandler::IsChecking());
-    NewCommands();
+    {
+        wxCriticalSectionLocker holdCheck(Core::ProxiesInfo::GetInstance()->GetLock());
+        ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+        EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+        ASSERT_TRUE(Core::ProxyHandler::IsChecking());
+        NewCommands();
 
-    // "Try Again" while the check runs: the full list is neither fetched again nor checked twice.
-    LogCapture log;
-    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
-    const std::vector<std::string> commands = NewCommands();
-    EXPECT_EQ(commands.end(), std::find(commands.begin(), commands.end(), "getWebProxies"));
-    EXPECT_TRUE(log.Contains("A proxy check still runs", wxLOG_Message));
-    ASSERT_TRUE(Core::ProxyHandler::IsChecking()) << "the check ended before the second pass did";
-    EXPECT_EQ(ports.size(), Core::ProxiesInfo::GetInstance()->GetList()->GetCount());
+        // "Try Again" while the check runs: the full list is neither fetched again nor checked twice.
+        LogCapture log;
+        ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+        const std::vector<std::string> commands = NewCommands();
+        EXPECT_EQ(commands.end(), std::find(commands.begin(), commands.end(), "getWebProxies"));
+        EXPECT_TRUE(log.Contains("A proxy check still runs", wxLOG_Message));
+        ASSERT_TRUE(Core::ProxyHandler::IsChecking());
+        EXPECT_EQ(ports.size(), Core::ProxiesInfo::GetInstance()->GetList()->GetCount());
+    }
 
     ASSERT_TRUE(Core::ProxyHandler::WaitUntilIdle(60000));
     EXPECT_TRUE(Core::ProxiesInfo::GetInstance()->GetList()->IsEmpty());
