@@ -63,28 +63,32 @@ public:
     {
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0));
         m_port = socket.address().port();
-        m_server.Start(new StandIn::HandlerFactoryFor<Handler, StandIn::LocalServer>(m_server), socket, 4);
+        m_server.Start(new StandIn::HandlerFactoryFor<Handler, HangingServer>(*this), socket, 4);
     }
     ~HangingServer() { m_server.Stop(); }
     wxString Url() const { return wxString::Format("http://127.0.0.1:%d/hang.png", int(m_port)); }
+    /// Requests received so far: once one came, a page that asked for it is waiting.
+    int Requests() const { return m_requests; }
 
 private:
     class Handler : public Poco::Net::HTTPRequestHandler
     {
     public:
-        explicit Handler(StandIn::LocalServer& server) : m_server(server) {}
+        explicit Handler(HangingServer& owner) : m_owner(owner) {}
         void handleRequest(Poco::Net::HTTPServerRequest&, Poco::Net::HTTPServerResponse& response) override
         {
-            m_server.Wait(20000);
+            ++m_owner.m_requests;
+            m_owner.m_server.Wait(20000);
             response.setStatus(Poco::Net::HTTPResponse::HTTP_NOT_FOUND);
             response.send();
         }
 
     private:
-        StandIn::LocalServer& m_server;
+        HangingServer& m_owner;
     };
 
     unsigned short m_port = 0;
+    std::atomic<int> m_requests{0};
     StandIn::LocalServer m_server;
 };
 
@@ -201,13 +205,14 @@ TEST_F(WebViewHtmlExecutorTest, ShutdownReleasesWaitingWorkersAndRefusesNewOnes)
 {
     HangingServer server;
     Worker waiting(*m_executor, Core::PageScript::MakeDocument("", "<img src=\"" + server.Url() + "\">"));
-    const wxStopWatch watch;
-    RunLoopUntil([&] { return watch.Time() > 500; });
+    // The worker waits once its page asked for the picture that never comes.
+    ASSERT_TRUE(RunLoopUntil([&] { return server.Requests() > 0; }));
     ASSERT_FALSE(waiting.Done());
+    // Released by the shutdown, far sooner than by the page's time limit; the time before
+    // it (the web engine's start-up, slow on a loaded machine) does not count.
     m_executor->Shutdown();
-    ASSERT_TRUE(RunLoopUntil([&] { return waiting.Done(); }, 2000));
+    ASSERT_TRUE(RunLoopUntil([&] { return waiting.Done(); }, kPageLimitMs / 6));
     EXPECT_EQ("", waiting.Result());
-    EXPECT_LT(waiting.Elapsed(), 5000);
 
     Worker late(*m_executor, Core::PageScript::MakeDocument("", "<i>late</i>"));
     ASSERT_TRUE(RunLoopUntil([&] { return late.Done(); }, 2000));

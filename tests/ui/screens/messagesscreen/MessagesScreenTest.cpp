@@ -443,14 +443,27 @@ TEST_F(MessagesScreenTest, ThreeQuickSelectionsRebuildOnceForTheThird)
     Show(ItemsInGroupsBase::CATALOG_FAVORITE);
     (void)a;
     (void)b;
+    // Only this test moves the screen's clock: however slowly the selections run, the real
+    // detail timer finds no more time gone than the test says.
+    wxLongLong now = 1000000;
+    m_screen->SetClock([&now] { return now; });
     const int before = m_screen->GetRebuildCount();
-    SelectRow(0);
-    WaitFor([] { return false; }, 100);
-    SelectRow(1);
-    WaitFor([] { return false; }, 100);
+    wxTimerEvent early(m_screen->GetDetailTimer());
+    for (size_t row : {0u, 1u})
+    {
+        SelectRow(row);
+        now += 100;
+        // A timer firing 100 ms after this selection, as an earlier selection's would.
+        m_screen->OnTimer(early);
+        EXPECT_EQ(0u, m_screen->GetShownId());
+    }
     SelectRow(2);
+    ASSERT_TRUE(m_screen->GetDetailTimer().IsRunning());
+    now += MessagesScreen::DetailDelayMilliseconds;
     ASSERT_TRUE(WaitFor([&] { return m_screen->GetShownId() == c; }));
-    WaitFor([] { return false; }, 400);
+    // The timer fired once and is not running again; nothing queued rebuilds the pages.
+    EXPECT_FALSE(m_screen->GetDetailTimer().IsRunning());
+    Pump();
     EXPECT_EQ(before + 1, m_screen->GetRebuildCount());
 
     // Clicking the pending offer again shows it at once.
