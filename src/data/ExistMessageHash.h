@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 #include <wx/arrstr.h>
@@ -48,7 +49,7 @@ public:
         }
     };
 
-    ExistMessageHash() = default;
+    ExistMessageHash();
     /// Forgets the single instance if this is it.
     ~ExistMessageHash();
     ExistMessageHash(const ExistMessageHash&) = delete;
@@ -79,15 +80,15 @@ public:
     void InitHash(size_t pageId, size_t expectedKeys = 0);
     /// Records a stored offer's key. Only while no worker runs (the database fill).
     void AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId);
-    /// The same with a key in UTF-8 (ToKey, BuildKeyText), which the index takes over.
-    void AddKeyNoCriticalSection(size_t pageId, std::string&& key, uint64_t offerId);
+    /// The same with a key in UTF-8 (ToKey, BuildKeyText); the index keeps a copy of it.
+    void AddKeyNoCriticalSection(size_t pageId, std::string_view key, uint64_t offerId);
     /// InitHash and AddToHashNoCriticalSection under the lock.
     void AddToHash(size_t pageId, const wxString& key, uint64_t offerId);
 
     /// True when the page holds an entry with exactly that key.
     bool IsExist(size_t pageId, const wxString& key) const;
     /// The same with a key in UTF-8 (ToKey); allocates nothing.
-    bool IsExistKey(size_t pageId, const std::string& key) const;
+    bool IsExistKey(size_t pageId, std::string_view key) const;
     /// True when the page has no key table yet.
     bool InNecessaryFillHash(size_t pageId) const;
     /// The offer's duplicate key on that page: the values of the page's identifying
@@ -120,17 +121,14 @@ public:
 
 private:
     /// One page's keys (UTF-8) with the ids of their offers; 0 marks a reservation.
-    using PageKeys = std::unordered_multimap<std::string, uint64_t>;
+    class PageKeys;
 
     /// The offer's key in UTF-8; under the lock, shared at least.
     std::string BuildKey(const WebPage* page, const CatalogItem* item) const;
     /// ReserveKey with the key in UTF-8.
-    bool ReserveText(size_t pageId, std::string&& key);
+    bool ReserveText(size_t pageId, std::string_view key);
     const PageKeys* FindPage(size_t pageId) const;
     PageKeys& PageRecord(size_t pageId);
-    static void RemoveIds(PageKeys& keys, const ArraySizeT& offerIds);
-    /// Finds one entry of the key with the id; end() when none.
-    static PageKeys::iterator FindEntry(PageKeys& keys, const std::string& key, uint64_t offerId);
 
     std::unordered_map<size_t, std::unique_ptr<PageKeys>> m_pages;
     std::unordered_map<size_t, std::vector<size_t>> m_uniqueParameters;

@@ -476,7 +476,7 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     const auto record = [&]()
     {
         ExistMessageHash::BuildKeyText(key, text);
-        index->AddKeyNoCriticalSection(pageId, std::string(text), offerId);
+        index->AddKeyNoCriticalSection(pageId, text, offerId);
     };
     while (sqlite3_step(shortStmt) == SQLITE_ROW)
     {
