@@ -204,7 +204,40 @@ public:
     size_t Size() const { return m_size; }
     bool Contains(std::string_view key) const { return FindSlot(key, Hash(key)) != NONE; }
 
-    void Add(std::string_view key, uint64_t offerId)
+    void Add(std::string_view key, uint64_t offerId) { Add(key, offerId, Hash(key)); }
+
+    /// Adds the batch's keys a few at a time: the slots of a few keys are asked of memory
+    /// before the first is needed, so that their fetches overlap instead of waiting one
+    /// after another (in a table of a million keys nearly every slot is a cache miss).
+    void AddAll(const KeyBatch& batch)
+    {
+        constexpr size_t AHEAD = 16;
+        size_t hashes[AHEAD];
+        size_t offset = 0;
+        for (size_t first = 0; first < batch.keys.size(); first += AHEAD)
+        {
+            const size_t count = std::min(AHEAD, batch.keys.size() - first);
+            // Grown first, so that the slots fetched are those the keys will use.
+            if (NeedsRoom(m_keyCount + count))
+                Rehash(m_keyCount + count);
+            size_t ahead = offset;
+            for (size_t i = 0; i < count; ++i)
+            {
+                const size_t length = batch.keys[first + i].first;
+                hashes[i] = Hash(std::string_view(batch.texts).substr(ahead, length));
+                __builtin_prefetch(&m_slots[hashes[i] & Mask()]);
+                ahead += length;
+            }
+            for (size_t i = 0; i < count; ++i)
+            {
+                const auto& [length, offerId] = batch.keys[first + i];
+                Add(std::string_view(batch.texts).substr(offset, length), offerId, hashes[i]);
+                offset += length;
+            }
+        }
+    }
+
+    void Add(std::string_view key, uint64_t offerId, size_t hash)
     {
         if (m_entries.size() >= MAX_ENTRIES || key.size() > MAX_TEXT - m_texts.size())
         {
@@ -213,7 +246,6 @@ public:
                        m_size, m_texts.size(), wxString::FromUTF8(key.data(), key.size()));
             return;
         }
-        const size_t hash = Hash(key);
         size_t slot = FindSlot(key, hash);
         if (slot == NONE)
         {
@@ -611,6 +643,11 @@ void ExistMessageHash::AddToHashNoCriticalSection(size_t pageId, const wxString&
 void ExistMessageHash::AddKeyNoCriticalSection(size_t pageId, std::string_view key, uint64_t offerId)
 {
     PageRecord(pageId).Add(key, offerId);
+}
+
+void ExistMessageHash::AddKeysNoCriticalSection(size_t pageId, const KeyBatch& keys)
+{
+    PageRecord(pageId).AddAll(keys);
 }
 
 void ExistMessageHash::AddToHash(size_t pageId, const wxString& key, uint64_t offerId)

@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -49,6 +50,26 @@ public:
         }
     };
 
+    /// Keys in UTF-8 with their offers' ids, added to a page together.
+    struct KeyBatch
+    {
+        /// The keys one after another.
+        std::string texts;
+        /// Each key's length in `texts` and its offer's id.
+        std::vector<std::pair<size_t, uint64_t>> keys;
+
+        void Add(std::string_view key, uint64_t offerId)
+        {
+            texts.append(key.data(), key.size());
+            keys.emplace_back(key.size(), offerId);
+        }
+        void Clear()
+        {
+            texts.clear();
+            keys.clear();
+        }
+    };
+
     ExistMessageHash();
     /// Forgets the single instance if this is it.
     ~ExistMessageHash();
@@ -82,6 +103,9 @@ public:
     void AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId);
     /// The same with a key in UTF-8 (ToKey, BuildKeyText); the index keeps a copy of it.
     void AddKeyNoCriticalSection(size_t pageId, std::string_view key, uint64_t offerId);
+    /// The same for many keys: their places in the page's table are fetched side by side,
+    /// which makes the database fill of a large page much faster than one key at a time.
+    void AddKeysNoCriticalSection(size_t pageId, const KeyBatch& keys);
     /// InitHash and AddToHashNoCriticalSection under the lock.
     void AddToHash(size_t pageId, const wxString& key, uint64_t offerId);
 
