@@ -252,28 +252,37 @@ TEST(ExistMessageHash, ReservationCountsAsPresentUntilReleased)
     EXPECT_TRUE(index.ReserveKey(3, "a|;;"));
 }
 
-// Pages far larger than a table's first size, filled with and without the expected count,
-// still find every key they hold and none they do not.
+// Pages far larger than a table's first size, filled one key at a time with the expected
+// count and by batches without it (as the database fill does), still find every key they
+// hold and none they do not.
 TEST(ExistMessageHash, LargePagesFindEveryKeyTheyHold)
 {
     constexpr size_t keyCount = 50000;
+    const auto keyOf = [](size_t i) { return std::to_string(i) + "|;" + std::to_string(i % 977) + ".5|;DE|"; };
     ExistMessageHash index;
     index.InitHash(1, keyCount);
+    ExistMessageHash::KeyBatch batch;
     for (size_t i = 0; i < keyCount; ++i)
     {
-        const std::string key = std::to_string(i) + "|;" + std::to_string(i % 977) + ".5|;DE|";
-        index.AddKeyNoCriticalSection(1, key, i + 1);
-        index.AddKeyNoCriticalSection(2, key, i + 1);
+        index.AddKeyNoCriticalSection(1, keyOf(i), i + 1);
+        // Batches of 1, 2, 3, ... keys, some larger than the slots fetched ahead at once.
+        batch.Add(keyOf(i), i + 1);
+        if (batch.keys.size() > i % 40)
+        {
+            index.AddKeysNoCriticalSection(2, batch);
+            batch.Clear();
+        }
     }
+    index.AddKeysNoCriticalSection(2, batch);
+    index.AddKeysNoCriticalSection(2, ExistMessageHash::KeyBatch());
     for (size_t page : {1, 2})
     {
         EXPECT_EQ(keyCount, index.GetCount(page));
         size_t found = 0, foundAbsent = 0;
         for (size_t i = 0; i < keyCount; ++i)
         {
-            const std::string key = std::to_string(i) + "|;" + std::to_string(i % 977) + ".5|;DE|";
-            found += index.IsExistKey(page, key);
-            foundAbsent += index.IsExistKey(page, key + "x") + index.IsExistKey(page, key.substr(1));
+            found += index.IsExistKey(page, keyOf(i));
+            foundAbsent += index.IsExistKey(page, keyOf(i) + "x") + index.IsExistKey(page, keyOf(i).substr(1));
         }
         EXPECT_EQ(keyCount, found) << "page " << page;
         EXPECT_EQ(0u, foundAbsent) << "page " << page;
