@@ -58,6 +58,13 @@ std::vector<wxString> Probes(size_t count)
     return probes;
 }
 
+/// Bytes the C heap hands out now, large blocks it maps on their own included.
+size_t HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
+
 ExistMessageHash& Index(size_t count)
 {
     static std::map<size_t, std::unique_ptr<ExistMessageHash>> cache;
@@ -125,12 +132,12 @@ void BM_IndexFill(benchmark::State& state)
     double bytes = 0;
     for (auto _ : state)
     {
-        const size_t before = mallinfo2().uordblks;
+        const size_t before = HeapInUse();
         auto index = std::make_unique<ExistMessageHash>();
         index->InitHash(PAGE);
         for (size_t i = 0; i < count; ++i)
             index->AddToHashNoCriticalSection(PAGE, keys[i], i + 1);
-        bytes = static_cast<double>(mallinfo2().uordblks - before);
+        bytes = static_cast<double>(HeapInUse() - before);
         benchmark::DoNotOptimize(index.get());
     }
     double wide = 0, utf8 = 0;

@@ -61,8 +61,12 @@ StoredOffers& Offers(size_t count)
     return *offers;
 }
 
-/// Bytes the C heap hands out now.
-size_t HeapInUse() { return mallinfo2().uordblks; }
+/// Bytes the C heap hands out now, large blocks it maps on their own included.
+size_t HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.uordblks + heap.hblkhd;
+}
 
 /// Empties what the load fills, as each pass of the start-up load does before it starts.
 void EmptyIndexes(ModelApp& model)

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
@@ -48,7 +50,27 @@ public:
         }
     };
 
-    ExistMessageHash() = default;
+    /// Keys in UTF-8 with their offers' ids, added to a page together.
+    struct KeyBatch
+    {
+        /// The keys one after another.
+        std::string texts;
+        /// Each key's length in `texts` and its offer's id.
+        std::vector<std::pair<size_t, uint64_t>> keys;
+
+        void Add(std::string_view key, uint64_t offerId)
+        {
+            texts.append(key.data(), key.size());
+            keys.emplace_back(key.size(), offerId);
+        }
+        void Clear()
+        {
+            texts.clear();
+            keys.clear();
+        }
+    };
+
+    ExistMessageHash();
     /// Forgets the single instance if this is it.
     ~ExistMessageHash();
     ExistMessageHash(const ExistMessageHash&) = delete;
@@ -79,15 +101,18 @@ public:
     void InitHash(size_t pageId, size_t expectedKeys = 0);
     /// Records a stored offer's key. Only while no worker runs (the database fill).
     void AddToHashNoCriticalSection(size_t pageId, const wxString& key, uint64_t offerId);
-    /// The same with a key in UTF-8 (ToKey, BuildKeyText), which the index takes over.
-    void AddKeyNoCriticalSection(size_t pageId, std::string&& key, uint64_t offerId);
+    /// The same with a key in UTF-8 (ToKey, BuildKeyText); the index keeps a copy of it.
+    void AddKeyNoCriticalSection(size_t pageId, std::string_view key, uint64_t offerId);
+    /// The same for many keys: their places in the page's table are fetched side by side,
+    /// which makes the database fill of a large page much faster than one key at a time.
+    void AddKeysNoCriticalSection(size_t pageId, const KeyBatch& keys);
     /// InitHash and AddToHashNoCriticalSection under the lock.
     void AddToHash(size_t pageId, const wxString& key, uint64_t offerId);
 
     /// True when the page holds an entry with exactly that key.
     bool IsExist(size_t pageId, const wxString& key) const;
     /// The same with a key in UTF-8 (ToKey); allocates nothing.
-    bool IsExistKey(size_t pageId, const std::string& key) const;
+    bool IsExistKey(size_t pageId, std::string_view key) const;
     /// True when the page has no key table yet.
     bool InNecessaryFillHash(size_t pageId) const;
     /// The offer's duplicate key on that page: the values of the page's identifying
@@ -120,17 +145,14 @@ public:
 
 private:
     /// One page's keys (UTF-8) with the ids of their offers; 0 marks a reservation.
-    using PageKeys = std::unordered_multimap<std::string, uint64_t>;
+    class PageKeys;
 
     /// The offer's key in UTF-8; under the lock, shared at least.
     std::string BuildKey(const WebPage* page, const CatalogItem* item) const;
     /// ReserveKey with the key in UTF-8.
-    bool ReserveText(size_t pageId, std::string&& key);
+    bool ReserveText(size_t pageId, std::string_view key);
     const PageKeys* FindPage(size_t pageId) const;
     PageKeys& PageRecord(size_t pageId);
-    static void RemoveIds(PageKeys& keys, const ArraySizeT& offerIds);
-    /// Finds one entry of the key with the id; end() when none.
-    static PageKeys::iterator FindEntry(PageKeys& keys, const std::string& key, uint64_t offerId);
 
     std::unordered_map<size_t, std::unique_ptr<PageKeys>> m_pages;
     std::unordered_map<size_t, std::vector<size_t>> m_uniqueParameters;

@@ -473,10 +473,17 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
         else
             ++rows;
     };
+    // Keys go to the index by the batch, which fetches their places in its table side by side.
+    ExistMessageHash::KeyBatch batch;
     const auto record = [&]()
     {
         ExistMessageHash::BuildKeyText(key, text);
-        index->AddKeyNoCriticalSection(pageId, std::string(text), offerId);
+        batch.Add(text, offerId);
+        if (batch.keys.size() == 256)
+        {
+            index->AddKeysNoCriticalSection(pageId, batch);
+            batch.Clear();
+        }
     };
     while (sqlite3_step(shortStmt) == SQLITE_ROW)
     {
@@ -507,6 +514,7 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     }
     if (haveOffer)
         record();
+    index->AddKeysNoCriticalSection(pageId, batch);
     return true;
 }
 

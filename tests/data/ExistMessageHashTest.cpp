@@ -7,8 +7,11 @@
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
 #include <random>
+#include <set>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -247,6 +250,174 @@ TEST(ExistMessageHash, ReservationCountsAsPresentUntilReleased)
     ids.Add(42);
     index.RemoveFromHash(ids);
     EXPECT_TRUE(index.ReserveKey(3, "a|;;"));
+}
+
+// Pages far larger than a table's first size, filled one key at a time with the expected
+// count and by batches without it (as the database fill does), still find every key they
+// hold and none they do not.
+TEST(ExistMessageHash, LargePagesFindEveryKeyTheyHold)
+{
+    constexpr size_t keyCount = 50000;
+    const auto keyOf = [](size_t i) { return std::to_string(i) + "|;" + std::to_string(i % 977) + ".5|;DE|"; };
+    ExistMessageHash index;
+    index.InitHash(1, keyCount);
+    ExistMessageHash::KeyBatch batch;
+    for (size_t i = 0; i < keyCount; ++i)
+    {
+        index.AddKeyNoCriticalSection(1, keyOf(i), i + 1);
+        // Batches of 1, 2, 3, ... keys, some larger than the slots fetched ahead at once.
+        batch.Add(keyOf(i), i + 1);
+        if (batch.keys.size() > i % 40)
+        {
+            index.AddKeysNoCriticalSection(2, batch);
+            batch.Clear();
+        }
+    }
+    index.AddKeysNoCriticalSection(2, batch);
+    index.AddKeysNoCriticalSection(2, ExistMessageHash::KeyBatch());
+    for (size_t page : {1, 2})
+    {
+        EXPECT_EQ(keyCount, index.GetCount(page));
+        size_t found = 0, foundAbsent = 0;
+        for (size_t i = 0; i < keyCount; ++i)
+        {
+            found += index.IsExistKey(page, keyOf(i));
+            foundAbsent += index.IsExistKey(page, keyOf(i) + "x") + index.IsExistKey(page, keyOf(i).substr(1));
+        }
+        EXPECT_EQ(keyCount, found) << "page " << page;
+        EXPECT_EQ(0u, foundAbsent) << "page " << page;
+    }
+}
+
+// Offers stored without any identifying value all share one key; a page of them is added,
+// checked and emptied entry by entry like any other.
+TEST(ExistMessageHash, ManyOffersSharingOneKey)
+{
+    constexpr size_t offers = 100000, others = 100;
+    ExistMessageHash index;
+    index.InitHash(4, offers);
+    for (size_t id = 1; id <= offers; ++id)
+    {
+        index.AddKeyNoCriticalSection(4, ";;", id);
+        if (id <= others)
+            index.AddKeyNoCriticalSection(4, std::to_string(id) + "|;;", offers + id);
+    }
+    EXPECT_EQ(offers + others, index.GetCount(4));
+    ArraySizeT firstHalf, secondHalf;
+    for (size_t id = 1; id <= offers; ++id)
+        (id <= offers / 2 ? firstHalf : secondHalf).Add(id);
+    index.RemoveFromHash(4, firstHalf);
+    EXPECT_EQ(offers / 2 + others, index.GetCount(4));
+    EXPECT_TRUE(index.IsExistKey(4, ";;"));
+    index.RemoveFromHash(4, secondHalf);
+    index.RemoveFromHash(4, firstHalf);
+    EXPECT_EQ(others, index.GetCount(4));
+    EXPECT_FALSE(index.IsExistKey(4, ";;"));
+    for (size_t id = 1; id <= others; ++id)
+        EXPECT_TRUE(index.IsExistKey(4, std::to_string(id) + "|;;")) << id;
+    EXPECT_TRUE(index.ReserveKey(4, ";;"));
+}
+
+// Thousands of seeded random additions, reservations, confirmations, releases and removals
+// on two pages, checked against a plain list of (key, id) entries per page: each change
+// answers and counts like the list, and every key is present exactly when the list holds it.
+// Keys of up to a few hundred bytes are removed often enough that the removed texts are
+// given back many times over.
+TEST(ExistMessageHash, RandomChangesKeepEachPageLikeAPlainListOfEntries)
+{
+    constexpr size_t keyCount = 60;
+    std::vector<wxString> keys;
+    for (size_t i = 0; i < keyCount; ++i)
+    {
+        std::string text(i % 3 == 0 ? 300 + i : i % 3 == 1 ? 20 : 2, static_cast<char>('a' + i % 26));
+        if (i % 7 == 0)
+            text += "\xC3\xBC";
+        keys.push_back(Key({static_cast<long>(i)}, {}, {text.c_str()}));
+    }
+    // Each id belongs to one key, so a removal by id never has to choose between keys.
+    const auto keyOf = [&](uint64_t id) -> const wxString& { return keys[id % keyCount]; };
+    using Entries = std::multiset<std::pair<wxString, uint64_t>>;
+    std::map<size_t, Entries> expected;
+    const auto eraseOne = [](Entries& entries, const wxString& key, uint64_t id)
+    {
+        const auto found = entries.find({key, id});
+        if (found == entries.end())
+            return false;
+        entries.erase(found);
+        return true;
+    };
+    const auto hasKey = [](const Entries& entries, const wxString& key)
+    {
+        const auto found = entries.lower_bound({key, 0});
+        return found != entries.end() && found->first == key;
+    };
+
+    ExistMessageHash index;
+    std::mt19937 random(31);
+    const auto pick = [&](size_t count) { return static_cast<size_t>(random() % count); };
+    for (int step = 0; step < 20000; ++step)
+    {
+        const size_t page = 1 + pick(2);
+        Entries& entries = expected[page];
+        const uint64_t id = 1 + pick(600);
+        const wxString& key = keys[pick(keyCount)];
+        switch (pick(10))
+        {
+        case 0:
+        case 1:
+            index.AddToHashNoCriticalSection(page, keyOf(id), id);
+            entries.insert({keyOf(id), id});
+            break;
+        case 2:
+            index.AddToHash(page, keyOf(id), id);
+            entries.insert({keyOf(id), id});
+            break;
+        case 3:
+        case 4:
+        {
+            const bool reserved = !hasKey(entries, key);
+            ASSERT_EQ(reserved, index.ReserveKey(page, key)) << "step " << step;
+            if (reserved)
+                entries.insert({key, 0});
+            break;
+        }
+        case 5:
+            index.ConfirmKey(page, keyOf(id), id);
+            eraseOne(entries, keyOf(id), 0);
+            entries.insert({keyOf(id), id});
+            break;
+        case 6:
+            index.ReleaseKey(page, key);
+            eraseOne(entries, key, 0);
+            break;
+        default:
+        {
+            // A few ids, some twice, some unknown, on this page or on every page.
+            ArraySizeT ids;
+            for (size_t n = 1 + pick(5); n > 0; --n)
+                ids.Add(1 + pick(600));
+            if (pick(4) == 0)
+                ids.Add(ids[0]);
+            const bool everyPage = pick(3) == 0;
+            if (everyPage)
+                index.RemoveFromHash(ids);
+            else
+                index.RemoveFromHash(page, ids);
+            for (auto& [holder, held] : expected)
+                if (everyPage || holder == page)
+                    for (size_t removed : ids)
+                        eraseOne(held, keyOf(removed), removed);
+            break;
+        }
+        }
+        ASSERT_EQ(entries.size(), index.GetCount(page)) << "step " << step;
+        if (step % 100 != 0)
+            continue;
+        for (size_t checked : {1, 2})
+            for (const wxString& each : keys)
+                ASSERT_EQ(hasKey(expected[checked], each), index.IsExist(checked, each))
+                    << "step " << step << " page " << checked << " key " << each;
+    }
 }
 
 // Checking and recording were two steps: two workers handling the same offer of one page
