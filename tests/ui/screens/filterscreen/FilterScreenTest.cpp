@@ -290,6 +290,9 @@ TEST_F(FilterScreenTest, RangeSplitsItsFieldWithADash)
         EXPECT_EQ(to, from->GetNextSibling()) << c.from;
     }
 
+    // The simulated Tab goes to the window under the pointer, which an earlier case may have
+    // left anywhere.
+    MoveTo(ControlOf(30), wxPoint(ControlOf(30)->GetSize().x / 2, ControlOf(30)->GetSize().y / 2));
     ControlOf(30)->SetFocus();
     ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == ControlOf(30); }));
     m_simulator.Char(WXK_TAB);
