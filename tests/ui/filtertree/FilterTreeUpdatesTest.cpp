@@ -219,6 +219,7 @@ TEST_F(FilterTreeUpdatesTest, ABurstIsAppliedInArrivalOrderWhileTheEventLoopKeep
     Activate(Row("autoland", "Used"));
     // Each offer's batch, then its new data: applied out of order, the data would miss the
     // offer (not parked yet) and be dropped.
+    const size_t listed = Items().GetCount();
     constexpr size_t burst = 3000;
     for (size_t i = 0; i < burst; ++i)
     {
@@ -236,10 +237,14 @@ TEST_F(FilterTreeUpdatesTest, ABurstIsAppliedInArrivalOrderWhileTheEventLoopKeep
         WaitFor([&] { return m_tree->GetHandOverBacklog() == 0 && m_tree->GetHandOver().GetCount() == 0; }, 60000));
     probe.Stop();
     EXPECT_TRUE(timerRanBetweenSlices);
-    EXPECT_EQ(burst, Items().GetCacheCount());
+    // A slow run (under a sanitizer) may reach a refresh tick while the burst is applied,
+    // which moves what is parked so far into the list.
+    EXPECT_EQ(listed + burst, Items().GetCacheCount() + Items().GetCount());
     for (size_t i = 0; i < burst; ++i)
     {
         const CatalogItem* parked = Items().FindInCache(50000 + i);
+        if (!parked)
+            parked = Items().Find(50000 + i);
         ASSERT_NE(nullptr, parked) << i;
         EXPECT_EQ("applied", parked->GetMark()) << i;
     }
