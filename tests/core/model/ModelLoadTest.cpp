@@ -36,6 +36,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 #include <wx/filename.h>
@@ -388,27 +389,43 @@ TEST_F(ModelLoadTest, FetchedProxiesAreCheckedAndDeadOnesDeleted)
 TEST_F(ModelLoadTest, LoadReturnsWhileTheProxyCheckRunsAndAPassMeanwhileLeavesTheListAlone)
 {
     // Proxies that refuse every connection, two for each worker. The test holds the proxy
-    // lists' lock (recursive: the loads on this thread still take it), so no worker can
+    // lists' lock (recursive: the loads on the holding thread still take it), so no worker can
     // report its end and the check runs, however long the loads take, until it is let go.
+    // Lock and loads are on a thread of the test's own: on the main thread, waiting for a
+    // download thread hands the toolkit's GUI mutex over and takes it back, which, with the
+    // lock held, a thread checker reports as a lock-order inversion.
     const std::vector<unsigned short> ports(16 * 2, FreeLoopbackPort());
     ListProxies(ports);
     StoreDealer();
-    {
-        wxCriticalSectionLocker holdCheck(Core::ProxiesInfo::GetInstance()->GetLock());
-        ASSERT_TRUE(Model().LoadWebSites(&m_loading));
-        EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
-        ASSERT_TRUE(Core::ProxyHandler::IsChecking());
-        NewCommands();
+    LogCapture log;
+    std::thread holder(
+        [&]
+        {
+            // The lines the loads log on this thread go to the capture, not to the toolkit's
+            // queue for the main thread.
+            struct ThreadLogTarget
+            {
+                explicit ThreadLogTarget(wxLog* target) : previous(wxLog::SetThreadActiveTarget(target)) {}
+                ~ThreadLogTarget() { wxLog::SetThreadActiveTarget(previous); }
+                wxLog* previous;
+            } toCapture(&log);
+            wxCriticalSectionLocker holdCheck(Core::ProxiesInfo::GetInstance()->GetLock());
+            ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+            EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+            ASSERT_TRUE(Core::ProxyHandler::IsChecking());
+            NewCommands();
 
-        // "Try Again" while the check runs: the full list is neither fetched again nor checked twice.
-        LogCapture log;
-        ASSERT_TRUE(Model().LoadWebSites(&m_loading));
-        const std::vector<std::string> commands = NewCommands();
-        EXPECT_EQ(commands.end(), std::find(commands.begin(), commands.end(), "getWebProxies"));
-        EXPECT_TRUE(log.Contains("A proxy check still runs", wxLOG_Message));
-        ASSERT_TRUE(Core::ProxyHandler::IsChecking());
-        EXPECT_EQ(ports.size(), Core::ProxiesInfo::GetInstance()->GetList()->GetCount());
-    }
+            // "Try Again" while the check runs: the full list is neither fetched again nor
+            // checked twice.
+            log.Clear();
+            ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+            const std::vector<std::string> commands = NewCommands();
+            EXPECT_EQ(commands.end(), std::find(commands.begin(), commands.end(), "getWebProxies"));
+            EXPECT_TRUE(log.Contains("A proxy check still runs", wxLOG_Message));
+            ASSERT_TRUE(Core::ProxyHandler::IsChecking());
+            EXPECT_EQ(ports.size(), Core::ProxiesInfo::GetInstance()->GetList()->GetCount());
+        });
+    holder.join();
 
     ASSERT_TRUE(Core::ProxyHandler::WaitUntilIdle(60000));
     EXPECT_TRUE(Core::ProxiesInfo::GetInstance()->GetList()->IsEmpty());
