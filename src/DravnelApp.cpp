@@ -19,6 +19,7 @@
 #include "core/authent/SecretServiceAccountStore.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/ModelApp.h"
+#include "ui/controls/SellerPopup.h"
 #include "data/AppLog.h"
 #include "data/CatalogFilter.h"
 #include "data/CatalogItems.h"
@@ -218,6 +219,8 @@ DravnelApp::~DravnelApp()
     wxLog::Suspend();
     UI::IOfferViewsHost::Set(nullptr);
     UI::IContactDetailHost::Set(nullptr);
+    UI::Controls::IControlsHost::Set(nullptr);
+    UI::IHtmlDetailHost::Set(nullptr);
     UI::ISettingsHost::Set(nullptr);
     EndEngineWork(m_executor.get(), [this] { m_model.reset(); });
     Core::PageScript::SetExecutor(nullptr);
@@ -505,6 +508,8 @@ bool DravnelApp::OnInit()
     m_model = std::make_unique<Core::ModelApp>(*this, *m_accounts, m_installation);
     UI::IOfferViewsHost::Set(this);
     UI::IContactDetailHost::Set(this);
+    UI::Controls::IControlsHost::Set(this);
+    UI::IHtmlDetailHost::Set(this);
     m_executor = std::make_unique<UI::WebViewHtmlExecutor>();
     Core::PageScript::SetExecutor(m_executor.get());
     m_initProcess = std::make_unique<Core::InitProcess>(*m_model, *m_dialogs);
@@ -757,6 +762,36 @@ int DravnelApp::GetServerLanguge(int language)
 }
 
 wxString DravnelApp::GetISOLang() const { return m_selectedLanguge == 2 ? "ru" : m_selectedLanguge == 1 ? "de" : "en"; }
+
+Core::DataBaseProvider* DravnelApp::GetDataBaseProvider() { return m_model ? m_model->GetDataBaseProvider() : nullptr; }
+
+bool DravnelApp::Process(Core::CatalogItem* item)
+{
+    Core::WorkFlowCore* engine = m_model ? m_model->GetCore() : nullptr;
+    return engine && item && engine->Process(item);
+}
+
+wxString DravnelApp::GetFullPath(const wxString& path, bool addSeparator) const
+{
+    return Core::ModelApp::GetFullPath(path, addSeparator);
+}
+
+void DravnelApp::RegisterContact(UI::Controls::SellerPopup* popup)
+{
+    if (m_model)
+        m_model->RegisterContact(popup);
+}
+
+void DravnelApp::UnRegisterContact(UI::Controls::SellerPopup* popup)
+{
+    if (m_model)
+        m_model->UnRegisterContact(popup);
+}
+
+const Core::WebSite* DravnelApp::FindSiteByPageId(size_t pageId) const
+{
+    return m_model ? m_model->FindSiteByPageId(pageId) : nullptr;
+}
 
 wxString DravnelApp::GetISOLangByServerLangId(int serverId)
 {

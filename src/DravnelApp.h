@@ -5,7 +5,9 @@
 #include "core/model/IModelHost.h"
 #include "core/model/ServiceInstallation.h"
 #include "ui/contactdetail/IContactDetailHost.h"
+#include "ui/controls/IControlsHost.h"
 #include "ui/dialogs/ISettingsHost.h"
+#include "ui/htmldetaiupdater/IHtmlDetailHost.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
@@ -59,6 +61,8 @@ class DravnelApp : public wxApp,
                    public Core::IModelHost,
                    public UI::IOfferViewsHost,
                    public UI::IContactDetailHost,
+                   public UI::Controls::IControlsHost,
+                   public UI::IHtmlDetailHost,
                    public UI::ISettingsHost,
                    public ISystemSleepHost,
                    public IDockIconHost
@@ -105,7 +109,7 @@ public:
     /// 0 Russian; 2 for any other value.
     static int GetServerLanguge(int language);
     int GetServerLanguge() const override { return GetServerLanguge(m_selectedLanguge); }
-    wxString GetISOLang() const;
+    wxString GetISOLang() const override;
     static wxString GetISOLangByServerLangId(int serverId);
     std::vector<int> GetOtherLanguges() const override;
     /// The maker's site address followed by the language folder ("/en", "/de", "/ru"); the
@@ -137,6 +141,15 @@ public:
     void Restart(const wxString& command) override;
     /// Sends a crash report of the user's text with the previous run's log or this one.
     void SendReport(const wxString& description, bool previousLog);
+
+    // UI::Controls::IControlsHost and UI::IHtmlDetailHost (the language, the restart and the
+    // paths are above)
+    Core::DataBaseProvider* GetDataBaseProvider() override;
+    bool Process(Core::CatalogItem* item) override;
+    wxString GetFullPath(const wxString& path, bool addSeparator) const override;
+    void RegisterContact(UI::Controls::SellerPopup* popup) override;
+    void UnRegisterContact(UI::Controls::SellerPopup* popup) override;
+    const Core::WebSite* FindSiteByPageId(size_t pageId) const override;
 
     // Core::IModelHost
     void ShowInformation(const Core::UserMessage& message) override;
