@@ -1,6 +1,7 @@
 // The whole road against the demo site: the engine runs one search request over the site's
-// definition, as the site reader reads it, into a fresh database; then the same road in a
-// child process killed at random moments, and a stop while every worker waits for the site.
+// definition, as the site reader reads it, into a fresh database; an offer whose detail page
+// says it has expired; then the same road in a child process killed at random moments, and a
+// stop while every worker waits for the site.
 
 #include "Road.h"
 
@@ -131,14 +132,20 @@ protected:
         }
     }
 
-    void SetUp() override
+    /// The site of the road tests: offers none of which has expired.
+    virtual DemoSite::Options SiteOptions() const
     {
         DemoSite::Options options;
         options.seed = 5;
         options.offers = Offers;
         options.pageSize = PageSize;
+        return options;
+    }
+
+    void SetUp() override
+    {
         std::string error;
-        ASSERT_TRUE(m_site.Start(options, error)) << error;
+        ASSERT_TRUE(m_site.Start(SiteOptions(), error)) << error;
         // The clock stands still at the real time: publication dates are in its past, and
         // the refresh period passes only when the test moves it.
         EngineClock::UseSystemTime();
@@ -386,6 +393,72 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
         waiter.detach();
     EXPECT_TRUE(ended);
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(25));
+}
+
+/// The demo's own offers (its seed), all on one catalog page: offer 10, tenth from the top,
+/// says on its detail page that it has expired.
+class ExpiredOfferRoad : public RoadFixture
+{
+protected:
+    static constexpr size_t DemoOffers = 20;
+
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options;
+        options.offers = DemoOffers;
+        options.pageSize = DemoOffers;
+        return options;
+    }
+};
+
+TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersComplete)
+{
+    std::vector<size_t> expired;
+    for (size_t number = 0; number < DemoOffers; ++number)
+        if (m_site.Generator().Get(number).expired)
+            expired.push_back(number);
+    ASSERT_EQ(std::vector<size_t>{10}, expired);
+    // The catalog lists the newest first: offer 10 has slot 9 of the page.
+    const size_t slot = DemoOffers - 1 - expired[0];
+
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    // The site's page check finds the expired note: the page fails with its own line, and the
+    // detail step finds no text for that slot, which it says and skips.
+    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'"));
+    EXPECT_TRUE(m_log.Contains(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot))));
+    for (const wxString& line : m_log.Texts())
+        if (line.StartsWith("Cannot find variable: 'PageContent_"))
+        {
+            EXPECT_EQ(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot)), line);
+        }
+
+    // Every offer is stored; each other one is complete from its own detail page (its
+    // neighbours in the slots around the empty one too), the expired one is left to be read
+    // again.
+    const auto offers = Rows("SELECT detailUrls, progressStateId, fullInfo FROM CatalogItem");
+    ASSERT_EQ(DemoOffers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const size_t number = std::stoul(row[0].substr(row[0].rfind('/') + 1));
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(number);
+        if (number == expired[0])
+        {
+            EXPECT_EQ(16, std::stoi(row[1]) & 16) << row[1];
+            EXPECT_FALSE(std::any_of(offer.description.begin(), offer.description.end(),
+                                     [&](const std::string& section)
+                                     { return row[2].find(section) != std::string::npos; }))
+                << row[2];
+            continue;
+        }
+        EXPECT_EQ("2", row[1]);
+        EXPECT_TRUE(std::any_of(offer.description.begin(), offer.description.end(),
+                                [&](const std::string& section) { return row[2].find(section) != std::string::npos; }))
+            << row[2];
+    }
 }
 
 /// Offers with rows in the index table.
