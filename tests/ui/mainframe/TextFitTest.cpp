@@ -1,0 +1,199 @@
+// Every screen and dialog of the program over the local demo's offers, at a large window and
+// at the main window's smallest size: each visible label, button, list row and page word
+// gets the room it needs, and no text is drawn over another. A picture of each screen goes
+// to the test output folder.
+#include "support/TextFit.h"
+
+#include "DemoFixture.h"
+#include "configuration/Settings.h"
+#include "ui/bintree/BinTree.h"
+#include "ui/contacttree/ContactTree.h"
+#include "ui/controls/MessageListBox.h"
+#include "ui/dialogs/StartupDialogs.h"
+#include "ui/favoritetree/FavoriteTree.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/mainframe/MainFrame.h"
+#include "ui/messagedetail/MessageDetail.h"
+#include "ui/messview/MessagesView.h"
+#include "ui/navigate/AuiNavigate.h"
+#include "ui/optionstree/OptionsTree.h"
+#include "ui/screens/IScreen.h"
+#include "ui/screens/ScreenContainer.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
+
+#include <wx/dialog.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+using UI::MainFrame;
+
+class TextFitTest : public DemoWindowTest
+{
+protected:
+    /// Lays the window out, takes its picture as "TextFit.<size>.<name>" and checks it.
+    void Look(wxWindow* window, const wxString& name)
+    {
+        Settle(window);
+        const wxString screen = m_size + "." + name;
+        Screenshot(window).Save("TextFit." + screen);
+        m_check.Check(window, screen);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        event.SetEventObject(m_window);
+        m_window->GetEventHandler()->ProcessEvent(event);
+        Pump();
+    }
+    void TreeCommand(int id)
+    {
+        wxCommandEvent event(wxEVT_MENU, id);
+        m_window->GetFilter()->GetEventHandler()->ProcessEvent(event);
+        Pump();
+    }
+    /// Makes the page the navigator's open one, as a click on its caption does.
+    void ActivatePage(wxWindow* page)
+    {
+        page->SetFocus();
+        m_window->GetNavigator()->ActivatePane(page);
+        Pump();
+    }
+    /// Closes the screen shown in the centre with its cancel or close button.
+    void CloseScreen()
+    {
+        UI::IScreen* screen = m_window->GetScreenContainer()->GetCurrentScreen();
+        auto* window = dynamic_cast<wxWindow*>(screen);
+        ASSERT_NE(nullptr, window);
+        wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+        press.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(press);
+        ASSERT_TRUE(WaitFor([&] { return m_window->GetScreenContainer()->GetCurrentScreen() != screen; }));
+        Pump();
+    }
+    /// Runs the action and waits until it placed another screen in the centre.
+    void OpenScreen(const std::function<void()>& action)
+    {
+        const UI::IScreen* before = m_window->GetScreenContainer()->GetCurrentScreen();
+        action();
+        EXPECT_TRUE(WaitFor([&] { return m_window->GetScreenContainer()->GetCurrentScreen() != before; }));
+        Pump();
+    }
+    void Resize(const wxSize& size, const wxString& name)
+    {
+        m_size = name;
+        m_window->SetSize(wxRect(wxPoint(0, 0), size));
+        ASSERT_TRUE(WaitFor([&] { return m_window->GetSize() == size; }));
+        Pump();
+    }
+    UI::MessagesView* OfferList() const { return m_window->GetFilter()->GetMessageScreen()->GetItemsView(false); }
+    void SelectOffers(size_t count)
+    {
+        UI::Controls::MessageListBox* body = OfferList()->GetBody();
+        body->DeselectAll();
+        for (size_t row = 0; row < count && row < body->GetItemCount(); ++row)
+            body->Select(row, true);
+        wxCommandEvent chosen(wxEVT_LISTBOX, body->GetId());
+        chosen.SetEventObject(body);
+        chosen.SetInt(0);
+        body->GetEventHandler()->ProcessEvent(chosen);
+        Pump();
+    }
+
+    /// Walks every screen at the window's present size.
+    void WalkScreens()
+    {
+        // The search page with its offers, one of them open in the detail pane.
+        ActivatePage(m_window->GetFilter());
+        SelectOffers(1);
+        const UI::MessageDetail* detail = m_window->GetFilter()->GetMessageScreen()->GetMessageDetail();
+        ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
+        Look(m_window, "OfferList");
+
+        SelectOffers(2);
+        TreeCommand(UI::FilterTree::ID_COMPARE_OFFERS);
+        Look(m_window, "Compare");
+        CloseScreen();
+
+        SelectOffers(2);
+        Command(MainFrame::ID_PRINT_OFFERS);
+        ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetPrintScreen() != nullptr; }));
+        Look(m_window, "Print");
+        CloseScreen();
+
+        // A new request on the demo site (one page: the criteria editor at once; the vehicle
+        // wizard comes only for sites of several pages).
+        m_window->GetFilter()->Select(TreeRow({"Demo classifieds"}));
+        OpenScreen([&] { Command(MainFrame::ID_NEW_SEARCH_REQUEST); });
+        Look(m_window, "CriteriaEditor");
+        CloseScreen();
+        m_window->GetFilter()->Select(TreeRow({"All sites"}));
+
+        ActivatePage(m_window->GetFavoriteTree());
+        Look(m_window, "Favorites");
+
+        m_window->ActivateContact();
+        Pump();
+        Look(m_window, "Contacts");
+        OpenScreen([&] { Command(MainFrame::ID_NEW_SEARCH_REQUEST); });
+        Look(m_window, "ContactForm");
+        CloseScreen();
+
+        ActivatePage(m_window->GetBinTree());
+        Look(m_window, "RecycleBin");
+
+        for (int id = MainFrame::ID_OPTIONS_GENERAL; id <= MainFrame::ID_OPTIONS_USER_PROFILE; ++id)
+        {
+            Command(id);
+            Look(m_window, wxString::Format("Options%d", id - MainFrame::ID_OPTIONS_GENERAL));
+        }
+        ActivatePage(m_window->GetFilter());
+    }
+
+    /// Shows a modal dialog that `open` opens and checks it inside its modal loop.
+    void LookAtDialog(const std::function<void()>& open, const wxString& name)
+    {
+        m_modal.ShowAndRun(
+            [&](wxDialog* dialog)
+            {
+                Look(dialog, name);
+                dialog->EndModal(wxID_CANCEL);
+            });
+        open();
+    }
+
+    TextFitCheck m_check;
+    wxString m_size;
+};
+
+TEST_F(TextFitTest, DISABLED_EveryTextOfEveryScreenGetsItsRoom)
+{
+    ASSERT_TRUE(OpenDemo(30, 10));
+    ASSERT_TRUE(WaitFor([&] { return OfferList()->GetItemCount() >= 10; }, 60000));
+
+    Resize(wxSize(1600, 1000), "Large");
+    WalkScreens();
+    Resize(wxSize(MainFrame::MinWidth, MainFrame::MinHeight), "Smallest");
+    WalkScreens();
+
+    m_size = "Dialog";
+    UI::StartupDialogs dialogs;
+    LookAtDialog([&] { dialogs.ShowCrash(true); }, "AfterCrash");
+    LookAtDialog([&] { dialogs.ShowCrash(false); }, "DataError");
+    LookAtDialog([&] { dialogs.ShowServerFail(); }, "ServerFail");
+    bool full = false;
+    LookAtDialog([&] { dialogs.ShowRepairDataBase(full); }, "RepairDataBase");
+    wxString description;
+    LookAtDialog([&] { dialogs.ShowSendReport("Exit", description); }, "SendReport");
+    LookAtDialog([&] { Command(MainFrame::ID_ABOUT_DIALOG); }, "About");
+
+    EXPECT_TRUE(m_check.GetFaults().empty()) << m_check.Report();
+}
+
+} // namespace
+
+} // namespace Dravnel::Test
