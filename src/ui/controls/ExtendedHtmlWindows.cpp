@@ -41,6 +41,25 @@ bool ExtendedHtmlWindows::Create(wxWindow* parent, wxWindowID id, const wxPoint&
     return wxHtmlWindow::Create(parent, id, pos, size, style, name);
 }
 
+bool ExtendedHtmlWindows::SetPage(const wxString& source) { return wxHtmlWindow::SetPage(WithoutComments(source)); }
+
+wxString ExtendedHtmlWindows::WithoutComments(const wxString& source)
+{
+    wxString page;
+    page.reserve(source.length());
+    size_t from = 0;
+    for (size_t open = source.find("<!--"); open != wxString::npos; open = source.find("<!--", from))
+    {
+        const size_t close = source.find("-->", open + 4);
+        if (close == wxString::npos)
+            break;
+        page.append(source, from, open - from);
+        from = close + 3;
+    }
+    page.append(source, from, wxString::npos);
+    return page;
+}
+
 bool ExtendedHtmlWindows::IsButtonCell(const wxHtmlCell* cell)
 {
     return cell && cell->IsKindOf(wxCLASSINFO(HtmlButtonCell));

@@ -51,6 +51,11 @@ wxString DemoControlsHost::GetFullPath(const wxString& path, bool separator) con
     return Core::ModelApp::GetFullPath(path, separator);
 }
 
+const Core::WebSite* DemoControlsHost::FindSiteByPageId(size_t pageId) const
+{
+    return model ? model->FindSiteByPageId(pageId) : nullptr;
+}
+
 DemoWindowTest::DemoWindowTest()
 {
     m_model.Start();
@@ -64,6 +69,7 @@ DemoWindowTest::~DemoWindowTest()
     Pump();
     delete Core::Inform::GetInstance();
     UI::Controls::IControlsHost::Set(nullptr);
+    UI::IHtmlDetailHost::Set(nullptr);
     UI::IOfferViewsHost::Set(nullptr);
     m_model.Stop();
     // As the application does at its end: the worker pools outlive the engine.
@@ -132,6 +138,7 @@ bool DemoWindowTest::OpenDemo(int offers, int pageSize)
     UI::IOfferViewsHost::Set(&m_viewsHost);
     m_controlsHost.model = &model;
     UI::Controls::IControlsHost::Set(&m_controlsHost);
+    UI::IHtmlDetailHost::Set(&m_controlsHost);
     Core::Inform::GetInstance();
 
     new UI::DravnelTaskBarIcon(std::make_unique<QuietTray>());

@@ -9,6 +9,7 @@
 #include "ModelFixture.h"
 #include "support/GuiTest.h"
 #include "ui/controls/IControlsHost.h"
+#include "ui/htmldetaiupdater/IHtmlDetailHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 
 #include <wx/dataview.h>
@@ -30,9 +31,12 @@ public:
     void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
 };
 
-class DemoControlsHost : public UI::Controls::IControlsHost
+/// The application as the controls and the offer pages see it.
+class DemoControlsHost : public UI::Controls::IControlsHost, public UI::IHtmlDetailHost
 {
 public:
+    int GetServerLanguge() const override { return 2; }
+    const Core::WebSite* FindSiteByPageId(size_t pageId) const override;
     Core::DataBaseProvider* GetDataBaseProvider() override { return model ? model->GetDataBaseProvider() : nullptr; }
     bool Process(Core::CatalogItem*) override { return false; }
     wxString GetISOLang() const override { return "en"; }

@@ -189,7 +189,7 @@ TEST_F(TextFitTest, DISABLED_EveryTextOfEveryScreenGetsItsRoom)
     LookAtDialog([&] { dialogs.ShowRepairDataBase(full); }, "RepairDataBase");
     wxString description;
     LookAtDialog([&] { dialogs.ShowSendReport("Exit", description); }, "SendReport");
-    LookAtDialog([&] { Command(MainFrame::ID_ABOUT_DIALOG); }, "About");
+    LookAtDialog([&] { Command(wxID_ABOUT); }, "About");
 
     EXPECT_TRUE(m_check.GetFaults().empty()) << m_check.Report();
 }
