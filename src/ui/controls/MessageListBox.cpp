@@ -16,6 +16,7 @@
 #include "ui/controls/ListRowLook.h"
 #include "ui/controls/UrlLauncher.h"
 
+#include <algorithm>
 #include <wx/dc.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -219,8 +220,12 @@ void MessageListBox::DrawTexts(wxDC& dc, const wxRect& rect, const Core::Catalog
     const auto panelText = [&](int y) { return wxRect(rect.width - 242, y, panel - 18, 20); };
 
     dc.SetFont(RowFont(10, weight));
-    dc.DrawLabel(GetAdvanceTime(offer->GetDateCreated()), wxRect(rect.x, rect.y + rect.height - 17, 118, 20),
-                 wxALIGN_CENTER);
+    // The age is centred under the photo; the 118 pixels of its column are a minimum, as the
+    // fonts here are larger than those the row was laid out for: a wider text (bold "One year
+    // and more") starts at the row's edge and runs on below the text column.
+    const wxString age = GetAdvanceTime(offer->GetDateCreated());
+    const int ageWidth = std::max(118, dc.GetTextExtent(age).x + 2);
+    dc.DrawLabel(age, wxRect(rect.x, rect.y + rect.height - 17, ageWidth, 20), wxALIGN_CENTER);
     if (offer->GetVAT() == 1)
         dc.DrawLabel(_("VAT reclaimable"), panelText(rect.y + 36), wxALIGN_CENTER);
 

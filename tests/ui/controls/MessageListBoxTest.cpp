@@ -12,6 +12,7 @@
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TextFit.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
@@ -459,3 +460,25 @@ TEST_F(MessageListBoxTest, SoldOfferShowsTheSoldPictureOfTheLanguage)
 }
 
 } // namespace
+
+TEST_F(MessageListBoxTest, UnreadAgeTextsAreNotCutUnderThePhoto)
+{
+    // Bold age texts are wider than the photo's column: "One year and more" lost its first
+    // letter at the row's left edge.
+    SetFrameClientSize(wxSize(1100, 900));
+    const wxDateTime now = wxDateTime::Now();
+    for (const wxTimeSpan& age :
+         {wxTimeSpan::Days(400), wxTimeSpan::Days(200), wxTimeSpan::Days(20), wxTimeSpan::Minutes(9)})
+    {
+        CatalogItem* offer = AddOffer(m_model.GetCount() + 1, 100);
+        offer->SetStateTypeId(CatalogItem::STATE_UNREAD);
+        offer->SetDateCreated(now - age);
+        offer->SetZipCode("80331");
+        offer->SetShortAddress("Autobörse Süd, München");
+    }
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    Shoot(m_list);
+    Dravnel::Test::TextFitCheck check;
+    check.CheckPlaced("offer list", m_list, Dravnel::Test::TextFitCheck::ListRows(*m_list));
+    EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+}
