@@ -316,7 +316,7 @@ void BaseVListBox::DrawGroupItem(wxDC& dc, const wxRect& rect, size_t row, Core:
 {
     const Core::GroupData* group = entry->GetGroup();
     m_groupButton.DrawBitmap(group->IsOpen() ? m_groupButton.normal : m_groupButton.pressed, dc, rect);
-    dc.SetTextForeground(IsSelected(row) ? m_colSelText : headingTextColour);
+    dc.SetTextForeground(GetRowTextColour(row, headingTextColour));
     dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString));
     dc.DrawText(group->GetTitle(), rect.x + 25, rect.y + 5);
 }

@@ -104,6 +104,13 @@ protected:
     virtual void SetActiveButtons(size_t row) = 0;
     virtual wxColour GetSelectedTextColour(const wxColour& colour) const;
     virtual wxColour GetSelectedTextBgColour(const wxColour& colour) const;
+    /// The text colour of a row whose texts are `normal` when unselected: the selection's
+    /// white only while the list has the focus, since the unfocused selection is too light
+    /// to carry white text.
+    wxColour GetRowTextColour(size_t row, const wxColour& normal) const
+    {
+        return IsSelected(row) ? GetSelectedTextColour(normal) : normal;
+    }
     /// Carries out a row button's action; `event` holds the button's bottom-centre point in
     /// the row (or is empty when called by ButtonAction).
     virtual void DoButtonAction(HtmlButtonAction action, wxMouseEvent& event) = 0;

@@ -190,7 +190,7 @@ void MessageListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const
     const wxImage& picture = PictureOf(offer, photo);
     ListRowLook::DrawPictureFrame(dc, rect, picture.IsOk() ? wxBitmap(picture) : wxBitmap());
 
-    DrawTexts(dc, rect, offer, weight, panel, IsSelected(row));
+    DrawTexts(dc, rect, offer, weight, panel, GetRowTextColour(row, ListRowLook::textColour));
     DrawPrice(dc, rect, offer, panel);
     DrawRowButtons(dc, rect, row, offer);
 }
@@ -212,9 +212,9 @@ const wxImage& MessageListBox::PictureOf(const Core::CatalogItem* offer, wxImage
 }
 
 void MessageListBox::DrawTexts(wxDC& dc, const wxRect& rect, const Core::CatalogItem* offer, wxFontWeight weight,
-                               int panel, bool selected) const
+                               int panel, const wxColour& colour) const
 {
-    dc.SetTextForeground(selected ? *wxWHITE : ListRowLook::textColour);
+    dc.SetTextForeground(colour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // The texts centred in the price panel's column, one 20-pixel line at the given top.
     const auto panelText = [&](int y) { return wxRect(rect.width - 242, y, panel - 18, 20); };
