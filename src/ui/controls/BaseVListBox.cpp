@@ -556,6 +556,22 @@ void BaseVListBox::OnLeftDown(wxMouseEvent& event)
     event.Skip();
 }
 
+void BaseVListBox::SelectRowForMenu(const wxPoint& point)
+{
+    const int row = VirtualHitTest(point.y);
+    if (row == wxNOT_FOUND || IsSelected(row))
+        return;
+    const Core::ItemOrGroupData* entry = GetEntry(static_cast<size_t>(row));
+    if (!entry || entry->IsGroup())
+        return;
+    DeselectAll();
+    SetSelection(row);
+    wxCommandEvent selected(wxEVT_LISTBOX, GetId());
+    selected.SetEventObject(this);
+    selected.SetInt(row);
+    HandleWindowEvent(selected);
+}
+
 void BaseVListBox::OnMouseMove(wxMouseEvent& event)
 {
     if (!event.Leaving() && !IsButtonOut(event.GetX(), event.GetY()))

@@ -97,6 +97,12 @@ public:
     size_t GetHoverRow() const { return m_hoverRow; }
     const ButtonInformation* GetHover() const { return m_hover; }
     bool IsPressed() const { return m_pressed; }
+    /// Before a context menu: an unselected item row under the client point becomes the only
+    /// selected row (with the selection event the control-click sends), so that the menu acts
+    /// on the row the user pointed at. A selected row keeps the selection as it is, and a
+    /// group heading or the empty area below the rows changes nothing.
+    void SelectRowForMenu(const wxPoint& point);
+
     /// The cursor over a button.
     const wxCursor& GetHandCursor() const { return m_handCursor; }
 
