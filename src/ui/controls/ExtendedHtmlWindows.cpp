@@ -38,7 +38,24 @@ bool ExtendedHtmlWindows::Create(wxWindow* parent, wxWindowID id, const wxPoint&
 {
     m_hoverCell = nullptr;
     m_eventHandler = parent ? parent->GetEventHandler() : nullptr;
-    return wxHtmlWindow::Create(parent, id, pos, size, style, name);
+    if (!wxHtmlWindow::Create(parent, id, pos, size, style, name))
+        return false;
+    // A size change lays the page out while the scroll bars are still coming and going, for a
+    // width that then no longer holds (the print button at the right edge was drawn half
+    // outside the window). Once the toolkit has placed the bars, the page is laid out and
+    // painted again for the width it really has.
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             CallAfter(
+                 [this]
+                 {
+                     CreateLayout();
+                     Refresh();
+                 });
+         });
+    return true;
 }
 
 bool ExtendedHtmlWindows::SetPage(const wxString& source) { return wxHtmlWindow::SetPage(WithoutComments(source)); }

@@ -22,6 +22,7 @@
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
 #include <wx/dialog.h>
+#include <wx/html/htmlwin.h>
 
 namespace Dravnel::Test
 {
@@ -41,6 +42,36 @@ protected:
         const wxString screen = m_size + "." + name;
         Screenshot(window).Save("TextFit." + screen);
         m_check.Check(window, screen);
+        CheckPagesAreCurrent(window, screen);
+    }
+
+    /// Each shown HTML window shows its page as laid out now: painting it afresh changes
+    /// nearly no pixel. A page laid out again without a paint kept an older layout on the screen.
+    void CheckPagesAreCurrent(wxWindow* window, const wxString& screen)
+    {
+        if (!window->IsShown())
+            return;
+        if (auto* html = dynamic_cast<wxHtmlWindow*>(window))
+        {
+            // The client area only: the scroll bars fade in and out by themselves.
+            const Screenshot shown(html);
+            html->Refresh();
+            Settle(html);
+            const Screenshot fresh(html);
+            const wxSize client = html->GetClientSize();
+            size_t differ = 0;
+            for (int y = 0; y < client.y; ++y)
+                for (int x = 0; x < client.x; ++x)
+                    if (shown.ColourAt(x, y) != fresh.ColourAt(x, y))
+                        ++differ;
+            // A column of a smoothed edge may come out a shade apart; an older layout moves
+            // whole words and pictures.
+            EXPECT_LT(differ, 100u) << screen << ": " << DescribeWindow(html)
+                                    << " shows another layout than its own until it is painted again";
+        }
+        for (wxWindow* child : window->GetChildren())
+            if (!child->IsTopLevel())
+                CheckPagesAreCurrent(child, screen);
     }
 
     void Command(int id)
@@ -170,7 +201,7 @@ protected:
     wxString m_size;
 };
 
-TEST_F(TextFitTest, DISABLED_EveryTextOfEveryScreenGetsItsRoom)
+TEST_F(TextFitTest, EveryTextOfEveryScreenGetsItsRoom)
 {
     ASSERT_TRUE(OpenDemo(30, 10));
     ASSERT_TRUE(WaitFor([&] { return OfferList()->GetItemCount() >= 10; }, 60000));
