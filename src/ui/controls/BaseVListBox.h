@@ -125,6 +125,12 @@ protected:
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) const override;
     /// Adds the horizontal shift, so that a point from the screen is in row coordinates.
     void DoScreenToClient(int* x, int* y) const override;
+    /// A frozen list still paints. Freezing holds the list's reloads and hover pictures back
+    /// while a balloon is open over it (both ask `IsFrozen`); on GTK a frozen window would
+    /// paint nothing at all, and the rows behind the balloon went blank.
+    void DoFreeze() override {}
+    /// Thawed, the list shows what changed meanwhile.
+    void DoThaw() override { Refresh(); }
 
     /// The height a row measures: 26 for a group heading, `itemHeight` for an item, 0 for a
     /// row past the model's end.

@@ -337,4 +337,27 @@ TEST_F(FavoritePopupTest, WithoutOwnerOkFilesInAllAndTellsOnlyTheGivenHandler)
 
 } // namespace
 
+TEST_F(FavoritePopupTest, ListBehindTheOpenPopupStaysPainted)
+{
+    // The popup holds the list back while it is open; on this toolkit a frozen window paints
+    // nothing, and the whole offer list behind the balloon went blank.
+    Settle(m_list);
+    const Screenshot before(m_list);
+    MakePopup(m_list);
+    Open(m_popup);
+    m_list->Refresh();
+    Settle(m_list);
+    const Screenshot during(m_list);
+    size_t changed = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) // left of the balloon
+            if (before.ColourAt(x, y) != during.ColourAt(x, y))
+                ++changed;
+    EXPECT_EQ(0u, changed);
+    EXPECT_TRUE(m_list->IsFrozen()) << "the list is still held back";
+
+    CloseWith(wxID_CANCEL);
+    EXPECT_FALSE(m_list->IsFrozen());
+}
+
 } // namespace Dravnel::Test
