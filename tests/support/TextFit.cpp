@@ -262,7 +262,11 @@ void TextFitCheck::CheckLabel(wxWindow* window, const wxString& screen)
     const wxString text = LabelOf(window);
     if (text.Strip(wxString::both).empty())
         return;
-    const wxSize need = window->GetBestSize();
+    wxSize need = window->GetBestSize();
+    // A button given less than its best height squeezes its frame's padding, not its text:
+    // the text line is what it needs in height.
+    if (dynamic_cast<const wxAnyButton*>(window))
+        need.y = std::min(need.y, window->GetTextExtent(text).y + 4);
     const wxRect got = window->GetScreenRect();
     // A control one pixel short loses only its last glyph's side bearing.
     if (got.width < need.x - 1 || got.height < need.y - 1)

@@ -6,9 +6,16 @@
 
 #include "DemoFixture.h"
 #include "configuration/Settings.h"
+#include "ui/basepopup/BasePopup.h"
 #include "ui/bintree/BinTree.h"
 #include "ui/contacttree/ContactTree.h"
+#include "ui/controls/CallPopUpStruct.h"
+#include "ui/controls/FavoritePopUpStruct.h"
+#include "ui/controls/ItemEvents.h"
 #include "ui/controls/MessageListBox.h"
+#include "ui/controls/wxHtmlListCtrl.h"
+#include "ui/controls/wxHtmlListHeaderWindow.h"
+#include "ui/controls/wxListHtmlHeaderData.h"
 #include "ui/dialogs/StartupDialogs.h"
 #include "ui/favoritetree/FavoriteTree.h"
 #include "ui/filtertree/FilterTree.h"
@@ -20,9 +27,12 @@
 #include "ui/screens/IScreen.h"
 #include "ui/screens/ScreenContainer.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "ui/screens/printscreen/PrintScreen.h"
 
+#include <wx/dcclient.h>
 #include <wx/dialog.h>
 #include <wx/html/htmlwin.h>
+#include <wx/imaglist.h>
 
 namespace Dravnel::Test
 {
@@ -31,10 +41,53 @@ namespace
 {
 
 using UI::MainFrame;
+namespace Controls = UI::Controls;
+
+/// The column labels of a report list's header: each within its column, left of its sort
+/// picture.
+bool HeaderLabels(wxWindow* window, std::vector<TextFitCheck::Placed>& out)
+{
+    auto* header = dynamic_cast<UI::Controls::wxHtmlListHeaderWindow*>(window);
+    auto* owner = header ? dynamic_cast<UI::Controls::wxHtmlListCtrl*>(header->GetParent()) : nullptr;
+    if (!owner)
+        return false;
+    wxClientDC dc(header);
+    dc.SetFont(header->GetFont());
+    int shift = 0;
+    owner->GetViewStart(&shift, nullptr);
+    const int height = header->GetClientSize().y;
+    int x = -shift;
+    for (size_t i = 0; i < owner->GetColumnCount(); ++i)
+    {
+        const UI::Controls::wxListHtmlHeaderData* column = owner->GetColumnData(static_cast<int>(i));
+        int pictureWidth = 0, pictureHeight = 0;
+        if (column->HasImage() && owner->GetImageList())
+            owner->GetImageList()->GetSize(column->GetImage(), pictureWidth, pictureHeight);
+        const wxSize text = dc.GetTextExtent(column->GetText());
+        const int picture = pictureWidth ? pictureWidth + 2 : 0;
+        out.push_back({column->GetText(), wxRect(x + 4, height / 2 - text.y / 2, text.x, text.y),
+                       wxRect(x, 0, column->GetWidth() - picture, height)});
+        x += column->GetWidth();
+    }
+    return true;
+}
+
+/// The shown balloon under the window: balloons are children of the window they open over.
+UI::BasePopup* FindPopup(wxWindow* window)
+{
+    if (auto* popup = dynamic_cast<UI::BasePopup*>(window); popup && popup->IsShown())
+        return popup;
+    for (wxWindow* child : window->GetChildren())
+        if (UI::BasePopup* popup = FindPopup(child))
+            return popup;
+    return nullptr;
+}
 
 class TextFitTest : public DemoWindowTest
 {
 protected:
+    TextFitTest() { m_check.AddProbe(HeaderLabels); }
+
     /// Lays the window out, takes its picture as "TextFit.<size>.<name>" and checks it.
     void Look(wxWindow* window, const wxString& name)
     {
@@ -145,6 +198,27 @@ protected:
         ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
         Look(m_window, "OfferList");
 
+        // The balloons of the list: adding the first offer to the favourites, calling its seller.
+        UI::MessagesView* list = OfferList();
+        Controls::FavoritePopUpStruct favorite;
+        favorite.point = list->GetBody()->ClientToScreen(wxPoint(list->GetBody()->GetClientSize().x - 60, 40));
+        favorite.messageId = list->GetSelectedCatalog()->GetId();
+        favorite.lineId = 0;
+        wxCommandEvent star(Controls::wxEVT_MESSAGE_FAVORITE_CLICK_EVENT, list->GetId());
+        star.SetEventObject(list);
+        star.SetClientData(&favorite);
+        list->GetEventHandler()->ProcessEvent(star);
+        LookAtPopup("FavoritePopup");
+        Core::CallPopUpStruct call;
+        call.point = favorite.point;
+        call.phones = "+49 30 1234567, +49 171 7654321";
+        call.country = "DE";
+        wxCommandEvent phone(Controls::wxEVT_MESSAGE_CALL_CLICK_EVENT, list->GetId());
+        phone.SetEventObject(list);
+        phone.SetClientData(&call);
+        m_window->GetFilter()->GetMessageScreen()->GetEventHandler()->ProcessEvent(phone);
+        LookAtPopup("CallPopup");
+
         SelectOffers(2);
         TreeCommand(UI::FilterTree::ID_COMPARE_OFFERS);
         Look(m_window, "Compare");
@@ -154,6 +228,10 @@ protected:
         Command(MainFrame::ID_PRINT_OFFERS);
         ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetPrintScreen() != nullptr; }));
         Look(m_window, "Print");
+        wxCommandEvent settings(wxEVT_BUTTON, m_window->GetFilter()->GetPrintScreen()->GetSettingsButton()->GetId());
+        settings.SetEventObject(m_window->GetFilter()->GetPrintScreen()->GetSettingsButton());
+        m_window->GetFilter()->GetPrintScreen()->GetSettingsButton()->GetEventHandler()->ProcessEvent(settings);
+        LookAtPopup("PrintSettingsPopup");
         CloseScreen();
 
         // A new request on the demo site (one page: the criteria editor at once; the vehicle
@@ -183,6 +261,16 @@ protected:
             Look(m_window, wxString::Format("Options%d", id - MainFrame::ID_OPTIONS_GENERAL));
         }
         ActivatePage(m_window->GetFilter());
+    }
+
+    /// Checks the balloon that the last step opened, then closes it as a click outside does.
+    void LookAtPopup(const wxString& name)
+    {
+        UI::BasePopup* popup = nullptr;
+        ASSERT_TRUE(WaitFor([&] { return (popup = FindPopup(m_window)) != nullptr; })) << name;
+        Look(popup, name);
+        popup->DismissAndNotify();
+        Pump();
     }
 
     /// Shows a modal dialog that `open` opens and checks it inside its modal loop.
