@@ -240,6 +240,15 @@ protected:
         OpenScreen([&] { Command(MainFrame::ID_NEW_SEARCH_REQUEST); });
         Look(m_window, "CriteriaEditor");
         CloseScreen();
+        // The site's screens: deleting its offers, the sites' monitoring priorities.
+        m_window->GetFilter()->Select(TreeRow({"Demo classifieds"}));
+        OpenScreen([&] { TreeCommand(UI::FilterTree::ID_DELETE_MESSAGES); });
+        Look(m_window, "DeleteOffers");
+        CloseScreen();
+        m_window->GetFilter()->Select(TreeRow({"Demo classifieds"}));
+        OpenScreen([&] { TreeCommand(UI::FilterTree::ID_SITES_PRIORITY); });
+        Look(m_window, "SitesPriority");
+        CloseScreen();
         m_window->GetFilter()->Select(TreeRow({"All sites"}));
 
         ActivatePage(m_window->GetFavoriteTree());
