@@ -358,8 +358,8 @@ protected:
             return {"USD"};
         if (kind == "fuel")
             return {o->fuel};
-        if (kind == "city")
-            return {o->city};
+        if (kind == "gearbox")
+            return {o->gearbox};
         if (kind == "phone")
             return {a + "/phone/" + n + ".png"};
         ADD_FAILURE() << "unknown expected value '" << kind << "'";
@@ -540,6 +540,30 @@ TEST_F(DemoSiteDefinition, ChoosingAMakeOffersThatMakesModelsAsTheCatalogKnowsTh
         expected[""] = std::set<std::string>(models.begin(), models.end());
         expected[""].insert("");
         EXPECT_EQ(expected, offered);
+    }
+}
+
+TEST_F(DemoSiteDefinition, TheDateProceduresWriteARelativeDayAsTheReaderTakesIt)
+{
+    ASSERT_TRUE(g_world->problem.empty()) << g_world->problem;
+    // "yesterday 23:49" and "today 09:05" become a day count and the time of that day.
+    struct Case
+    {
+        const char* script;
+        const char* page;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"catalog.ps", "<span class=\"date\">yesterday 23:49</span>", "1 day 23:49"},
+        {"catalog.ps", "<span class=\"date\">Today 09:05</span>", "0 day 09:05"},
+        {"detail.ps", "<div class=\"date\">Published: yesterday 23:49</div>", "1 day 23:49"},
+        {"detail.ps", "<div class=\"date\">Published: 2024-01-01 12:57</div>", "2024-01-01T12:57 %Y-%m-%dT%H:%M"},
+    };
+    for (const Case& c : cases)
+    {
+        const Procedure* procedure = g_world->Script(c.script)->GetProcedure("PS_DATE_PUBLISHED");
+        ASSERT_NE(nullptr, procedure) << c.script;
+        EXPECT_EQ(std::vector<std::string>{c.expected}, Utf8(procedure->Execute(c.page))) << c.script << " " << c.page;
     }
 }
 
