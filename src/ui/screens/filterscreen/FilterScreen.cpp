@@ -238,23 +238,11 @@ wxString TextOf(const Core::SearchCriteriaParameter* parameter)
     return parameter->IsNull() ? wxString() : parameter->MakeString();
 }
 
-/// The kinds of parameters whose control the save step reads: every kind with a value the
-/// user picks or types.
+/// The kinds of parameters whose control the save step reads: every kind that has a control
+/// of its own, and the value list, which the layout shows in a combo box.
 bool IsSavedKind(int kind)
 {
-    switch (kind)
-    {
-    case Core::ParameterUI::UI_TEXT:
-    case Core::ParameterUI::UI_VALUE_LIST:
-    case Core::ParameterUI::UI_CHECKBOX:
-    case Core::ParameterUI::UI_COMBOBOX:
-    case Core::ParameterUI::UI_RADIOBOX:
-    case Core::ParameterUI::UI_CHECKLISTBOX:
-    case Core::ParameterUI::UI_CHECKCOMBOBOX:
-        return true;
-    default:
-        return false;
-    }
+    return kind == Core::ParameterUI::UI_VALUE_LIST || FilterControlRules::MakesOthersControl(kind);
 }
 
 /// The value ids that the control's current state chooses.
@@ -1205,6 +1193,20 @@ bool FilterScreen::UpdateCriretia()
         };
         auto accepts = [check](const Core::ParameterValue* value)
         { return !check || check->IsValid(value->GetValue()); };
+        // One chosen value becomes the main value; false (the user told) when its check refuses
+        // it. A value the page does not have changes nothing.
+        auto chooseOne = [&](const Core::ParameterValue* value)
+        {
+            if (!value)
+                return true;
+            if (!accepts(value))
+            {
+                ShowValidateErrorMessage(definition, control);
+                return false;
+            }
+            parameter->SetValue(value);
+            return true;
+        };
 
         // What the control shows is what is saved, whatever the parameter's kind: a value
         // list (kind 6) or a radio box (kind 11) shows a choice in its combo box or buttons
@@ -1261,38 +1263,16 @@ bool FilterScreen::UpdateCriretia()
             break;
         }
         case FilterValueRules::KIND_CHECK:
-        {
-            auto* box = dynamic_cast<Controls::CheckBox*>(control);
-            if (!box)
-                break;
-            const Core::ParameterValue* value = lookup(box->GetValueId(box->IsChecked()));
-            if (!value)
-                break;
-            if (!accepts(value))
-            {
-                ShowValidateErrorMessage(definition, control);
+            if (auto* box = dynamic_cast<Controls::CheckBox*>(control);
+                box && !chooseOne(lookup(box->GetValueId(box->IsChecked()))))
                 return false;
-            }
-            parameter->SetValue(value);
             break;
-        }
         case FilterValueRules::KIND_RADIO:
-        {
-            auto* box = dynamic_cast<Controls::RadioBox*>(control);
-            const int selection = box ? box->GetSelection() : wxNOT_FOUND;
-            if (selection == wxNOT_FOUND)
-                break;
-            const Core::ParameterValue* value = lookup(box->GetValueId(static_cast<size_t>(selection)));
-            if (!value)
-                break;
-            if (!accepts(value))
-            {
-                ShowValidateErrorMessage(definition, control);
+            if (auto* box = dynamic_cast<Controls::RadioBox*>(control);
+                box && box->GetSelection() != wxNOT_FOUND &&
+                !chooseOne(lookup(box->GetValueId(static_cast<size_t>(box->GetSelection())))))
                 return false;
-            }
-            parameter->SetValue(value);
             break;
-        }
         case FilterValueRules::KIND_COMBO:
         {
             auto* combo = dynamic_cast<wxComboBox*>(control);
@@ -1315,15 +1295,8 @@ bool FilterScreen::UpdateCriretia()
                 continue;
             }
             const Core::ParameterValue* shown = ValueAt(combo, static_cast<unsigned int>(selection));
-            const Core::ParameterValue* value = shown ? lookup(shown->GetId()) : nullptr;
-            if (!value)
-                break;
-            if (!accepts(value))
-            {
-                ShowValidateErrorMessage(definition, control);
+            if (!chooseOne(shown ? lookup(shown->GetId()) : nullptr))
                 return false;
-            }
-            parameter->SetValue(value);
             break;
         }
         default:
