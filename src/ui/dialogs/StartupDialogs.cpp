@@ -41,8 +41,9 @@ int StartupDialogs::ShowServerFail()
 {
     ServerFailDlg dialog(nullptr, DialogId, _("Information"), wxDefaultPosition, wxDefaultSize, DialogStyle);
     const int result = Run(dialog, "server-failure");
-    // The close box is the same as "Exit".
-    return result == wxID_CANCEL ? static_cast<int>(RESULT_EXIT) : result;
+    // The close box leaves the start going on off-line, like "Off-Line Mode": only "Exit"
+    // ends the program.
+    return result == wxID_CANCEL ? static_cast<int>(RESULT_OFFLINE_MODE) : result;
 }
 
 int StartupDialogs::ShowCrash(bool afterCrash)
