@@ -31,6 +31,7 @@
 #include "data/Inform.h"
 #include "data/ItemsInGroupsBase.h"
 #include "data/PageScript.h"
+#include "data/PrivateFiles.h"
 #include "data/ProxiesInfo.h"
 #include "data/SitePageDetector.h"
 #include "data/StandardPaths.h"
@@ -185,6 +186,8 @@ void DravnelApp::Init()
 
     Core::StandardPaths* paths = Core::StandardPaths::GetInstance();
     m_logPath = paths->GetUserDataDir() + wxFileName::GetPathSeparator();
+    // A folder made by an older release, or by hand, may be open to other users.
+    Core::PrivateFiles::MakeFolderPrivate(paths->GetUserDataDir());
     m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, paths->GetUserDataDir());
 }
 
@@ -402,7 +405,7 @@ void DravnelApp::OpenLogFile()
 {
     const wxString log = m_logPath + "dravnel.log";
     if (wxFileExists(log))
-        wxCopyFile(log, m_logPath + "last_one_dravnel.log", true);
+        Core::PrivateFiles::Copy(log, m_logPath + "last_one_dravnel.log");
     m_logFile.open(log.fn_str(), std::ios::out | std::ios::trunc);
     if (!m_logFile)
     {

@@ -10,9 +10,12 @@
 
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <wx/datetime.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/process.h>
 #include <wx/txtstrm.h>
@@ -176,6 +179,51 @@ TEST_F(DravnelAppTest, SecondInstanceEndsAndLeavesTheFirstAlone)
     EXPECT_EQ(0, ::kill(static_cast<pid_t>(other), 0));
     wxProcess::Kill(other, wxSIGKILL, wxKILL_CHILDREN);
     EXPECT_TRUE(EndInOrder(*first));
+}
+
+/// The rights of the file or folder, without its kind.
+mode_t Rights(const wxString& path)
+{
+    struct stat info;
+    return ::stat(path.fn_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+/// The process's umask as the kernel reports it, or -1.
+int UmaskOf(long pid)
+{
+    std::ifstream status(wxString::Format("/proc/%ld/status", pid).fn_str());
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<int>(std::stoul(line.substr(6), nullptr, 8));
+    return -1;
+}
+
+TEST_F(DravnelAppTest, DataFolderAndItsFilesAreTheUsersAloneWhateverTheUmask)
+{
+    // A folder made by hand, open to everyone, and a program started with umask 0.
+    ASSERT_EQ(0, ::chmod(m_home.Path().fn_str(), 0777));
+    const mode_t before = ::umask(0);
+    std::unique_ptr<Program> program = StartWaiting();
+    ::umask(before);
+    ASSERT_TRUE(program->Logged(DialogShown));
+    EXPECT_EQ(077, UmaskOf(program->Pid()));
+    EXPECT_TRUE(EndInOrder(*program));
+
+    EXPECT_EQ(0700u, Rights(m_home.Path()));
+    size_t files = 0;
+    wxArrayString all;
+    wxDir::GetAllFiles(m_home.Path(), &all, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& file : all)
+    {
+        EXPECT_EQ(0600u, Rights(file)) << file;
+        EXPECT_EQ(0700u, Rights(wxFileName(file).GetPath())) << file;
+        ++files;
+    }
+    // The settings, the database and the log at least.
+    EXPECT_GE(files, 3u) << wxJoin(all, ' ');
+    EXPECT_TRUE(wxFileExists(File("dravnel.db")));
+    EXPECT_TRUE(wxFileExists(File("dravnel.log")));
 }
 
 TEST_F(DravnelAppTest, StartAfterAKilledRunOffersTheCrashReport)
