@@ -574,11 +574,17 @@ bool DravnelApp::BuildMainWindow()
     UI::ISettingsHost::Set(this);
     m_initProcess->GetProgressDialog()->Hide();
     m_initProcess.reset();
-    // The window starts hidden when the user hid it last time; its tray icon brings it back.
-    if (MacAppExtends::IsDockIconHidden())
+    // The window starts hidden when the user hid it last time and a tray icon can bring it
+    // back; never where nothing could.
+    MacAppExtends::TakeOverOldChoice();
+    if (MacAppExtends::IsDockIconHidden() && m_mainFrame->HasTray())
         wxLogMessage("The main window starts hidden in the tray, as chosen.");
     else
+    {
+        if (MacAppExtends::IsDockIconHidden())
+            wxLogMessage("No tray on this desktop: the main window is shown although it was hidden last time.");
         m_mainFrame->Show();
+    }
     MacAppExtends::SetDockIconHost(this);
     // Without a bus the program goes on without the notifications.
     m_sleepWatcher = std::make_unique<SleepWatcher>(*this);
