@@ -16,6 +16,7 @@
 #include "configuration/UserConfig.h"
 #include "contracts/ProgramVersion.h"
 #include "core/InitProcess.h"
+#include "core/InstanceServer.h"
 #include "core/authent/SecretServiceAccountStore.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/ModelApp.h"
@@ -230,6 +231,7 @@ DravnelApp::~DravnelApp()
     m_executor.reset();
     delete Phone::GetInstance();
     Configuration::SearchCtrlConfig::Free();
+    m_instanceServer.reset();
     m_checker.reset();
     m_initProcess.reset();
 
@@ -445,14 +447,21 @@ bool DravnelApp::OnInit()
     // 3. Restart switches.
     HandleRestartSwitches();
     // 4. One instance per user data folder.
+    const wxString socket = m_logPath + Core::InstanceServer::SocketName;
     if (m_checker->IsAnotherRunning())
     {
         wxLogWarning(_("Another program instance is already running, aborting."));
+        if (Core::InstanceServer::AskToRaise(socket))
+            wxLogMessage("The running program's window was brought to the front.");
+        else
+            wxLogWarning("The running program did not answer: its window could not be brought to the front.");
         return false;
     }
     // 5. Log file; the process-wide tables before any worker exists.
     OpenLogFile();
     wxLogMessage("DRAVNEL %s starts with its data in \"%s\".", Core::programVersion, m_logPath);
+    m_instanceServer = std::make_unique<Core::InstanceServer>([this] { BringToFront(); });
+    m_instanceServer->Create(socket);
     Core::FavoriteHash::GetInstance();
     Core::SitePageDetector::GetInstance();
     // The engine makes each site's commands by type from this table.
@@ -905,6 +914,20 @@ void DravnelApp::ShowMainWindow(bool show)
 {
     if (m_mainFrame)
         m_mainFrame->Show(show);
+}
+
+void DravnelApp::BringToFront()
+{
+    if (!m_mainFrame)
+    {
+        // Still starting: the splash window or a start-up dialog.
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown())
+                window->Raise();
+        return;
+    }
+    m_mainFrame->Iconize(false);
+    MacAppExtends::ShowDockIcon(true);
 }
 
 void DravnelApp::RaiseMainWindow()

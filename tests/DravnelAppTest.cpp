@@ -99,6 +99,22 @@ private:
     std::vector<wxString> m_lines;
 };
 
+/// The log without the lines of second starts asking for the window.
+std::string WithoutRaiseRequests(const std::string& log)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < log.size())
+    {
+        const size_t end = std::min(log.find('\n', start), log.size());
+        const std::string line = log.substr(start, end + 1 - start);
+        if (line.find("A second start of the program asked for its window") == std::string::npos)
+            kept += line;
+        start = end + 1;
+    }
+    return kept;
+}
+
 class DravnelAppTest : public GuiTest
 {
 protected:
@@ -172,7 +188,8 @@ TEST_F(DravnelAppTest, SecondInstanceEndsAndLeavesTheFirstAlone)
         {
             EXPECT_TRUE(second.Logged(c.logged)) << c.name;
         }
-        EXPECT_EQ(log, ReadBytes(File("dravnel.log"))) << c.name;
+        // Only the second start's request to come to the front was logged.
+        EXPECT_EQ(log, WithoutRaiseRequests(ReadBytes(File("dravnel.log")))) << c.name;
         EXPECT_EQ(settings, ReadBytes(File("rc/dravnel.config"))) << c.name;
         EXPECT_FALSE(first->ended) << c.name;
     }
@@ -224,6 +241,21 @@ TEST_F(DravnelAppTest, DataFolderAndItsFilesAreTheUsersAloneWhateverTheUmask)
     EXPECT_GE(files, 3u) << wxJoin(all, ' ');
     EXPECT_TRUE(wxFileExists(File("dravnel.db")));
     EXPECT_TRUE(wxFileExists(File("dravnel.log")));
+}
+
+TEST_F(DravnelAppTest, SecondStartBringsTheFirstToTheFront)
+{
+    std::unique_ptr<Program> first = StartWaiting();
+    ASSERT_TRUE(first->Logged(DialogShown));
+    Program second(m_home.Path(), {});
+    ASSERT_TRUE(WaitFor([&] { return second.ended; }, 30000));
+    EXPECT_TRUE(second.Logged("Another program instance is already running, aborting."));
+    EXPECT_TRUE(second.Logged("The running program's window was brought to the front."));
+    EXPECT_TRUE(WaitFor([&] { return first->Logged("A second start of the program asked for its window"); }, 30000));
+    EXPECT_FALSE(first->ended);
+    EXPECT_TRUE(EndInOrder(*first));
+    // The socket goes with the program.
+    EXPECT_FALSE(wxFileName::Exists(File("instance.socket")));
 }
 
 TEST_F(DravnelAppTest, StartAfterAKilledRunOffersTheCrashReport)
