@@ -49,6 +49,7 @@
 #include "ui/dialogs/InformationDlg.h"
 #include "ui/dialogs/StartupDialogs.h"
 #include "ui/mainframe/MainFrame.h"
+#include "ui/messagedetail/DescriptionTranslation.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
 #include "workflowcore/WorkFlowCore.h"
@@ -435,6 +436,7 @@ bool DravnelApp::OnInit()
     // Every TLS peer is checked against the system's authorities and, when the installation
     // names one, a file of its own (the local stand-ins' test authority).
     ClientTlsContext::SetAuthorities(std::string(m_installation.GetCaFile().utf8_str()));
+    UI::DescriptionTranslation::SetInstallationServer(m_installation.GetTranslateServer());
     InstallSignalHandlers();
     m_modals = std::make_unique<ModalTracker>();
     m_dialogs = std::make_unique<UI::StartupDialogs>();

@@ -46,6 +46,7 @@ ServiceInstallation ServiceInstallation::Read(const wxString& path, const Servic
     values.m_downloadServer = config->Read("DownloadServer", values.m_downloadServer);
     values.m_updatePort = config->Read("UpdatePort", values.m_updatePort);
     values.m_caFile = config->Read("CaFile", values.m_caFile);
+    values.m_translateServer = config->Read("TranslateServer", values.m_translateServer);
     if (values.m_endpoint.empty())
         wxLogWarning("The installation file \"%s\" gives no content-service endpoint.", path);
     values.m_proxyTestPage.ReadKeys(*config);

@@ -22,6 +22,7 @@ TEST(ServiceInstallation, UserFileOverridesTheInstallationKeyByKey)
     ASSERT_TRUE(WriteBytes(dir.File("shipped.ini"), "[Service]\nEndpoint=https://service.test/api.aspx\n"
                                                     "AccountUrl=https://maker.test/en/account.aspx\n"
                                                     "MapServiceUrl=https://maps.test\n"
+                                                    "TranslateServer=https://translate.test\n"
                                                     "[Mailing]\nSharedHost=smtp.test\n"));
     ASSERT_TRUE(WriteBytes(dir.File("own.ini"), "[Service]\nEndpoint=https://127.0.0.1:8443/api.aspx\n"));
     const ServiceInstallation shipped = ServiceInstallation::Read(dir.File("shipped.ini"), ServiceInstallation());
@@ -29,6 +30,7 @@ TEST(ServiceInstallation, UserFileOverridesTheInstallationKeyByKey)
     EXPECT_EQ("https://127.0.0.1:8443/api.aspx", values.GetEndpoint());
     EXPECT_EQ("https://maker.test/en/account.aspx", values.GetAccountUrl());
     EXPECT_EQ("https://maps.test", values.GetMapServiceUrl());
+    EXPECT_EQ("https://translate.test", values.GetTranslateServer());
 
     const ServiceInstallation missing = ServiceInstallation::Read(dir.File("none.ini"), shipped);
     EXPECT_EQ("https://service.test/api.aspx", missing.GetEndpoint());
