@@ -261,6 +261,7 @@ DravnelApp::~DravnelApp()
     Core::AbstractCommand::RemovePools();
     Configuration::UserConfig::Free();
     Configuration::MailingConfig::Free();
+    Configuration::MailingConfig::SetAccountStore(nullptr);
     SaveConfig();
     delete Metrics::GetInstance();
     Poco::Net::uninitializeSSL();
@@ -519,6 +520,11 @@ bool DravnelApp::OnInit()
 
     // 10. Model and start-up.
     m_accounts = std::make_unique<Core::SecretServiceAccountStore>();
+    // The mail settings keep the own SMTP password in the same keyring and read the shared
+    // account from the installation.
+    Configuration::MailingConfig::SetAccountStore(m_accounts.get());
+    Configuration::MailingConfig::SetInstallationFile(Core::StandardPaths::GetInstance()->GetResourcesDir() +
+                                                      "/rc/installation.ini");
     m_model = std::make_unique<Core::ModelApp>(*this, *m_accounts, m_installation);
     UI::IOfferViewsHost::Set(this);
     UI::IContactDetailHost::Set(this);

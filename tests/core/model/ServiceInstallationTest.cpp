@@ -83,18 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
         ProxyPageCase{"NoHostAnywhere", "[ProxyCheck]\nPort=8080\n", "[ProxyCheck]\nScheme=http\n", ""}),
     [](const testing::TestParamInfo<ProxyPageCase>& param) { return std::string(param.param.name); });
 
-TEST(ServiceInstallation, UnusableProxyTestPageIsLoggedOnceAfterBothFiles)
+TEST(ServiceInstallation, UnusableProxyTestPageIsLoggedOnceAfterBothFilesAndNoneIsNoWarning)
 {
-    TempDir home(true);
-    ASSERT_TRUE(WriteBytes(home.File("installation.ini"), "[ProxyCheck]\nPort=8123\n"));
-    LogCapture log;
-    const ServiceInstallation values = ServiceInstallation::Read();
-    EXPECT_FALSE(values.GetProxyTestPage().IsSet());
-    size_t warnings = 0;
-    for (const LogLine& line : log.Lines())
-        warnings += line.text.Contains("proxies cannot be checked") && line.text.Contains("port 8123");
-    EXPECT_EQ(1u, warnings);
-    delete Core::StandardPaths::GetInstance();
+    const struct
+    {
+        const char* name;
+        const char* proxyCheck;
+        /// Warnings expected: a test page named but unusable is the installer's mistake; none
+        /// named is the installation's choice, told at message level.
+        size_t warnings;
+        const char* text;
+    } cases[] = {
+        {"unusable port", "[ProxyCheck]\nHost=proxies.test\nPort=70000\n", 1, "port 70000"},
+        {"no host", "[ProxyCheck]\nPort=8123\n", 0, "names no proxy test page"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir home(true);
+        ASSERT_TRUE(WriteBytes(home.File("installation.ini"),
+                               std::string("[Service]\nEndpoint=https://service.test/api.aspx\n") + c.proxyCheck));
+        LogCapture log;
+        const ServiceInstallation values = ServiceInstallation::Read();
+        EXPECT_FALSE(values.GetProxyTestPage().IsSet());
+        size_t mentioned = 0;
+        for (const LogLine& line : log.Lines())
+            mentioned += line.text.Contains(c.text);
+        EXPECT_EQ(1u, mentioned);
+        // A missing shipped file is no warning either: the user's file names the service.
+        EXPECT_EQ(c.warnings, log.Texts(wxLOG_Warning).size());
+        delete Core::StandardPaths::GetInstance();
+    }
 }
 
 TEST(ServiceInstallation, UserDataFolderIsReadAfterTheResourcesFolder)
