@@ -944,6 +944,30 @@ void DravnelApp::RaiseMainWindow()
         m_mainFrame->Raise();
 }
 
+Core::IModelHost::AccountChoice DravnelApp::AskAccount(wxString& email, wxString& password, const wxString& message,
+                                                       bool error)
+{
+    // The splash window would stand beside the dialog; it comes back afterwards.
+    wxWindow* splash = m_initProcess ? m_initProcess->GetProgressDialog() : nullptr;
+    if (splash)
+        splash->Hide();
+    const int result = m_dialogs->ShowAccount(email, password, message, error);
+    if (splash)
+    {
+        splash->Show();
+        splash->Raise();
+    }
+    switch (result)
+    {
+    case wxID_OK:
+        return ACCOUNT_LOG_IN;
+    case Core::IStartupDialogs::RESULT_EXIT:
+        return ACCOUNT_EXIT;
+    default:
+        return ACCOUNT_OFFLINE;
+    }
+}
+
 void DravnelApp::PauseMonitoring()
 {
     if (m_mainFrame)

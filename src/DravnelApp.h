@@ -161,6 +161,7 @@ public:
                                                            ProgressPicture picture) override;
     void PauseMonitoring() override;
     void StartMonitoring() override;
+    AccountChoice AskAccount(wxString& email, wxString& password, const wxString& message, bool error) override;
 
     // UI::ISettingsHost: the settings screen's way to the application and the main window.
     bool IsMonitoringRunning() override;

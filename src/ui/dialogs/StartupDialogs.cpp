@@ -1,5 +1,6 @@
 #include "ui/dialogs/StartupDialogs.h"
 
+#include "ui/dialogs/AccountDlg.h"
 #include "ui/dialogs/CrashDlg.h"
 #include "ui/dialogs/RepairDataBaseDlg.h"
 #include "ui/dialogs/SendReportDlg.h"
@@ -64,6 +65,19 @@ int StartupDialogs::ShowSendReport(const wxString& exitLabel, wxString& descript
     const int result = Run(dialog, "send-report");
     description = dialog.GetDescription();
     return result;
+}
+
+int StartupDialogs::ShowAccount(wxString& email, wxString& password, const wxString& message, bool error)
+{
+    AccountDlg dialog(nullptr, DialogId, _("Information"), AccountDlg::KIND_STARTUP, wxDefaultPosition, wxDefaultSize,
+                      DialogStyle);
+    dialog.SetEmail(email);
+    dialog.SetMessage(message, error);
+    const int result = Run(dialog, "account");
+    email = dialog.GetEmail();
+    password = dialog.GetPassword();
+    // The close box leaves the start going on off-line, as with the no-connection dialog.
+    return result == wxID_CANCEL ? static_cast<int>(RESULT_OFFLINE_MODE) : result;
 }
 
 void StartupDialogs::ShowError(const wxString& text, const wxString& caption)
