@@ -602,6 +602,7 @@ bool DravnelApp::BuildMainWindow()
             wxLogMessage("No tray on this desktop: the main window is shown although it was hidden last time.");
         m_mainFrame->Show();
     }
+    wxLogMessage("The main window is open.");
     MacAppExtends::SetDockIconHost(this);
     // Without a bus the program goes on without the notifications.
     m_sleepWatcher = std::make_unique<SleepWatcher>(*this);

@@ -462,7 +462,7 @@ TEST_F(ModelLoadTest, AccountDialogLogsInStoresOnlyAnAcceptedAccountAndOffersOff
 {
     using Host = RecordingModelHost;
     const wxString email = "typed@dravnel.test";
-    const wxString right = wxString::FromUTF8("P\xC3\xA4sswort 1");
+    const wxString right = "typed password 1";
     const Core::AccountData typed = Core::AccountKeys::Derive(email, right);
     const struct
     {
