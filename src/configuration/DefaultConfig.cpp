@@ -26,6 +26,7 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <DetailRight><bool>0</bool></DetailRight>
     <AutoSearch><bool>0</bool></AutoSearch>
     <CloseOrHide><bool>1</bool></CloseOrHide>
+    <HideDockIcon><bool>0</bool></HideDockIcon>
     <UseSoundNotif><bool>0</bool></UseSoundNotif>
     <SoundPath><string>sounds/notify2.wav</string></SoundPath>
     <ButtonOpen><string></string></ButtonOpen>

@@ -41,6 +41,7 @@ const Expected kDefaults[] = {
     {"MainFrame", "DetailRight", "bool", "0"},
     {"MainFrame", "AutoSearch", "bool", "0"},
     {"MainFrame", "CloseOrHide", "bool", "1"},
+    {"MainFrame", "HideDockIcon", "bool", "0"},
     {"MainFrame", "UseSoundNotif", "bool", "0"},
     {"MainFrame", "SoundPath", "string", "sounds/notify2.wav"},
     {"MainFrame", "ButtonOpen", "string", ""},

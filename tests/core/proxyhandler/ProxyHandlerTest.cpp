@@ -273,7 +273,9 @@ TEST_F(ProxyCheck, WithoutTestPageNothingStarts)
     EXPECT_FALSE(ProxyHandler::CheckProxies(ProxyTestPage()));
     EXPECT_FALSE(ProxyHandler::IsChecking());
     EXPECT_EQ(1u, ProxiesInfo::GetInstance()->GetList()->GetCount());
-    EXPECT_TRUE(log.Contains("No proxy test page"));
+    // An installation without a test page uses no proxies: a message, not an error.
+    EXPECT_TRUE(log.Contains("No proxy test page", wxLOG_Message));
+    EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
 }
 
 } // namespace

@@ -15,6 +15,7 @@
 #include "ui/htmldetaiupdater/HtmlPageText.h"
 #include "ui/htmldetaiupdater/IHtmlDetailHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/screens/printscreen/PrintFileFolder.h"
 #include "ui/screens/printscreen/PrintScreen.h"
 
 #include <memory>
@@ -285,7 +286,10 @@ wxHtmlPrintout* PrintScreen::CreatePrintout() const
 wxPrintData* PrintScreen::GetPrintData()
 {
     if (!m_pPrintData)
+    {
         m_pPrintData = std::make_unique<wxPrintData>();
+        PrintFileFolder::Apply(*m_pPrintData);
+    }
     return m_pPrintData.get();
 }
 
