@@ -74,8 +74,8 @@ protected:
 
 TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
 {
-    const size_t offers = 30;
-    ASSERT_TRUE(OpenDemo(offers, 10));
+    const size_t siteOffers = 30;
+    ASSERT_TRUE(OpenDemo(siteOffers, 10));
     Core::ModelApp& model = m_model.Model();
 
     // The tree: the demo site, its page and the request, each with new and total offers.
@@ -189,7 +189,7 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     // shows the seller's address and the phone read from its picture, and leaves no field
     // marker unfilled.
     int readable = 0; // an offer whose detail page says it has expired stays unread
-    for (size_t number = 0; number < offers; ++number)
+    for (size_t number = 0; number < siteOffers; ++number)
         readable += m_site.Generator().Get(number).expired ? 0 : 1;
     ASSERT_TRUE(WaitFor([&] { return CompleteOffers(model.GetDataDir() + "dravnel.db") == readable; }, 60000))
         << CompleteOffers(model.GetDataDir() + "dravnel.db") << " of " << readable;
