@@ -58,7 +58,11 @@ bool ExtendedHtmlWindows::Create(wxWindow* parent, wxWindowID id, const wxPoint&
     return true;
 }
 
-bool ExtendedHtmlWindows::SetPage(const wxString& source) { return wxHtmlWindow::SetPage(WithoutComments(source)); }
+bool ExtendedHtmlWindows::SetPage(const wxString& source)
+{
+    m_pageSource = source;
+    return wxHtmlWindow::SetPage(WithoutComments(source));
+}
 
 wxString ExtendedHtmlWindows::WithoutComments(const wxString& source)
 {

@@ -29,6 +29,8 @@ public:
 
     /// Shows the page without its comments (see `WithoutComments`).
     bool SetPage(const wxString& source) override;
+    /// The page last given to `SetPage`, comments included (the parser's copy has none).
+    const wxString& GetPageSource() const { return m_pageSource; }
     /// The page without its comments. The offer pages keep their fillers' markers as
     /// comments, and the toolkit's HTML parser misses a tag that follows a comment directly:
     /// an end tag missed so leaves its font in force for the words after it, which are then
@@ -60,6 +62,7 @@ protected:
 
     wxEvtHandler* m_eventHandler = nullptr; // not owned
     wxHtmlCell* m_hoverCell = nullptr;      // not owned: belongs to the page shown
+    wxString m_pageSource;
 
 private:
     void OnMouseAction(wxMouseEvent& event);
