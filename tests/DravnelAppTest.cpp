@@ -3,6 +3,7 @@
 // server-failure dialog, where a signal ends it in order.
 #include "DravnelApp.h"
 
+#include "addinctrl/DravnelProgressDialog.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -10,10 +11,13 @@
 
 #include <chrono>
 #include <csignal>
+#include <functional>
 #include <sys/wait.h>
 #include <thread>
+#include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/process.h>
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
@@ -225,6 +229,50 @@ TEST_F(DravnelAppTest, EndingTheEngineLetsGoOfWorkersWaitingForTheWebView)
     for (const wxString& result : results)
         EXPECT_EQ("", result);
     EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
+    Pump();
+}
+
+class ReportProgressTest : public GuiTest
+{
+};
+
+TEST_F(ReportProgressTest, ShowsTheReportTitleAndWaitsWithASmoothBarAndNoButton)
+{
+    std::unique_ptr<Core::IProgressDisplay> progress = DravnelApp::OpenReportProgress();
+    UI::Controls::DravnelProgressDialog* dialog = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<UI::Controls::DravnelProgressDialog*>(window); found && found->IsShown())
+            dialog = found;
+    ASSERT_NE(nullptr, dialog);
+    Settle(dialog);
+    Shoot(dialog).Save();
+    EXPECT_EQ("Report is being sent...", dialog->GetTitle());
+    EXPECT_EQ("Please wait...", dialog->GetMessage());
+    EXPECT_EQ(251, dialog->GetRange());
+    // Application-modal: the other windows wait.
+    EXPECT_FALSE(GetFrame()->IsEnabled());
+    std::vector<wxWindow*> gauges, buttons;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window)
+    {
+        if (dynamic_cast<wxGaugeBase*>(window))
+            gauges.push_back(window);
+        if (wxDynamicCast(window, wxButton))
+            buttons.push_back(window);
+        for (wxWindow* child : window->GetChildren())
+            walk(child);
+    };
+    walk(dialog);
+    ASSERT_EQ(1u, gauges.size());
+    EXPECT_TRUE(gauges[0]->HasFlag(wxGA_SMOOTH));
+    EXPECT_TRUE(buttons.empty());
+
+    // Hidden by itself at the maximum, and the other windows work again.
+    progress->Update(125);
+    EXPECT_TRUE(dialog->IsShown());
+    progress->Update(251);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(GetFrame()->IsEnabled());
+    progress.reset();
     Pump();
 }
 
