@@ -186,7 +186,7 @@ def language():
 def notifications():
     rows = [check("UseNotificationPopUp", "Show a pop-up window for new car offers"),
             grid([label("WhenShowInformerStatic", "Show it:"),
-                  combo("WhenShowInformer", ["Always", "When the program is hidden"]),
+                  combo("WhenShowInformer", ["When the program is hidden", "Always"], width=240),
                   label("ShowTimeStatic", "For, sec:"), spin("ShowTime", 1, 60)]),
             check("UseSoundNotif", "Play a sound for new car offers"),
             item(obj("wxBoxSizer", orient="wxHORIZONTAL",
