@@ -130,12 +130,14 @@ const wxLanguage langIds[] = {wxLANGUAGE_ENGLISH_UK, wxLANGUAGE_GERMAN, wxLANGUA
 constexpr long Minute = 60000;
 
 /// A progress display of the model: the program's progress dialog, closed when destroyed.
+/// Every long operation shows it the same way: the other windows disabled, hidden at its
+/// maximum, a smooth bar, and no button, since none of them can be cancelled.
 class ProgressDisplay : public Core::IProgressDisplay
 {
 public:
     ProgressDisplay(const wxString& title, const wxString& message, int maximum, int picture)
         : m_dialog(new UI::Controls::DravnelProgressDialog(title, message, maximum, nullptr,
-                                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE, picture))
+                                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH, picture))
     {
     }
     ~ProgressDisplay() override
@@ -769,10 +771,9 @@ void DravnelApp::SendReport(const wxString& description, bool previousLog)
     const Configuration::ReportInstallation server =
         Configuration::ReportInstallation::Read(m_logPath + "installation.ini");
     const Core::CrashReport report(m_logPath, server);
-    ProgressDisplay progress(_("Information"), _("Sending error report..."), Core::CrashReport::ProgressMaximum,
-                             Core::IModelHost::PICTURE_CRASH);
+    const std::unique_ptr<Core::IProgressDisplay> progress = OpenReportProgress();
     report.Send(description, Configuration::UserConfig::GetInstance()->GetEmail(), previousLog,
-                [&progress](int value) { progress.Update(value); });
+                [&progress](int value) { progress->Update(value); });
 }
 
 int DravnelApp::GetServerLanguge(int language)
@@ -903,6 +904,12 @@ std::unique_ptr<Core::IProgressDisplay> DravnelApp::CreateProgress(const wxStrin
                                                                    int maximum, ProgressPicture picture)
 {
     return std::make_unique<ProgressDisplay>(title, message, maximum, static_cast<int>(picture));
+}
+
+std::unique_ptr<Core::IProgressDisplay> DravnelApp::OpenReportProgress()
+{
+    return std::make_unique<ProgressDisplay>(_("Report is being sent..."), _("Please wait..."),
+                                             Core::CrashReport::ProgressMaximum, Core::IModelHost::PICTURE_CRASH);
 }
 
 void DravnelApp::SystemGoToSleep()

@@ -142,6 +142,8 @@ public:
     void Restart(const wxString& command) override;
     /// Sends a crash report of the user's text with the previous run's log or this one.
     void SendReport(const wxString& description, bool previousLog);
+    /// The progress window shown while a crash report is sent; closed when destroyed.
+    static std::unique_ptr<Core::IProgressDisplay> OpenReportProgress();
 
     // UI::Controls::IControlsHost and UI::IHtmlDetailHost (the language, the restart and the
     // paths are above)

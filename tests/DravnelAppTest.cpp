@@ -4,6 +4,7 @@
 #include "DravnelApp.h"
 
 #include "StandInOptions.h"
+#include "addinctrl/DravnelProgressDialog.h"
 #include "core/authent/AccountKeys.h"
 #include "core/authent/SecretServiceAccountStore.h"
 #include "support/GuiTest.h"
@@ -18,14 +19,17 @@
 #include <chrono>
 #include <csignal>
 #include <fstream>
+#include <functional>
 #include <gio/gio.h>
 #include <map>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <wx/button.h>
 #include <wx/datetime.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/process.h>
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
@@ -456,6 +460,50 @@ TEST_F(DravnelAppTest, EndingTheEngineLetsGoOfWorkersWaitingForTheWebView)
     for (const wxString& result : results)
         EXPECT_EQ("", result);
     EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
+    Pump();
+}
+
+class ReportProgressTest : public GuiTest
+{
+};
+
+TEST_F(ReportProgressTest, ShowsTheReportTitleAndWaitsWithASmoothBarAndNoButton)
+{
+    std::unique_ptr<Core::IProgressDisplay> progress = DravnelApp::OpenReportProgress();
+    UI::Controls::DravnelProgressDialog* dialog = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<UI::Controls::DravnelProgressDialog*>(window); found && found->IsShown())
+            dialog = found;
+    ASSERT_NE(nullptr, dialog);
+    Settle(dialog);
+    Shoot(dialog).Save();
+    EXPECT_EQ("Report is being sent...", dialog->GetTitle());
+    EXPECT_EQ("Please wait...", dialog->GetMessage());
+    EXPECT_EQ(251, dialog->GetRange());
+    // Application-modal: the other windows wait.
+    EXPECT_FALSE(GetFrame()->IsEnabled());
+    std::vector<wxWindow*> gauges, buttons;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window)
+    {
+        if (dynamic_cast<wxGaugeBase*>(window))
+            gauges.push_back(window);
+        if (wxDynamicCast(window, wxButton))
+            buttons.push_back(window);
+        for (wxWindow* child : window->GetChildren())
+            walk(child);
+    };
+    walk(dialog);
+    ASSERT_EQ(1u, gauges.size());
+    EXPECT_TRUE(gauges[0]->HasFlag(wxGA_SMOOTH));
+    EXPECT_TRUE(buttons.empty());
+
+    // Hidden by itself at the maximum, and the other windows work again.
+    progress->Update(125);
+    EXPECT_TRUE(dialog->IsShown());
+    progress->Update(251);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(GetFrame()->IsEnabled());
+    progress.reset();
     Pump();
 }
 

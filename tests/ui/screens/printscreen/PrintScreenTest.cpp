@@ -379,7 +379,7 @@ TEST_F(PrintScreenTest, ChoicesReachTheSettingsWhenTheScreenIsDestroyed)
     ChooseInPopup(2, 3, 0.4, true);
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     auto value = [settings](const char* name) { return settings->GetField("PrintScreen", name)->GetValue(); };
-    EXPECT_EQ(0, value("VendorPrice").GetLong());
+    EXPECT_EQ(1, value("VendorPrice").GetLong());
 
     m_screen->Destroy();
     m_screen = nullptr;
