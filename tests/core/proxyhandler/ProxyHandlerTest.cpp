@@ -87,6 +87,8 @@ TEST_P(TestPageFromInstallation, ReadsSchemeHostAndPort)
     {
         EXPECT_EQ(wxString(c.url), page.GetUrl());
     }
+    else if (wxString(c.name) == "NoHost") // the installation's choice not to use proxies
+        EXPECT_TRUE(log.Contains("proxies are not checked", wxLOG_Message));
     else
         EXPECT_TRUE(log.Contains(c.logged, c.level));
     EXPECT_EQ(wxString("* Unpublished *"), page.GetExpectedText());

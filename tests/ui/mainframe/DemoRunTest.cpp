@@ -375,11 +375,16 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     };
     const auto numberOf = [](const Core::CatalogItem* item)
     { return std::stoul(item->GetDetailUrls().AfterLast('/').BeforeFirst('.').ToStdString()); };
+    // The window may show a single row: a row below it is scrolled into view and read first.
     size_t first = body->GetVisibleRowsBegin();
-    while (first < body->GetVisibleRowsEnd() &&
-           (!offerOf(first) || m_site.Generator().Get(numberOf(offerOf(first))).expired))
-        ++first;
-    ASSERT_LT(first, body->GetVisibleRowsEnd());
+    for (; first < body->GetItemCount(); ++first)
+    {
+        body->ScrollToRow(first);
+        ASSERT_TRUE(WaitFor([&] { return !offerOf(first) || offerOf(first)->IsLoaded(); }, 20000)) << first;
+        if (offerOf(first) && !m_site.Generator().Get(numberOf(offerOf(first))).expired)
+            break;
+    }
+    ASSERT_LT(first, body->GetItemCount());
     const wxString price = offerOf(first)->GetPriceText();
     const DemoSite::Offer offer = m_site.Generator().Get(numberOf(offerOf(first)));
     body->SetSelection(static_cast<int>(first));
