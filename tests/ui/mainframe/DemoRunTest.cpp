@@ -15,7 +15,6 @@
 #include "data/Inform.h"
 #include "data/ItemOrGroupData.h"
 #include "data/MeasureUI.h"
-#include "database/DataBaseProvider.h"
 #include "factory/WorkFlowFactory.h"
 #include "factory/commands/AbstractCommand.h"
 #include "support/GuiTest.h"
@@ -41,7 +40,6 @@
 #include <Poco/File.h>
 #include <Poco/Process.h>
 #include <algorithm>
-#include <memory>
 #include <sqlite3.h>
 #include <vector>
 #include <wx/display.h>
@@ -368,30 +366,25 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         readable += m_site.Generator().Get(number).expired ? 0 : 1;
     ASSERT_TRUE(WaitFor([&] { return CompleteOffers(model.GetDataDir() + "dravnel.db") == readable; }, 60000))
         << CompleteOffers(model.GetDataDir() + "dravnel.db") << " of " << readable;
-    // Offers stored in the same moment list in the order their threads stored them, and the
-    // list may be scrolled to any of them: the expired offer, which stays unread, may be the
-    // first shown, so the first readable one of the list is taken.
+    // Offers stored in the same moment list in the order their threads stored them: the
+    // expired offer, which stays unread, may come first, and the first readable one is taken.
     const auto offerOf = [&](size_t line)
     {
         const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(line));
         return entry->GetItem() ? entry->GetItem()->GetCatalogItem() : nullptr;
     };
-    // A row holds its detail address once it has been shown; the stored offer always does.
-    const auto numberOf = [&](const Core::CatalogItem* item)
+    const auto numberOf = [](const Core::CatalogItem* item)
+    { return std::stoul(item->GetDetailUrls().AfterLast('/').BeforeFirst('.').ToStdString()); };
+    // The window may show a single row: a row below it is scrolled into view and read first.
+    size_t first = body->GetVisibleRowsBegin();
+    for (; first < body->GetItemCount(); ++first)
     {
-        const std::unique_ptr<Core::CatalogItem> stored =
-            model.GetDataBaseProvider()->GetCatalogItemById(item->GetId());
-        const wxString url = stored ? stored->GetDetailUrls() : item->GetDetailUrls();
-        return std::stoul(url.AfterLast('/').BeforeFirst('.').ToStdString());
-    };
-    size_t first = 0;
-    while (first < body->GetItemCount() &&
-           (!offerOf(first) || m_site.Generator().Get(numberOf(offerOf(first))).expired))
-        ++first;
+        body->ScrollToRow(first);
+        ASSERT_TRUE(WaitFor([&] { return !offerOf(first) || offerOf(first)->IsLoaded(); }, 20000)) << first;
+        if (offerOf(first) && !m_site.Generator().Get(numberOf(offerOf(first))).expired)
+            break;
+    }
     ASSERT_LT(first, body->GetItemCount());
-    body->ScrollToRow(first);
-    Settle(m_window);
-    ASSERT_TRUE(WaitFor([&] { return offerOf(first)->IsLoaded(); }, 20000));
     const wxString price = offerOf(first)->GetPriceText();
     const DemoSite::Offer offer = m_site.Generator().Get(numberOf(offerOf(first)));
     body->SetSelection(static_cast<int>(first));
