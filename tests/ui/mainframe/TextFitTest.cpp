@@ -218,6 +218,16 @@ protected:
         phone.SetClientData(&call);
         m_window->GetFilter()->GetMessageScreen()->GetEventHandler()->ProcessEvent(phone);
         LookAtPopup("CallPopup");
+        // The photo viewer, from the page's photo link.
+        LookAtDialog(
+            [&]
+            {
+                auto* page = const_cast<UI::MessageDetail*>(detail);
+                wxHtmlLinkEvent link(page->GetId(), wxHtmlLinkInfo("pictures"));
+                link.SetEventObject(page);
+                page->GetEventHandler()->ProcessEvent(link);
+            },
+            "PhotoViewer");
 
         SelectOffers(2);
         TreeCommand(UI::FilterTree::ID_COMPARE_OFFERS);
@@ -268,6 +278,17 @@ protected:
         {
             Command(id);
             Look(m_window, wxString::Format("Options%d", id - MainFrame::ID_OPTIONS_GENERAL));
+            // The localization page's exchange-rate dialog.
+            if (wxWindow* rates =
+                    id == MainFrame::ID_OPTIONS_LOCALIZATION ? m_window->FindWindow("ExchangeButton") : nullptr)
+                LookAtDialog(
+                    [&]
+                    {
+                        wxCommandEvent press(wxEVT_BUTTON, rates->GetId());
+                        press.SetEventObject(rates);
+                        rates->GetEventHandler()->ProcessEvent(press);
+                    },
+                    "ExchangeRates");
         }
         ActivatePage(m_window->GetFilter());
     }
