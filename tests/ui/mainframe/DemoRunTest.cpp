@@ -12,6 +12,7 @@
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "data/CatalogItem.h"
+#include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
 #include "data/ItemOrGroupData.h"
 #include "factory/WorkFlowFactory.h"
@@ -183,6 +184,10 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         << setupError;
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
+    // The demo's rates come from its own source; the site's dollars show in euros, the
+    // display currency of the built-in settings, as the application sets it at start.
+    settings->GetField("ExchangeRates", "SourceId")->GetValue() = wxVariant("demo", "SourceId");
+    Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(801);
     // The window stays in front, so the pop-up is asked for at any time.
     settings->GetField("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
 
@@ -200,6 +205,9 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     UI::Controls::IControlsHost::Set(&m_controlsHost);
     Core::Inform::GetInstance();
 
+    EXPECT_NE("-", settings->GetField("ExchangeRates", "LastUpdateTime")->GetValue().GetString())
+        << "the rates' date shows in the options";
+    const wxDateTime started = wxDateTime::Now();
     new UI::DravnelTaskBarIcon(std::make_unique<QuietTray>());
     m_window = new UI::MainFrame(&model);
     ASSERT_TRUE(m_window->Create("DRAVNEL v. 1.1.4b."));
@@ -332,8 +340,23 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         },
         20000));
     Settle(m_window);
+    // The site's dollars in euros at the demo's rate (one dollar is 0.92 euro), as every
+    // price of the list shows; the footer's figures likewise.
     for (const Core::CatalogItem* offer : shownOffers())
-        EXPECT_FALSE(offer->GetPriceText().empty()) << offer->GetMark() << " " << offer->GetModel();
+        EXPECT_EQ(wxString::Format("%.0f", offer->GetPrice() * 0.92) + wxString::FromUTF8("\xE2\x82\xAC"),
+                  offer->GetPriceText())
+            << offer->GetMark() << " " << offer->GetModel() << " " << offer->GetPrice();
+    // "Last Search" is when the request's run ended, not the newest offer's publication.
+    UI::Controls::AggregateFooterCtrl* footer = list->GetAggregateFooter();
+    EXPECT_TRUE(WaitFor([&] { return footer->GetInformation().lastSearch.IsValid(); }, 60000));
+    EXPECT_GE(footer->GetInformation().lastSearch.GetTicks(), started.GetTicks());
+    for (const auto& [label, value] : footer->GetItems())
+    {
+        if (label.Contains("price"))
+        {
+            EXPECT_TRUE(value.EndsWith(wxString::FromUTF8("\xE2\x82\xAC"))) << label << value;
+        }
+    }
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferList");
 
     // The first shown offer, chosen as a click chooses it: its page fills the price tag with
