@@ -126,19 +126,25 @@ void FillCheckedTexts(Core::SearchCriteria& request)
     }
 }
 
+/// The stand-in service's settings and accounts; false with `error` set when the file
+/// cannot be read.
+bool ReadAccountsFile(const wxString& accountsFile, ContentService::ServiceData& service, wxString& error)
+{
+    std::string reason;
+    if (service.Load(accountsFile.utf8_string(), reason))
+        return true;
+    error = wxString::Format("The accounts file \"%s\" cannot be read: %s", accountsFile, wxString::FromUTF8(reason));
+    return false;
+}
+
 } // namespace
 
 DemoAccount::Outcome DemoAccount::StoreAccount(const wxString& accountsFile, Core::IAccountStore& store,
                                                wxString& error)
 {
     ContentService::ServiceData service;
-    std::string reason;
-    if (!service.Load(accountsFile.utf8_string(), reason))
-    {
-        error =
-            wxString::Format("The accounts file \"%s\" cannot be read: %s", accountsFile, wxString::FromUTF8(reason));
+    if (!ReadAccountsFile(accountsFile, service, error))
         return FAILED;
-    }
     if (service.accounts.empty())
     {
         error = wxString::Format("The accounts file \"%s\" holds no account.", accountsFile);
@@ -181,13 +187,8 @@ DemoAccount::Outcome DemoAccount::WriteSettings(const wxString& path, const wxSt
     if (wxFileName::Exists(path))
         return KEPT;
     ContentService::ServiceData service;
-    std::string reason;
-    if (!service.Load(accountsFile.utf8_string(), reason))
-    {
-        error =
-            wxString::Format("The accounts file \"%s\" cannot be read: %s", accountsFile, wxString::FromUTF8(reason));
+    if (!ReadAccountsFile(accountsFile, service, error))
         return FAILED;
-    }
     const wxFileName file(path);
     if (!wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
     {
