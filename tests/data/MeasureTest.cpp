@@ -228,7 +228,8 @@ TEST_F(Units, PowerText)
     const TextCase cases[] = {
         {wxLANGUAGE_ENGLISH_US, 401, 100000, "100 kW(134 HP)"},
         {wxLANGUAGE_ENGLISH_US, 402, 100000, "134 HP(100 kW)"},
-        {wxLANGUAGE_ENGLISH_US, 400, 100000, "100000 W(100 kW)"},
+        // Grouped as every whole measure.
+        {wxLANGUAGE_ENGLISH_US, 400, 100000, "100,000 W(100 kW)"},
         {wxLANGUAGE_ENGLISH_US, 401, 0, ""},
     };
     for (const TextCase& c : cases)
