@@ -16,7 +16,6 @@
 #include "data/Inform.h"
 #include "data/ItemOrGroupData.h"
 #include "data/MeasureUI.h"
-#include "database/DataBaseProvider.h"
 #include "factory/WorkFlowFactory.h"
 #include "factory/commands/AbstractCommand.h"
 #include "support/GuiTest.h"
@@ -390,29 +389,27 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         readable += m_site.Generator().Get(number).expired ? 0 : 1;
     ASSERT_TRUE(WaitFor([&] { return CompleteOffers(model.GetDataDir() + "dravnel.db") == readable; }, 60000))
         << CompleteOffers(model.GetDataDir() + "dravnel.db") << " of " << readable;
-    // The first row from the top shown whose offer is readable: the run's new offers come on
-    // top in the order their pages were read, so an expired one may stand first.
+    // Offers stored in the same moment list in the order their threads stored them: the
+    // expired offer, which stays unread, may come first, and the first readable one is taken.
     const auto offerOf = [&](size_t line)
     {
-        const Core::ItemOrGroupData* shown = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(line));
-        Core::CatalogItem* item = shown->GetItem() ? shown->GetItem()->GetCatalogItem() : nullptr;
-        // A row not painted yet holds the list columns only; its address is read as a paint does.
-        if (item && !item->IsLoaded())
-            model.GetDataBaseProvider()->UploadCatalogItem(item);
-        return item;
+        const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(line));
+        return entry->GetItem() ? entry->GetItem()->GetCatalogItem() : nullptr;
     };
     const auto numberOf = [](const Core::CatalogItem* item)
     { return std::stoul(item->GetDetailUrls().AfterLast('/').BeforeFirst('.').ToStdString()); };
+    // The window may show a single row: a row below it is scrolled into view and read first.
     size_t first = body->GetVisibleRowsBegin();
-    while (first + 1 < body->GetItemCount() &&
-           (!offerOf(first) || m_site.Generator().Get(numberOf(offerOf(first))).expired))
-        ++first;
-    body->ScrollToRow(first);
-    const Core::CatalogItem* chosenOffer = offerOf(first);
-    ASSERT_TRUE(chosenOffer);
-    const wxString price = chosenOffer->GetPriceText();
-    const DemoSite::Offer offer = m_site.Generator().Get(numberOf(chosenOffer));
-    ASSERT_FALSE(offer.expired);
+    for (; first < body->GetItemCount(); ++first)
+    {
+        body->ScrollToRow(first);
+        ASSERT_TRUE(WaitFor([&] { return !offerOf(first) || offerOf(first)->IsLoaded(); }, 20000)) << first;
+        if (offerOf(first) && !m_site.Generator().Get(numberOf(offerOf(first))).expired)
+            break;
+    }
+    ASSERT_LT(first, body->GetItemCount());
+    const wxString price = offerOf(first)->GetPriceText();
+    const DemoSite::Offer offer = m_site.Generator().Get(numberOf(offerOf(first)));
     body->SetSelection(static_cast<int>(first));
     wxCommandEvent chosen(wxEVT_LISTBOX, body->GetId());
     chosen.SetEventObject(body);
