@@ -66,10 +66,12 @@ protected:
 };
 
 /// A fact row that disappears with its value.
+/// A row of the main facts; a caption before the value keeps to the value's line.
 wxString PlainRow(int type, const wxString& prefix = wxString())
 {
     const wxString marker = wxString::Format("<!--%d-->", type);
-    return marker + "<tr><td>" + prefix + wxString::Format("*Item_%d*", type) + "</td></tr>" + marker;
+    return marker + (prefix.empty() ? "<tr><td>" : "<tr><td nowrap>") + prefix + wxString::Format("*Item_%d*", type) +
+           "</td></tr>" + marker;
 }
 
 wxString Section(const wxString& marker, const wxString& heading, const wxString& insertion)

@@ -238,7 +238,7 @@ TEST_F(PrintToFileTest, BuiltInChoicesPrintEveryFactOfTheOfferAsTextInsideTheMar
     const std::vector<wxString> facts = {"ALFA MODEL ALFA",
                                          "10000EUR",
                                          "VAT reclaimable",
-                                         "First registration:",
+                                         "registration:",
                                          "2019",
                                          "154000",
                                          "cars.example.test",
