@@ -10,15 +10,21 @@ namespace Dravnel::Core
 /// record passed by value.
 struct AggregateInformation
 {
-    /// The newest creation time of the listed offers.
-    wxDateTime lastSearch{static_cast<time_t>(0)};
+    /// When a search behind the list last ran; invalid while none has run (the footer
+    /// shows "-").
+    wxDateTime lastSearch;
+    /// The offers of the list.
     int64_t count = 0;
+    /// The offers whose price counts in the price figures: those whose price can be shown in
+    /// the display currency (in it, or through a known rate).
+    int64_t pricedCount = 0;
     /// Starts high, for finding the minimum.
     double minimumPrice = 900000000.0;
     double maximumPrice = 0.0;
     /// The mean of the prices.
     double middlePrice = 0.0;
-    /// The figures stand for a list that had rows; otherwise the footer shows "-".
+    /// The figures stand for a list that had rows; otherwise the footer shows "-" for the
+    /// prices.
     bool valid = false;
 };
 

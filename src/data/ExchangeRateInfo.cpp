@@ -3,6 +3,7 @@
 #include "data/ClassValue.h"
 #include "data/MeasureNS.h"
 
+#include <cmath>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -30,7 +31,7 @@ ExchangeRateInfo::ExchangeRateInfo() : m_systemCurrency(FIRST_CURRENCY), m_updat
     {
         Rate* rate = new Rate(base);
         for (int currency : m_currencies)
-            rate->GetPairs().Add(new RateCurrencyPair(currency, 1.0));
+            rate->GetPairs().Add(new RateCurrencyPair(currency, 1.0, currency == base));
         m_rates.Add(rate);
     }
 }
@@ -113,6 +114,16 @@ double ExchangeRateInfo::GetRate(int currency, int base) const
         return 1.0;
     }
     return pair->GetRate();
+}
+
+bool ExchangeRateInfo::CanConvert(int currency, int base) const
+{
+    const Rate* table = FindRate(base);
+    const RateCurrencyPair* pair = table ? table->GetPair(currency) : nullptr;
+    if (!pair)
+        return false;
+    const double rate = pair->GetRate();
+    return currency == base || (pair->IsKnown() && rate > 0.0 && std::isfinite(rate));
 }
 
 const RateCurrencyPairs* ExchangeRateInfo::GetRates(int base) const

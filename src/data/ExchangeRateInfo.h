@@ -22,7 +22,8 @@ public:
     ExchangeRateInfo(const ExchangeRateInfo&) = delete;
     ExchangeRateInfo& operator=(const ExchangeRateInfo&) = delete;
 
-    /// Created on first use: system currency 800, every rate 1.0, only the manual source.
+    /// Created on first use: system currency 800, only the manual source, and every rate
+    /// 1.0, unknown but for a currency in itself.
     static ExchangeRateInfo* GetInstance();
     /// Deletes the single instance at shut-down.
     static void Free();
@@ -44,12 +45,15 @@ public:
     /// changes nothing.
     void UpdateSourceId(size_t position);
 
-    /// One unit of `currency` is worth `rate` units of `base`. An id outside the table is
-    /// logged and ignored.
+    /// One unit of `currency` is worth `rate` units of `base`, a rate known from now on.
+    /// An id outside the table is logged and ignored.
     void SetRate(int currency, int base, double rate);
-    /// The worth of one unit of `currency` in units of `base`; 1.0, logged, for an id
-    /// outside the table (-1 included).
+    /// The worth of one unit of `currency` in units of `base`, known or not; 1.0, logged,
+    /// for an id outside the table (-1 included).
     double GetRate(int currency, int base) const;
+    /// Whether an amount in `currency` can be shown in `base`: the same currency of the
+    /// table, or a known, positive rate. False without a log line for any other id.
+    bool CanConvert(int currency, int base) const;
     /// The rates per base currency 800, 801, 802, for storing.
     const Rates& GetRates() const { return m_rates; }
     /// The pairs of one base currency; null for an id outside the table.

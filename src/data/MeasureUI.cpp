@@ -22,10 +22,7 @@ namespace
 {
 
 /// A whole number with the locale's thousands separator (display text).
-wxString WithThousands(double value)
-{
-    return WithThousandsSeparators(value, 0);
-}
+wxString WithThousands(double value) { return WithThousandsSeparators(value, 0); }
 
 /// Whether a stored value text starts, after blanks and a sign, with a decimal number.
 bool HasLeadingNumber(const wxString& text)
@@ -209,18 +206,36 @@ wxString MeasureUI::GetFormatedPhone(const wxString& phone)
     return phone.Left(n - 10) + " " + groups;
 }
 
-wxString MeasureUI::GetPriceValueText(double price, int currency)
+int MeasureUI::GetShownCurrency(int currency)
 {
     const ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
     const int system = rates->GetSystemCurrency();
-    const double shown = currency == system ? price : price * rates->GetRate(currency, system);
-    return WithThousands(shown);
+    if (rates->CanConvert(currency, system))
+        return system;
+    return rates->GetRates(currency) ? currency : -1;
+}
+
+double MeasureUI::GetShownPrice(double price, int currency)
+{
+    const int shown = GetShownCurrency(currency);
+    if (shown == currency || shown == -1)
+        return price;
+    return price * ExchangeRateInfo::GetInstance()->GetRate(currency, shown);
+}
+
+wxString MeasureUI::FormatPrice(double amount, int currency, bool html)
+{
+    return WithThousands(amount) + GetMeasureString(static_cast<MeasureType>(currency), html);
+}
+
+wxString MeasureUI::GetPriceValueText(double price, int currency)
+{
+    return WithThousands(GetShownPrice(price, currency));
 }
 
 wxString MeasureUI::GetPriceText(double price, int currency, bool html)
 {
-    return GetPriceValueText(price, currency) +
-           GetMeasureString(ExchangeRateInfo::GetInstance()->GetSystemCurrency(), html);
+    return FormatPrice(GetShownPrice(price, currency), GetShownCurrency(currency), html);
 }
 
 wxString MeasureUI::GetMileageText(double kilometres) const
@@ -242,8 +257,9 @@ wxString MeasureUI::GetPowerText(double watts, bool evenWhenZero) const
     if (first == 0.0 && !evenWhenZero)
         return wxString();
     const double second = Measure::Convert(GROUP_POWER, other, watts);
-    return wxString::Format("%.0lf %s(%.0lf %s)", first, GetMeasureString(unit, false), second,
-                            GetMeasureString(other, false));
+    // Whole figures as every measure shows them: with the locale's thousands separator.
+    return WithThousands(first) + " " + GetMeasureString(unit, false) + "(" + WithThousands(second) + " " +
+           GetMeasureString(other, false) + ")";
 }
 
 bool MeasureUI::GetDetailValueText(MeasureGroup group, const wxString& value, wxString& label) const
@@ -273,10 +289,8 @@ bool MeasureUI::GetDetailValueText(MeasureGroup group, const wxString& value, wx
     }
     const MeasureType unit = GetUserType(group);
     const double shown = Measure::Convert(Measure::GetMeasureGroup(unit), unit, number);
-    if (group == GROUP_DISTANCE)
-        label = WithThousands(shown) + " " + GetMeasureString(unit, false);
-    else
-        label = wxString::Format("%.0lf %s", shown, GetMeasureString(unit, false));
+    // Every measure as the mileage: a whole figure with the locale's thousands separator.
+    label = WithThousands(shown) + " " + GetMeasureString(unit, false);
     return true;
 }
 
@@ -307,10 +321,12 @@ void MeasureUI::UpdateUIDetailInfo(DetailInfo* detail, const CatalogItem* offer)
         }
         if (item->GetMeasureGroup() == GROUP_CURRENCY)
         {
+            // The two lines show together ("price" then "currency"): both follow the offer.
             if (item->GetModelType() == Parameter::CMT_PRICE && offer)
                 item->SetValueLabel(GetPriceValueText(offer->GetPrice(), offer->GetCurrencyId()));
-            else if (item->GetModelType() == Parameter::CMT_CURRENCY)
-                item->SetValueLabel(GetMeasureString(ExchangeRateInfo::GetInstance()->GetSystemCurrency(), false));
+            else if (item->GetModelType() == Parameter::CMT_CURRENCY && offer)
+                item->SetValueLabel(
+                    GetMeasureString(static_cast<MeasureType>(GetShownCurrency(offer->GetCurrencyId())), false));
             continue;
         }
         if (GetDetailValueText(item->GetMeasureGroup(), item->GetValueText(), label))

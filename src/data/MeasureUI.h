@@ -56,10 +56,20 @@ public:
     /// The display layout of a phone number: groups of 3 and 4 characters from the end.
     static wxString GetFormatedPhone(const wxString& phone);
 
-    /// A price in the system currency, with the locale's thousands separator and no
-    /// decimals, without the currency sign.
+    /// The currency a price in `currency` is shown in: the system currency when the price
+    /// is in it or a known rate converts it; otherwise its own currency, or -1 when that is
+    /// not one of the table's (a price whose currency the site did not say). A price is
+    /// never shown under another currency's sign without its rate.
+    static int GetShownCurrency(int currency);
+    /// A price in `currency` as shown: converted into the shown currency.
+    static double GetShownPrice(double price, int currency);
+    /// An amount as every price is shown: whole units with the locale's thousands
+    /// separator, followed directly by the currency's sign (`html` chooses the sign's form;
+    /// none for -1).
+    static wxString FormatPrice(double amount, int currency, bool html);
+    /// A price as shown (see GetShownCurrency), without the currency sign.
     static wxString GetPriceValueText(double price, int currency);
-    /// As GetPriceValueText, followed directly by the system currency's caption.
+    /// A price as shown, with the shown currency's sign.
     static wxString GetPriceText(double price, int currency, bool html);
     /// A mileage in km shown whole in the user's distance unit; empty when that is 0.
     wxString GetMileageText(double kilometres) const;
@@ -71,13 +81,14 @@ public:
     /// group that is not converted (none, currency) or a text with no leading number.
     bool GetDetailValueText(MeasureNS::MeasureGroup group, const wxString& value, wxString& label) const;
 
-    /// Fills the offer's display texts: price in the system currency with its sign (`html`
-    /// chooses the sign's form), mileage and power in the user's units, and the month and
-    /// year of the first registration. Any thread.
+    /// Fills the offer's display texts: price as shown with its sign (`html` chooses the
+    /// sign's form), mileage and power in the user's units, and the month and year of the
+    /// first registration. Any thread.
     void UpdateUICatalogItem(CatalogItem* offer, bool html) const;
     /// Rewrites the value labels of the detail lines for display: country names, the
-    /// offer's price and the system currency, and measured values in the user's units.
-    /// Lines no rule covers keep their labels; without an offer the price line does too.
+    /// offer's price and its shown currency, and measured values in the user's units.
+    /// Lines no rule covers keep their labels; without an offer the price and currency
+    /// lines do too.
     void UpdateUIDetailInfo(DetailInfo* detail, const CatalogItem* offer) const;
 
 private:

@@ -56,7 +56,8 @@ bool DataBaseProvider::SaveRates(ExchangeRateInfo* rates)
         for (size_t j = 0; j < pairs.GetCount(); ++j)
         {
             const RateCurrencyPair* pair = pairs[j];
-            if (pair->GetCurrency() == table->GetBaseCurrency())
+            // A rate nobody gave stays unstored: read back, it would count as known.
+            if (pair->GetCurrency() == table->GetBaseCurrency() || !pair->IsKnown())
                 continue;
             sql << "INSERT INTO ExRate VALUES(" << pair->GetCurrency() << "," << table->GetBaseCurrency() << ","
                 << RateText(pair->GetRate()) << ");\r\n";

@@ -433,4 +433,11 @@ bool Manager::IsDeleted(size_t criteriaId) const
     return item && item->IsDeleted();
 }
 
+wxDateTime Manager::GetLastSearch(size_t criteriaId) const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const SearchCriteriaExecuteItem* item = m_runStates.Find(criteriaId);
+    return item ? item->GetLastSearch() : wxDateTime();
+}
+
 } // namespace Dravnel::Core

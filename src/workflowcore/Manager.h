@@ -101,6 +101,8 @@ public:
     int GetRunningState(size_t criteriaId) const;
     /// Whether the request's run-state record is flagged deleted; false without a record.
     bool IsDeleted(size_t criteriaId) const;
+    /// When the request's last successful run ended; invalid without one in this session.
+    wxDateTime GetLastSearch(size_t criteriaId) const;
 
 private:
     /// One slot of a site's line: the model's request and, once looked up, its run-state

@@ -3,7 +3,9 @@
 #include "PinnedLocale.h"
 #include "support/LogCapture.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace Dravnel::Core;
 using Dravnel::Test::PinnedLocale;
@@ -89,6 +91,24 @@ TEST_F(ExchangeRates, SetRateChangesOnePair)
         for (int currency = 800; currency <= 802; ++currency)
             EXPECT_EQ(base == 800 && currency == 801 ? 1.36 : 1.0, m_info->GetRate(currency, base))
                 << currency << " in " << base;
+}
+
+TEST_F(ExchangeRates, ARateConvertsOnlyOnceSomeoneGaveIt)
+{
+    for (int base = 800; base <= 802; ++base)
+        for (int currency = 800; currency <= 802; ++currency)
+            EXPECT_EQ(base == currency, m_info->CanConvert(currency, base)) << currency << " in " << base;
+    m_info->SetRate(801, 800, 1.36);
+    EXPECT_TRUE(m_info->CanConvert(801, 800));
+    EXPECT_FALSE(m_info->CanConvert(800, 801)) << "the inverse is a rate of its own";
+    m_info->SetRate(802, 800, 0);
+    EXPECT_FALSE(m_info->CanConvert(802, 800)) << "a rate of 0 converts nothing";
+    m_info->SetRate(802, 800, std::nan(""));
+    EXPECT_FALSE(m_info->CanConvert(802, 800));
+    Dravnel::Test::LogCapture log;
+    for (const auto& [currency, base] : {std::pair{-1, 800}, std::pair{800, -1}, std::pair{803, 803}})
+        EXPECT_FALSE(m_info->CanConvert(currency, base)) << currency << " in " << base;
+    EXPECT_TRUE(log.Texts().empty());
 }
 
 TEST_F(ExchangeRates, CurrenciesOutsideTheTable)

@@ -228,7 +228,8 @@ TEST_F(Units, PowerText)
     const TextCase cases[] = {
         {wxLANGUAGE_ENGLISH_US, 401, 100000, "100 kW(134 HP)"},
         {wxLANGUAGE_ENGLISH_US, 402, 100000, "134 HP(100 kW)"},
-        {wxLANGUAGE_ENGLISH_US, 400, 100000, "100000 W(100 kW)"},
+        // Grouped as every whole measure.
+        {wxLANGUAGE_ENGLISH_US, 400, 100000, "100,000 W(100 kW)"},
         {wxLANGUAGE_ENGLISH_US, 401, 0, ""},
     };
     for (const TextCase& c : cases)
@@ -269,7 +270,38 @@ TEST_F(Units, PriceText)
     EXPECT_EQ("11,250", MeasureUI::GetPriceValueText(12500, 800));
     Dravnel::Test::LogCapture log;
     EXPECT_EQ("12,500", MeasureUI::GetPriceValueText(12500, -1)) << "an unknown currency is shown unconverted";
-    EXPECT_EQ(1u, log.Texts().size());
+    EXPECT_EQ("12,500", MeasureUI::GetPriceText(12500, -1, false)) << "and under no currency's sign";
+    EXPECT_TRUE(log.Texts().empty());
+}
+
+// A price is shown in the display currency only through a rate someone gave; without one
+// it keeps its own figure and sign, never the display currency's sign on its own figure.
+TEST_F(Units, PriceWithoutAKnownRateKeepsItsCurrency)
+{
+    PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
+    rates->SetSystemCurrency(801);
+    const struct
+    {
+        const char* name;
+        bool given;
+        double rate; // of the dollar in euros
+        const char* text;
+        int shown;
+    } cases[] = {
+        {"a new table", false, 0, "5,000$", 800},
+        {"a rate of 0 converts nothing", true, 0, "5,000$", 800},
+        {"a given rate", true, 0.92, "4,600\xE2\x82\xAC", 801},
+    };
+    for (const auto& c : cases)
+    {
+        if (c.given)
+            rates->SetRate(800, 801, c.rate);
+        EXPECT_EQ(wxString::FromUTF8(c.text), MeasureUI::GetPriceText(5000, 800, false)) << c.name;
+        EXPECT_EQ(c.shown, MeasureUI::GetShownCurrency(800)) << c.name;
+    }
+    EXPECT_EQ(wxString::FromUTF8("5,000\xE2\x82\xAC"), MeasureUI::GetPriceText(5000, 801, false));
+    EXPECT_EQ(wxString::FromUTF8("5,000\xE2\x82\xBD"), MeasureUI::GetPriceText(5000, 802, false));
 }
 
 TEST_F(Units, DetailLabels)
@@ -300,6 +332,10 @@ TEST_F(Units, DetailLabels)
         {wxLANGUAGE_ENGLISH_US, 700, "100", "74 lb/ft"},
         {wxLANGUAGE_ENGLISH_US, 400, "100000", "100 kW(134 HP)"},
         {wxLANGUAGE_ENGLISH_US, 400, "0", "0 kW(0 HP)"},
+        // Every whole measure as the mileage shows: the locale's thousands separator.
+        {wxLANGUAGE_ENGLISH_US, 300, "1998000", "1,998 l"},
+        {wxLANGUAGE_GERMAN, 300, "1998000", "1.998 l"},
+        {wxLANGUAGE_ENGLISH_US, 400, "1000000", "1,000 kW(1,341 HP)"},
     };
     for (const auto& c : cases)
     {

@@ -6,6 +6,7 @@
 #include "data/MeasureUI.h"
 
 #include <gtest/gtest.h>
+#include <utility>
 
 using namespace Dravnel::Core;
 using Dravnel::Test::PinnedLocale;
@@ -109,6 +110,34 @@ TEST_F(OfferTexts, DetailLabels)
     alone.AddItem(price);
     m_ui->UpdateUIDetailInfo(&alone, nullptr);
     EXPECT_EQ("", price->GetValueLabel()) << "without an offer there is no price to show";
+}
+
+// The detail page's price tag is the price line's label followed by the currency line's:
+// both name the currency the price is shown in, as the list does.
+TEST_F(OfferTexts, PriceAndCurrencyLinesFollowTheShownCurrency)
+{
+    m_offer.SetCurrencyId(802);
+    DetailInfo detail;
+    for (const auto& [type, text] : {std::pair{8, "12500"}, std::pair{12, "RUB"}})
+    {
+        auto* item = new DetailInfoItem(1, 0, text);
+        item->SetModelType(type);
+        item->SetMeasureGroup(800);
+        detail.AddItem(item);
+    }
+    m_ui->UpdateUIDetailInfo(&detail, &m_offer);
+    m_ui->UpdateUICatalogItem(&m_offer, false);
+    // No rate of the rouble: its own figure and sign.
+    EXPECT_EQ(wxString::FromUTF8("12,500\xE2\x82\xBD"),
+              detail.GetItems()[0]->GetValueLabel() + detail.GetItems()[1]->GetValueLabel());
+    EXPECT_EQ(m_offer.GetPriceText(), detail.GetItems()[0]->GetValueLabel() + detail.GetItems()[1]->GetValueLabel());
+
+    ExchangeRateInfo::GetInstance()->SetRate(802, 801, 0.01);
+    m_ui->UpdateUIDetailInfo(&detail, &m_offer);
+    m_ui->UpdateUICatalogItem(&m_offer, false);
+    EXPECT_EQ(wxString::FromUTF8("125\xE2\x82\xAC"),
+              detail.GetItems()[0]->GetValueLabel() + detail.GetItems()[1]->GetValueLabel());
+    EXPECT_EQ(m_offer.GetPriceText(), detail.GetItems()[0]->GetValueLabel() + detail.GetItems()[1]->GetValueLabel());
 }
 
 } // namespace

@@ -56,7 +56,9 @@ TEST_F(RatesStorageTest, RatesAreStoredWithFiveDecimalsAndReadBackIntoTheirTable
     info->SetRate(800, 802, 91.2345678);
     info->SetRate(801, 802, 0.000004);
     ASSERT_TRUE(m_provider.SaveRates(info));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate"), 6u) << "no row of a currency in its own table";
+    // Read back, a stored row would count as a rate someone gave: the stand-ins of a new
+    // table are not stored, nor is a currency in its own table.
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate"), 4u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate WHERE fromCurrency = toCurrency"), 0u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate WHERE fromCurrency = 802 AND toCurrency = 800 AND rate = 0.0125"), 1u);
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate WHERE fromCurrency = 800 AND toCurrency = 802 AND rate = 91.23457"),
@@ -71,11 +73,13 @@ TEST_F(RatesStorageTest, RatesAreStoredWithFiveDecimalsAndReadBackIntoTheirTable
     EXPECT_DOUBLE_EQ(info->GetRate(802, 800), 0.0125);
     EXPECT_DOUBLE_EQ(info->GetRate(800, 802), 91.23457);
     EXPECT_DOUBLE_EQ(info->GetRate(800, 801), 1.0);
+    EXPECT_FALSE(info->CanConvert(800, 801)) << "a rate nobody gave stays unknown";
+    EXPECT_TRUE(info->CanConvert(801, 800));
     EXPECT_DOUBLE_EQ(info->GetRate(800, 800), 2.0) << "a currency's rate in its own table is not stored";
 
     info->SetRate(801, 800, 1.25);
     ASSERT_TRUE(m_provider.SaveRates(info));
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate"), 6u) << "saving replaces the rows";
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate"), 4u) << "saving replaces the rows";
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate WHERE fromCurrency = 801 AND toCurrency = 800 AND rate = 1.25"), 1u);
 }
 
@@ -101,7 +105,7 @@ TEST_F(RatesStorageTest, FailedSaveKeepsTheStoredRates)
     EXPECT_FALSE(m_provider.SaveRates(info));
     EXPECT_FALSE(log.Texts().empty());
     EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate WHERE fromCurrency = 801 AND toCurrency = 800 AND rate = 1.5"), 1u);
-    EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate"), 6u);
+    EXPECT_EQ(Count("SELECT COUNT(*) FROM ExRate"), 1u);
 }
 
 TEST_F(RatesStorageTest, SourcesAreStoredWithoutTheManualOne)

@@ -4,6 +4,7 @@
 
 #include "DemoAccount.h"
 
+#include "ServiceData.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
@@ -226,14 +227,48 @@ TEST_F(DemoAccountTest, NewSettingsFileStartsMonitoringAnExistingOneStaysAsItWas
 {
     const wxString path = m_home.File("rc/dravnel.config");
     wxString error;
-    ASSERT_EQ(DemoAccount::WRITTEN, DemoAccount::WriteSettings(path, error)) << error;
+    ASSERT_EQ(DemoAccount::WRITTEN, DemoAccount::WriteSettings(path, DemoAccounts, error)) << error;
     EXPECT_TRUE(AutoSearchOf(path));
+    // The rates come from the service's first source (accounts.example offers "ecb" first).
+    Dravnel::Configuration::FieldInfo* source =
+        Dravnel::Configuration::Settings::GetInstance()->GetField("ExchangeRates", "SourceId");
+    ASSERT_NE(nullptr, source);
+    EXPECT_EQ("ecb", source->GetValue().GetString());
 
     const std::string own = ReadBytes(path);
     ASSERT_TRUE(WriteBytes(path, "<not a settings file"));
-    EXPECT_EQ(DemoAccount::KEPT, DemoAccount::WriteSettings(path, error));
+    EXPECT_EQ(DemoAccount::KEPT, DemoAccount::WriteSettings(path, DemoAccounts, error));
     EXPECT_EQ("<not a settings file", ReadBytes(path));
     EXPECT_NE("", own);
+}
+
+TEST_F(DemoAccountTest, TheDemoSiteServesRatesThatTheDemoSettingsChoose)
+{
+    // What scripts/run uses: the demo site's service settings with its address filled in.
+    std::string settings = ReadBytes(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts");
+    ASSERT_NE(std::string::npos, settings.find("{address}"));
+    for (size_t at = settings.find("{address}"); at != std::string::npos; at = settings.find("{address}", at))
+        settings.replace(at, 9, "http://127.0.0.1:8090");
+    const wxString folder = m_home.File("sitedef");
+    ASSERT_TRUE(wxFileName::Mkdir(folder));
+    ASSERT_TRUE(WriteDemoDefinitions(folder));
+    const wxString accounts = folder + "/demosite.accounts";
+    ASSERT_TRUE(WriteBytes(accounts, settings));
+    Dravnel::ContentService::ServiceData service;
+    std::string reason;
+    ASSERT_TRUE(service.Load(accounts.utf8_string(), reason)) << reason;
+    ASSERT_EQ(1u, service.rateSources.size());
+    EXPECT_EQ("demo;Demo exchange rates;http://127.0.0.1:8090/", service.rateSources[0]);
+    // Both records, the euro first: the client also works out the euro-rouble rate.
+    EXPECT_EQ((std::vector<std::string>{"801;0.92", "802;92.5"}), service.rates);
+
+    const wxString path = m_home.File("rc/dravnel.config");
+    wxString error;
+    ASSERT_EQ(DemoAccount::WRITTEN, DemoAccount::WriteSettings(path, accounts, error)) << error;
+    ASSERT_TRUE(Dravnel::Configuration::SettingsFile::Load(path));
+    EXPECT_EQ(
+        "demo",
+        Dravnel::Configuration::Settings::GetInstance()->GetField("ExchangeRates", "SourceId")->GetValue().GetString());
 }
 
 TEST_F(DemoAccountTest, OneRequestOnTheDemoPageOnlyWhenTheDatabaseHasNone)

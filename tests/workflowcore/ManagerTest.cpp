@@ -47,6 +47,29 @@ TEST(Manager, SuccessfulRunIsDueAfterTheSiteMinimum)
     EXPECT_EQ(2, engine.gate.Entered());
 }
 
+TEST(Manager, LastSearchIsWhenASuccessfulRunEnded)
+{
+    MonitorFixture engine;
+    engine.AddRequest(7);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    EXPECT_FALSE(manager->GetLastSearch(7).IsValid()) << "no run yet";
+    ASSERT_TRUE(manager->Start());
+    const wxDateTime before = wxDateTime::Now();
+    engine.gate.Open();
+    RunOnce(*manager);
+    const wxDateTime searched = manager->GetLastSearch(7);
+    ASSERT_TRUE(searched.IsValid());
+    EXPECT_TRUE(searched >= before && searched <= wxDateTime::Now());
+    EXPECT_FALSE(manager->GetLastSearch(8).IsValid()) << "a request without a record";
+
+    // A failed run did not search: the time stays.
+    engine.gate.Open(true);
+    EngineClock::SetFixedTime(NOON_30 + 100000);
+    RunOnce(*manager);
+    EXPECT_EQ(searched, manager->GetLastSearch(7));
+}
+
 TEST(Manager, FailedRunWaitsFifteenSecondsThenStartsAtItsTurn)
 {
     MonitorFixture engine;

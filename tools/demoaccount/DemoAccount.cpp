@@ -125,19 +125,25 @@ void FillCheckedTexts(Core::SearchCriteria& request)
     }
 }
 
+/// The stand-in service's settings and accounts; false with `error` set when the file
+/// cannot be read.
+bool ReadAccountsFile(const wxString& accountsFile, ContentService::ServiceData& service, wxString& error)
+{
+    std::string reason;
+    if (service.Load(accountsFile.utf8_string(), reason))
+        return true;
+    error = wxString::Format("The accounts file \"%s\" cannot be read: %s", accountsFile, wxString::FromUTF8(reason));
+    return false;
+}
+
 } // namespace
 
 DemoAccount::Outcome DemoAccount::StoreAccount(const wxString& accountsFile, Core::IAccountStore& store,
                                                wxString& error)
 {
     ContentService::ServiceData service;
-    std::string reason;
-    if (!service.Load(accountsFile.utf8_string(), reason))
-    {
-        error =
-            wxString::Format("The accounts file \"%s\" cannot be read: %s", accountsFile, wxString::FromUTF8(reason));
+    if (!ReadAccountsFile(accountsFile, service, error))
         return FAILED;
-    }
     if (service.accounts.empty())
     {
         error = wxString::Format("The accounts file \"%s\" holds no account.", accountsFile);
@@ -175,10 +181,13 @@ DemoAccount::Outcome DemoAccount::StoreAccount(const wxString& accountsFile, Cor
     return WRITTEN;
 }
 
-DemoAccount::Outcome DemoAccount::WriteSettings(const wxString& path, wxString& error)
+DemoAccount::Outcome DemoAccount::WriteSettings(const wxString& path, const wxString& accountsFile, wxString& error)
 {
     if (wxFileName::Exists(path))
         return KEPT;
+    ContentService::ServiceData service;
+    if (!ReadAccountsFile(accountsFile, service, error))
+        return FAILED;
     const wxFileName file(path);
     if (!wxFileName::Mkdir(file.GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL))
     {
@@ -193,6 +202,16 @@ DemoAccount::Outcome DemoAccount::WriteSettings(const wxString& path, wxString& 
     {
         error = "The built-in settings have no \"MainFrame\".\"AutoSearch\" switch.";
         return FAILED;
+    }
+    if (!service.rateSources.empty())
+    {
+        const std::string& record = service.rateSources.front();
+        Configuration::FieldInfo* source = settings->GetField("ExchangeRates", "SourceId");
+        if (!source || !source->SetValue(wxVariant(wxString::FromUTF8(record.substr(0, record.find(';'))))))
+        {
+            error = "The built-in settings have no \"ExchangeRates\".\"SourceId\" field.";
+            return FAILED;
+        }
     }
     if (!Configuration::SettingsFile::Save(path))
     {

@@ -36,8 +36,11 @@ public:
     static Outcome StoreAccount(const wxString& accountsFile, Core::IAccountStore& store, wxString& error);
 
     /// Writes the built-in default settings with "MainFrame"."AutoSearch" on to `path` when
-    /// no file is there (its folder is made); an existing file stays as it is (KEPT).
-    static Outcome WriteSettings(const wxString& path, wxString& error);
+    /// no file is there (its folder is made); an existing file stays as it is (KEPT). The
+    /// rates come from the first exchange-rate source of the stand-in service's accounts
+    /// file when it offers one ("ExchangeRates"."SourceId"), so that prices of other
+    /// currencies show converted.
+    static Outcome WriteSettings(const wxString& path, const wxString& accountsFile, wxString& error);
 
     /// When the database "dravnel.db" of the user data folder (made when missing) holds no
     /// search request at all, adds one on the first page of the demo classifieds site, read

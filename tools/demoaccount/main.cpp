@@ -1,7 +1,8 @@
 // Prepares the user data folder for the local demo (scripts/run):
 //   demoaccount --accounts FILE --sitedef FOLDER [--account ask]
 // Stores the first account of the stand-in service's accounts file in the desktop's keyring,
-// writes a settings file that starts monitoring when there is none, and adds a search
+// writes a settings file that starts monitoring (with the rates of the first exchange-rate
+// source the stand-in offers) when there is none, and adds a search
 // request on the demo site when the database holds none. The user data folder is the
 // program's own (DRAVNEL_HOME when set). Exit status 0 when every step succeeded or found
 // the user's own data in place. With "--account ask" no account is stored: the program asks
@@ -87,7 +88,7 @@ int main(int argc, char** argv)
         ok = Report("demo account", DemoAccount::StoreAccount(accounts, store, error), error);
     else
         std::cout << "demo account: not stored, the program asks for it\n";
-    ok = Report("settings file", DemoAccount::WriteSettings(settingsFile.GetFullPath(), error), error) && ok;
+    ok = Report("settings file", DemoAccount::WriteSettings(settingsFile.GetFullPath(), accounts, error), error) && ok;
     ok = Report("search request", DemoAccount::AddSearchRequest(sitedef, error), error) && ok;
 
     delete Dravnel::Configuration::Settings::GetInstance();

@@ -9,8 +9,12 @@
 
 #include <Poco/Exception.h>
 #include <Poco/File.h>
+#include <Poco/Path.h>
 #include <Poco/Process.h>
+#include <Poco/String.h>
+#include <fstream>
 #include <iostream>
+#include <sstream>
 #include <string>
 
 namespace
@@ -22,8 +26,8 @@ void Usage()
                  "[--no-gzip] [--sitedef FOLDER]\n";
 }
 
-/// Runs make_sitedef.py for the site's address and copies the service settings next to its
-/// output; false with `error` set on failure.
+/// Runs make_sitedef.py for the site's address and copies the service settings, with the
+/// address filled in, next to its output; false with `error` set on failure.
 bool WriteSiteDefinition(const std::string& folder, const std::string& address, std::string& error)
 {
     const std::string sources = DRAVNEL_DEMOSITE_SITEDEF;
@@ -38,7 +42,20 @@ bool WriteSiteDefinition(const std::string& folder, const std::string& address, 
             error = "make_sitedef.py ended with status " + std::to_string(status);
             return false;
         }
-        Poco::File(sources + "/demosite.accounts").copyTo(folder);
+        // The service settings name the site's address too (its rate source's page).
+        std::ifstream in(sources + "/demosite.accounts", std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string settings = text.str();
+        Poco::replaceInPlace(settings, std::string("{address}"), address);
+        std::ofstream out(Poco::Path(Poco::Path(folder).makeDirectory(), "demosite.accounts").toString(),
+                          std::ios::binary);
+        out << settings;
+        if (!in || !out.flush())
+        {
+            error = "can't write the service settings into '" + folder + "'";
+            return false;
+        }
         return true;
     }
     catch (const Poco::Exception& e)

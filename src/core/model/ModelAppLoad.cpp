@@ -18,6 +18,7 @@
 #include "data/ExistMessageHash.h"
 #include "data/FavoriteFolder.h"
 #include "data/FavoriteHash.h"
+#include "data/MomentText.h"
 #include "data/ProxiesInfo.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriterias.h"
@@ -151,13 +152,16 @@ bool ModelApp::LoadWebSites(ILoading* loading)
             Configuration::FieldInfo* source =
                 Configuration::Settings::GetInstance()->GetField("ExchangeRates", "SourceId");
             const wxString sourceId = source ? source->GetValue().GetString() : wxString();
-            if (!sourceId.empty())
-            {
-                if (client->GetCurrencyRates(sourceId))
-                    m_provider->SaveRates(rates);
-            }
-            else
+            // Rates that cannot be fetched now are those fetched or typed before.
+            if (sourceId.empty() || !client->GetCurrencyRates(sourceId))
                 m_provider->FillRates(rates);
+            else
+            {
+                m_provider->SaveRates(rates);
+                if (Configuration::FieldInfo* updated =
+                        Configuration::Settings::GetInstance()->GetField("ExchangeRates", "LastUpdateTime"))
+                    updated->GetValue() = FormatMoment(wxDateTime::Now());
+            }
             ++logins;
             loading->DoProgress(1);
 

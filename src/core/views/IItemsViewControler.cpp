@@ -7,6 +7,8 @@ bool IItemsViewControler::RestoreItems(ArraySizeT&, ArraySizeT&) { return true; 
 
 CatalogItem* IItemsViewControler::ReadCatalog(size_t) { return nullptr; }
 
+wxDateTime IItemsViewControler::GetLastSearch() const { return wxDateTime(); }
+
 void IItemsViewControler::SetSortedField(CatalogItems::SORT_BY sortField, bool ascending)
 {
     m_sortField = sortField;

@@ -3,6 +3,7 @@
 #include "data/CatalogItems.h"
 
 #include <atomic>
+#include <wx/datetime.h>
 
 namespace Dravnel::Core
 {
@@ -40,6 +41,9 @@ public:
     /// A new copy of the stored offer, owned by the caller; null when the page cannot
     /// re-read single offers (the default) or the offer is not found.
     virtual CatalogItem* ReadCatalog(size_t id);
+    /// When a search behind the page's offers last ran; invalid (the default) for a page
+    /// whose offers no search stands behind, or while none has run.
+    virtual wxDateTime GetLastSearch() const;
     /// The column and direction of the next re-read; -1 orders newest first.
     virtual void SetSortedField(CatalogItems::SORT_BY sortField, bool ascending);
 

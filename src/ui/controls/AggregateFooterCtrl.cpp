@@ -1,9 +1,8 @@
 #include "ui/controls/AggregateFooterCtrl.h"
 
 #include "data/ExchangeRateInfo.h"
-#include "data/MeasureNS.h"
 #include "data/MeasureUI.h"
-#include "data/ThousandsText.h"
+#include "data/MomentText.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -33,7 +32,6 @@ wxEND_EVENT_TABLE()
     AggregateFooterCtrl::AggregateFooterCtrl(wxWindow* parent, wxWindowID id, const wxPoint& position,
                                              const wxSize& size)
 {
-    m_information.lastSearch = wxDateTime::Now();
     m_information.minimumPrice = 0.0;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     Create(parent, id, position, size, wxBORDER_NONE, wxDefaultValidator, "AggregateFooterCtrl");
@@ -41,10 +39,22 @@ wxEND_EVENT_TABLE()
 
 void AggregateFooterCtrl::OnSize(wxSizeEvent&) { Refresh(false); }
 
-wxString AggregateFooterCtrl::FormatPrice(double price, int currency)
+std::vector<std::pair<wxString, wxString>> AggregateFooterCtrl::GetItems() const
 {
-    return Core::WithThousandsSeparators(price, 1) +
-           Core::MeasureUI::GetMeasureString(static_cast<Core::MeasureNS::MeasureType>(currency), false);
+    const int currency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    const wxString none("-");
+    // Prices show only for a list whose prices could be brought into the display currency.
+    const bool prices = m_information.valid && m_information.pricedCount > 0;
+    const auto price = [&](double value)
+    { return prices ? Core::MeasureUI::FormatPrice(value, currency, false) : none; };
+    const wxDateTime& searched = m_information.lastSearch;
+    return {
+        {_("Last Search: "), searched.IsValid() ? Core::FormatMoment(searched) : none},
+        {_("Number: "), wxString::Format("%lld", static_cast<long long>(m_information.count))},
+        {_("Min price: "), price(m_information.minimumPrice)},
+        {_("Middle price: "), price(m_information.middlePrice)},
+        {_("Max price: "), price(m_information.maximumPrice)},
+    };
 }
 
 void AggregateFooterCtrl::OnPaint(wxPaintEvent&)
@@ -53,8 +63,6 @@ void AggregateFooterCtrl::OnPaint(wxPaintEvent&)
     const wxSize size = GetClientSize();
     if (size.x <= 0 || size.y <= 0)
         return;
-    const int currency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
-
     // One off-screen picture per paint, copied in one step: the strip does not flicker
     // while the list above it scrolls.
     wxBitmap bitmap(size);
@@ -68,35 +76,25 @@ void AggregateFooterCtrl::OnPaint(wxPaintEvent&)
     const int y = (size.y - dc.GetTextExtent("gH").y) / 2;
     int x = 5;
 
-    const wxString none("-");
-    const bool valid = m_information.valid;
-    const struct
+    const std::vector<std::pair<wxString, wxString>> items = GetItems();
+    for (size_t i = 0; i < items.size(); ++i)
     {
-        wxString label;
-        wxString value;
-        int square; // index into squareColours, or -1
-    } items[] = {
-        {_("Last Search: "), valid ? m_information.lastSearch.Format("%c") : none, -1},
-        {_("Number: "), wxString::Format("%lld", static_cast<long long>(m_information.count)), -1},
-        {_("Min price: "), valid ? FormatPrice(m_information.minimumPrice, currency) : none, 0},
-        {_("Middle price: "), valid ? FormatPrice(m_information.middlePrice, currency) : none, 1},
-        {_("Max price: "), valid ? FormatPrice(m_information.maximumPrice, currency) : none, 2},
-    };
-    for (const auto& item : items)
-    {
-        if (m_useHighlight && item.square >= 0)
+        const auto& [label, value] = items[i];
+        // The legend squares stand before the three prices, after time and number.
+        const int square = i >= 2 ? static_cast<int>(i) - 2 : -1;
+        if (m_useHighlight && square >= 0)
         {
             dc.SetPen(wxPen(squareFrame, 1, wxPENSTYLE_SOLID));
-            dc.SetBrush(wxBrush(squareColours[item.square], wxBRUSHSTYLE_SOLID));
+            dc.SetBrush(wxBrush(squareColours[square], wxBRUSHSTYLE_SOLID));
             dc.DrawRectangle(x, y - 1, squareSize, squareSize);
             x += 15;
         }
         dc.SetFont(m_font);
-        dc.DrawText(item.label, x, y);
-        x += dc.GetTextExtent(item.label).x;
+        dc.DrawText(label, x, y);
+        x += dc.GetTextExtent(label).x;
         dc.SetFont(bold);
-        dc.DrawText(item.value, x, y);
-        x += dc.GetTextExtent(item.value).x + 2 * m_gap;
+        dc.DrawText(value, x, y);
+        x += dc.GetTextExtent(value).x + 2 * m_gap;
     }
     window.Blit(0, 0, size.x, size.y, &dc, 0, 0);
 }

@@ -2,16 +2,18 @@
 
 #include "data/AggregateInformation.h"
 
+#include <utility>
+#include <vector>
 #include <wx/control.h>
 #include <wx/font.h>
 
 namespace Dravnel::UI::Controls
 {
 
-/// The one-line strip under the offer list: time of the last search, number of offers and
-/// the minimum, middle and maximum price in the display currency, with the legend squares
-/// of the price colours when colouring is on. It only paints what it is given. Main thread
-/// only.
+/// The one-line strip under the offer list: when the search behind the list last ran,
+/// the number of offers, and the minimum, middle and maximum price in the display currency,
+/// with the legend squares of the price colours when colouring is on. It only paints what
+/// it is given. Main thread only.
 class AggregateFooterCtrl : public wxControl
 {
 public:
@@ -24,9 +26,8 @@ public:
     /// Whether the legend squares are drawn; takes effect at the next paint.
     void UseHighlight(bool use) { m_useHighlight = use; }
     bool IsHighlight() const { return m_useHighlight; }
-    /// A price value as shown: one decimal, the locale's thousands separator and the sign of
-    /// the currency right after it.
-    static wxString FormatPrice(double price, int currency);
+    /// The items as painted, from left to right: each translated label and its value.
+    std::vector<std::pair<wxString, wxString>> GetItems() const;
 
 private:
     void OnSize(wxSizeEvent& event);

@@ -269,19 +269,24 @@ void MessageListBox::DrawPrice(wxDC& dc, const wxRect& rect, Core::CatalogItem* 
         dc.DrawBitmap(*panelPicture, rect.width - 260, rect.y + 5, false);
 
     wxColour colour = priceMiddleColour;
+    // The band is in the display currency: a price that cannot be brought into it stays
+    // in the neutral colour.
     if (m_useHighlight)
     {
-        const double price = offer->GetPrice() * rates->GetRate(offer->GetCurrencyId(), currency);
         int level = 1;
-        if (price < m_middleLow)
+        if (rates->CanConvert(offer->GetCurrencyId(), currency))
         {
-            colour = priceLowColour;
-            level = 0;
-        }
-        else if (price > m_middleHigh)
-        {
-            colour = priceHighColour;
-            level = 2;
+            const double price = offer->GetPrice() * rates->GetRate(offer->GetCurrencyId(), currency);
+            if (price < m_middleLow)
+            {
+                colour = priceLowColour;
+                level = 0;
+            }
+            else if (price > m_middleHigh)
+            {
+                colour = priceHighColour;
+                level = 2;
+            }
         }
         offer->SetPriceLevel(level);
     }

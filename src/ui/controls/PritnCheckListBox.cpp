@@ -6,7 +6,6 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
-#include "data/ThousandsText.h"
 #include "ui/controls/ListRowLook.h"
 
 #include <wx/dc.h>
@@ -20,13 +19,8 @@ namespace Dravnel::UI::Controls
 namespace
 {
 
-/// "/" and the amount with the locale's thousands separator and no decimals, followed by
-/// the currency's sign.
-wxString PriceLine(double amount, int currency)
-{
-    return "/" + Core::WithThousandsSeparators(amount, 0) +
-           Core::MeasureUI::GetMeasureString(currency, false);
-}
+/// "/" and the amount as every price shows, with the currency's sign.
+wxString PriceLine(double amount, int currency) { return "/" + Core::MeasureUI::FormatPrice(amount, currency, false); }
 
 wxString BuildItemTemplate()
 {
@@ -117,7 +111,9 @@ wxString PritnCheckListBox::GetPriceLine(size_t row) const
     switch (m_priceMode)
     {
     case VENDOR_PRICE_PROFIT:
-        return PriceLine(offer->GetPrice() * (1.0 + m_profit), offer->GetCurrencyId());
+        // As the printed page: the profit on the price as shown, in the shown currency.
+        return PriceLine(Core::MeasureUI::GetShownPrice(offer->GetPrice(), offer->GetCurrencyId()) * (1.0 + m_profit),
+                         Core::MeasureUI::GetShownCurrency(offer->GetCurrencyId()));
     case VENDOR_PRICE_CUSTOM:
         return PriceLine(m_customPrice, Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency());
     default:

@@ -52,6 +52,9 @@ public:
     /// address, price text and price line). Empty before the first list is made.
     static const wxString& GetItemTemplate() { return m_item; }
 
+    /// The dealer's price line of an offer, "" when the mode adds none.
+    wxString GetPriceLine(size_t row) const;
+
 protected:
     void OnDrawSeparator(wxDC& dc, wxRect& rect, size_t row) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) const override;
@@ -62,9 +65,6 @@ protected:
     void OnLinkClicked(size_t row, const wxHtmlLinkInfo& link) override;
 
 private:
-    /// The dealer's price line of an offer, "" when the mode adds none.
-    wxString GetPriceLine(size_t row) const;
-
     VendorPrice m_priceMode = VENDOR_PRICE_NONE;
     double m_profit = 0.0;
     double m_customPrice = 0.0;

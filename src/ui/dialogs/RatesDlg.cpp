@@ -7,6 +7,7 @@
 #include "data/ClassValue.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
+#include "data/MomentText.h"
 #include "data/RateCurrencyPair.h"
 #include "data/RateCurrencyPairs.h"
 #include "ui/artwork/Artwork.h"
@@ -175,7 +176,7 @@ void RatesDlg::CreateControls()
             auto* label = Label(panel, "100 " + Core::ClassValue::GetISOCurrency(pair->GetCurrency()) + " >", kBlue, 12,
                                 wxFONTWEIGHT_BOLD);
             rateGrid->Add(label, 0, cell, 5);
-            auto* field = new wxTextCtrl(panel, wxID_ANY, FormatRate(pair->GetRate()));
+            auto* field = new wxTextCtrl(panel, wxID_ANY, FieldText(*pair));
             field->Bind(wxEVT_TEXT, &RatesDlg::OnDataUpdated, this);
             rateGrid->Add(field, 0, cell, 5);
             auto* code = Label(panel, Core::ClassValue::GetISOCurrency(system), kGrey, 11);
@@ -257,6 +258,11 @@ wxString RatesDlg::GetLastUpdateTime() const { return m_lastUpdate ? m_lastUpdat
 
 wxString RatesDlg::FormatRate(double rate) { return wxString::Format("%.2f", 100.0 * rate); }
 
+wxString RatesDlg::FieldText(const Core::RateCurrencyPair& pair)
+{
+    return pair.IsKnown() ? FormatRate(pair.GetRate()) : wxString();
+}
+
 bool RatesDlg::ParseRate(const wxString& text, double& amount)
 {
     wxString number = text;
@@ -282,7 +288,7 @@ void RatesDlg::FillRates(int baseCurrency)
             continue;
         m_rateControls[3 * row]->SetLabel("100 " + Core::ClassValue::GetISOCurrency(pair->GetCurrency()) + " >");
         if (auto* field = dynamic_cast<wxTextCtrl*>(m_rateControls[3 * row + 1]))
-            field->SetValue(FormatRate(pair->GetRate()));
+            field->SetValue(FieldText(*pair));
         m_rateControls[3 * row + 2]->SetLabel(Core::ClassValue::GetISOCurrency(baseCurrency));
         ++row;
     }
@@ -316,7 +322,7 @@ void RatesDlg::OnRefresh(wxCommandEvent&)
         return;
     m_dataChanged = true;
     FillRates(GetBaseCurency());
-    SetLastUpdateTime(wxDateTime::Now().Format("%c"));
+    SetLastUpdateTime(Core::FormatMoment(wxDateTime::Now()));
     Layout();
     Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
     Core::Inform::GetInstance()->AddInformationMessage(rates->GetUpdatedRateText(GetBaseCurency()));
@@ -345,6 +351,9 @@ void RatesDlg::OnButton(wxCommandEvent& event)
                 // and its inverse a division by zero or a negative price: both stay as they were.
                 if (!field || !ParseRate(field->GetValue(), amount))
                 {
+                    // An empty field leaves a rate unknown: nothing to warn about.
+                    if (field && field->GetValue().Strip(wxString::both).empty())
+                        continue;
                     wxLogWarning("Exchange rate of %s in %s not changed: \"%s\" is not a positive number",
                                  Core::ClassValue::GetISOCurrency(pair->GetCurrency()),
                                  Core::ClassValue::GetISOCurrency(base), field ? field->GetValue() : wxString());

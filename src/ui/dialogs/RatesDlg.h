@@ -7,6 +7,11 @@
 class wxBitmapButton;
 class wxStaticText;
 
+namespace Dravnel::Core
+{
+class RateCurrencyPair;
+} // namespace Dravnel::Core
+
 namespace Dravnel::UI
 {
 
@@ -60,6 +65,9 @@ public:
 
     /// What "Exchange rates" shows for a stored rate: 100 units, two decimals.
     static wxString FormatRate(double rate);
+    /// What a rate's field shows: FormatRate of a known rate, nothing for a rate that no
+    /// source or user gave, so that it is typed rather than taken for 1:1.
+    static wxString FieldText(const Core::RateCurrencyPair& pair);
     /// The amount typed for 100 units, when it is a positive decimal number (a comma or a
     /// point as the decimal sign).
     static bool ParseRate(const wxString& text, double& amount);

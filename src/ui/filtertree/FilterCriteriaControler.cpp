@@ -81,4 +81,6 @@ Core::CatalogItem* FilterCriteriaControler::ReadCatalog(size_t id)
     return model ? model->GetCatalogItemById(id).release() : nullptr;
 }
 
+wxDateTime FilterCriteriaControler::GetLastSearch() const { return m_tree ? m_tree->GetLastSearch() : wxDateTime(); }
+
 } // namespace Dravnel::UI

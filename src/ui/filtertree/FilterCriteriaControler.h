@@ -28,6 +28,8 @@ public:
     /// active node; false, with the counts untouched, when the database refuses.
     bool DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT& positions) override;
     Core::CatalogItem* ReadCatalog(size_t id) override;
+    /// When a request under the tree's active node last searched.
+    wxDateTime GetLastSearch() const override;
     /// The recycle-bin page (not owned; null until set).
     void SetBinTree(BinTree* binTree) { m_binTree = binTree; }
     /// The bin page's counts and offer list follow offers moved into the bin.

@@ -225,6 +225,9 @@ public:
     /// Whether the request's offers fall under the active node. Main thread.
     bool IsActive(const Core::SearchCriteria* criteria) const;
     bool IsActive(const Core::FoundOffersRequest& request) const;
+    /// When a search request under the active node last searched successfully (the engine
+    /// keeps it for this session); invalid while none has. Main thread.
+    wxDateTime GetLastSearch() const;
     /// Copies the changed parts of the update's offer into the listed one.
     static void UpdateItemInformation(Core::CatalogItem* target, Core::CatalogItem* update, int kind);
     /// Applies everything that waits in the hand-over list, in arrival order. Main thread.

@@ -6,6 +6,8 @@
 // its id index and cache and every window are touched on the main thread only, in arrival
 // order, so no lookup races with a reload and nothing is dropped because one was running.
 
+#include "core/model/ModelApp.h"
+#include "core/model/StorageData.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -24,8 +26,11 @@
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
 
 #include <chrono>
+#include <functional>
 #include <wx/log.h>
 
 namespace Dravnel::UI
@@ -72,6 +77,31 @@ bool FilterTree::IsActive(const Core::FoundOffersRequest& request) const
         return request.requestId == criteria->GetId() || (request.hasParent && request.parentId == criteria->GetId());
     }
     return false;
+}
+
+wxDateTime FilterTree::GetLastSearch() const
+{
+    Core::WorkFlowCore* core = m_model ? m_model->GetCore() : nullptr;
+    const Core::Manager* engine = core ? core->GetFlowManager() : nullptr;
+    if (!engine || !m_model->GetStorageData())
+        return wxDateTime();
+    wxDateTime newest;
+    const std::function<void(const Core::SearchCriteria*)> visit = [&](const Core::SearchCriteria* criteria)
+    {
+        if (IsActive(criteria))
+        {
+            const wxDateTime searched = engine->GetLastSearch(criteria->GetId());
+            if (searched.IsValid() && (!newest.IsValid() || searched > newest))
+                newest = searched;
+        }
+        for (const Core::SearchCriteria* child : criteria->GetChildren())
+            visit(child);
+    };
+    for (const Core::WebSite* site : m_model->GetStorageData()->GetSites())
+        for (const Core::WebPage* page : site->GetWebPages())
+            for (const Core::SearchCriteria* criteria : page->GetCriterias())
+                visit(criteria);
+    return newest;
 }
 
 void FilterTree::ProcessHandOver()
@@ -224,6 +254,9 @@ void FilterTree::OnTimer(wxTimerEvent&)
 {
     // What waits is applied first, so that the reload below shows every offer parked so far.
     ProcessHandOver();
+    // A search that found nothing new still ran: the footer says when, reload or not.
+    if (m_messagesScreen)
+        m_messagesScreen->GetItemsView(false)->UpdateLastSearch();
     if (!m_dirty.exchange(false))
         return;
     IOfferViewsHost* host = IOfferViewsHost::Get();

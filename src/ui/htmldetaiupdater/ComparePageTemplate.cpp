@@ -115,7 +115,7 @@ wxString ComparePageTemplate::Build()
 
     page << SectionHead(_("PRICE:"));
     page << Row(
-        {Cell("{STAR_0_8}"), Cell("<b>{0_8} {0_12}</b>"), Cell(""), Cell("{STAR_1_8}"), Cell("<b>{1_8} {1_12}</b>")});
+        {Cell("{STAR_0_8}"), Cell("<b>{0_8}{0_12}</b>"), Cell(""), Cell("{STAR_1_8}"), Cell("<b>{1_8}{1_12}</b>")});
     page << Row({Cell("{STAR_0_13}"), Cell("{0_13}"), Cell(""), Cell("{STAR_1_13}"), Cell("{1_13}")});
     page << Spacer();
 

@@ -346,8 +346,13 @@ wxString HtmlDetaiUpdater::GetValue(const Core::DetailInfoItem* item, const wxSt
 {
     const int type = item->GetModelType();
     const wxString caption = Core::Parameter::GetText(static_cast<Core::Parameter::CarsModelType>(type));
-    if (type == 1 || type == 2 || type == 3 || type == 12)
+    if (type == 1 || type == 2 || type == 3)
         return given.empty() ? HtmlPageText::Escape(item->GetValueText()) : given;
+    // The currency follows the price in its cell, as the price shows: the sign of the
+    // currency it is shown in (its label), not the site's code. The side without one
+    // shows the price's "-" alone.
+    if (type == 12)
+        return given.empty() ? HtmlPageText::Escape(item->GetValueLabel()) : wxString();
     if (type == 13)
         return given.empty() ? HtmlPageText::Escape(item->GetValueLabel()) : given;
     if (type == 22)

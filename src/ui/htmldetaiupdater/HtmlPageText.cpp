@@ -1,6 +1,7 @@
 #include "ui/htmldetaiupdater/HtmlPageText.h"
 
 #include "data/MeasureUI.h"
+#include "data/Parameter.h"
 #include "data/StandardPaths.h"
 
 #include <wx/filename.h>
@@ -77,6 +78,11 @@ wxString HtmlPageText::StripMarks(const wxString& text)
 wxString HtmlPageText::FormatPhone(const wxString& number)
 {
     return HasMarks(number) ? number : Core::MeasureUI::GetFormatedPhone(number);
+}
+
+wxString HtmlPageText::CaptionPrefix(int modelType)
+{
+    return EscapePlain(Core::Parameter::GetText(static_cast<Core::Parameter::CarsModelType>(modelType)) + ": ");
 }
 
 wxString HtmlPageText::PictureUrl(const wxString& relative)

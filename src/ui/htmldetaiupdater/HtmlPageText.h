@@ -35,6 +35,10 @@ public:
     /// A phone number for display: grouped, unless it carries a search mark.
     static wxString FormatPhone(const wxString& number);
 
+    /// The translated caption of a model type followed by ": ", escaped: what stands
+    /// before a value that the page names in the interface language.
+    static wxString CaptionPrefix(int modelType);
+
     /// The address of a picture of the resources folder ("rc/img/..."), as a file URL.
     static wxString PictureUrl(const wxString& relative);
     /// The address of a file given by its full name, as a file URL.

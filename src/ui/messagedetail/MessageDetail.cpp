@@ -9,6 +9,7 @@
 #include "data/DetailInfoHendler.h"
 #include "data/ExtendedData.h"
 #include "data/FavoriteHash.h"
+#include "data/Parameter.h"
 #include "data/ShortIndexStruct.h"
 #include "database/DataBaseProvider.h"
 #include "ui/bigimage/BigImage.h"
@@ -98,7 +99,9 @@ wxString BuildTemplate()
     page << "<td valign=top colspan=18><table cellpadding=1 cellspacing=2><tr><td>"
          << "<PRICE LABELCOLOR='#6a809b' LABEL='*Item_8**Item_12*' /><font size=3 color=#4e4e4e></td></tr>";
     page << ValueRow(13, "<font size=2>", "</font>", "<td valign=top>") << ValueRow(22)
-         << "<tr><td></td></tr><tr><td></td></tr>" << ValueRow(4, "<b>", "</b>") << ValueRow(5, "EZ/AZ: ")
+         << "<tr><td></td></tr><tr><td></td></tr>" << ValueRow(4, "<b>", "</b>")
+         << ValueRow(5, Literal(HtmlPageText::CaptionPrefix(Core::Parameter::CMT_FIRST_REGISTRATION)), "",
+                     "<td nowrap>")
          << ValueRow(23, "HU/AU: ") << ValueRow(24, "VIN: ");
     for (const int type : {6, 7, 14, 16, 17, 15})
         page << ValueRow(type);

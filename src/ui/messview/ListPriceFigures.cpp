@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace Dravnel::UI
 {
@@ -61,28 +62,41 @@ bool ListPriceFigures::Entry::operator==(const Entry& other) const
 {
     // Equal bit for bit: an undefined price equals itself here.
     const bool samePrice = price == other.price || (std::isnan(price) && std::isnan(other.price));
-    const bool sameDate =
-        created.IsValid() == other.created.IsValid() && (!created.IsValid() || created == other.created);
-    return samePrice && currency == other.currency && sameDate;
+    return samePrice && currency == other.currency;
 }
 
 ListPriceFigures::Entry ListPriceFigures::EntryOf(const Core::CatalogItem& offer)
 {
-    return Entry{offer.GetPrice(), offer.GetCurrencyId(), offer.GetDateCreated()};
+    return Entry{offer.GetPrice(), offer.GetCurrencyId()};
 }
 
-double ListPriceFigures::Value(const Entry& entry)
+double ListPriceFigures::RateOf(int currency) const
 {
-    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
-    const double rate = rates->GetRate(entry.currency, m_systemCurrency);
+    const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    if (currency == m_systemCurrency)
+        return 1.0;
+    if (!rates->CanConvert(currency, m_systemCurrency))
+        return std::numeric_limits<double>::quiet_NaN();
+    return rates->GetRate(currency, m_systemCurrency);
+}
+
+bool ListPriceFigures::Value(const Entry& entry, double& value)
+{
+    const double rate = RateOf(entry.currency);
     m_rates.emplace(entry.currency, rate);
-    return entry.price * rate;
+    if (std::isnan(rate))
+        return false;
+    value = entry.price * rate;
+    return true;
 }
 
 void ListPriceFigures::AddEntry(const Entry& entry)
 {
-    const double value = Value(entry);
     ++m_count;
+    double value = 0.0;
+    if (!Value(entry, value))
+        return;
+    ++m_priced;
     m_extremes.maximumPrice = std::max(m_extremes.maximumPrice, value);
     m_extremes.minimumPrice = std::min(m_extremes.minimumPrice, value);
     if (std::isfinite(value))
@@ -92,22 +106,31 @@ void ListPriceFigures::AddEntry(const Entry& entry)
         m_nonFinite += value;
         m_anyNonFinite = true;
     }
-    if (entry.created.IsValid() && m_extremes.lastSearch < entry.created)
-        m_extremes.lastSearch = entry.created;
 }
 
 void ListPriceFigures::RemoveEntry(const Entry& entry)
 {
-    const double value = Value(entry);
+    double value = 0.0;
+    const bool priced = Value(entry, value);
+    if (m_count == 0 || (priced && m_priced == 0))
+    {
+        Invalidate();
+        return;
+    }
+    if (!priced)
+    {
+        --m_count;
+        return;
+    }
     // An extreme leaving needs the next one, which only a recount finds; so does a price
     // that cannot be taken back out of a sum.
-    if (!std::isfinite(value) || value == m_extremes.minimumPrice || value == m_extremes.maximumPrice ||
-        (entry.created.IsValid() && entry.created == m_extremes.lastSearch) || m_count == 0)
+    if (!std::isfinite(value) || value == m_extremes.minimumPrice || value == m_extremes.maximumPrice)
     {
         Invalidate();
         return;
     }
     --m_count;
+    --m_priced;
     m_sum.Subtract(value);
 }
 
@@ -115,6 +138,7 @@ void ListPriceFigures::Recount(const Core::ItemsInGroupsBase& items)
 {
     m_stale = false;
     m_count = 0;
+    m_priced = 0;
     m_sum.Clear();
     m_nonFinite = 0.0;
     m_anyNonFinite = false;
@@ -140,7 +164,7 @@ bool ListPriceFigures::Follows(const Core::ItemsInGroupsBase& items, uint64_t re
         return false;
     for (const auto& [currency, rate] : m_rates)
     {
-        const double now = rates->GetRate(currency, m_systemCurrency);
+        const double now = RateOf(currency);
         if (!(now == rate || (std::isnan(now) && std::isnan(rate))))
             return false;
     }
@@ -180,11 +204,12 @@ Core::AggregateInformation ListPriceFigures::GetInformation() const
 {
     Core::AggregateInformation information = m_extremes;
     information.count = m_count;
+    information.pricedCount = m_priced;
     information.middlePrice = 0.0;
-    if (m_count > 0)
+    if (m_priced > 0)
     {
         const double sum = m_anyNonFinite ? m_sum.GetValue() + m_nonFinite : m_sum.GetValue();
-        information.middlePrice = sum / static_cast<double>(m_count);
+        information.middlePrice = sum / static_cast<double>(m_priced);
     }
     return information;
 }

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <map>
 #include <vector>
-#include <wx/datetime.h>
 
 namespace Dravnel::Core
 {
@@ -34,12 +33,14 @@ private:
 };
 
 /// The figures of an offer list's price footer (count, lowest, mean and highest price in the
-/// display currency, newest creation time), kept up to date by what changes in the list
-/// instead of recounting the whole list on every reload. The figures remember which list
-/// and which revision of its rows they stand for, and the rate they used for every
+/// display currency), kept up to date by what changes in the list instead of recounting the
+/// whole list on every reload. A price counts only when it can be shown in the display
+/// currency (in it, or through a known rate): prices in other currencies are counted as
+/// offers but never mixed into the figures at a made-up rate. The figures remember which
+/// list and which revision of its rows they stand for, and the rate they used for every
 /// currency; whoever changes the list reports the offers that came or went, and anything
-/// else (a re-read, a changed rate, an extreme price leaving) makes the next reload count
-/// the list afresh. Window-free; main thread only, like the list's rows.
+/// else (a re-read, a changed or newly known rate, an extreme price leaving) makes the next
+/// reload count the list afresh. Window-free; main thread only, like the list's rows.
 class ListPriceFigures
 {
 public:
@@ -63,7 +64,6 @@ public:
     {
         double price = 0.0;
         int currency = 0;
-        wxDateTime created;
         bool operator==(const Entry& other) const;
     };
     static Entry EntryOf(const Core::CatalogItem& offer);
@@ -76,20 +76,27 @@ public:
 private:
     void AddEntry(const Entry& entry);
     void RemoveEntry(const Entry& entry);
-    /// The price in the display currency, noting the rate used.
-    double Value(const Entry& entry);
+    /// The price in the display currency, noting the rate used; false for a price that
+    /// cannot be shown in it.
+    bool Value(const Entry& entry, double& value);
+    /// The rate from the currency into the display currency, or not-a-number when there is
+    /// none known.
+    double RateOf(int currency) const;
 
     const Core::ItemsInGroupsBase* m_list = nullptr;
     /// Set once the figures may be wrong; only a recount clears it.
     bool m_stale = true;
     uint64_t m_revision = 0;
     int64_t m_count = 0;
+    /// The offers whose price is in the figures.
+    int64_t m_priced = 0;
     ExactSum m_sum;
     /// Infinite or undefined prices, summed as they come; such a price leaving recounts.
     double m_nonFinite = 0.0;
     bool m_anyNonFinite = false;
     Core::AggregateInformation m_extremes;
-    /// The rate into the display currency used for each currency counted.
+    /// The rate into the display currency used for each currency counted (not-a-number
+    /// for a currency without one).
     std::map<int, double> m_rates;
     int m_systemCurrency = 0;
 };

@@ -581,10 +581,23 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
     }
     else
         m_figures.Recount(items);
-    const Core::AggregateInformation information = m_figures.GetInformation();
+    Core::AggregateInformation information = m_figures.GetInformation();
+    information.lastSearch = m_controler ? m_controler->GetLastSearch() : wxDateTime();
     m_footer->SetInformation(information);
     const double band = information.middlePrice * 0.3;
     m_body->SetMiddleInterval(information.middlePrice - band - 1, information.middlePrice + band + 1);
+}
+
+void MessagesView::UpdateLastSearch()
+{
+    const wxDateTime searched = m_controler ? m_controler->GetLastSearch() : wxDateTime();
+    Core::AggregateInformation information = m_footer->GetInformation();
+    if (searched.IsValid() == information.lastSearch.IsValid() &&
+        (!searched.IsValid() || searched == information.lastSearch))
+        return;
+    information.lastSearch = searched;
+    m_footer->SetInformation(information);
+    m_footer->Refresh(false);
 }
 
 void MessagesView::ChangeListedOffer(Core::CatalogItem& offer, const std::function<void(Core::CatalogItem&)>& change)

@@ -132,6 +132,9 @@ public:
     /// Recomputes the selection flags and reports the caption-button states to the parent.
     void SendMessageToUpdateExtButtons();
 
+    /// The footer shows when the search behind the list last ran (the controller says),
+    /// repainted when that changed since the footer was last given it.
+    void UpdateLastSearch();
     /// Commands on the selection.
     void DeleteSelectedMessages();
     void RestoreSelectedMessages();
@@ -143,7 +146,7 @@ public:
     /// Removes full-list rows, given ascending, from the shown list.
     void RemoveItems(Core::ArraySizeT rows);
     /// Changes an offer of the shown list's rows in place through `change`, keeping the
-    /// footer's figures in step with its price and creation time.
+    /// footer's figures in step with its price.
     void ChangeListedOffer(Core::CatalogItem& offer, const std::function<void(Core::CatalogItem&)>& change);
     void MarkSelectedMessagesAsReadUnRead(bool read);
     /// Offer ids of the selection and their full-list rows, ascending by row.

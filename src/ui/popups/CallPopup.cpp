@@ -105,11 +105,21 @@ wxString CallPopup::Normalize(const wxString& number, const wxString& country)
     compact.Replace(" ", "");
     if (compact.StartsWith("+"))
         return "+" + digits;
+    if (digits.StartsWith("00") && digits.length() > 2)
+        return "+" + digits.Mid(2);
     const int code = Core::CountryInformation::GetInstance()->GetPhoneCode(country);
     if (code == -1)
         return digits;
     const wxString prefix = wxString::Format("%d", code);
-    return digits.StartsWith(prefix) ? "+" + digits : "+" + prefix + digits;
+    if (digits.StartsWith(prefix))
+        return "+" + digits;
+    // The national trunk prefix is dialled only at home: "030 123" in Germany is
+    // "+49 30 123" from abroad. Italy keeps its leading 0 abroad; Russia and Kazakhstan
+    // dial 8 at home.
+    const wxString trunk = code == 39 ? wxString() : code == 7 ? wxString("8") : wxString("0");
+    if (!trunk.empty() && digits.StartsWith(trunk) && digits.length() > trunk.length())
+        digits.Remove(0, trunk.length());
+    return "+" + prefix + digits;
 }
 
 void CallPopup::DoCall(const wxString& number)

@@ -41,8 +41,9 @@ public:
     const wxArrayString& GetPhones() const { return m_phones; }
     /// Calls the number in international form: only a leading "+" and the digits are kept
     /// (a number comes from a web page, and the phone service makes an address of it); a
-    /// national number gets "+" and the country's telephone code. A number without digits
-    /// is not called.
+    /// national number loses its trunk prefix and gets "+" and the country's telephone
+    /// code, as dialling from abroad wants; "00" in front is the international prefix. A
+    /// number without digits is not called.
     void DoCall(const wxString& number);
     /// The international form DoCall hands over; empty when there is nothing to call.
     static wxString Normalize(const wxString& number, const wxString& country);

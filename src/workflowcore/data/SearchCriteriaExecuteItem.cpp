@@ -67,6 +67,8 @@ void SearchCriteriaExecuteItem::SetFinished(bool success)
     if (m_deleted)
         return;
     m_nextAllowed = EngineClock::Now();
+    if (success)
+        m_lastSearch = wxDateTime::Now();
     if (success && m_criteria)
     {
         int64_t period = GetRefreshPeriod(m_criteria->GetRefreshTimePeriod());

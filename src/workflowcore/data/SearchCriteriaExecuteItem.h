@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <wx/datetime.h>
 
 namespace Dravnel::Core
 {
@@ -13,8 +14,9 @@ class SearchCriteria;
 
 /// The run state of one search request: whether a run is under way, from when on the
 /// request may run again (its refresh period counted from the end of the last run, never
-/// shorter than its site's minimum), when a run counts as stuck, and whether the request
-/// was deleted. Times are the engine clock's seconds.
+/// shorter than its site's minimum), when a run counts as stuck, whether the request was
+/// deleted, and when it last searched successfully. Times are the engine clock's seconds,
+/// but for the last search, which is shown to the user.
 ///
 /// Threads: every call is made under the scheduler's lock.
 class SearchCriteriaExecuteItem
@@ -37,8 +39,11 @@ public:
     /// one moment.
     bool IsAllowUse(int64_t now);
     /// Records the end of a run: the request is due again after its refresh period on
-    /// success, at once otherwise.
+    /// success, at once otherwise. A success is the request's last search.
     void SetFinished(bool success);
+    /// When the request's last successful run ended (the computer's clock); invalid while
+    /// none has.
+    const wxDateTime& GetLastSearch() const { return m_lastSearch; }
     void MarkAsDeleted() { m_deleted = true; }
     bool IsDeleted() const { return m_deleted; }
     bool IsRunning() const { return m_running; }
@@ -56,6 +61,7 @@ private:
     bool m_deleted = false;
     int64_t m_nextAllowed = std::numeric_limits<int64_t>::min();
     int64_t m_stuckDeadline = 0;
+    wxDateTime m_lastSearch;
     SearchCriteria* m_criteria = nullptr; // not owned
     size_t m_criteriaId = 0;
 };

@@ -18,6 +18,7 @@
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExistMessageHash.h"
+#include "data/MomentText.h"
 #include "data/ProxiesInfo.h"
 #include "data/ProxyData.h"
 #include "data/SearchCriteria.h"
@@ -218,6 +219,40 @@ TEST_F(ModelLoadTest, FullLoadAsksTheServiceInOrderAndMakesTheStoppedEngine)
     EXPECT_TRUE(m_host.informations.empty()) << "messages wait for the application object";
     EXPECT_EQ(m_loading.texts.front(), "Car offers cache is being updated");
     EXPECT_GT(m_loading.progress, 0);
+}
+
+TEST_F(ModelLoadTest, RatesOfTheChosenSourceAreFetchedStoredAndDatedElseTheStoredOnesServe)
+{
+    StoreDealer();
+    Field("ExchangeRates", "SourceId")->GetValue() = wxVariant("ecb", "SourceId");
+    Configuration::FieldInfo* updated = Field("ExchangeRates", "LastUpdateTime");
+    ASSERT_EQ("-", updated->GetValue().GetString());
+    const wxDateTime before = wxDateTime::Now();
+
+    // The service's rates: one dollar is 0.9 euro and 90 roubles.
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    EXPECT_TRUE(rates->CanConvert(800, 801));
+    EXPECT_DOUBLE_EQ(0.9, rates->GetRate(800, 801));
+    EXPECT_TRUE(rates->CanConvert(801, 802));
+    EXPECT_DOUBLE_EQ(100.0, rates->GetRate(801, 802));
+    // The date of the rates is the moment they came, as the windows show moments.
+    const wxDateTime after = wxDateTime::Now();
+    bool dated = false;
+    for (wxDateTime moment = before; moment <= after + wxTimeSpan::Second(); moment += wxTimeSpan::Second())
+        dated = dated || updated->GetValue().GetString() == Core::FormatMoment(moment);
+    EXPECT_TRUE(dated) << updated->GetValue().GetString();
+
+    // Without an answer the rates stored the last time serve, with their date.
+    const wxString date = updated->GetValue().GetString();
+    Core::ExchangeRateInfo::Free();
+    m_service.SetFault("getCurrencyRates", Fault::Failed);
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    m_service.SetFault("getCurrencyRates", Fault::None);
+    rates = Core::ExchangeRateInfo::GetInstance();
+    EXPECT_TRUE(rates->CanConvert(800, 801));
+    EXPECT_DOUBLE_EQ(0.9, rates->GetRate(800, 801));
+    EXPECT_EQ(date, updated->GetValue().GetString());
 }
 
 TEST_F(ModelLoadTest, StoppedServiceGivesTheOfflineNamesOfTheFirstLanguageThatHasThem)

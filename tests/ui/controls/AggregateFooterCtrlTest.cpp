@@ -1,6 +1,7 @@
 #include "ui/controls/AggregateFooterCtrl.h"
 
 #include "data/ExchangeRateInfo.h"
+#include "data/PinnedLocale.h"
 #include "support/GuiTest.h"
 
 #include <wx/intl.h>
@@ -58,13 +59,44 @@ protected:
     AggregateFooterCtrl* m_footer = nullptr;
 };
 
-TEST_F(AggregateFooterCtrlTest, PricesFollowTheLocale)
+TEST_F(AggregateFooterCtrlTest, FiguresShowAsPricesAndMomentsShowElsewhere)
 {
-    wxLocale locale(wxLANGUAGE_ENGLISH_US, wxLOCALE_DONT_LOAD_DEFAULT);
-    ASSERT_TRUE(locale.IsOk());
-    EXPECT_EQ("10,000.0$", AggregateFooterCtrl::FormatPrice(10000, 800));
-    EXPECT_EQ("13,000.0$", AggregateFooterCtrl::FormatPrice((10000 + 12000 + 17000) / 3.0, 800));
-    EXPECT_EQ("17,000.0$", AggregateFooterCtrl::FormatPrice(17000, 800));
+    Dravnel::Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(800);
+    Dravnel::Core::AggregateInformation information;
+    information.count = 4;
+    information.pricedCount = 3;
+    information.minimumPrice = 10000;
+    information.middlePrice = (10000 + 12000 + 17000) / 3.0;
+    information.maximumPrice = 17000;
+    information.valid = true;
+    const wxDateTime searched(17, wxDateTime::Dec, 2026, 14, 5, 9);
+    const struct
+    {
+        const char* name;
+        wxLanguage language;
+        bool searchedOnce;
+        int64_t priced;
+        std::vector<wxString> values;
+    } cases[] = {
+        // Whole units as the list rows show them, never "10,000.0$"; the time of the last
+        // search in the locale's date and time, as every moment shows.
+        {"English", wxLANGUAGE_ENGLISH_US, true, 3, {"12/17/2026 02:05:09 PM", "4", "10,000$", "13,000$", "17,000$"}},
+        {"German", wxLANGUAGE_GERMAN, true, 3, {"17.12.2026 14:05:09", "4", "10.000$", "13.000$", "17.000$"}},
+        {"no search ran yet", wxLANGUAGE_ENGLISH_US, false, 3, {"-", "4", "10,000$", "13,000$", "17,000$"}},
+        {"no price in the display currency", wxLANGUAGE_ENGLISH_US, false, 0, {"-", "4", "-", "-", "-"}},
+    };
+    for (const auto& c : cases)
+    {
+        Dravnel::Test::PinnedLocale locale(c.language);
+        information.lastSearch = c.searchedOnce ? searched : wxDateTime();
+        information.pricedCount = c.priced;
+        m_footer->SetInformation(information);
+        std::vector<wxString> values;
+        for (const auto& [label, value] : m_footer->GetItems())
+            values.push_back(value);
+        EXPECT_EQ(c.values, values) << c.name;
+    }
+    Dravnel::Core::ExchangeRateInfo::Free();
 }
 
 TEST_F(AggregateFooterCtrlTest, NewFooterShowsNoFigures)

@@ -125,6 +125,32 @@ TEST_F(RatesDlgTest, TextThatIsNoPositiveNumberKeepsThePairAndItsInverse)
     }
 }
 
+// A rate nobody gave shows as an empty field, not as 100.00: Ok with it empty leaves it
+// unknown (prices of that currency stay in their own), a typed one becomes known.
+TEST_F(RatesDlgTest, RateNobodyGaveIsEmptyUntilTyped)
+{
+    MakeDialog();
+    m_dialog->SetBaseCurencyIndex(1);
+    EXPECT_EQ(Text(0), "100 USD >");
+    EXPECT_EQ(Field(0)->GetValue(), "");
+    EXPECT_EQ(Text(3), "100 RUB >");
+    EXPECT_EQ(Field(1)->GetValue(), "");
+    m_dialog->Show();
+    Settle(m_dialog);
+    Shoot(m_dialog);
+    m_dialog->Hide();
+
+    EXPECT_EQ(PressInModal(wxID_OK), wxID_OK);
+    EXPECT_FALSE(m_rates->CanConvert(USD, EUR));
+    EXPECT_FALSE(m_rates->CanConvert(RUB, EUR));
+
+    EXPECT_EQ(PressInModal(wxID_OK, [this] { Field(0)->SetValue("92"); }), wxID_OK);
+    EXPECT_TRUE(m_rates->CanConvert(USD, EUR));
+    EXPECT_DOUBLE_EQ(m_rates->GetRate(USD, EUR), 0.92);
+    EXPECT_DOUBLE_EQ(m_rates->GetRate(EUR, USD), 100.0 / 92.0);
+    EXPECT_FALSE(m_rates->CanConvert(RUB, EUR)) << "the row left empty stays unknown";
+}
+
 TEST_F(RatesDlgTest, UnchangedOkAndCancel)
 {
     MakeDialog();

@@ -63,7 +63,7 @@ TEST(ComparePageTemplate, HoldsEveryRowSectionAndPictureOnce)
     // Types placed inside other rows or blocks have no markers of their own.
     for (const int type : {3, 8, 12, 13, 24, 301})
         EXPECT_EQ(0u, CountOccurrences(page, wxString::Format("<!--%d-->", type))) << type;
-    EXPECT_TRUE(page.Contains("<b>{0_8} {0_12}</b>"));
+    EXPECT_TRUE(page.Contains("<b>{0_8}{0_12}</b>"));
     EXPECT_TRUE(page.Contains("{STAR_1_13}"));
 
     // Sections follow each other without a gap; the vehicle data come first.

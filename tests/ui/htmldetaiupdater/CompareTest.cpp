@@ -1,5 +1,9 @@
 #include "OfferBuilder.h"
+#include "data/ExchangeRateInfo.h"
+#include "data/MeasureUI.h"
+#include "data/PinnedLocale.h"
 #include "support/LogCapture.h"
+#include "ui/htmldetaiupdater/ComparePageTemplate.h"
 #include "ui/htmldetaiupdater/HtmlDetaiUpdater.h"
 
 #include <cmath>
@@ -207,6 +211,58 @@ TEST(FillCompare, DescriptionsAreEscapedAndCheckBoxesShowTheirState)
     EXPECT_NE(wxString::npos,
               page.find("<td bgcolor=#F2F2F2>GPS</td><td bgcolor=#F2F2F2><font color=#b9b9b9>GPS</font></td>"));
     EXPECT_NE(wxString::npos, page.find("&lt;b&gt;Top&lt;/b&gt;<br>state|"));
+}
+
+/// The price cell of both sides of the real page, for two offers priced in US dollars, as
+/// the list shows the same offers: through a known rate in the display currency, without
+/// one in their own currency; never the converted figure beside the site's currency code.
+TEST(FillCompare, PriceShowsAsTheListShowsIt)
+{
+    Dravnel::Test::PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    ParameterBuilder price(8, 0);
+    ParameterBuilder currency(12, 0);
+    const auto offer = [&](Core::CatalogItem& item, size_t id, double amount)
+    {
+        item.SetId(id);
+        item.SetPrice(amount);
+        item.SetCurrencyId(800);
+        Core::DetailInfoItem* priceLine = AddCompared(item, price.Get(), wxString::Format("%.0f", amount));
+        priceLine->SetMeasureGroup(800);
+        AddCompared(item, currency.Get(), "USD", "USD")->SetMeasureGroup(800);
+    };
+    const struct
+    {
+        const char* name;
+        double rate;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"a known rate", 0.92, "<b>Price: 4,600\xE2\x82\xAC</b>", "<b>Price: 16,100\xE2\x82\xAC</b>"},
+        {"no rate", 0.0, "<b>Price: 5,000$</b>", "<b>Price: 17,500$</b>"},
+    };
+    for (const auto& c : cases)
+    {
+        Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(801);
+        if (c.rate != 0.0)
+            Core::ExchangeRateInfo::GetInstance()->SetRate(800, 801, c.rate);
+        Core::CatalogItem first, second;
+        offer(first, 1, 5000);
+        offer(second, 2, 17500);
+        for (Core::CatalogItem* item : {&first, &second})
+        {
+            Core::MeasureUI::GetInstance()->UpdateUIDetailInfo(item->GetDetailInfo(), item);
+            Core::MeasureUI::GetInstance()->UpdateUICatalogItem(item, false);
+        }
+        wxString page = UI::ComparePageTemplate::Build();
+        LogCapture log;
+        HtmlDetaiUpdater::FillCompare(page, &first, &second, 10);
+        EXPECT_NE(wxString::npos, page.find(wxString::FromUTF8(c.first))) << c.name;
+        EXPECT_NE(wxString::npos, page.find(wxString::FromUTF8(c.second))) << c.name;
+        EXPECT_NE(wxString::npos, page.find("<b>Price: " + first.GetPriceText() + "</b>")) << c.name;
+        EXPECT_EQ(wxString::npos, page.find("USD")) << c.name;
+        Core::ExchangeRateInfo::Free();
+        Core::MeasureUI::Free();
+    }
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "DemoFixture.h"
 
+#include "data/ExchangeRateInfo.h"
+
 #include "DemoAccount.h"
 #include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
+#include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
 #include "factory/WorkFlowFactory.h"
 #include "factory/commands/AbstractCommand.h"
@@ -119,6 +122,10 @@ bool DemoWindowTest::OpenDemo(int offers, int pageSize)
         << setupError;
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
+    // The demo's rates come from its own source; the site's dollars show in euros, the
+    // display currency of the built-in settings, as the application sets it at start.
+    settings->GetField("ExchangeRates", "SourceId")->GetValue() = wxVariant("demo", "SourceId");
+    Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(801);
     // The window stays in front, so the pop-up is asked for at any time.
     settings->GetField("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
     if (testing::Test::HasFailure())

@@ -4,6 +4,8 @@
 // then the main window. The request runs, the tree counts its offers, the offer list shows
 // them, the meter shows bars and the notifier tells of the new cars.
 #include "DemoFixture.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
 #include "data/CatalogItem.h"
 #include "data/ItemOrGroupData.h"
 #include "data/MeasureUI.h"
@@ -75,8 +77,12 @@ protected:
 TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
 {
     const size_t siteOffers = 30;
+    const wxDateTime started = wxDateTime::Now();
     ASSERT_TRUE(OpenDemo(siteOffers, 10));
     Core::ModelApp& model = m_model.Model();
+    Configuration::Settings* settings = Configuration::Settings::GetInstance();
+    EXPECT_NE("-", settings->GetField("ExchangeRates", "LastUpdateTime")->GetValue().GetString())
+        << "the rates' date shows in the options";
 
     // The tree: the demo site, its page and the request, each with new and total offers.
     UI::FilterTree* tree = m_window->GetFilter();
@@ -180,8 +186,23 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         },
         20000));
     Settle(m_window);
+    // The site's dollars in euros at the demo's rate (one dollar is 0.92 euro), as every
+    // price of the list shows; the footer's figures likewise.
     for (const Core::CatalogItem* offer : shownOffers())
-        EXPECT_FALSE(offer->GetPriceText().empty()) << offer->GetMark() << " " << offer->GetModel();
+        EXPECT_EQ(wxString::Format("%.0f", offer->GetPrice() * 0.92) + wxString::FromUTF8("\xE2\x82\xAC"),
+                  offer->GetPriceText())
+            << offer->GetMark() << " " << offer->GetModel() << " " << offer->GetPrice();
+    // "Last Search" is when the request's run ended, not the newest offer's publication.
+    UI::Controls::AggregateFooterCtrl* footer = list->GetAggregateFooter();
+    EXPECT_TRUE(WaitFor([&] { return footer->GetInformation().lastSearch.IsValid(); }, 60000));
+    EXPECT_GE(footer->GetInformation().lastSearch.GetTicks(), started.GetTicks());
+    for (const auto& [label, value] : footer->GetItems())
+    {
+        if (label.Contains("price"))
+        {
+            EXPECT_TRUE(value.EndsWith(wxString::FromUTF8("\xE2\x82\xAC"))) << label << value;
+        }
+    }
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferList");
 
     // The first shown offer, chosen as a click chooses it once every offer of the run has been

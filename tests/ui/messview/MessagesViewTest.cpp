@@ -123,6 +123,7 @@ public:
         restored.push_back(Values(ids));
         return accept;
     }
+    wxDateTime GetLastSearch() const override { return lastSearch; }
     CatalogItem* ReadCatalog(size_t id) override
     {
         readCatalog.push_back(id);
@@ -143,6 +144,7 @@ public:
     std::vector<std::vector<size_t>> restored;
     std::vector<bool> lockFree;
     std::vector<size_t> readCatalog;
+    wxDateTime lastSearch;
 
 private:
     Core::DataBaseProvider& m_database;
@@ -513,10 +515,10 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
     m_screen->GetSizer()->Insert(0, panel, 0, wxEXPAND);
     panel->Hide();
     m_view->SetSearchFilter(panel);
+    // The last search ran after every listed offer was found, and found nothing new.
+    const wxDateTime searched = m_now + wxTimeSpan::Hours(2);
+    m_controler->lastSearch = searched;
     Show(ItemsInGroupsBase::CATALOG_CRITERIA);
-    // Creation times as the database gives them back.
-    const wxDateTime skodaTime = Items().Find(skoda)->GetDateCreated();
-    const wxDateTime audiTime = Items().Find(audi)->GetDateCreated();
     Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
     rates->SetRate(801, currency, 0.5);
 
@@ -556,10 +558,9 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         double lowest;
         double middle;
         double highest;
-        wxDateTime newest;
     };
     const Step steps[] = {
-        {"read from the database", [] {}, 3, 5000, 7000, 9000, skodaTime},
+        {"read from the database", [] {}, 3, 5000, 7000, 9000},
         {"two offers merged",
          [&]
          {
@@ -567,14 +568,14 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              park(8000, m_now);
              reload();
          },
-         5, 5000, 7000, 9000, m_now},
+         5, 5000, 7000, 9000},
         {"a new lowest and newest offer merged",
          [&]
          {
              top = park(1000, m_now + wxTimeSpan::Hour());
              reload();
          },
-         6, 1000, 6000, 9000, m_now + wxTimeSpan::Hour()},
+         6, 1000, 6000, 9000},
         {"a middle offer deleted, then one merged",
          [&]
          {
@@ -582,7 +583,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              park(12000, m_now);
              reload();
          },
-         6, 1000, 7000, 12000, m_now + wxTimeSpan::Hour()},
+         6, 1000, 7000, 12000},
         {"the highest and the newest deleted, then one merged",
          [&]
          {
@@ -591,7 +592,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              park(3000, m_now);
              reload();
          },
-         5, 3000, 6400, 9000, m_now},
+         5, 3000, 6400, 9000},
         {"a listed price changed through the view, then one merged",
          [&]
          {
@@ -599,21 +600,21 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              park(2000, m_now);
              reload();
          },
-         6, 2000, 6833.333333333333, 14000, m_now},
+         6, 2000, 6833.333333333333, 14000},
         {"a listed price changed behind the view, a reload without new offers",
          [&]
          {
              Items().Find(audi)->SetPrice(8000);
              reload();
          },
-         6, 2000, 5833.333333333333, 9000, m_now},
+         6, 2000, 5833.333333333333, 9000},
         {"an offer in another currency merged",
          [&]
          {
              park(4000, m_now, 801);
              reload();
          },
-         7, 2000, 5285.714285714285, 9000, m_now},
+         7, 2000, 5285.714285714285, 9000},
         {"its currency's rate changed, then one merged",
          [&]
          {
@@ -621,7 +622,14 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              park(1000, m_now);
              reload();
          },
-         8, 1000, 4625, 9000, m_now},
+         8, 1000, 4625, 9000},
+        {"an offer in a currency without a known rate merged: counted, its price left out",
+         [&]
+         {
+             park(900, m_now, 802);
+             reload();
+         },
+         9, 1000, 4625, 9000},
         {"a search for Audi",
          [&]
          {
@@ -629,9 +637,9 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              panel->GetSearchBox()->SetValue("audi");
              send(panel->GetSearchBox(), wxEVT_TEXT_ENTER);
          },
-         1, 7000, 7000, 7000, audiTime},
+         1, 7000, 7000, 7000},
         {"the search cleared", [&] { send(panel->FindWindow(SearchFilterStrip::ID_SEARCH_RESET), wxEVT_BUTTON); }, 3,
-         5000, 7000, 9000, skodaTime},
+         5000, 7000, 9000},
         {"a filter applied",
          [&]
          {
@@ -640,14 +648,14 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
              wxCommandEvent apply(wxEVT_BUTTON, SearchFilterStrip::ID_APPLY);
              m_view->GetEventHandler()->ProcessEvent(apply);
          },
-         3, 5000, 7000, 9000, skodaTime},
+         3, 5000, 7000, 9000},
         {"one merged under the filter",
          [&]
          {
              park(11000, m_now);
              reload();
          },
-         4, 5000, 8000, 11000, m_now},
+         4, 5000, 8000, 11000},
     };
     for (const Step& step : steps)
     {
@@ -657,12 +665,19 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         EXPECT_DOUBLE_EQ(step.lowest, footer.minimumPrice) << step.name;
         EXPECT_DOUBLE_EQ(step.middle, footer.middlePrice) << step.name;
         EXPECT_DOUBLE_EQ(step.highest, footer.maximumPrice) << step.name;
-        EXPECT_EQ(step.newest, footer.lastSearch) << step.name;
+        // When the search ran, as the page says: never the newest offer's creation time.
+        EXPECT_EQ(searched, footer.lastSearch) << step.name;
         EXPECT_TRUE(footer.valid) << step.name;
         const double band = footer.middlePrice * 0.3;
         EXPECT_DOUBLE_EQ(footer.middlePrice - band - 1, Body()->GetMiddleLow()) << step.name;
     }
     EXPECT_EQ(skoda, Items().Find(skoda)->GetId());
+
+    // A later search that found nothing new shows without a reload of the list.
+    const wxDateTime later = searched + wxTimeSpan::Minutes(5);
+    m_controler->lastSearch = later;
+    m_view->UpdateLastSearch();
+    EXPECT_EQ(later, m_view->GetAggregateFooter()->GetInformation().lastSearch);
     Core::ExchangeRateInfo::Free();
 }
 

@@ -44,15 +44,21 @@ TEST_F(CallPopupTest, InternationalFormOfTheNumbers)
         const char* expected;
     };
     const Case cases[] = {
-        {"030 1234", "DE", "+490301234"},
-        {"0171 5555", "DE", "+4901715555"},
+        // The national trunk prefix is left out after the country code.
+        {"030 1234", "DE", "+49301234"},
+        {"0171 5555", "DE", "+491715555"},
         {"49 30 1234", "DE", "+49301234"},
         {"+49 30 1234", "DE", "+49301234"},
-        {"0664 123 45", "AT", "+43066412345"},
+        {"0049 30 1234", "DE", "+49301234"},
+        {"0664 123 45", "AT", "+4366412345"},
+        {"8 916 123-45-67", "RU", "+79161234567"},
+        {"916 123-45-67", "RU", "+79161234567"},
+        {"06 1234 5678", "IT", "+390612345678"},
+        {"0", "DE", "+490"},
         {"0664 123 45", "", "066412345"},
         {"0664 123 45", "XX", "066412345"},
         // Only a leading "+" and the digits reach the phone service's address.
-        {"030/12-34 (ab)", "DE", "+49030123 4"},
+        {"030/12-34 (ab)", "DE", "+4930123 4"},
         {"+49 30&call=evil", "DE", "+4930"},
         {"", "DE", ""},
         {"+", "DE", ""},
@@ -69,8 +75,8 @@ TEST_F(CallPopupTest, InternationalFormOfTheNumbers)
 TEST_F(CallPopupTest, SingleNumberIsDialledAtOnce)
 {
     const std::pair<const char*, std::vector<wxString>> cases[] = {
-        {"0301234,", {"+490301234"}},
-        {"0301234", {"+490301234"}},
+        {"0301234,", {"+49301234"}},
+        {"0301234", {"+49301234"}},
         {"", {}},
     };
     for (const auto& [phones, dialled] : cases)
@@ -100,7 +106,7 @@ TEST_F(CallPopupTest, OneButtonPerNumberAndTheSecondDialsTheSecond)
 
     PressButton(popup, 9201);
     ASSERT_TRUE(WaitFor([popup] { return !popup->IsShown(); }));
-    EXPECT_EQ((std::vector<wxString>{"+4901715555"}), m_dialled);
+    EXPECT_EQ((std::vector<wxString>{"+491715555"}), m_dialled);
     EXPECT_FALSE(IsModalActive());
     popup->Destroy();
 }

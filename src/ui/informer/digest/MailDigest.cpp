@@ -5,12 +5,15 @@
 #include "data/EscapeHtml.h"
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
+#include "data/MomentText.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 
 #include <algorithm>
+#include <map>
 #include <unordered_set>
+#include <utility>
 #include <wx/intl.h>
 
 namespace Dravnel::UI
@@ -21,22 +24,30 @@ namespace
 
 using Core::EscapeHtml;
 
-/// The price band of one batch: an offer is cheap below it, dear above it.
-struct PriceBand
-{
-    double low;
-    double high;
-};
+/// The price bands of one batch, one per currency its prices are shown in: an offer is
+/// cheap below its currency's band, dear above it. Prices are compared only with prices
+/// of their own currency, never at a made-up rate.
+using PriceBands = std::map<int, std::pair<double, double>>;
 
-PriceBand BandOf(const Core::CatalogItemsInformation& batch)
+PriceBands BandsOf(const Core::CatalogItemsInformation& batch)
 {
-    double sum = 0.0;
+    std::map<int, std::pair<double, size_t>> sums;
     const size_t kept = batch.GetKeptCount();
     for (size_t i = 0; i < kept; ++i)
-        sum += (*batch.items)[i]->GetPrice();
-    const double mean = kept > 0 ? sum / static_cast<double>(kept) : 0.0;
-    const double band = 0.3 * mean;
-    return {mean - band - 1.0, mean + band + 1.0};
+    {
+        const Core::CatalogItem& offer = *(*batch.items)[i];
+        auto& [sum, count] = sums[Core::MeasureUI::GetShownCurrency(offer.GetCurrencyId())];
+        sum += Core::MeasureUI::GetShownPrice(offer.GetPrice(), offer.GetCurrencyId());
+        ++count;
+    }
+    PriceBands bands;
+    for (const auto& [currency, total] : sums)
+    {
+        const double mean = total.first / static_cast<double>(total.second);
+        const double band = 0.3 * mean;
+        bands[currency] = {mean - band - 1.0, mean + band + 1.0};
+    }
+    return bands;
 }
 
 wxString HeaderRow()
@@ -74,11 +85,13 @@ wxString CategoryRow(const Core::CatalogItemsInformation& batch)
     return row;
 }
 
-const char* PriceStyle(double price, const PriceBand& band)
+const char* PriceStyle(const Core::CatalogItem& offer, const PriceBands& bands)
 {
-    if (price < band.low)
+    const auto band = bands.find(Core::MeasureUI::GetShownCurrency(offer.GetCurrencyId()));
+    const double price = Core::MeasureUI::GetShownPrice(offer.GetPrice(), offer.GetCurrencyId());
+    if (band != bands.end() && price < band->second.first)
         return "<strong style=\"color:#347130;\">";
-    if (price > band.high)
+    if (band != bands.end() && price > band->second.second)
         return "<strong style=\"color:#b90009;\">";
     return "<strong style=\"color:#6a809b;\">";
 }
@@ -89,7 +102,7 @@ const wxString& OrDash(const wxString& text)
     return text.empty() ? dash : text;
 }
 
-void AppendOfferRow(wxString& body, const Core::CatalogItem& offer, const PriceBand& band)
+void AppendOfferRow(wxString& body, const Core::CatalogItem& offer, const PriceBands& bands)
 {
     body << "<tr class=\"BodyRow\">  <td class=\"Cell3\">" << MailDigest::OfferTime(offer.GetDateCreated())
          << "</td>  <td class=\"Cell3\">";
@@ -100,7 +113,7 @@ void AppendOfferRow(wxString& body, const Core::CatalogItem& offer, const PriceB
         body << "<a href=\"" << EscapeHtml(offer.GetDetailUrls()) << "\">" << name << "</a>";
     else
         body << name;
-    body << "</td>  <td class=\"Cell3\">" << PriceStyle(offer.GetPrice(), band) << offer.GetPriceText()
+    body << "</td>  <td class=\"Cell3\">" << PriceStyle(offer, bands) << offer.GetPriceText()
          << "</strong></td>  <td class=\"Cell3\">" << OrDash(offer.GetMileageText()) << "</td>  <td class=\"Cell3\">"
          << OrDash(offer.GetManufactureDateText()) << "</td>  <td class=\"Cell3\">" << MailDigest::Address(offer)
          << "</td>  <td class=\"Cell4\">" << MailDigest::Information(offer) << "</td></tr>";
@@ -124,9 +137,8 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
 
     mail.subject =
         _("Dravnel") + wxString::Format(": %d %s", count, mail.count == 1 ? _("car was found") : _("cars were found"));
-    mail.title =
-        wxString::Format("<strong>%d %s<br><font color='#999999' size=2>%s</font></strong>", count,
-                         mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), now.Format("%Y-%m-%d %H:%M:%S"));
+    mail.title = wxString::Format("<strong>%d %s<br><font color='#999999' size=2>%s</font></strong>", count,
+                                  mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), Core::FormatMoment(now));
 
     const Core::MeasureUI* measure = Core::MeasureUI::GetInstance();
     wxString& body = mail.body;
@@ -139,7 +151,7 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
         if (batch.mailed)
             break;
         body << CategoryRow(batch);
-        const PriceBand band = BandOf(batch);
+        const PriceBands bands = BandsOf(batch);
         const size_t kept = batch.GetKeptCount();
         for (size_t k = 0; k < kept; ++k)
         {
@@ -147,7 +159,7 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
                 break;
             Core::CatalogItem* offer = (*batch.items)[k];
             measure->UpdateUICatalogItem(offer, true);
-            AppendOfferRow(body, *offer, band);
+            AppendOfferRow(body, *offer, bands);
             mail.mailedIds.push_back(offer->GetId());
         }
     }

@@ -14,6 +14,7 @@
 #include "data/ClassValue.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
+#include "data/MomentText.h"
 #include "database/DataBaseProvider.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/UrlLauncher.h"
@@ -226,6 +227,16 @@ void ConfigurationScreen::PlacePanelOnScreen(wxWindow* panel, const Configuratio
 
     for (size_t i = 0; i < m_controls.GetCount(); ++i)
         m_controls[i]->SetControlValue();
+    // A label that follows a slider (its scroll events) shows the slider's value in the
+    // locale's form, not the text stored with it when some earlier save took it.
+    for (size_t i = 0; i < m_controls.GetCount(); ++i)
+        if (auto* slider = dynamic_cast<wxSlider*>(m_controls[i]->GetCtrl()))
+        {
+            wxScrollEvent shown(wxEVT_SCROLL_CHANGED, slider->GetId(), slider->GetValue(),
+                                slider->HasFlag(wxSL_VERTICAL) ? wxVERTICAL : wxHORIZONTAL);
+            shown.SetEventObject(slider);
+            slider->GetEventHandler()->ProcessEvent(shown);
+        }
     if (m_page->GetName() == "CallNotifications")
         if (auto* recipient = dynamic_cast<wxTextCtrl*>(FindControl("Recipient")))
             recipient->ChangeValue(Configuration::MailingConfig::GetInstance()->GetRecipient());
@@ -278,7 +289,13 @@ void ConfigurationScreen::InitOnChangeEvents()
         for (const char* name : {"MetEuro", "MetUsa"})
             if (wxWindow* radio = FindControl(name))
                 radio->Bind(wxEVT_RADIOBUTTON, &ConfigurationScreen::OnRadioButton, this);
-        UpdateLink();
+        // The source the rates come from now, whatever the stored link last named.
+        const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+        const int current = rates->GetCurrentSourceIndex();
+        if (current >= 0)
+            ShowRateSource(*rates->GetSources()[static_cast<size_t>(current)]);
+        else
+            UpdateLink();
     }
 }
 
@@ -316,6 +333,18 @@ void ConfigurationScreen::UpdateLink()
         link->Show(hasAddress);
     if (linkStatic)
         linkStatic->Show(!hasAddress);
+}
+
+void ConfigurationScreen::ShowRateSource(const Core::RateSource& source)
+{
+    if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(FindControl("Link")))
+    {
+        link->SetURL(source.GetUrl());
+        link->SetLabel(source.GetLabel());
+    }
+    if (wxWindow* linkStatic = FindControl("LinkStatic"))
+        linkStatic->SetLabel(source.GetId().empty() ? _("Rates are set up manually") : source.GetLabel());
+    UpdateLink();
 }
 
 void ConfigurationScreen::UpdateScreen()
@@ -594,7 +623,7 @@ void ConfigurationScreen::OnTimer(wxTimerEvent&)
         model->GetDataBaseProvider()->SaveRates(rates);
     rates->SetUpdated(true);
     if (m_lastUpdateField)
-        m_lastUpdateField->GetValue() = wxDateTime::Now().Format("%c");
+        m_lastUpdateField->GetValue() = Core::FormatMoment(wxDateTime::Now());
     Core::Inform::GetInstance()->AddInformationMessage(rates->GetUpdatedRateText(rates->GetSystemCurrency()));
 }
 
@@ -808,16 +837,10 @@ void ConfigurationScreen::EditRates()
     }
     if (currency)
         currency->SetSelection(m_ratesDlg->GetBaseCurencyIndex());
-    const Core::RateSource source = m_ratesDlg->GetSource();
-    if (auto* link = dynamic_cast<wxHyperlinkCtrl*>(FindControl("Link")))
-    {
-        link->SetURL(source.GetUrl());
-        link->SetLabel(source.GetLabel());
-    }
+    ShowRateSource(m_ratesDlg->GetSource());
     if (wxWindow* last = FindControl("LastUpdateTime"))
         last->SetLabel(m_ratesDlg->GetLastUpdateTime());
     m_updateInterval = m_ratesDlg->GetRefreshIntervalInHour();
-    UpdateLink();
     m_panel->Layout();
     m_saveButton->Enable();
 }

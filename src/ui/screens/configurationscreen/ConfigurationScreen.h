@@ -19,6 +19,11 @@ class MapItem;
 class ObjectXrc;
 } // namespace Dravnel::Configuration
 
+namespace Dravnel::Core
+{
+class RateSource;
+} // namespace Dravnel::Core
+
 namespace Dravnel::UI
 {
 
@@ -78,6 +83,10 @@ private:
     bool IsChecked(const wxString& name) const;
     void UpdateTestMailButton();
     void UpdateLink();
+    /// The rate source as the "Language" page names it: "Link" with its label and address,
+    /// or, without an address, "LinkStatic" with its label ("Rates are set up manually"
+    /// for the manual source).
+    void ShowRateSource(const Core::RateSource& source);
     void StartRateTimer();
 
     void OnOkClick(wxCommandEvent& event);

@@ -11,6 +11,7 @@
 #include "data/ClassValue.h"
 #include "data/DependentChanges.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/MeasureUI.h"
 #include "data/Parameter.h"
 #include "data/ParameterParseInfo.h"
 #include "data/ParameterUI.h"
@@ -1681,14 +1682,26 @@ void FilterScreen::UpdateLabelAccourdingCurrency(wxWindow* control, Core::Search
     wxWindow* label = FindLabel(owner, above);
     if (!label)
         return;
-    const wxString sign = Core::ClassValue::GetCurrency(Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency());
-    label->SetLabel(FilterValueRules::PriceLabel(label->GetLabel(), sign));
+    // A list shows its prices as every price shows (see AddValueToControls); a typed price
+    // goes to the site and to the stored prices as it is, in the site's currency.
+    const Core::WebPage* page = m_pCriteria ? m_pCriteria->GetPage() : nullptr;
+    const int siteCurrency = page && page->GetWebSite() ? page->GetWebSite()->GetCurrencyId() : 0;
+    const int system = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    int currency = IsListKind(ValueKindOf(control)) ? Core::MeasureUI::GetShownCurrency(siteCurrency) : siteCurrency;
+    // A site that names no currency of the table has its prices taken as the display
+    // currency's, as ever.
+    if (!Core::ExchangeRateInfo::GetInstance()->GetRates(currency))
+        currency = system;
+    label->SetLabel(FilterValueRules::PriceLabel(label->GetLabel(), Core::ClassValue::GetCurrency(currency)));
 }
 
 void FilterScreen::AddValueToControls(int currencyId)
 {
-    const int displayCurrency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
-    const double rate = Core::ExchangeRateInfo::GetInstance()->GetRate(currencyId, displayCurrency);
+    const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    const int displayCurrency = rates->GetSystemCurrency();
+    // Prices of a list are shown in the display currency only through a known rate.
+    const bool known = rates->CanConvert(currencyId, displayCurrency);
+    const double rate = rates->GetRate(currencyId, displayCurrency);
     for (size_t i = 0; i < m_relations.GetCount(); ++i)
     {
         wxWindow* control = m_relations[i]->m_pControl;
@@ -1701,7 +1714,8 @@ void FilterScreen::AddValueToControls(int currencyId)
             wxItemContainer* list = ListOf(control);
             if (!list)
                 continue;
-            const bool convert = currencyId != displayCurrency && parameter->GetParameter()->GetMeasureGroup() == 800;
+            const bool convert =
+                known && currencyId != displayCurrency && parameter->GetParameter()->GetMeasureGroup() == 800;
             Core::SearchCriteriaValues supported;
             parameter->GetAllSupportedValues(m_pCriteria, &supported);
             std::vector<void*> data;

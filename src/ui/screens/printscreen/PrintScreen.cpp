@@ -6,6 +6,7 @@
 #include "configuration/Settings.h"
 #include "data/CatalogItem.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/MeasureUI.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/PritnCheckListBox.h"
 #include "ui/popups/PrintSettingsPopup.h"
@@ -259,12 +260,14 @@ bool PrintScreen::FillScreen()
         return false;
     }
     wxScreen::FillScreen();
+    // The own price is in the display currency: it starts from the first offer's price when
+    // that can be brought into it, else from nothing rather than a figure of another
+    // currency.
     const Core::CatalogItem* first = m_catalogs[0];
-    const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
-    const int system = rates->GetSystemCurrency();
-    m_dCustomPrice = first->GetPrice();
-    if (first->GetCurrencyId() != system)
-        m_dCustomPrice *= rates->GetRate(first->GetCurrencyId(), system);
+    const int system = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    m_dCustomPrice = Core::MeasureUI::GetShownCurrency(first->GetCurrencyId()) == system
+                         ? Core::MeasureUI::GetShownPrice(first->GetPrice(), first->GetCurrencyId())
+                         : 0.0;
     m_pCheckList->SetCustomPrice(m_dCustomPrice);
     CreateStringItems();
     FillCheckBox();

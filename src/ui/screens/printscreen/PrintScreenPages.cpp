@@ -8,6 +8,8 @@
 #include "data/DetailInfo.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExtendedData.h"
+#include "data/MeasureUI.h"
+#include "data/Parameter.h"
 #include "data/ThousandsText.h"
 #include "ui/controls/ExtendedHtmlWindows.h"
 #include "ui/controls/PritnCheckListBox.h"
@@ -65,10 +67,12 @@ protected:
 };
 
 /// A fact row that disappears with its value.
+/// A row of the main facts; a caption before the value keeps to the value's line.
 wxString PlainRow(int type, const wxString& prefix = wxString())
 {
     const wxString marker = wxString::Format("<!--%d-->", type);
-    return marker + "<tr><td>" + prefix + wxString::Format("*Item_%d*", type) + "</td></tr>" + marker;
+    return marker + (prefix.empty() ? "<tr><td>" : "<tr><td nowrap>") + prefix + wxString::Format("*Item_%d*", type) +
+           "</td></tr>" + marker;
 }
 
 wxString Section(const wxString& marker, const wxString& heading, const wxString& insertion)
@@ -170,11 +174,12 @@ wxString PrintScreen::BuildTemplate()
     page << "<tr><tr><td valign=top width=200><table border=1 cellspacing=0 cellpadding=1><tr><td><img src=\"1\" "
             "/></td></tr></table></td><td></td><td colspan=18 valign=top>"
          << "<table border=0 cellpadding=1 cellspacing=2>";
-    page << "<tr><td><b><font size=3><!--8-->*Item_8*<!--8--> <!--12-->*Item_12*<!--12--></font></b></td></tr>";
+    page << "<tr><td><b><font size=3><!--8-->*Item_8*<!--8--><!--12-->*Item_12*<!--12--></font></b></td></tr>";
     page << "<!--13--><tr><td valign=top><font size=2>*Item_13*</font></td></tr><!--13-->";
     page << PlainRow(22) << "<tr><td></td></tr><tr><td></td></tr>";
     page << "<!--4--><tr><td><b>*Item_4*</b></td></tr><!--4-->";
-    page << PlainRow(5, "EZ/AZ: ") << PlainRow(23, "HU/AU: ") << PlainRow(24, "VIN: ");
+    page << PlainRow(5, HtmlPageText::CaptionPrefix(Core::Parameter::CMT_FIRST_REGISTRATION)) << PlainRow(23, "HU/AU: ")
+         << PlainRow(24, "VIN: ");
     for (int type : {6, 7, 14, 16, 17, 15})
         page << PlainRow(type);
     page << "<tr><td><!--300-->*Item_300*<!--300--> <!--301-->*Item_301*<!--301--></td></tr>";
@@ -237,21 +242,21 @@ wxString PrintScreen::CreatePageMessage(Core::CatalogItem* offer)
             }
             break;
         case VENDOR_PRICE_PROFIT:
+            // The profit goes on the price as the page shows it, in the currency that the
+            // currency line names.
             if (Core::DetailInfoItem* item = FindItem(*copy->GetDetailInfo(), 8))
-            {
-                // The profit goes on the price as the page shows it, in the display currency
-                // that the currency line names.
-                const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
-                const int system = rates->GetSystemCurrency();
-                double price = offer->GetPrice();
-                if (offer->GetCurrencyId() != system)
-                    price *= rates->GetRate(offer->GetCurrencyId(), system);
-                SetPrice(*item, price * (1.0 + m_dCustomPercentPrice));
-            }
+                SetPrice(*item, Core::MeasureUI::GetShownPrice(offer->GetPrice(), offer->GetCurrencyId()) *
+                                    (1.0 + m_dCustomPercentPrice));
             break;
         case VENDOR_PRICE_CUSTOM:
+            // The own price is in the display currency, whatever the seller's was.
             if (Core::DetailInfoItem* item = FindItem(*copy->GetDetailInfo(), 8))
+            {
                 SetPrice(*item, m_dCustomPrice);
+                if (Core::DetailInfoItem* currency = FindItem(*copy->GetDetailInfo(), 12))
+                    currency->SetValueLabel(Core::MeasureUI::GetMeasureString(
+                        Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency(), false));
+            }
             break;
         default:
             break;

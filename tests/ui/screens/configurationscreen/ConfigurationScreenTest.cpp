@@ -8,6 +8,7 @@
 #include "configuration/UserConfig.h"
 #include "core/model/ModelApp.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/PinnedLocale.h"
 #include "support/Pixel.h"
 #include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
@@ -16,6 +17,7 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/slider.h>
 #include <wx/sound.h>
 #include <wx/spinctrl.h>
 #include <wx/textctrl.h>
@@ -185,6 +187,60 @@ TEST_F(ConfigurationScreenTest, UsPresetSetsTheUnitsAndEnablesSave)
     EXPECT_FALSE(Find("Link")->IsShown());
     Settle(m_screen);
     Shoot(m_screen);
+}
+
+// The "Language" page names the source the rates come from now and the date they came,
+// whatever the stored link last named.
+TEST_F(ConfigurationScreenTest, LanguagePageNamesTheRateSourceAndTheDateOfItsRates)
+{
+    Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    rates->AddSource("demo", "http://127.0.0.1:8090/", "Demo exchange rates");
+    rates->AddSource("plain", "", "Rates without a page");
+    Field("ExchangeRates", "LastUpdateTime")->GetValue() = wxVariant("12/17/2026 02:05:09 PM", "LastUpdateTime");
+    const struct
+    {
+        const char* source;
+        const char* shown;
+        bool link;
+    } cases[] = {
+        {"demo", "Demo exchange rates", true},
+        {"plain", "Rates without a page", false},
+        {"", "Rates are set up manually", false},
+    };
+    for (const auto& c : cases)
+    {
+        rates->SetSourceId(c.source);
+        Show("General");
+        Show("Language");
+        EXPECT_EQ("12/17/2026 02:05:09 PM", Find("LastUpdateTime")->GetLabel()) << c.source;
+        EXPECT_EQ(c.link, Find("Link")->IsShown()) << c.source;
+        EXPECT_EQ(!c.link, Find("LinkStatic")->IsShown()) << c.source;
+        EXPECT_EQ(c.shown, Find(c.link ? "Link" : "LinkStatic")->GetLabel()) << c.source;
+        Settle(m_screen);
+        Shoot(m_screen);
+    }
+    Core::ExchangeRateInfo::Free();
+}
+
+// A label that follows a slider shows the slider's stored value in the locale's form as
+// soon as the page shows, not the text its layout started with.
+TEST_F(ConfigurationScreenTest, SliderLabelShowsTheStoredValueAtOnce)
+{
+    const struct
+    {
+        wxLanguage language;
+        const char* label;
+    } cases[] = {{wxLANGUAGE_ENGLISH_US, "2.00"}, {wxLANGUAGE_GERMAN, "2,00"}};
+    Field("MessagesScreen", "SliderTimeAsRead")->GetValue() = wxVariant(8L, "SliderTimeAsRead");
+    for (const auto& c : cases)
+    {
+        Dravnel::Test::PinnedLocale locale(c.language);
+        Show("Search");
+        Show("General");
+        EXPECT_EQ(8, Find<wxSlider>("SliderTimeAsRead")->GetValue());
+        EXPECT_EQ(c.label, Find("SliterText")->GetLabel());
+        EXPECT_FALSE(m_screen->GetSaveButton()->IsEnabled()) << "showing the value is no edit";
+    }
 }
 
 TEST_F(ConfigurationScreenTest, OtherPagesShowTheirTitles)

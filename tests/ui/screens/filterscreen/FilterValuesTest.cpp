@@ -289,12 +289,15 @@ TEST_F(FilterValuesTest, PricesAreListedInTheDisplayCurrency)
         // The same currency: the values' own texts, spaces included; the sign still shows.
         {800, 800, 1.1, {"any", "10 000", "25", "27", "30 000"}, "Price, $:"},
         {800, 802, 2.0, {"any", "20000", "50", "54", "60000"}, "Price, p.:"},
+        // No rate known: the site's own prices under the site's own sign, never relabelled.
+        {801, 800, 0.0, {"any", "10 000", "25", "27", "30 000"}, "Price, \xE2\x82\xAC:"},
     };
     for (const Case& c : cases)
     {
         ExchangeRateInfo::Free();
         ExchangeRateInfo::GetInstance()->SetSystemCurrency(c.display);
-        ExchangeRateInfo::GetInstance()->SetRate(c.site, c.display, c.rate);
+        if (c.rate != 0.0)
+            ExchangeRateInfo::GetInstance()->SetRate(c.site, c.display, c.rate);
         m_site = Dravnel::Test::SiteBuilder("autoland", WebSite::WEB_SITE_CLASSIFIEDS, 2);
         m_site.Site()->SetCurrencyId(c.site);
         m_page = m_site.AddPage(200, "Used");
@@ -355,7 +358,8 @@ TEST_F(FilterValuesTest, PriceLabelNeedsASizerAboveTheControls)
     top->Add(cell);
     nested->SetSizer(top);
     m_screen->UpdateLabelAccourdingCurrency(nestedField, nullptr);
-    EXPECT_EQ(wxString::FromUTF8("Price, \xE2\x82\xAC:"), nestedLabel->GetLabel());
+    // A typed price goes to the site as it is: it is named in the site's currency.
+    EXPECT_EQ("Price, $:", nestedLabel->GetLabel());
 }
 
 TEST_F(FilterValuesTest, ChosenValuesNameTheRequestUntilTheUserTypesOne)

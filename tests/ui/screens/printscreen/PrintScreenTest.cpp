@@ -141,7 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(PriceCase{"None", 0, {}, {"10000", "EUR", "VAT reclaimable", "12,500", "17,350"}},
                     PriceCase{"Seller", 1, {"10000", "EUR", "VAT reclaimable"}, {"12,500"}},
                     PriceCase{"WithProfit", 2, {"12,500", "EUR", "VAT reclaimable"}, {"10000"}},
-                    PriceCase{"Own", 3, {"17,350", "EUR"}, {"10000", "12,500"}}),
+                    // The own price is in the display currency, named right after it.
+                    PriceCase{"Own", 3, {"17,350", wxString::FromUTF8("\xE2\x82\xAC")}, {"10000", "12,500", "EUR"}}),
     [](const testing::TestParamInfo<PriceCase>& param) { return std::string(param.param.name); });
 
 // The profit goes on the price as the page shows it, in the display currency the currency
@@ -157,6 +158,20 @@ TEST_F(PrintScreenTest, ProfitIsReckonedInTheDisplayCurrency)
     ChooseInPopup(0, 2, 0.25, false);
     EXPECT_NE(wxString::npos, m_screen->GetPages()[0].find("6,250"));
     EXPECT_EQ(wxString::npos, m_screen->GetPages()[0].find("12,500"));
+}
+
+// Without a known rate a price stays in its own currency: the profit goes on the seller's
+// figure, and the own price does not start from a figure of another currency.
+TEST_F(PrintScreenTest, WithoutARateThePriceStaysInItsOwnCurrency)
+{
+    PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    std::vector<std::unique_ptr<Core::CatalogItem>> offers;
+    offers.push_back(PrintOffer("Alfa", 10000, wxString(), 800));
+    ASSERT_TRUE(Fill(std::move(offers)));
+    EXPECT_EQ(0, m_screen->GetCustomPrice());
+    ChooseInPopup(0, 2, 0.25, false);
+    EXPECT_NE(wxString::npos, m_screen->GetPages()[0].find("12,500"));
+    EXPECT_NE(wxString::npos, m_screen->GetCheckList()->GetPriceLine(0).find("/12,500$"));
 }
 
 TEST_F(PrintScreenTest, EmptyOfferArrayIsRefused)

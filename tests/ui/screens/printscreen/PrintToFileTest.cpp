@@ -236,9 +236,9 @@ TEST_F(PrintToFileTest, BuiltInChoicesPrintEveryFactOfTheOfferAsTextInsideTheMar
     ASSERT_EQ(1u, pages.size());
     const wxString& page = pages[0];
     const std::vector<wxString> facts = {"ALFA MODEL ALFA",
-                                         "10000 EUR",
+                                         "10000EUR",
                                          "VAT reclaimable",
-                                         "EZ/AZ:",
+                                         "registration:",
                                          "2019",
                                          "154000",
                                          "cars.example.test",
