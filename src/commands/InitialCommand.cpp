@@ -145,6 +145,7 @@ bool InitialCommand::DownloadSessionId(Session* session)
         wxCriticalSectionLocker locker(session->GetLock());
         userAgent = session->GetUserAgent();
         proxy = session->GetProxy();
+        session->SetStartUrl(address);
     }
 
     // A start address that does not parse or names a scheme without a session kind comes

@@ -26,6 +26,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
 #include <random>
 #include <set>
 #include <sqlite3.h>
@@ -506,6 +507,54 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
             for (const wxString& path : PhotoFiles(row[0], row[1]))
                 EXPECT_TRUE(wxFileName::FileExists(path)) << path;
     }
+}
+
+} // namespace
+
+namespace
+{
+
+/// Sessions that the site drops after 15 pages: each catalog page with its offers' detail
+/// pages and sub-pages outlives one.
+class ExpiringSessionRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.sessionPages = 15;
+        return options;
+    }
+};
+
+TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
+{
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    // Every offer arrived whole, through several sessions.
+    const auto offers = Rows("SELECT detailUrls, progressStateId, fullInfo FROM CatalogItem");
+    std::set<std::string> served;
+    for (size_t i = 0; i < Offers; ++i)
+        served.insert(m_site.Address() + Detail(i));
+    EXPECT_EQ(served, Column(offers));
+    for (const auto& row : offers)
+        EXPECT_EQ("2", row[1]) << row[0];
+    const std::vector<std::string> sessions = m_site.Sessions();
+    EXPECT_GE(sessions.size(), 3u);
+    // A page that met an expired session was asked again once, with the new session.
+    std::map<std::string, int> asked;
+    for (const LoggedRequest& request : m_site.Requests())
+        if (request.target.compare(0, 7, "/offer/") == 0)
+            ++asked[request.target];
+    int again = 0;
+    for (const auto& [target, count] : asked)
+    {
+        EXPECT_LE(count, 2) << target;
+        again += count == 2 ? 1 : 0;
+    }
+    EXPECT_GE(again, 2);
 }
 
 } // namespace
