@@ -125,6 +125,9 @@ void DownloadHtmlItemThread::Execute()
     if (detail)
         m_command->SetThreadOutputValue(index, wxString::Format("DownloadPageUrl_%d", static_cast<int>(index)),
                                         new ClassValue(url));
+    else if (!name.empty())
+        // The catalog's addresses (photos) are resolved against it.
+        m_command->SetThreadOutputValue(index, "CatalogPageUrl", new ClassValue(url));
     if (!name.empty())
         m_command->SetThreadOutputValue(index, name, new ClassValue(text));
     m_input.reset();

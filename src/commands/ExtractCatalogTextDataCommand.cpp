@@ -4,6 +4,7 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/CommandsHashProvider.h"
 #include "commands/OfferProgress.h"
+#include "commands/SiteRequest.h"
 #include "commands/Utils.h"
 #include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
@@ -80,6 +81,8 @@ struct ExtractCatalogTextDataCommand::PageWalk
     ExistMessageHash* hash = nullptr; // not owned
     CounterHash* counters = nullptr;  // not owned
     const WebPage* page = nullptr;
+    /// The address the catalog page was fetched from.
+    wxString pageUrl;
     wxArrayInt units;
 
     /// The page's new offers (owned by the result) and their reserved keys, in step.
@@ -147,6 +150,8 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
     walk.hash = CommandsHashProvider::GetInstance()->GetHash();
     walk.counters = CommandsCounterHashProvider::GetInstance()->GetHash();
     walk.page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
+    if (const ClassValue* pageUrl = HasVariable("CatalogPageUrl") ? GetVariableValue("CatalogPageUrl") : nullptr)
+        walk.pageUrl = pageUrl->GetString();
     ExtractMeasures(walk.units);
 
     const WalkOutcome outcome = WalkOffers(items, walk);
@@ -266,7 +271,8 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
             {
                 if (!FirstResult(walk.images, text, value))
                     value.clear();
-                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n), new ClassValue(value));
+                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n),
+                               new ClassValue(ResolveAddress(walk.pageUrl, value)));
             }
             item->SetProgressStateId(item->GetProgressStateId() | ProgressCatalogRead);
         }

@@ -3,6 +3,7 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataCommand.h"
 #include "commands/OfferProgress.h"
+#include "commands/SiteRequest.h"
 #include "commands/Utils.h"
 #include "data/CatalogItem.h"
 #include "data/ClassValue.h"
@@ -342,7 +343,14 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         ReadAgain(offer);
         return offer;
     }
-    const wxArrayString photos = images->Execute(pageText);
+    // Photo addresses are kept absolute: a later run fetches them without the page.
+    wxArrayString photos = images->Execute(pageText);
+    const int slot = static_cast<int>(m_slot);
+    const ClassValue* pageUrl = command.HasVariable(slot, "DownloadPageUrl_%d")
+                                    ? command.GetVariableValue(slot, "DownloadPageUrl_%d")
+                                    : nullptr;
+    for (wxString& photo : photos)
+        photo = ResolveAddress(pageUrl ? pageUrl->GetString() : wxString(), photo);
     const WorkflowContext* context = command.GetContext();
     size_t first = 0;
     if (!context || !context->IsDisableDownloadImages())

@@ -6,6 +6,7 @@
 #include "Road.h"
 
 #include "DemoSite.h"
+#include "Pages.h"
 #include "data/CatalogItem.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
@@ -555,6 +556,50 @@ TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
         again += count == 2 ? 1 : 0;
     }
     EXPECT_GE(again, 2);
+}
+
+} // namespace
+
+namespace
+{
+
+/// Photo links written absolute, relative to the page and from the site's root, in turn.
+class RelativePhotoRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.relativePhotos = true;
+        return options;
+    }
+};
+
+TEST_F(RelativePhotoRoad, RelativePhotoAddressesAreResolvedAgainstTheirPage)
+{
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    const auto offers = Rows("SELECT detailUrls, images, bigImagesUrls FROM CatalogItem");
+    ASSERT_EQ(Offers, offers.size());
+    std::set<std::string> forms;
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        if (offer.photos == 0)
+            continue;
+        forms.insert(Dravnel::DemoSite::Pages::PhotoLink(offer, 0, m_site.PageStyle(), true).substr(0, 3));
+        // The first photo came, and the others' addresses are kept absolute for later.
+        CheckPhotos(row[1]);
+        std::string expected;
+        for (int k = 1; k < offer.photos; ++k)
+            expected += (k > 1 ? ";" : "") + m_site.Address() + "/photo/" + std::to_string(offer.number) + "/" +
+                        std::to_string(k) + ".jpg";
+        EXPECT_EQ(expected, row[2]);
+    }
+    EXPECT_EQ(3u, forms.size());
 }
 
 } // namespace
