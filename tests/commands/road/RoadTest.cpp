@@ -42,6 +42,7 @@ namespace
 using namespace Dravnel::Test;
 using Dravnel::Core::AbstractCommand;
 using Dravnel::Core::EngineClock;
+using Dravnel::Core::SearchCriteria;
 using Dravnel::Core::SearchCriteriaExecuteItem;
 using Dravnel::DemoSite::DemoSite;
 using Dravnel::DemoSite::Fault;
@@ -600,6 +601,113 @@ TEST_F(RelativePhotoRoad, RelativePhotoAddressesAreResolvedAgainstTheirPage)
         EXPECT_EQ(expected, row[2]);
     }
     EXPECT_EQ(3u, forms.size());
+}
+
+} // namespace
+
+namespace
+{
+
+/// Two search requests on the page, the first taking only the BMWs, the second every offer,
+/// as the user's "BMW" and "Cars".
+class OverlappingRequestsRoad : public RoadFixture
+{
+protected:
+    Road& MakeRoadOf(const std::vector<std::map<std::string, std::string>>& filters)
+    {
+        Road::Options options;
+        options.address = m_site.Address();
+        options.folder = m_dir.Path();
+        options.filters = filters;
+        m_road.reset();
+        m_road = std::make_unique<Road>(options);
+        std::string error;
+        EXPECT_TRUE(m_road->Prepare(error)) << error;
+        return *m_road;
+    }
+
+    /// Lets every enabled request run once more: the clock moves past the refresh period.
+    void RunAgain(uint64_t runs)
+    {
+        const int64_t period = std::max<int64_t>(SearchCriteriaExecuteItem::GetRefreshPeriod(0),
+                                                 m_road->Page()->GetWebSite()->GetMinimumRefreshTime());
+        m_moved += period + 1;
+        EngineClock::SetFixedTime(m_start + m_moved);
+        ASSERT_TRUE(WaitForRuns(m_road->Scheduler()->GetFinishedRuns() + runs));
+    }
+
+    /// Puts new offers on top, the newest of them a BMW with two other offers below it.
+    void AddOffersUnderABmw()
+    {
+        const auto& offers = m_site.Generator();
+        const size_t count = offers.Count();
+        size_t added = 1;
+        for (;; ++added)
+        {
+            int others = 0;
+            for (size_t i = count; i + 1 < count + added; ++i)
+                others += offers.Get(i).make != "BMW" ? 1 : 0;
+            if (offers.Get(count + added - 1).make == "BMW" && others >= 2)
+                break;
+        }
+        m_site.AddOffers(added);
+    }
+
+    /// Each offer the site shows, stored once.
+    void ExpectEveryOfferOnce()
+    {
+        std::multiset<std::string> stored;
+        for (const auto& row : Rows("SELECT detailUrls FROM CatalogItem"))
+            stored.insert(row[0]);
+        std::multiset<std::string> served;
+        for (size_t i = 0; i < m_site.OfferCount(); ++i)
+            served.insert(m_site.Address() + Detail(i));
+        EXPECT_EQ(served, stored);
+    }
+
+    const std::vector<std::map<std::string, std::string>> m_bmwAndAll{{{"make", "bmw"}}, {}};
+    int64_t m_moved = 0;
+};
+
+TEST_F(OverlappingRequestsRoad, ARequestPassesOffersThatOnlyAnotherRequestStored)
+{
+    Road& road = MakeRoadOf(m_bmwAndAll);
+    SearchCriteria* all = road.Requests()[1];
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(2));
+    ExpectEveryOfferOnce();
+
+    // The BMW request alone meets the new offers first and stores the BMWs on top; the
+    // other request then finds a BMW it never saw on top, and must not stop there.
+    all->SetEnabled(false);
+    road.Engine()->UpdatePriorities();
+    AddOffersUnderABmw();
+    RunAgain(1);
+    all->SetEnabled(true);
+    road.Engine()->UpdatePriorities();
+    RunAgain(2);
+    ExpectEveryOfferOnce();
+
+    // The same across a restart of the program: the BMW request runs alone, the program
+    // ends, and at the next start the other request still passes the BMWs.
+    road.Stop();
+    AddOffersUnderABmw();
+    MakeRoadOf({m_bmwAndAll[0]});
+    ASSERT_TRUE(m_road->Start());
+    RunAgain(1);
+    MakeRoadOf(m_bmwAndAll);
+    ASSERT_TRUE(m_road->Start());
+    RunAgain(2);
+    ExpectEveryOfferOnce();
+
+    // With nothing new, a run of the wide request reads the first catalog page only.
+    m_site.ClearRequests();
+    RunAgain(2);
+    std::vector<std::string> catalogs;
+    for (const std::string& target : Targets())
+        if (target.compare(0, 5, "/cars") == 0 && target.find("make=") == std::string::npos)
+            catalogs.push_back(target);
+    EXPECT_EQ(std::vector<std::string>{"/cars"}, catalogs);
 }
 
 } // namespace
