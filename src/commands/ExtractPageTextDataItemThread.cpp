@@ -113,6 +113,7 @@ void ExtractPageTextDataItemThread::Execute()
         return;
     }
 
+    m_firstPhoto.clear();
     offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
     if (!offer)
     {
@@ -137,6 +138,18 @@ void ExtractPageTextDataItemThread::Execute()
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
         offer->SetFullInfo(DetailInfoHendler::CreateString(offer->GetDetailInfo()));
         command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_DATA});
+    }
+    else if (!m_firstPhoto.empty() && database)
+    {
+        // Stored as an offer whose photos are still to come, with every photo address, until
+        // the photo command stores its first photo: a run cut short in between (a stop, a
+        // kill) leaves it to be completed, not complete without photos.
+        const wxString others = offer->GetBigImagesUrls();
+        offer->SetProgressStateId(ProgressDetailRead | ProgressPhotosLater);
+        offer->SetBigImagesUrls(m_firstPhoto + (others.empty() ? wxString() : ";" + others));
+        command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
+        offer->SetProgressStateId(ProgressDetailRead);
+        offer->SetBigImagesUrls(others);
     }
     else
     {
@@ -359,6 +372,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", static_cast<int>(m_slot)),
                                new ClassValue(photos.empty() ? wxString() : photos[0]));
         first = 1;
+        if (!photos.empty())
+            m_firstPhoto = photos[0];
     }
     wxString rest;
     for (size_t i = first; i < photos.size(); ++i)

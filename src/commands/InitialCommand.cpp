@@ -277,8 +277,16 @@ bool InitialCommand::InitInputData()
         if ((progress & ProgressFirstPhotoOnly) != 0)
         {
             offer->SetProgressStateId(ProgressPhotos);
+            // The others wait for the user to open the offer's photos, as after a search run.
             if (addresses.GetCount() > 1)
+            {
+                wxArrayString others = addresses;
+                others.RemoveAt(0);
+                offer->SetBigImagesUrls(wxJoin(others, ';', 0));
                 addresses.RemoveAt(1, addresses.GetCount() - 1);
+            }
+            else
+                offer->SetBigImagesUrls(wxString());
         }
         else
             offer->SetProgressStateId(progress | ProgressPhotosPending);

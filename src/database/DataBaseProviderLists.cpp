@@ -205,6 +205,31 @@ bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
     return true;
 }
 
+bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
+                                                 std::vector<std::unique_ptr<CatalogItem>>& offers)
+{
+    // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
+    // download), 64 photos not fetched yet; stateTypeId 2 is the bin.
+    wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
+                   "(((progressStateId & 3) = 1 AND (progressStateId & 16) = 0)";
+    if (photos)
+        sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
+    sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(sql, &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        auto item = std::make_unique<CatalogItem>();
+        ReadOfferColumns(*item, stmt, true);
+        item->SetLoaded(true);
+        offers.push_back(std::move(item));
+    }
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
 bool DataBaseProvider::UploadCatalogItem(CatalogItem* item)
 {
     sqlite3_stmt* stmt = nullptr;

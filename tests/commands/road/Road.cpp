@@ -146,11 +146,15 @@ bool Road::Prepare(std::string& error)
         page->GetCriterias().Add(m_requests.back());
     }
 
-    // As the program's start-up: the stored offers' keys, then the requests' walk marks.
+    // As the program's start-up: the page-to-site table, the stored offers' keys, then the
+    // requests' walk marks.
     ExistMessageHash* known = ExistMessageHash::GetInstance();
     for (WebSite* site : {m_global.get(), m_demo.get()})
         for (WebPage* sitePage : site->GetWebPages())
+        {
+            SitePageDetector::GetInstance()->GetHash()[sitePage->GetId()] = site->GetId();
             m_database->InitRecorsetMessageHash(sitePage);
+        }
     std::vector<size_t> ids;
     for (const SearchCriteria* request : m_requests)
         ids.push_back(request->GetId());
@@ -178,6 +182,10 @@ bool Road::Prepare(std::string& error)
         return false;
     }
     m_engine->UpdatePriorities();
+    // As the program does once its engine is made: offers an earlier run left unfinished.
+    std::vector<std::unique_ptr<CatalogItem>> unfinished;
+    if (m_database->GetUnfinishedCatalogItems(m_options.photos, 200, unfinished))
+        Scheduler()->ResumeOffers(std::move(unfinished));
     return true;
 }
 

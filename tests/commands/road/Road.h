@@ -87,7 +87,8 @@ public:
 
     /// Writes and reads the definition, makes the database (kept when the file exists,
     /// whose offers then fill the duplicate index as at the program's start), the requests,
-    /// their walk marks (kept in the folder) and the engine; false with `error` set on failure.
+    /// their walk marks (kept in the folder) and the engine, which is given the offers an
+    /// earlier run left unfinished; false with `error` set on failure.
     bool Prepare(std::string& error);
     bool Start();
     bool Stop();

@@ -8,6 +8,8 @@
 #include "DemoSite.h"
 #include "Pages.h"
 #include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/CatalogItemImagesHandler.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -106,18 +108,28 @@ class RoadFixture : public testing::Test
 {
 protected:
     /// The picture files an offer names: its list picture, and each photo of its picture
-    /// list ("<count>;<list picture>;<folder>;<names>") in its three sizes, large first.
+    /// list in its three sizes, large first.
     static std::vector<wxString> PhotoFiles(const std::string& image, const std::string& images)
     {
+        using Dravnel::Core::CatalogItemImages;
         std::vector<wxString> files;
         if (!image.empty() && image != "NULL")
             files.push_back(wxString::FromUTF8(image));
-        const wxArrayString parts = wxSplit(wxString::FromUTF8(images), ';', 0);
-        for (size_t i = 3; i < parts.size(); ++i)
-            if (!parts[i].empty())
-                for (const char* size : {"F", "M", "S"})
-                    files.push_back(parts[2] + size + parts[i] + ".jpg");
+        const std::unique_ptr<CatalogItemImages> list(
+            Dravnel::Core::CatalogItemImagesHandler::GetImages(wxString::FromUTF8(images)));
+        for (size_t i = 0; list && i < list->GetRawNames().size(); ++i)
+            for (const auto size :
+                 {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_SMALL})
+                files.push_back(list->GetFullNameByIndex(i, size));
         return files;
+    }
+
+    /// The number of photos in an offer's picture list.
+    static size_t PhotoCount(const std::string& images)
+    {
+        const std::unique_ptr<Dravnel::Core::CatalogItemImages> list(
+            Dravnel::Core::CatalogItemImagesHandler::GetImages(wxString::FromUTF8(images)));
+        return list ? list->GetRawNames().size() : 0;
     }
 
     /// Every photo of the offer lies in today's folder in its three sizes.
@@ -708,6 +720,118 @@ TEST_F(OverlappingRequestsRoad, ARequestPassesOffersThatOnlyAnotherRequestStored
         if (target.compare(0, 5, "/cars") == 0 && target.find("make=") == std::string::npos)
             catalogs.push_back(target);
     EXPECT_EQ(std::vector<std::string>{"/cars"}, catalogs);
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
+{
+    // Photos that never come: the road in its own process is killed while it waits for the
+    // first page's photos, after the offers' detail data was stored.
+    Fault held;
+    held.kind = FaultKind::Slow;
+    held.count = 0;
+    held.delayMs = 30000;
+    m_site.SetFault("/photo/", held);
+    TempDir folder;
+    {
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const std::vector<std::string> targets = Targets();
+                return std::any_of(targets.begin(), targets.end(),
+                                   [](const std::string& target) { return target.compare(0, 7, "/photo/") == 0; });
+            }));
+        Poco::Process::kill(child);
+        child.wait();
+    }
+    m_site.ClearFaults();
+    const std::string stored = "SELECT detailUrls, images, bigImagesUrls, progressStateId FROM CatalogItem";
+    ASSERT_EQ(PageSize, Query(folder.File("dravnel.db"), stored).size());
+
+    // The next start completes them: each offer of the first page gets its first photo, and
+    // keeps the addresses of the others for the user.
+    Road::Options options;
+    options.address = m_site.Address();
+    options.folder = folder.Path();
+    m_road = std::make_unique<Road>(options);
+    std::string error;
+    ASSERT_TRUE(m_road->Prepare(error)) << error;
+    EXPECT_GE(m_road->Scheduler()->GetUnfinishedCount(), 1u);
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            return m_road->Scheduler()->GetFinishedRuns() >= m_road->Scheduler()->GetStartedRuns() &&
+                   m_road->Scheduler()->GetFinishedRuns() >= 1;
+        }));
+    const auto offers = Query(folder.File("dravnel.db"), stored);
+    ASSERT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[3]);
+        if (offer.photos == 0)
+            continue;
+        CheckPhotos(row[1]);
+        EXPECT_EQ(1u, PhotoCount(row[1])) << row[1];
+        std::string others;
+        for (int k = 1; k < offer.photos; ++k)
+            others += (k > 1 ? ";" : "") + m_site.Address() + "/photo/" + std::to_string(offer.number) + "/" +
+                      std::to_string(k) + ".jpg";
+        EXPECT_EQ(others, row[2]);
+    }
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)
+{
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    // An offer with five photos, as the offer screen hands it to the engine when the user
+    // opens its photos: the search run fetched the first, the others now come.
+    size_t number = 0;
+    while (m_site.Generator().Get(number).photos != 5)
+        ASSERT_LT(++number, Offers);
+    const auto row =
+        Rows("SELECT catalogId FROM CatalogItem WHERE detailUrls='" + m_site.Address() + Detail(number) + "'");
+    ASSERT_EQ(1u, row.size());
+    std::unique_ptr<Dravnel::Core::CatalogItem> offer = road.Database().GetCatalogItemById(std::stoul(row[0][0]));
+    ASSERT_TRUE(offer);
+    m_site.ClearRequests();
+    const uint64_t finished = road.Scheduler()->GetFinishedRuns();
+    ASSERT_TRUE(road.Engine()->Process(offer.get()));
+    ASSERT_TRUE(WaitForRuns(finished + 1));
+
+    // The refresh opens a session of its own first.
+    std::set<std::string> photos;
+    for (const std::string& target : Targets())
+        if (target != "/")
+            photos.insert(target);
+    EXPECT_EQ((std::set<std::string>{
+                  "/photo/" + std::to_string(number) + "/1.jpg", "/photo/" + std::to_string(number) + "/2.jpg",
+                  "/photo/" + std::to_string(number) + "/3.jpg", "/photo/" + std::to_string(number) + "/4.jpg"}),
+              photos);
+    const auto stored = Rows("SELECT images, progressStateId FROM CatalogItem WHERE catalogId=" + row[0][0]);
+    ASSERT_EQ(1u, stored.size());
+    CheckPhotos(stored[0][0]);
+    EXPECT_EQ(5u, PhotoCount(stored[0][0])) << stored[0][0];
+    // Every photo is there: opening them again asks for nothing.
+    EXPECT_EQ("4", stored[0][1]);
 }
 
 } // namespace
