@@ -352,8 +352,8 @@ protected:
             return {o->currency};
         if (kind == "fuel")
             return {o->fuel};
-        if (kind == "city")
-            return {o->city};
+        if (kind == "gearbox")
+            return {o->gearbox};
         if (kind == "phone")
             return {a + "/phone/" + n + ".png"};
         ADD_FAILURE() << "unknown expected value '" << kind << "'";
@@ -481,6 +481,30 @@ TEST_F(DemoSiteDefinition, TheReaderTakesTheDefinitionForTheSitesAddress)
     const CommandData& detail = *cars.GetWorkflows()[0]->GetCommands()[3];
     EXPECT_EQ(1, detail.GetValuesHashMap().Find("TypePage")->GetValue()->GetInt());
     EXPECT_EQ(2, detail.GetValuesHashMap().Find("DeepLevelOfSubPages")->GetValue()->GetInt());
+}
+
+TEST_F(DemoSiteDefinition, TheDateProceduresWriteARelativeDayAsTheReaderTakesIt)
+{
+    ASSERT_TRUE(g_world->problem.empty()) << g_world->problem;
+    // "yesterday 23:49" and "today 09:05" become a day count and the time of that day.
+    struct Case
+    {
+        const char* script;
+        const char* page;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"catalog.ps", "<span class=\"date\">yesterday 23:49</span>", "1 day 23:49"},
+        {"catalog.ps", "<span class=\"date\">Today 09:05</span>", "0 day 09:05"},
+        {"detail.ps", "<div class=\"date\">Published: yesterday 23:49</div>", "1 day 23:49"},
+        {"detail.ps", "<div class=\"date\">Published: 2024-01-01 12:57</div>", "2024-01-01T12:57 %Y-%m-%dT%H:%M"},
+    };
+    for (const Case& c : cases)
+    {
+        const Procedure* procedure = g_world->Script(c.script)->GetProcedure("PS_DATE_PUBLISHED");
+        ASSERT_NE(nullptr, procedure) << c.script;
+        EXPECT_EQ(std::vector<std::string>{c.expected}, Utf8(procedure->Execute(c.page))) << c.script << " " << c.page;
+    }
 }
 
 // Reads a grey PNG into ink and background by the reader's own rule (dark is ink).

@@ -177,6 +177,7 @@ private:
             return true;
         case FaultKind::TruncatedGzip:
         case FaultKind::WrongCharset:
+        case FaultKind::StrayBytes:
             // Change how the normal answer is sent.
             return false;
         }
@@ -332,6 +333,11 @@ private:
         }
         else
             body = Encode(utf8, cp1251);
+        if (m_faulty && m_fault.kind == FaultKind::StrayBytes)
+        {
+            const size_t heading = body.find("</h1>");
+            body.insert(heading == std::string::npos ? 0 : heading, std::string("\0\xff", 2));
+        }
         const bool truncated = m_faulty && m_fault.kind == FaultKind::TruncatedGzip;
         if (truncated || (m_acceptsGzip && m_site.Gzip()))
         {
