@@ -264,6 +264,8 @@ private:
             bool used = true;
             if (name == "make" && known(OfferGenerator::Makes(), value))
                 catalog.filter.makes.insert(value);
+            else if (name == "model" && known(OfferGenerator::Models(), value))
+                catalog.filter.models.insert(value);
             else if (name == "fuel" && known(OfferGenerator::Fuels(), value))
                 catalog.filter.fuels.insert(value);
             else if (name == "year" && Poco::NumberParser::tryParse(value, number))
@@ -278,7 +280,7 @@ private:
                 used = false;
             // A value the site does not know is dropped, and the page says so, as real
             // sites do when they widen a search.
-            if (!used && !value.empty() && (name == "make" || name == "fuel" || name == "year"))
+            if (!used && !value.empty() && (name == "make" || name == "model" || name == "fuel" || name == "year"))
                 catalog.fuzzy = true;
             if (used && name != "page")
                 pager.addQueryParameter(name, value);

@@ -10,7 +10,10 @@
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
+#include "data/Parameter.h"
+#include "data/ParameterValue.h"
 #include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "factory/commands/AbstractCommand.h"
@@ -508,6 +511,76 @@ std::set<std::string> IndexedOffers(const wxString& file, const std::string& tab
 
 /// Offers stored complete: with their short index row.
 std::set<std::string> CompleteOffers(const wxString& file) { return IndexedOffers(file, "ShortCatalogIndex"); }
+
+/// A site with enough offers that every make, model and fuel has some.
+class ChosenValuesRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options;
+        options.seed = 5;
+        options.offers = 400;
+        options.pageSize = 50;
+        return options;
+    }
+};
+
+TEST_F(ChosenValuesRoad, EveryChosenValueReachesTheCatalogAndOnlyMatchingCarsAreStored)
+{
+    // The user's "BMW 320, Diesel" from 1 000 to 50 000, as the editor saves it.
+    Road& road = MakeRoad(false);
+    Dravnel::Core::SearchCriteria* request = road.Request();
+    const auto entry = [request](const char* name)
+    {
+        for (size_t i = 0; i < request->GetParameters().GetCount(); ++i)
+            if (request->GetParameters()[i]->GetParameter()->GetName() == name)
+                return request->GetParameters()[i];
+        return static_cast<Dravnel::Core::SearchCriteriaParameter*>(nullptr);
+    };
+    const auto choose = [&](const char* name, const char* send)
+    {
+        Dravnel::Core::SearchCriteriaParameter* parameter = entry(name);
+        ASSERT_NE(nullptr, parameter) << name;
+        const Dravnel::Core::ParameterValues& values = parameter->GetParameter()->GetValues();
+        for (size_t k = 0; k < values.GetCount(); ++k)
+            if (values[k]->GetSendValue() == send)
+                parameter->SetValue(values[k]);
+        ASSERT_EQ(send, parameter->GetValue()->GetSendValue()) << name;
+    };
+    choose("make", "bmw");
+    choose("model", "320");
+    choose("fuel", "diesel");
+    static_cast<wxVariant&>(*entry("price_from")) = wxString("1000");
+    static_cast<wxVariant&>(*entry("price_to")) = wxString("50000");
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    std::vector<std::string> catalogs;
+    for (const std::string& target : Targets())
+        if (target.compare(0, 5, "/cars") == 0)
+            catalogs.push_back(target);
+    ASSERT_FALSE(catalogs.empty());
+    EXPECT_EQ("/cars?make=bmw&model=320&price_from=1000&price_to=50000&fuel=diesel", catalogs[0]);
+
+    Dravnel::DemoSite::Filter filter;
+    filter.makes = {"bmw"};
+    filter.models = {"320"};
+    filter.fuels = {"diesel"};
+    filter.priceFrom = 1000;
+    filter.priceTo = 50000;
+    std::set<std::string> expected;
+    for (size_t number : m_site.Generator().Find(filter))
+        expected.insert(m_site.Address() + Detail(number));
+    ASSERT_FALSE(expected.empty());
+    const auto offers = Rows("SELECT detailUrls FROM CatalogItem");
+    EXPECT_EQ(expected, Column(offers));
+    for (const auto& row : offers)
+    {
+        const auto offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("BMW 320 Diesel", offer.make + " " + offer.model + " " + offer.fuel) << row[0];
+    }
+}
 
 TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
 {

@@ -83,6 +83,8 @@ TEST_P(TestPageFromInstallation, ReadsSchemeHostAndPort)
     {
         EXPECT_EQ(wxString(c.url), page.GetUrl());
     }
+    else if (wxString(c.name) == "NoHost") // the installation's choice not to use proxies
+        EXPECT_TRUE(log.Contains("proxies are not checked", wxLOG_Message));
     else
         EXPECT_TRUE(log.Contains("proxies cannot be checked", wxLOG_Warning));
     EXPECT_EQ(wxString("* Unpublished *"), page.GetExpectedText());
@@ -273,7 +275,9 @@ TEST_F(ProxyCheck, WithoutTestPageNothingStarts)
     EXPECT_FALSE(ProxyHandler::CheckProxies(ProxyTestPage()));
     EXPECT_FALSE(ProxyHandler::IsChecking());
     EXPECT_EQ(1u, ProxiesInfo::GetInstance()->GetList()->GetCount());
-    EXPECT_TRUE(log.Contains("No proxy test page"));
+    // An installation without a test page uses no proxies: a message, not an error.
+    EXPECT_TRUE(log.Contains("No proxy test page", wxLOG_Message));
+    EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "ui/dialogs/RepairDataBaseDlg.h"
 #include "ui/dialogs/SendReportDlg.h"
 #include "ui/dialogs/ServerFailDlg.h"
+#include "ui/dialogs/StartupDialogs.h"
 
 #include <functional>
 #include <memory>
@@ -151,6 +152,36 @@ TEST_F(StartupDialogsTest, EveryButtonAndTheCloseBoxEndWithTheirIds)
         {
             EXPECT_EQ(test.fullRecovery == 1, static_cast<RepairDataBaseDlg*>(dialog.get())->IsFullRecovery());
         }
+    }
+}
+
+TEST_F(StartupDialogsTest, ClosingTheServerFailureDialogGoesOnOffLine)
+{
+    // The close box is no "Exit": the start goes on off-line, as with "Off-Line Mode".
+    StartupDialogs dialogs;
+    const struct
+    {
+        const char* name;
+        int press;
+        int result;
+    } cases[] = {
+        {"close box", 0, Dravnel::Core::IStartupDialogs::RESULT_OFFLINE_MODE},
+        {"off-line", ID_OFFLINE_MODE, Dravnel::Core::IStartupDialogs::RESULT_OFFLINE_MODE},
+        {"exit", wxID_EXIT, Dravnel::Core::IStartupDialogs::RESULT_EXIT},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        m_modal.ShowAndRun(
+            [this, &test](wxDialog* shown)
+            {
+                ShowAndSettle(shown);
+                if (test.press == 0)
+                    shown->Close();
+                else
+                    PressChild(Child<wxWindow>(shown, test.press));
+            });
+        EXPECT_EQ(test.result, dialogs.ShowServerFail());
     }
 }
 

@@ -366,12 +366,27 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         readable += m_site.Generator().Get(number).expired ? 0 : 1;
     ASSERT_TRUE(WaitFor([&] { return CompleteOffers(model.GetDataDir() + "dravnel.db") == readable; }, 60000))
         << CompleteOffers(model.GetDataDir() + "dravnel.db") << " of " << readable;
-    const size_t first = body->GetVisibleRowsBegin();
-    const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(first));
-    ASSERT_TRUE(entry->GetItem() && entry->GetItem()->GetCatalogItem());
-    const wxString price = entry->GetItem()->GetCatalogItem()->GetPriceText();
-    const wxString url = entry->GetItem()->GetCatalogItem()->GetDetailUrls();
-    const DemoSite::Offer offer = m_site.Generator().Get(std::stoul(url.AfterLast('/').BeforeFirst('.').ToStdString()));
+    // Offers stored in the same moment list in the order their threads stored them: the
+    // expired offer, which stays unread, may come first, and the first readable one is taken.
+    const auto offerOf = [&](size_t line)
+    {
+        const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(line));
+        return entry->GetItem() ? entry->GetItem()->GetCatalogItem() : nullptr;
+    };
+    const auto numberOf = [](const Core::CatalogItem* item)
+    { return std::stoul(item->GetDetailUrls().AfterLast('/').BeforeFirst('.').ToStdString()); };
+    // The window may show a single row: a row below it is scrolled into view and read first.
+    size_t first = body->GetVisibleRowsBegin();
+    for (; first < body->GetItemCount(); ++first)
+    {
+        body->ScrollToRow(first);
+        ASSERT_TRUE(WaitFor([&] { return !offerOf(first) || offerOf(first)->IsLoaded(); }, 20000)) << first;
+        if (offerOf(first) && !m_site.Generator().Get(numberOf(offerOf(first))).expired)
+            break;
+    }
+    ASSERT_LT(first, body->GetItemCount());
+    const wxString price = offerOf(first)->GetPriceText();
+    const DemoSite::Offer offer = m_site.Generator().Get(numberOf(offerOf(first)));
     body->SetSelection(static_cast<int>(first));
     wxCommandEvent chosen(wxEVT_LISTBOX, body->GetId());
     chosen.SetEventObject(body);

@@ -511,19 +511,21 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
         rates->SetSystemCurrency(display);
     }
 
-    if (host)
-        host->SaveSettings();
-
     if (!m_chosenDataFolder.empty())
     {
         // The photos are in the folder stored before this save, whatever was typed or chosen
-        // in between.
-        if (Model())
-            Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
-                                Core::ModelApp::GetFullPath(m_chosenDataFolder, false));
-        rates->SetUpdated(true);
+        // in between. The move comes before the settings are written: when it fails, the
+        // photos stay where they were and so does the folder setting.
+        const wxString chosen = m_chosenDataFolder;
         m_chosenDataFolder.clear();
+        if (Model() && !Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
+                                            Core::ModelApp::GetFullPath(chosen, false)))
+            KeepDataFolder(folderField, storedFolder, chosen);
+        rates->SetUpdated(true);
     }
+
+    if (host)
+        host->SaveSettings();
 
     if (m_languageChanged && wxMessageBox(_("To change language, need to restart program. Restart now?"), wxString(),
                                           wxYES_NO | wxICON_QUESTION, this) == wxYES)
@@ -537,6 +539,19 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
     }
     if (wasRunning && host)
         host->StartMonitoring();
+}
+
+void ConfigurationScreen::KeepDataFolder(Configuration::FieldInfo* field, const wxString& stored,
+                                         const wxString& chosen)
+{
+    if (field && !field->SetValue(wxVariant(stored)))
+        wxLogError("The data files folder setting cannot be set back to \"%s\".", stored);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(FindControl("DataFilesPath")))
+        text->ChangeValue(stored);
+    wxMessageBox(wxString::Format(_("The data files cannot be moved to \"%s\". They stay in \"%s\", and the data "
+                                    "files folder is not changed."),
+                                  chosen, stored),
+                 _("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void ConfigurationScreen::OnCancelClick(wxCommandEvent&)

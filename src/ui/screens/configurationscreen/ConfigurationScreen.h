@@ -93,6 +93,9 @@ private:
     void SendTestMail();
     void EditRates();
     void ChooseDataFolder();
+    /// After a failed move of the data files: the folder setting and its field go back to the
+    /// stored folder, and the user is told that the files stay there.
+    void KeepDataFolder(Configuration::FieldInfo* field, const wxString& stored, const wxString& chosen);
     void ChooseSound();
     void PlaySound();
     void OpenAccountPage();

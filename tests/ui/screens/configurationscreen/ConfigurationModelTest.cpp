@@ -10,6 +10,7 @@
 #include "configuration/MailingConfig.h"
 #include "configuration/SettingsFile.h"
 #include "core/authent/AccountData.h"
+#include "core/model/ModelApp.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
 #include "database/DataBaseProvider.h"
@@ -26,6 +27,7 @@
 #include <wx/checkbox.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -70,7 +72,7 @@ public:
     wxString GetAccountPageUrl() override { return "https://127.0.0.1/account"; }
     bool IsStartAtLogin() override { return false; }
     wxString ChooseFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return wxString(); }
-    wxString ChooseFolder(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
+    wxString ChooseFolder(wxWindow*, const wxString&, const wxString&) override { return chosenFolder; }
 
     wxString SettingsPath() const { return m_models.m_home.File("dravnel.config"); }
     /// 0 running, 1 paused, 2 stopped or no engine.
@@ -84,6 +86,8 @@ public:
     int stops = 0;
     int saves = 0;
     int restarts = 0;
+    /// What the folder dialog answers; empty: cancelled.
+    wxString chosenFolder;
 
 private:
     ModelHolder& m_models;
@@ -190,6 +194,47 @@ protected:
     ModelHost m_host{m_models};
     ContentService::ContentService m_service;
 };
+
+TEST_F(ConfigurationModelTest, AFailedMoveOfTheDataFilesKeepsTheFolderAndTellsTheUser)
+{
+    Configuration::FieldInfo* folder = Field("Model", "DataFilesPath");
+    const wxString stored = folder->GetValue().GetString();
+    ASSERT_TRUE(wxFileName::Mkdir(Core::ModelApp::GetFullPath(stored, false) + "/imgs/2024-05-01", wxS_DIR_DEFAULT,
+                                  wxPATH_MKDIR_FULL));
+    const wxString photo = Core::ModelApp::GetFullPath(stored, true) + "imgs/2024-05-01/Sa.jpg";
+    ASSERT_TRUE(wxFFile(photo, "wb").Write(wxString("jpeg")));
+
+    // The chosen folder cannot take the photos: a file stands where their folder must go.
+    const wxString blocked = m_models.m_home.File("blocked") + wxFILE_SEP_PATH;
+    ASSERT_TRUE(wxFileName::Mkdir(blocked, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFFile(blocked + "imgs", "wb").Write(wxString("not a folder")));
+    Show("General");
+    m_host.chosenFolder = blocked;
+    Press(Find("ButtonOpen"));
+    EXPECT_EQ(blocked, Find<wxTextCtrl>("DataFilesPath")->GetValue());
+    m_modal.Answer(wxID_OK);
+    Save();
+    ASSERT_EQ(1u, m_modal.GetShown().size()) << "the user is told";
+    EXPECT_EQ("Error", m_modal.GetShown()[0].title);
+    EXPECT_TRUE(m_modal.GetShown()[0].message.Contains(blocked)) << m_modal.GetShown()[0].message;
+    EXPECT_TRUE(wxFileExists(photo)) << "the photos stay";
+    EXPECT_EQ(stored, folder->GetValue().GetString());
+    EXPECT_EQ(stored, Find<wxTextCtrl>("DataFilesPath")->GetValue());
+    const std::string file = FileBytes(m_host.SettingsPath());
+    EXPECT_NE(std::string::npos, file.find("<string>" + stored.utf8_string() + "</string>"))
+        << "the settings file keeps the old folder";
+    EXPECT_EQ(std::string::npos, file.find("blocked"));
+
+    // A folder that can take them: the photos move and the setting follows, without a word.
+    const wxString fresh = m_models.m_home.File("fresh") + wxFILE_SEP_PATH;
+    m_host.chosenFolder = fresh;
+    Press(Find("ButtonOpen"));
+    Save();
+    EXPECT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_TRUE(wxFileExists(fresh + "imgs/2024-05-01/Sa.jpg"));
+    EXPECT_FALSE(wxFileExists(photo));
+    EXPECT_EQ(fresh, Core::ModelApp::GetFullPath(folder->GetValue().GetString(), true));
+}
 
 TEST_F(ConfigurationModelTest, OwnAccountTestMailGoesThroughThePagesUnsavedServerToTheAccountAddress)
 {
