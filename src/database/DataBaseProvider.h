@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -299,6 +300,9 @@ public:
     void DeleteCatalogImages(CatalogItemImages* images, bool temporary) const;
 
 private:
+    /// Reads every column of each offer row the query selects into a new offer, handed to
+    /// `take`; false when the query cannot run.
+    bool ReadCatalogItems(const wxString& sql, const std::function<void(std::unique_ptr<CatalogItem>)>& take);
     /// Appends the site's visible stored pages; a failing query leaves it without pages.
     void FillOfflinePages(WebSite& site, int langId);
 

@@ -7,6 +7,7 @@
 #include "database/SqlQueryBuilder.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace Dravnel::Core
@@ -187,22 +188,32 @@ std::unique_ptr<CatalogItem> DataBaseProvider::GetCatalogItemById(size_t catalog
     return nullptr;
 }
 
-bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
+bool DataBaseProvider::ReadCatalogItems(const wxString& sql,
+                                        const std::function<void(std::unique_ptr<CatalogItem>)>& take)
 {
     sqlite3_stmt* stmt = nullptr;
     if (!m_database->SelectQuery(sql, &stmt))
         return false;
-    const MeasureUI* units = MeasureUI::GetInstance();
     sqlite3_reset(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW)
     {
         auto item = std::make_unique<CatalogItem>();
         ReadOfferColumns(*item, stmt, true);
-        units->UpdateUICatalogItem(item.get(), false);
-        items->Add(item.release());
+        take(std::move(item));
     }
     m_database->CloseRecordSet(stmt);
     return true;
+}
+
+bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
+{
+    const MeasureUI* units = MeasureUI::GetInstance();
+    return ReadCatalogItems(sql,
+                            [&](std::unique_ptr<CatalogItem> item)
+                            {
+                                units->UpdateUICatalogItem(item.get(), false);
+                                items->Add(item.release());
+                            });
 }
 
 bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
@@ -215,19 +226,7 @@ bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
     if (photos)
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
     sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
-    sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(sql, &stmt))
-        return false;
-    sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-    {
-        auto item = std::make_unique<CatalogItem>();
-        ReadOfferColumns(*item, stmt, true);
-        item->SetLoaded(true);
-        offers.push_back(std::move(item));
-    }
-    m_database->CloseRecordSet(stmt);
-    return true;
+    return ReadCatalogItems(sql, [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
 }
 
 bool DataBaseProvider::UploadCatalogItem(CatalogItem* item)

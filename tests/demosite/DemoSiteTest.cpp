@@ -475,11 +475,7 @@ TEST_F(DemoSiteTest, VariedOffersTheirPagesAndTheSessionThatExpires)
     DemoSite::Options options;
     options.offers = 120;
     options.seed = 3;
-    options.variety.twoCurrencies = true;
-    options.variety.richTexts = true;
-    options.variety.recentUntil = static_cast<int64_t>(std::time(nullptr));
-    options.relativePhotos = true;
-    options.relativeDays = true;
+    options.Vary(static_cast<int64_t>(std::time(nullptr)));
     options.sessionPages = 6;
     options.addAfterCatalogPages = 2;
     options.addedOffers = 4;

@@ -8,10 +8,8 @@
 // with what is stored and with what the offer list and the offer page show; the figures are
 // printed ("58/58 phones right").
 
-#include "ContentService.h"
-#include "DemoAccount.h"
 #include "DemoSite.h"
-#include "ModelFixture.h"
+#include "DemoStandIns.h"
 #include "Pages.h"
 #include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
@@ -50,7 +48,6 @@
 #include "workflowcore/data/EngineClock.h"
 #include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
-#include <Poco/File.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
@@ -72,26 +69,6 @@ namespace
 {
 
 using DemoSite::Offer;
-
-class TruthModel : public ModelHolder
-{
-public:
-    const TempDir& HomeDir() const { return m_home; }
-    Core::MemoryAccountStore& Accounts() { return m_accounts; }
-    void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
-    /// The program ends: its model (engine included) goes; the data folder stays.
-    void End() { m_model.reset(); }
-};
-
-class QuietLoading : public Core::ILoading
-{
-public:
-    int GetProgressWeight() override { return 1000; }
-    int GetStep() override { return 0; }
-    void DoProgress(int) override {}
-    void SetStatusText(const wxString&) override {}
-    void Update() override {}
-};
 
 /// Right answers out of all, per field, with the first few wrong ones for the failure text.
 class Tally
@@ -198,7 +175,7 @@ protected:
         return WaitLong([&] { return Scheduler().GetStartedRuns() >= started + requests.size(); }) && SettleRuns();
     }
 
-    TruthModel m_model;
+    DemoModel m_model;
     DemoSite::DemoSite m_site;
     ContentService::ContentService m_service;
     ModelViewsHost m_viewsHost;
@@ -213,11 +190,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     siteOptions.seed = 73;
     siteOptions.offers = 46;
     siteOptions.pageSize = 10;
-    siteOptions.variety.twoCurrencies = true;
-    siteOptions.variety.richTexts = true;
-    siteOptions.variety.recentUntil = static_cast<int64_t>(std::time(nullptr));
-    siteOptions.relativePhotos = true;
-    siteOptions.relativeDays = true;
+    siteOptions.Vary(static_cast<int64_t>(std::time(nullptr)));
     siteOptions.sessionPages = 45;
     siteOptions.addAfterCatalogPages = 4;
     siteOptions.addedOffers = 7;
@@ -251,28 +224,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     }
 
     // The stand-ins as scripts/run starts them, the demo's account and its "Cars" request.
-    const wxString sitedef = m_model.HomeDir().File("run/sitedef");
-    ASSERT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
-                                      DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
-                                      "--address", m_site.Address()};
-    ASSERT_EQ(0, Poco::Process::launch("python3", args).wait());
-    Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
-    const wxString accounts = sitedef + "/demosite.accounts";
-    ContentService::ContentService::Options serviceOptions;
-    serviceOptions.accountsFile = accounts.utf8_string();
-    serviceOptions.certificateFile = TlsFile("server.pem");
-    serviceOptions.keyFile = TlsFile("server.key");
-    ASSERT_TRUE(m_service.Start(serviceOptions, error)) << error;
-    ASSERT_TRUE(
-        WriteBytes(m_model.HomeDir().File("installation.ini"), "[Service]\nEndpoint=" + m_service.Url() + "\n"));
-    m_model.ReadInstallation();
-    wxString setupError;
-    ASSERT_NE(DemoAccount::DemoAccount::FAILED,
-              DemoAccount::DemoAccount::StoreAccount(accounts, m_model.Accounts(), setupError))
-        << setupError;
-    ASSERT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
-        << setupError;
+    ASSERT_NO_FATAL_FAILURE(StartDemoStandIns(m_site, m_model, m_service));
 
     // The program starts over the folder as after the kill: clean-up, then the load.
     Core::RegisterSiteCommands();
@@ -280,7 +232,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     ASSERT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
     model.RemoveTempImages();
     ASSERT_TRUE(model.GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(nullptr));
-    QuietLoading loading;
+    RecordingLoading loading;
     ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
     ASSERT_GT(Scheduler().GetUnfinishedCount(), 0u) << "the killed run left offers to complete";
     Core::WebSite* demo = nullptr;

@@ -129,6 +129,18 @@ public:
         /// top (once). 0: none are added by themselves.
         size_t addAfterCatalogPages = 0;
         size_t addedOffers = 0;
+
+        /// Turns on what the program's "--varied" does: two currencies, rich texts, times
+        /// published up to `until` (seconds since 1970), photo links in every form and
+        /// yesterday's times named.
+        void Vary(int64_t until)
+        {
+            variety.twoCurrencies = true;
+            variety.richTexts = true;
+            variety.recentUntil = until;
+            relativePhotos = true;
+            relativeDays = true;
+        }
     };
 
     DemoSite();

@@ -67,13 +67,7 @@ int main(int argc, char** argv)
             }
             if (name == "--varied")
             {
-                // Offers in two currencies with rich texts, published in recent days, with
-                // photo links in every form and "yesterday" for yesterday's times.
-                options.variety.twoCurrencies = true;
-                options.variety.richTexts = true;
-                options.variety.recentUntil = static_cast<int64_t>(std::time(nullptr));
-                options.relativePhotos = true;
-                options.relativeDays = true;
+                options.Vary(static_cast<int64_t>(std::time(nullptr)));
                 continue;
             }
             if (i + 1 >= argc)

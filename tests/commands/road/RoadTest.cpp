@@ -192,6 +192,13 @@ protected:
         return *m_road;
     }
 
+    /// Makes the road and lets its search request run once; false when it did not.
+    bool RunOnce()
+    {
+        MakeRoad();
+        return m_road->Start() && WaitForRuns(1);
+    }
+
     bool WaitForRuns(uint64_t count)
     {
         return WaitFor([&] { return m_road->Scheduler()->GetFinishedRuns() >= count; });
@@ -249,9 +256,8 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
     stray.count = 0;
     m_site.SetFault("/cars?page=2", stray);
     m_site.SetFault(Detail(Offers - 3), stray);
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
 
     // The start page; catalog pages 1 to 3, each followed by its offers' detail pages (with
     // their sub-pages), phone pictures and photos; then page 1 again, whose first offer is
@@ -376,9 +382,8 @@ TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
     broken.kind = FaultKind::ServerError;
     broken.count = 0;
     m_site.SetFault("/cars", broken);
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
     EXPECT_TRUE(Rows("SELECT catalogId FROM CatalogItem").empty());
     EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
 
@@ -462,9 +467,7 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
     // The catalog lists the newest first: offer 10 has slot 9 of the page.
     const size_t slot = DemoOffers - 1 - expired[0];
 
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
 
     // The site's page check finds the expired note: the page fails with its own line, and the
     // detail step finds no text for that slot, which it says and skips.
@@ -639,9 +642,7 @@ protected:
 
 TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
 {
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
 
     // Every offer arrived whole, through several sessions.
     const auto offers = Rows("SELECT detailUrls, progressStateId, fullInfo FROM CatalogItem");
@@ -686,9 +687,7 @@ protected:
 
 TEST_F(RelativePhotoRoad, RelativePhotoAddressesAreResolvedAgainstTheirPage)
 {
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
 
     const auto offers = Rows("SELECT detailUrls, images, bigImagesUrls FROM CatalogItem");
     ASSERT_EQ(Offers, offers.size());
@@ -894,9 +893,8 @@ namespace
 
 TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)
 {
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
 
     // An offer with five photos, as the offer screen hands it to the engine when the user
     // opens its photos: the search run fetched the first, the others now come.

@@ -6,6 +6,7 @@
 #include "ContentService.h"
 #include "DemoAccount.h"
 #include "DemoSite.h"
+#include "DemoStandIns.h"
 #include "ModelFixture.h"
 #include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
@@ -50,14 +51,6 @@ namespace Dravnel::Test
 
 namespace
 {
-
-class DemoModel : public ModelHolder
-{
-public:
-    const TempDir& HomeDir() const { return m_home; }
-    Core::MemoryAccountStore& Accounts() { return m_accounts; }
-    void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
-};
 
 class DemoControlsHost : public UI::Controls::IControlsHost
 {
@@ -177,31 +170,8 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     siteOptions.pageSize = 10;
     std::string error;
     ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
-    const wxString sitedef = m_model.HomeDir().File("run/sitedef");
-    ASSERT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
-                                      DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
-                                      "--address", m_site.Address()};
-    ASSERT_EQ(0, Poco::Process::launch("python3", args).wait());
-    Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
-    const wxString accounts = sitedef + "/demosite.accounts";
-
-    ContentService::ContentService::Options serviceOptions;
-    serviceOptions.accountsFile = accounts.utf8_string();
-    serviceOptions.certificateFile = TlsFile("server.pem");
-    serviceOptions.keyFile = TlsFile("server.key");
-    ASSERT_TRUE(m_service.Start(serviceOptions, error)) << error;
-    ASSERT_TRUE(
-        WriteBytes(m_model.HomeDir().File("installation.ini"), "[Service]\nEndpoint=" + m_service.Url() + "\n"));
-    m_model.ReadInstallation();
-
-    // What the demo set-up writes: the account, monitoring on by itself, one request.
-    wxString setupError;
-    ASSERT_NE(DemoAccount::DemoAccount::FAILED,
-              DemoAccount::DemoAccount::StoreAccount(accounts, m_model.Accounts(), setupError))
-        << setupError;
-    ASSERT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
-        << setupError;
+    ASSERT_NO_FATAL_FAILURE(StartDemoStandIns(m_site, m_model, m_service));
+    // Monitoring starts by itself, as the demo's settings have it.
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
     // The window stays in front, so the pop-up is asked for at any time.
