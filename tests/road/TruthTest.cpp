@@ -132,13 +132,7 @@ protected:
     ~TruthTest() override
     {
         UI::IOfferViewsHost::Set(nullptr);
-        m_model.Stop();
-        Core::AbstractCommand::WaitPools();
-        Core::AbstractCommand::RemovePools();
-        for (Core::CommandType type :
-             {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
-              Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
-            Core::WorkFlowFactory::RegisterCommand(type, nullptr);
+        EndDemoModel(m_model);
         Core::EngineClock::UseSystemTime();
         m_service.Stop();
         m_site.Stop();
@@ -201,11 +195,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     // The engine in a process of its own, killed while it waits for the first page's
     // photos: the first page's offers are stored without them.
     {
-        DemoSite::Fault held;
-        held.kind = DemoSite::FaultKind::Slow;
-        held.count = 0;
-        held.delayMs = 30000;
-        m_site.SetFault("/photo/", held);
+        m_site.SetFault("/photo/", DemoSite::Fault::Held(30000));
         Poco::Pipe output;
         Poco::ProcessHandle child = Poco::Process::launch(
             DRAVNEL_ROAD_CHILD, {m_site.Address(), home.utf8_string(), "1"}, nullptr, &output, nullptr);

@@ -61,6 +61,16 @@ struct Fault
     size_t hugeBytes = 65 * 1024 * 1024;
     /// WrongCharset: the charset the header names; empty: the site's own.
     std::string charset;
+
+    /// Every request held `delayMs` before its answer, until the faults are cleared.
+    static Fault Held(int delayMs)
+    {
+        Fault held;
+        held.kind = FaultKind::Slow;
+        held.count = 0;
+        held.delayMs = delayMs;
+        return held;
+    }
 };
 
 /// One request as the site received it, in the order of arrival.

@@ -403,11 +403,7 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
 {
     // Every detail page is held 30 s, and the pools are as large as a catalog page: every
     // page-download worker waits for the site.
-    Fault held;
-    held.kind = FaultKind::Slow;
-    held.count = 0;
-    held.delayMs = 30000;
-    m_site.SetFault("/offer/", held);
+    m_site.SetFault("/offer/", Fault::Held(30000));
     Road& road = MakeRoad(true, int(PageSize));
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(WaitFor(
@@ -622,11 +618,6 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
     }
 }
 
-} // namespace
-
-namespace
-{
-
 /// Sessions that the site drops after 15 pages: each catalog page with its offers' detail
 /// pages and sub-pages outlives one.
 class ExpiringSessionRoad : public RoadFixture
@@ -668,11 +659,6 @@ TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
     EXPECT_GE(again, 2);
 }
 
-} // namespace
-
-namespace
-{
-
 /// Photo links written absolute, relative to the page and from the site's root, in turn.
 class RelativePhotoRoad : public RoadFixture
 {
@@ -709,11 +695,6 @@ TEST_F(RelativePhotoRoad, RelativePhotoAddressesAreResolvedAgainstTheirPage)
     }
     EXPECT_EQ(3u, forms.size());
 }
-
-} // namespace
-
-namespace
-{
 
 /// Two search requests on the page, the first taking only the BMWs, the second every offer,
 /// as the user's "BMW" and "Cars".
@@ -817,20 +798,11 @@ TEST_F(OverlappingRequestsRoad, ARequestPassesOffersThatOnlyAnotherRequestStored
     EXPECT_EQ(std::vector<std::string>{"/cars"}, catalogs);
 }
 
-} // namespace
-
-namespace
-{
-
 TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
 {
     // Photos that never come: the road in its own process is killed while it waits for the
     // first page's photos, after the offers' detail data was stored.
-    Fault held;
-    held.kind = FaultKind::Slow;
-    held.count = 0;
-    held.delayMs = 30000;
-    m_site.SetFault("/photo/", held);
+    m_site.SetFault("/photo/", Fault::Held(30000));
     TempDir folder;
     {
         Poco::Pipe output;
@@ -885,11 +857,6 @@ TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
         EXPECT_EQ(others, row[2]);
     }
 }
-
-} // namespace
-
-namespace
-{
 
 TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)
 {

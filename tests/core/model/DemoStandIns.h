@@ -9,6 +9,8 @@
 #include "DemoSite.h"
 #include "ModelFixture.h"
 #include "TestHttpServer.h"
+#include "factory/WorkFlowFactory.h"
+#include "factory/commands/AbstractCommand.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -63,6 +65,20 @@ inline void StartDemoStandIns(const DemoSite::DemoSite& site, DemoModel& model, 
         << setupError;
     ASSERT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
         << setupError;
+}
+
+/// What the application does at its end, for a demo run's model: the model (engine
+/// included) goes, then the worker pools, which outlive the engine, and the commands the
+/// load registered.
+inline void EndDemoModel(DemoModel& model)
+{
+    model.Stop();
+    Core::AbstractCommand::WaitPools();
+    Core::AbstractCommand::RemovePools();
+    for (Core::CommandType type :
+         {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
+          Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
+        Core::WorkFlowFactory::RegisterCommand(type, nullptr);
 }
 
 } // namespace Dravnel::Test

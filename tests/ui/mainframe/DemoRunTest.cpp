@@ -131,14 +131,7 @@ protected:
         delete Core::Inform::GetInstance();
         UI::Controls::IControlsHost::Set(nullptr);
         UI::IOfferViewsHost::Set(nullptr);
-        m_model.Stop();
-        // As the application does at its end: the worker pools outlive the engine.
-        Core::AbstractCommand::WaitPools();
-        Core::AbstractCommand::RemovePools();
-        for (Core::CommandType type :
-             {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
-              Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
-            Core::WorkFlowFactory::RegisterCommand(type, nullptr);
+        EndDemoModel(m_model);
         m_service.Stop();
         m_site.Stop();
     }
