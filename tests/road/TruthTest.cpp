@@ -253,8 +253,9 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
 
     // Monitoring runs until a pass brings nothing new: the offers added during a pass come
     // with the next one.
+    const uint64_t resumed = Scheduler().GetUnfinishedCount();
     ASSERT_TRUE(model.GetCore()->Start());
-    ASSERT_TRUE(WaitLong([&] { return Scheduler().GetStartedRuns() >= 2; }) && SettleRuns());
+    ASSERT_TRUE(WaitLong([&] { return Scheduler().GetStartedRuns() >= resumed + requests.size(); }) && SettleRuns());
     for (int pass = 0; pass < 3; ++pass)
         ASSERT_TRUE(RunAgain(requests)) << "pass " << pass;
 

@@ -4,6 +4,7 @@
 #include "data/ArrayCatalogs.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemInformation.h"
+#include "data/CountryInformation.h"
 #include "data/Parameter.h"
 #include "data/ParameterValue.h"
 #include "data/Priority.h"
@@ -146,8 +147,10 @@ bool Road::Prepare(std::string& error)
         page->GetCriterias().Add(m_requests.back());
     }
 
-    // As the program's start-up: the page-to-site table, the stored offers' keys, then the
-    // requests' walk marks.
+    // As the program's start-up: the process-wide tables the workers read (made here, on
+    // this thread, before any worker runs), the page-to-site table, the stored offers' keys,
+    // then the requests' walk marks.
+    CountryInformation::GetInstance();
     ExistMessageHash* known = ExistMessageHash::GetInstance();
     for (WebSite* site : {m_global.get(), m_demo.get()})
         for (WebPage* sitePage : site->GetWebPages())
