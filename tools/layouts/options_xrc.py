@@ -223,7 +223,8 @@ def account():
     rows = [item(obj("StaticText", "TitleCompany", label="Personal", fg="#445A72",
                      font="<size>12</size><family>swiss</family><weight>bold</weight>")),
             grid(cells),
-            button("EditUser", "Edit profile..."),
+            row([button("EditUser", "Edit profile..."), button("ChangeAccount", "Change account..."),
+                 button("RemoveAccount", "Remove account")]),
             label("SitesStatic", "Web sites to download:"),
             item(obj("SitesFilter", "SitesFilter", size="420,200"), flag="wxEXPAND|wxALL")]
     return page("Account", "User profile settings", [section("AccountBarPanel", "Account", rows, "WEBSITES")])

@@ -76,6 +76,9 @@ void AccountDlg::CreateControls()
     else
         frame.AddButton(wxID_CANCEL, _("Cancel"));
     m_email->SetFocus();
+    // The close box and Escape never log in: without a "Cancel" button the toolkit would
+    // press "Log in" for them.
+    SetEscapeId(wxID_CANCEL);
 }
 
 void AccountDlg::SetMessage(const wxString& text, bool error)
@@ -101,6 +104,12 @@ void AccountDlg::SetEmail(const wxString& email)
 wxString AccountDlg::GetEmail() const { return wxString(m_email->GetValue()).Trim(true).Trim(false); }
 
 wxString AccountDlg::GetPassword() const { return m_password->GetValue(); }
+
+void AccountDlg::ClearPassword()
+{
+    m_password->ChangeValue(wxString());
+    m_password->SetFocus();
+}
 
 void AccountDlg::OnButton(wxCommandEvent& event)
 {

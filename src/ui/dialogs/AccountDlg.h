@@ -42,6 +42,8 @@ public:
     /// The address as typed, without blanks around it.
     wxString GetEmail() const;
     wxString GetPassword() const;
+    /// Empties the password and gives it the keyboard, for another try.
+    void ClearPassword();
 
 private:
     void OnButton(wxCommandEvent& event);

@@ -1,14 +1,16 @@
+#include "ui/dialogs/StartupDialogs.h"
+
 #include "DialogTest.h"
 #include "addinctrl/StaticText.h"
 #include "data/Inform.h"
 #include "ui/basedlg/BaseDlg.h"
 #include "ui/basedlg/ProgramVersion.h"
+#include "ui/dialogs/AccountDlg.h"
 #include "ui/dialogs/CrashDlg.h"
 #include "ui/dialogs/InformationDlg.h"
 #include "ui/dialogs/RepairDataBaseDlg.h"
 #include "ui/dialogs/SendReportDlg.h"
 #include "ui/dialogs/ServerFailDlg.h"
-#include "ui/dialogs/StartupDialogs.h"
 
 #include <functional>
 #include <memory>
@@ -49,6 +51,14 @@ std::unique_ptr<BaseDlg> MakeServerFail()
 {
     return std::make_unique<ServerFailDlg>(nullptr, 10106, "Information", wxDefaultPosition, wxDefaultSize,
                                            startupStyle);
+}
+
+std::unique_ptr<BaseDlg> MakeAccount()
+{
+    auto dialog = std::make_unique<AccountDlg>(nullptr, 10106, "Information", AccountDlg::KIND_STARTUP,
+                                               wxDefaultPosition, wxDefaultSize, startupStyle);
+    dialog->SetMessage("Enter the e-mail address and the password of your account with the content service.", false);
+    return dialog;
 }
 
 std::unique_ptr<BaseDlg> MakeRepair()
@@ -134,6 +144,9 @@ TEST_F(StartupDialogsTest, EveryButtonAndTheCloseBoxEndWithTheirIds)
         {"server failure: try again", MakeServerFail, {ID_TRY_AGAIN}, ID_TRY_AGAIN},
         {"server failure: exit", MakeServerFail, {wxID_EXIT}, wxID_EXIT},
         {"server failure: close box", MakeServerFail, {0}, wxID_CANCEL},
+        {"account: off-line", MakeAccount, {ID_OFFLINE_MODE}, ID_OFFLINE_MODE},
+        {"account: exit", MakeAccount, {wxID_EXIT}, wxID_EXIT},
+        {"account: log in without a password, then close box", MakeAccount, {wxID_OK, 0}, wxID_CANCEL},
         {"repair: next at once", MakeRepair, {wxID_FORWARD}, wxID_FORWARD, 1},
         {"repair: fast, next", MakeRepair, {wxID_NO, wxID_FORWARD}, wxID_FORWARD, 0},
         {"repair: fast, full, next", MakeRepair, {wxID_NO, wxID_YES, wxID_FORWARD}, wxID_FORWARD, 1},
@@ -196,6 +209,7 @@ TEST_F(StartupDialogsTest, EachDialogShowsTheFrame)
         {"crash-after-crash", [] { return MakeCrash(true); }},
         {"report", [] { return MakeReport(wxString()); }},
         {"server-failure", MakeServerFail},
+        {"account", MakeAccount},
         {"repair", MakeRepair},
         {"information", [] { return MakeInformation(wxString()); }},
     };

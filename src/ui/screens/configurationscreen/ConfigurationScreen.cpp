@@ -17,6 +17,7 @@
 #include "database/DataBaseProvider.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/UrlLauncher.h"
+#include "ui/dialogs/AccountDlg.h"
 #include "ui/dialogs/ISettingsHost.h"
 #include "ui/dialogs/RatesDlg.h"
 #include "workflowcore/WorkFlowCore.h"
@@ -141,6 +142,9 @@ bool ConfigurationScreen::Create(wxWindow* parent, int id, const wxPoint& pos, c
         new Controls::BackGroundPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxBORDER_NONE | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "backgroundpanel");
     m_panel->UseBigCar(true);
+    // The page title stands in the header row; the arrow band behind it would only run on
+    // empty under the caption that names the page already.
+    m_panel->UseArrow(false);
     top->Add(m_panel, 2, wxEXPAND | wxALL, 0);
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_panel->SetSizer(column);
@@ -264,6 +268,11 @@ void ConfigurationScreen::InitOnChangeEvents()
                 if (wxWindow* button = control->GetParent()->FindWindow(id))
                     button->Bind(wxEVT_BUTTON, &ConfigurationScreen::OnButtonClick, this);
     }
+    // The account buttons act on the keyring, not on settings fields: no map entry binds them.
+    if (m_page->GetName() == "Account")
+        for (const char* name : {"ChangeAccount", "RemoveAccount"})
+            if (wxWindow* button = FindControl(name))
+                button->Bind(wxEVT_BUTTON, &ConfigurationScreen::OnButtonClick, this);
     if (m_page->GetName() == "Language")
     {
         for (const char* name : {"MetEuro", "MetUsa"})
@@ -616,6 +625,10 @@ void ConfigurationScreen::OnButtonClick(wxCommandEvent& event)
         }
         else if (name == "EditUser")
             OpenAccountPage();
+        else if (name == "ChangeAccount")
+            ChangeAccount();
+        else if (name == "RemoveAccount")
+            RemoveAccount();
     }
     else if (page == "General")
     {
@@ -712,6 +725,42 @@ void ConfigurationScreen::OpenAccountPage()
     Poco::URI::encode(std::string(model->GetUserCode().utf8_str()), ":/?#[]@!$&'()*+,;=%", code);
     const wxString address = Host()->GetAccountPageUrl() + "?secret=" + wxString::FromUTF8(code) + "&cmd=settings";
     Controls::UrlLauncher::Open(address);
+}
+
+void ConfigurationScreen::ChangeAccount()
+{
+    Core::ModelApp* model = Model();
+    if (!model)
+        return;
+    AccountDlg dialog(this, wxID_ANY, _("Account"), AccountDlg::KIND_CHANGE);
+    dialog.SetEmail(model->GetEmail());
+    dialog.SetMessage(_("Enter the e-mail address and the password of the account to use. It is kept once the "
+                        "content service accepted it."),
+                      false);
+    for (;;)
+    {
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        wxString error;
+        if (model->ChangeAccount(dialog.GetEmail(), dialog.GetPassword(), error))
+            break;
+        dialog.SetMessage(error, true);
+        dialog.ClearPassword();
+    }
+    wxMessageBox(_("The account was accepted and kept. Its car web sites are loaded at the next start."),
+                 _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+void ConfigurationScreen::RemoveAccount()
+{
+    Core::ModelApp* model = Model();
+    if (!model || wxMessageBox(_("Remove the stored account? The program asks for an account at the next start."),
+                               _("Question"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    wxString error;
+    if (!model->RemoveAccount(error))
+        wxMessageBox(wxString::Format(_("The account cannot be removed from the desktop keyring: %s"), error),
+                     _("Information"), wxOK | wxICON_ERROR, this);
 }
 
 void ConfigurationScreen::Optimize(wxWindow* button)

@@ -99,6 +99,11 @@ private:
     void ChooseSound();
     void PlaySound();
     void OpenAccountPage();
+    /// Asks for another account in the account dialog and keeps it once the service accepted
+    /// it; asks again after a refusal.
+    void ChangeAccount();
+    /// Forgets the stored account after the user confirmed it.
+    void RemoveAccount();
     void Optimize(wxWindow* button);
 
     wxButton* m_saveButton = nullptr;             // owned by the window tree

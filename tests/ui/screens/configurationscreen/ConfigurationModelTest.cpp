@@ -10,10 +10,12 @@
 #include "configuration/MailingConfig.h"
 #include "configuration/SettingsFile.h"
 #include "core/authent/AccountData.h"
+#include "core/authent/AccountKeys.h"
 #include "core/model/ModelApp.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
 #include "database/DataBaseProvider.h"
+#include "support/Screenshot.h"
 #include "ui/dialogs/ISettingsHost.h"
 #include "ui/dialogs/RatesDlg.h"
 #include "workflowcore/Manager.h"
@@ -321,6 +323,80 @@ TEST_F(ConfigurationModelTest, BuiltInAccountTestMailIsRelayedByTheService)
     EXPECT_NE(mail.find("Subject: Dravnel your mail settings test"), std::string::npos) << mail;
     EXPECT_NE(mail.find("Title: YOUR EMAIL ACCOUNT SETTINGS ARE CORRECT."), std::string::npos);
     EXPECT_NE(mail.find("to test your mail account settings."), std::string::npos);
+}
+
+TEST_F(ConfigurationModelTest, AccountIsChangedOnlyWhenTheServiceAcceptsItAndCanBeRemoved)
+{
+    TrustTestAuthority();
+    std::string error;
+    ASSERT_TRUE(m_service.Start(StandInOptions(m_models.m_home), error)) << error;
+    m_models.m_installation.SetEndpoint(wxString::FromUTF8(m_service.Url()));
+    const Core::AccountData dealer{"dealer@dravnel.test", "key&two=2+#%", "key one", "token"};
+    ASSERT_TRUE(m_models.m_accounts.Save(dealer));
+    Show("Account");
+
+    // Types into the account dialog's fields and presses "Log in".
+    const auto logIn = [this](wxDialog* dialog, const char* email, const char* password)
+    {
+        dialog->Show();
+        ASSERT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen(); }));
+        Settle(dialog);
+        for (const auto& [name, text] : {std::pair<const char*, const char*>{"email", email}, {"password", password}})
+        {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(name));
+            ASSERT_NE(nullptr, field) << name;
+            field->ChangeValue(wxString());
+            GuiTest::Click(field, wxPoint(field->GetClientSize().x - 10, field->GetClientSize().y / 2));
+            m_simulator.Text(text);
+        }
+        ASSERT_TRUE(WaitFor(
+            [dialog, password]
+            {
+                auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("password"));
+                return field && field->GetValue() == password;
+            }));
+        m_simulator.Char(WXK_RETURN);
+    };
+    wxString refusal;
+    m_modal.ShowAndRun([&](wxDialog* dialog) { logIn(dialog, "typed@dravnel.test", "wrong"); });
+    m_modal.ShowAndRun(
+        [&](wxDialog* dialog)
+        {
+            // The same dialog again, telling why.
+            for (wxWindow* child : dialog->FindWindow("backgroundpanel")->GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child);
+                    label && label->GetLabelText().Contains("refused"))
+                {
+                    refusal = label->GetLabelText();
+                    refusal.Replace("\n", " ");
+                }
+            Dravnel::Test::Screenshot(dialog).Save("ConfigurationModelTest.AccountRefused");
+            logIn(dialog, "typed@dravnel.test", "typed password 1");
+        });
+    m_modal.Answer(wxID_OK);
+    Press(Find("ChangeAccount"));
+    EXPECT_TRUE(refusal.Contains("refused this e-mail address and password")) << refusal;
+    ASSERT_EQ(3u, m_modal.GetShown().size());
+    EXPECT_TRUE(m_modal.GetShown().back().message.Contains("The account was accepted and kept"));
+    Core::AccountData stored;
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    const Core::AccountData typed = Core::AccountKeys::Derive("typed@dravnel.test", "typed password 1");
+    EXPECT_EQ(typed.email, stored.email);
+    EXPECT_EQ(typed.firstCredential, stored.firstCredential);
+    EXPECT_EQ(typed.secondCredential, stored.secondCredential);
+
+    // Cancelling a change keeps the account; removing it asks first.
+    m_modal.Answer(wxID_CANCEL);
+    Press(Find("ChangeAccount"));
+    m_modal.Answer(wxID_NO);
+    Press(Find("RemoveAccount"));
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    EXPECT_EQ(typed.email, stored.email);
+    m_modal.Answer(wxID_YES);
+    Press(Find("RemoveAccount"));
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    EXPECT_EQ("", stored.email);
+    EXPECT_EQ("", stored.firstCredential);
 }
 
 TEST_F(ConfigurationModelTest, SaveWritesTheEditedRatesToTheDataBaseAndCancelReadsThemBack)
