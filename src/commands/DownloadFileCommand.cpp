@@ -206,7 +206,12 @@ void DownloadFileCommand::UpdateCatalog(CatalogItem* offer, unsigned long offerI
 {
     if (offerIndex < m_sqlQueries.GetCount())
         if (const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider())
-            m_sqlQueries[offerIndex] = database->GetSqlQuerysToUpdateImagesInCatalogItem(offer);
+        {
+            // The addresses of the photos still to fetch replace those the offer was stored
+            // with, unless a photo failed: then they stay whole for the next try.
+            const bool failed = (offer->GetProgressStateId() & ProgressUnfinished) != 0;
+            m_sqlQueries[offerIndex] = database->GetSqlQuerysToUpdateImagesInCatalogItem(offer, !failed);
+        }
     const int progress = offer->GetProgressStateId();
     int flags = 0;
     if (progress == ProgressCatalogRead)

@@ -26,6 +26,7 @@
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
+#include <Poco/String.h>
 #include <Poco/TextConverter.h>
 #include <Poco/URI.h>
 #include <Poco/UTF8Encoding.h>
@@ -123,6 +124,9 @@ void DownloadHtmlItemThread::Execute()
     if (detail)
         m_command->SetThreadOutputValue(index, wxString::Format("DownloadPageUrl_%d", static_cast<int>(index)),
                                         new ClassValue(url));
+    else if (!name.empty())
+        // The catalog's addresses (photos) are resolved against it.
+        m_command->SetThreadOutputValue(index, "CatalogPageUrl", new ClassValue(url));
     if (!name.empty())
         m_command->SetThreadOutputValue(index, name, new ClassValue(text));
     m_input.reset();
@@ -139,6 +143,8 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
     int exceptions = 0;
     wxString current = url;
     int proxyIndex = -1;
+    // A page that answers as an expired session is asked again once, in a new session.
+    bool renewed = false;
     for (;;)
     {
         if (command.IsStopped())
@@ -169,9 +175,13 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             // The request's own cookies (those of the search request) go out with the
             // session's cookies as they stand now, which a redirect may just have set.
             Poco::Net::NameValueCollection cookies = m_input->cookies;
+            unsigned renewals = 0;
+            wxString startUrl;
             {
                 wxCriticalSectionLocker locker(siteSession.GetLock());
                 siteSession.SetLastUrl(current);
+                renewals = siteSession.GetRenewals();
+                startUrl = siteSession.GetStartUrl();
                 for (const auto& [cookieName, value] : siteSession.GetCookies())
                     if (!value.empty())
                         cookies.set(cookieName, value);
@@ -215,6 +225,24 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                                wxString::FromUTF8(location), current, text);
                     command.SetThreadResultError(index, text);
                     return Fail();
+                }
+                // The site sends a page whose session it no longer knows to its start page,
+                // which would be read as the page: the session is renewed and the page
+                // asked again, as it was asked first; a second time the page fails.
+                if (current != startUrl && IsStartAddress(next, startUrl))
+                {
+                    if (renewed)
+                    {
+                        wxLogError("DownloadHtmlItemThread the site ended the new session too at '%s'", current);
+                        command.SetThreadResultError(
+                            index, wxString::Format("The site does not keep the session for '%s'", current));
+                        return Fail();
+                    }
+                    wxLogWarning("DownloadHtmlItemThread the session expired at '%s': it is renewed", current);
+                    session.reset();
+                    renewed = true;
+                    RenewSession(settings, renewals);
+                    continue;
                 }
                 current = wxString::FromUTF8(next.toString());
                 ++tries;
@@ -408,6 +436,79 @@ bool DownloadHtmlItemThread::Fail()
     if (offer)
         m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
     return false;
+}
+
+bool DownloadHtmlItemThread::IsStartAddress(const Poco::URI& address, const wxString& startUrl)
+{
+    if (startUrl.empty())
+        return false;
+    try
+    {
+        const Poco::URI start(std::string(startUrl.utf8_str()));
+        const auto path = [](const Poco::URI& uri) { return uri.getPath().empty() ? std::string("/") : uri.getPath(); };
+        return Poco::icompare(address.getScheme(), start.getScheme()) == 0 &&
+               Poco::icompare(address.getHost(), start.getHost()) == 0 && address.getPort() == start.getPort() &&
+               path(address) == path(start);
+    }
+    catch (const Poco::Exception&)
+    {
+        return false;
+    }
+}
+
+bool DownloadHtmlItemThread::RenewSession(const NetworkSettings* settings, unsigned renewals)
+{
+    Session& siteSession = *m_command->m_session;
+    wxMutexLocker renewing(siteSession.GetRenewalLock());
+    wxString address;
+    ProxyData* proxy = nullptr;
+    {
+        wxCriticalSectionLocker locker(siteSession.GetLock());
+        // Another worker renewed it while this one waited: its session is the new one.
+        if (siteSession.GetRenewals() != renewals)
+            return true;
+        address = siteSession.GetStartUrl();
+        proxy = siteSession.GetProxy();
+    }
+    try
+    {
+        const Poco::URI uri(std::string(address.utf8_str()));
+        RequestDeadline deadline;
+        deadline.SetTimeout(Poco::Timespan(SessionTimeoutSeconds(settings), 0));
+        const std::unique_ptr<Poco::Net::HTTPClientSession> client = CreateDeadlineSession(uri, deadline);
+        if (!client)
+        {
+            wxLogError("DownloadHtmlItemThread can't open the start address '%s'", address);
+            return false;
+        }
+        InitSession(uri, *client, settings);
+        if (proxy)
+        {
+            client->setProxy(ToLocaleBytes(proxy->GetHost()), static_cast<Poco::UInt16>(proxy->GetPort()));
+            client->setProxyCredentials(ToLocaleBytes(proxy->GetLogin()), ToLocaleBytes(proxy->GetPassword()));
+        }
+        Poco::Net::HTTPRequest request;
+        InitRequest(request, m_command->m_userAgent, settings);
+        request.setMethod(Poco::Net::HTTPRequest::HTTP_GET);
+        const std::string target = uri.getPathAndQuery();
+        request.setURI(target.empty() ? std::string("/") : target);
+        deadline.Start();
+        client->sendRequest(request);
+        Poco::Net::HTTPResponse response;
+        client->receiveResponse(response);
+        FillSession(response, m_command->GetParserScript(), &siteSession, true);
+    }
+    catch (const Poco::Exception& e)
+    {
+        wxLogError("DownloadHtmlItemThread can't renew the session at '%s': %s", address,
+                   wxString::FromUTF8(e.displayText()));
+        return false;
+    }
+    wxCriticalSectionLocker locker(siteSession.GetLock());
+    siteSession.CountRenewal();
+    siteSession.SetExpired(false);
+    siteSession.SetStartTime(wxDateTime::Now());
+    return true;
 }
 
 wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) const

@@ -4,6 +4,7 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/CommandsHashProvider.h"
 #include "commands/OfferProgress.h"
+#include "commands/SiteRequest.h"
 #include "commands/Utils.h"
 #include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
@@ -77,15 +78,23 @@ struct ExtractCatalogTextDataCommand::PageWalk
     int maxErrors = 51;
     int maxDuplicates = 1;
     int total = 0;
+    /// The request's walk mark: known offers up to it end the walk.
+    uint64_t mark = 0;
     ExistMessageHash* hash = nullptr; // not owned
     CounterHash* counters = nullptr;  // not owned
     const WebPage* page = nullptr;
+    /// The address the catalog page was fetched from.
+    wxString pageUrl;
     wxArrayInt units;
 
     /// The page's new offers (owned by the result) and their reserved keys, in step.
     std::vector<CatalogItem*> offers;
     std::vector<wxString> keys;
     int duplicates = 0;
+    /// Known offers passed by: stored after the request's last whole walk began.
+    int passed = 0;
+    /// The walk met the known offers that end it.
+    bool ended = false;
     double errors = 0.0;
 };
 
@@ -124,6 +133,12 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
         SetResultError(MissingProcedure("PS_CATALOG_ITEMS"));
         return false;
     }
+    ExistMessageHash* hash = CommandsHashProvider::GetInstance()->GetHash();
+    if (!m_walkBegun)
+    {
+        m_walkBegun = true;
+        m_walkStart = hash ? hash->GetNewestId() : 0;
+    }
     const wxArrayString items = catalogItems->Execute(pageText);
     if (items.empty())
         return NoCatalogItems(pageText);
@@ -144,9 +159,12 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
     walk.maxErrors = ConstInt("MaxErrorsItemsParsing", 51);
     walk.maxDuplicates = ConstInt("MaxDublicateCarsItems", 1);
     walk.total = GlobalInt("DownloadNewMessagesNumber");
-    walk.hash = CommandsHashProvider::GetInstance()->GetHash();
+    walk.hash = hash;
     walk.counters = CommandsCounterHashProvider::GetInstance()->GetHash();
     walk.page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
+    walk.mark = hash && GetSearchCriteria() ? hash->GetWalkMarks().Get(GetSearchCriteria()->GetId()) : 0;
+    if (const ClassValue* pageUrl = HasVariable("CatalogPageUrl") ? GetVariableValue("CatalogPageUrl") : nullptr)
+        walk.pageUrl = pageUrl->GetString();
     ExtractMeasures(walk.units);
 
     const WalkOutcome outcome = WalkOffers(items, walk);
@@ -154,6 +172,7 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
         return false;
     if (outcome == WALK_END_RUN)
     {
+        MarkWholeWalk();
         SetOutputConst("PageNumbers", new ClassValue(0));
         SetResultOk(CommandTypeID::GetEmpty());
         return true;
@@ -227,11 +246,22 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
         // The key is checked and reserved in one step: another run walking the same page
         // now finds it known, and it stays reserved until this page is stored or dropped.
         wxString key;
-        if (walk.hash && walk.page && !walk.hash->ReserveKey(walk.page, item, key))
+        uint64_t known = 0;
+        if (walk.hash && walk.page && !walk.hash->ReserveKey(walk.page, item, key, known))
         {
             delete item;
+            // Stored since the request's last whole walk began (or being stored by another
+            // run now): offers this request matches may be missing below it.
+            if (known == 0 || known > walk.mark)
+            {
+                wxLogMessage("The known offer %llu came after the last whole walk of request %zu: the walk goes on",
+                             static_cast<unsigned long long>(known), criteria ? criteria->GetId() : size_t(0));
+                ++walk.passed;
+                continue;
+            }
             if (++walk.duplicates < walk.maxDuplicates)
                 continue;
+            walk.ended = true;
             wxLogMessage("Before finding of the identical message we found:%d new messages and we found %d duplicates",
                          static_cast<int>(walk.offers.size()), walk.duplicates);
             return walk.offers.empty() ? WALK_END_RUN : WALK_STORE;
@@ -266,7 +296,8 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
             {
                 if (!FirstResult(walk.images, text, value))
                     value.clear();
-                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n), new ClassValue(value));
+                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n),
+                               new ClassValue(ResolveAddress(walk.pageUrl, value)));
             }
             item->SetProgressStateId(item->GetProgressStateId() | ProgressCatalogRead);
         }
@@ -310,6 +341,7 @@ bool ExtractCatalogTextDataCommand::StoreOffers(PageWalk& walk)
             walk.counters->AddNewMessages(GetSearchCriteria(), ids);
         Metrics::GetInstance()->IncNumberOfUnparsedMessages(static_cast<size_t>(walk.errors));
         walk.total += static_cast<int>(walk.offers.size());
+        m_walkStored += walk.offers.size();
         UpdateProgressMessages(walk.offers.size());
         UpdateFilterScreen(static_cast<int>(walk.offers.size()));
     }
@@ -341,6 +373,7 @@ void ExtractCatalogTextDataCommand::ChooseNext(const wxString& pageText, const P
     const size_t maximum = criteria ? criteria->GetMaxMessagesCount() : 0;
     if (maximum == static_cast<size_t>(walk.total))
     {
+        MarkWholeWalk();
         if (IsLastCommand())
             SetResultOk(CommandTypeID::GetEmpty());
         else
@@ -348,9 +381,18 @@ void ExtractCatalogTextDataCommand::ChooseNext(const wxString& pageText, const P
         return;
     }
     const wxString url = FindNextPage(pageText);
+    if (walk.ended || url.empty())
+        MarkWholeWalk();
     if (walk.offers.empty() && walk.duplicates > 0)
     {
         SetResultOk(CommandTypeID::GetEmpty());
+        return;
+    }
+    // A page whose offers were all passed by (or dropped) has nothing for the detail pages:
+    // the walk goes on to the next page, as after a page without offers.
+    if (walk.offers.empty())
+    {
+        SetResultOk(url.empty() ? CommandTypeID::GetEmpty() : CommandTypeID(COMMAND_TYPE_INITIAL, 1));
         return;
     }
     if (!IsLastCommand())
@@ -374,10 +416,26 @@ bool ExtractCatalogTextDataCommand::NoCatalogItems(const wxString& pageText)
     wxLogError("Can't detect any catalog item, so stop search.");
     const wxString url = FindNextPage(pageText);
     if (url.empty())
+    {
+        MarkWholeWalk();
         SetResultOk(CommandTypeID::GetEmpty());
+    }
     else
         SetResultOk(CommandTypeID(COMMAND_TYPE_INITIAL, 1));
     return true;
+}
+
+void ExtractCatalogTextDataCommand::MarkWholeWalk()
+{
+    ExistMessageHash* hash = CommandsHashProvider::GetInstance()->GetHash();
+    const SearchCriteria* criteria = GetSearchCriteria();
+    if (!hash || !criteria || criteria->GetId() == 0)
+        return;
+    // When the offers stored since the walk began are exactly this walk's own, they end the
+    // next walk too; with another run's offers among them only those stored before it began.
+    const uint64_t newest = hash->GetNewestId();
+    const uint64_t mark = newest >= m_walkStart && newest - m_walkStart == m_walkStored ? newest : m_walkStart;
+    hash->GetWalkMarks().Set(criteria->GetId(), mark);
 }
 
 wxString ExtractCatalogTextDataCommand::FindNextPage(const wxString& pageText)

@@ -2,6 +2,7 @@
 
 #include "factory/commands/AbstractCommand.h"
 
+#include <cstdint>
 #include <vector>
 #include <wx/dynarray.h>
 #include <wx/string.h>
@@ -17,6 +18,11 @@ class SearchCriteria;
 /// parameters, drops offers outside the price filter and offers already known on the page,
 /// stores the new ones with their index rows, keys and counters, and chooses the next
 /// command: detail pages, photos, the next catalog page, the session command or the end.
+///
+/// A known offer ends the walk only when the request's last whole walk found it stored
+/// (WalkMarks): one stored since by another request or by a walk that did not end is passed
+/// by. A walk that reaches such an end, the end of the list or the request's offer maximum
+/// marks the request.
 ///
 /// Threads: runs on its workflow thread only; the duplicate index and the counters guard
 /// themselves. Several runs may walk the same page at once: a key is reserved in the index
@@ -74,11 +80,19 @@ private:
     /// Reads the pager and keeps the number and parameters in the run's values; the
     /// address (empty for none) is returned and kept too.
     wxString FindNextPage(const wxString& pageText);
+    /// The walk came to its end: every offer the request matches is stored down to here.
+    void MarkWholeWalk();
 
     int ConstInt(const wxString& name, int fallback) const;
     int GlobalInt(const wxString& name) const;
     wxString GlobalText(const wxString& name) const;
     void SetGlobal(const wxString& name, const ClassValue& value);
+
+    /// The run's walk over the catalog pages (the command lives as long as its run): the
+    /// newest stored offer when it began, and the offers it stored.
+    bool m_walkBegun = false;
+    uint64_t m_walkStart = 0;
+    size_t m_walkStored = 0;
 };
 
 /// `in` with every "&amp;" replaced by "&".

@@ -3,6 +3,7 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataCommand.h"
 #include "commands/OfferProgress.h"
+#include "commands/SiteRequest.h"
 #include "commands/Utils.h"
 #include "data/CatalogItem.h"
 #include "data/ClassValue.h"
@@ -130,6 +131,7 @@ void ExtractPageTextDataItemThread::Execute()
         return;
     }
 
+    m_firstPhoto.clear();
     offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
     if (!offer)
     {
@@ -154,6 +156,18 @@ void ExtractPageTextDataItemThread::Execute()
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
         offer->SetFullInfo(DetailInfoHendler::CreateString(offer->GetDetailInfo()));
         command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_DATA});
+    }
+    else if (!m_firstPhoto.empty() && database)
+    {
+        // Stored as an offer whose photos are still to come, with every photo address, until
+        // the photo command stores its first photo: a run cut short in between (a stop, a
+        // kill) leaves it to be completed, not complete without photos.
+        const wxString others = offer->GetBigImagesUrls();
+        offer->SetProgressStateId(ProgressDetailRead | ProgressPhotosLater);
+        offer->SetBigImagesUrls(m_firstPhoto + (others.empty() ? wxString() : ";" + others));
+        command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
+        offer->SetProgressStateId(ProgressDetailRead);
+        offer->SetBigImagesUrls(others);
     }
     else
     {
@@ -360,7 +374,14 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         ReadAgain(offer);
         return offer;
     }
-    const wxArrayString photos = images->Execute(pageText);
+    // Photo addresses are kept absolute: a later run fetches them without the page.
+    wxArrayString photos = images->Execute(pageText);
+    const int slot = static_cast<int>(m_slot);
+    const ClassValue* pageUrl = command.HasVariable(slot, "DownloadPageUrl_%d")
+                                    ? command.GetVariableValue(slot, "DownloadPageUrl_%d")
+                                    : nullptr;
+    for (wxString& photo : photos)
+        photo = ResolveAddress(pageUrl ? pageUrl->GetString() : wxString(), photo);
     const WorkflowContext* context = command.GetContext();
     size_t first = 0;
     if (!context || !context->IsDisableDownloadImages())
@@ -369,6 +390,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", static_cast<int>(m_slot)),
                                new ClassValue(photos.empty() ? wxString() : photos[0]));
         first = 1;
+        if (!photos.empty())
+            m_firstPhoto = photos[0];
     }
     wxString rest;
     for (size_t i = first; i < photos.size(); ++i)

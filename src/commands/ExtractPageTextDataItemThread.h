@@ -60,6 +60,8 @@ private:
     ExtractPageTextDataCommand* m_command = nullptr; // not owned; null when idle
     wxString m_pageText;
     size_t m_slot = 0;
+    /// The address of the page's first photo that the photo command fetches, when it does.
+    wxString m_firstPhoto;
     wxRegEx m_tags;
 };
 

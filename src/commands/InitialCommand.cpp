@@ -145,6 +145,7 @@ bool InitialCommand::DownloadSessionId(Session* session)
         wxCriticalSectionLocker locker(session->GetLock());
         userAgent = session->GetUserAgent();
         proxy = session->GetProxy();
+        session->SetStartUrl(address);
     }
 
     // A start address that does not parse or names a scheme without a session kind comes
@@ -276,8 +277,16 @@ bool InitialCommand::InitInputData()
         if ((progress & ProgressFirstPhotoOnly) != 0)
         {
             offer->SetProgressStateId(ProgressPhotos);
+            // The others wait for the user to open the offer's photos, as after a search run.
             if (addresses.GetCount() > 1)
+            {
+                wxArrayString others = addresses;
+                others.RemoveAt(0);
+                offer->SetBigImagesUrls(wxJoin(others, ';', 0));
                 addresses.RemoveAt(1, addresses.GetCount() - 1);
+            }
+            else
+                offer->SetBigImagesUrls(wxString());
         }
         else
             offer->SetProgressStateId(progress | ProgressPhotosPending);

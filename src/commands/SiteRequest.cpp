@@ -6,6 +6,7 @@
 #include "data/parserscript/ParserScript.h"
 #include "wxpoco/LocaleText.h"
 
+#include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPCookie.h>
 #include <Poco/Net/HTTPRequest.h>
@@ -131,6 +132,32 @@ bool FillSession(const Poco::Net::HTTPResponse& response, const ParserScript* sc
     if (!script || !script->GetProcedure("PS_SESSION_ID"))
         wxLogError("Can't find procedure %s in RenderScript", "PS_SESSION_ID");
     return false;
+}
+
+wxString ResolveAddress(const wxString& pageUrl, const wxString& address)
+{
+    if (address.empty())
+        return address;
+    try
+    {
+        Poco::URI resolved(std::string(pageUrl.utf8_str()));
+        // Poco takes a network-path reference ("//host/path") for a path: it gets the
+        // page's scheme and stands on its own.
+        if (address.StartsWith("//") && !resolved.getScheme().empty())
+            resolved = Poco::URI(resolved.getScheme() + ":" + std::string(address.utf8_str()));
+        else
+            resolved.resolve(std::string(address.utf8_str()));
+        if (!resolved.isRelative())
+            return wxString::FromUTF8(resolved.toString());
+    }
+    catch (const Poco::Exception& e)
+    {
+        wxLogError("Can't resolve the address '%s' against the page '%s': %s", address, pageUrl,
+                   wxString::FromUTF8(e.displayText()));
+        return address;
+    }
+    wxLogError("Can't resolve the address '%s' against the page '%s'", address, pageUrl);
+    return address;
 }
 
 } // namespace Dravnel::Core

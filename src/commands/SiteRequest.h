@@ -44,4 +44,10 @@ NetworkSettings* CommandNetworkSettings(const CommandData* commandData);
 /// The time-out of a request of the settings in seconds, as a client session takes it.
 int SessionTimeoutSeconds(const NetworkSettings* settings);
 
+/// An address read from a page ("../x.jpg", "/media/1.jpg", "//host/x.jpg" or absolute) as
+/// an absolute address, resolved against the address of the page it was read from. An empty
+/// address stays empty; one that does not resolve (no page address, or text that is no
+/// address) is returned as it is, and logged.
+wxString ResolveAddress(const wxString& pageUrl, const wxString& address);
+
 } // namespace Dravnel::Core

@@ -4,6 +4,7 @@
 #include "configuration/DefaultConfig.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsHendler.h"
+#include "data/ReplaceFile.h"
 
 #include <cstring>
 #include <expat.h>
@@ -91,28 +92,6 @@ bool ReadFileBytes(const wxString& path, std::string& bytes)
     return file.Read(bytes.data(), bytes.size()) == static_cast<ssize_t>(bytes.size());
 }
 
-/// Replaces the file at `path` by the bytes, all or nothing: they go to a new file in the same
-/// folder, readable by the user alone (the settings hold account details), which is synced,
-/// closed and only then renamed over the old one. On a full disk or any other failure the old
-/// file stays as it was and nothing partial is left behind.
-bool ReplaceFile(const wxString& path, const char* data, size_t size)
-{
-    wxFileName::Mkdir(wxFileName(path).GetPath(), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
-    wxFile file;
-    // A fresh name from mkstemp, which creates the file with mode 0600.
-    const wxString temporary = wxFileName::CreateTempFileName(path, &file);
-    if (temporary.empty())
-        return false;
-    const bool replaced =
-        file.Write(data, size) == size && file.Flush() && file.Close() && wxRenameFile(temporary, path, true);
-    if (!replaced)
-    {
-        file.Close();
-        wxRemoveFile(temporary);
-    }
-    return replaced;
-}
-
 /// Moves an unreadable settings file aside, so that the user can recover settings by hand;
 /// false when it cannot be moved. Backups are never overwritten: a later damaged file, or a
 /// start that failed after keeping one, takes the next free number. An empty file holds
@@ -175,7 +154,7 @@ bool SettingsFile::Load(const wxString& path, bool* restored)
     // What cannot be kept is not replaced either.
     if (wxFileName::FileExists(path) && !KeepDamaged(path))
         return false;
-    if (!ReplaceFile(path, dravnelDefaultConfig, std::strlen(dravnelDefaultConfig)))
+    if (!Core::ReplaceFile(path, dravnelDefaultConfig, std::strlen(dravnelDefaultConfig)))
     {
         wxLogError("Cannot write the default settings file \"%s\".", path);
         return false;
@@ -205,7 +184,7 @@ bool SettingsFile::Save(const wxString& path)
         wxLogError("The settings are not written to \"%s\": their text would not read back, %s.", path, error);
         return false;
     }
-    if (!ReplaceFile(path, bytes.data(), bytes.size()))
+    if (!Core::ReplaceFile(path, bytes.data(), bytes.size()))
     {
         wxLogError("Cannot write the settings file \"%s\".", path);
         return false;

@@ -264,6 +264,23 @@ public:
         ++m_size;
     }
 
+    /// The oldest stored offer (the lowest id that is not a reservation) with the key; 0 when
+    /// the key has none.
+    uint64_t OldestId(std::string_view key) const
+    {
+        const size_t slot = FindSlot(key, Hash(key));
+        uint64_t oldest = 0;
+        if (slot == NONE)
+            return oldest;
+        for (uint32_t entry = m_slots[slot].entry; entry != 0; entry = m_entries[entry - 1].nextSame)
+        {
+            const uint64_t id = m_entries[entry - 1].offerId;
+            if (id != 0 && (oldest == 0 || id < oldest))
+                oldest = id;
+        }
+        return oldest;
+    }
+
     /// Gives one reservation (id 0) of the key the id; false when the key has none.
     bool Confirm(std::string_view key, uint64_t offerId)
     {
@@ -643,11 +660,22 @@ void ExistMessageHash::AddToHashNoCriticalSection(size_t pageId, const wxString&
 void ExistMessageHash::AddKeyNoCriticalSection(size_t pageId, std::string_view key, uint64_t offerId)
 {
     PageRecord(pageId).Add(key, offerId);
+    NoteId(offerId);
 }
 
 void ExistMessageHash::AddKeysNoCriticalSection(size_t pageId, const KeyBatch& keys)
 {
     PageRecord(pageId).AddAll(keys);
+    for (const auto& entry : keys.keys)
+        NoteId(entry.second);
+}
+
+void ExistMessageHash::NoteId(uint64_t offerId)
+{
+    uint64_t newest = m_newestId.load();
+    while (offerId > newest && !m_newestId.compare_exchange_weak(newest, offerId))
+    {
+    }
 }
 
 void ExistMessageHash::AddToHash(size_t pageId, const wxString& key, uint64_t offerId)
@@ -695,14 +723,29 @@ bool ExistMessageHash::IsExistInHash(const WebPage* page, const CatalogItem* ite
 
 bool ExistMessageHash::ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key)
 {
+    uint64_t knownId = 0;
+    return ReserveKey(page, item, key, knownId);
+}
+
+bool ExistMessageHash::ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key, uint64_t& knownId)
+{
     std::string text;
     {
         ReadLock lock(m_lock);
         text = BuildKey(page, item);
     }
     key = wxString::FromUTF8(text.data(), text.size());
-    if (ReserveText(page->GetId(), text))
-        return true;
+    knownId = 0;
+    {
+        WriteLock lock(m_lock);
+        PageKeys& keys = PageRecord(page->GetId());
+        if (!keys.Contains(text))
+        {
+            keys.Add(text, 0);
+            return true;
+        }
+        knownId = keys.OldestId(text);
+    }
     wxLogMessage("We found identical catalog for key:'%s'", key);
     return false;
 }
@@ -726,6 +769,7 @@ void ExistMessageHash::ConfirmKey(size_t pageId, const wxString& key, uint64_t o
     PageKeys& keys = PageRecord(pageId);
     if (!keys.Confirm(text, offerId))
         keys.Add(text, offerId);
+    NoteId(offerId);
 }
 
 void ExistMessageHash::ReleaseKey(size_t pageId, const wxString& key)
@@ -762,6 +806,8 @@ void ExistMessageHash::Clear()
     WriteLock lock(m_lock);
     m_pages.clear();
     m_uniqueParameters.clear();
+    // The fill that follows gives the newest id of the database as it is now.
+    m_newestId = 0;
 }
 
 size_t ExistMessageHash::GetCount(size_t pageId) const

@@ -3,7 +3,9 @@
 #include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
 #include "data/ReadMostlyLock.h"
+#include "data/WalkMarks.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -126,6 +128,9 @@ public:
     /// as present) until ConfirmKey gives it the stored offer's id or ReleaseKey drops it.
     /// False, logged, for a duplicate. `key` receives the key either way.
     bool ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key);
+    /// The same; for a duplicate `knownId` receives the oldest stored offer with the key, or
+    /// 0 while the key is only reserved by another run.
+    bool ReserveKey(const WebPage* page, const CatalogItem* item, wxString& key, uint64_t& knownId);
     bool ReserveKey(size_t pageId, const wxString& key);
     /// Gives one reservation of the key the stored offer's id (adds the key if none).
     void ConfirmKey(size_t pageId, const wxString& key, uint64_t offerId);
@@ -143,6 +148,12 @@ public:
     /// Entries held for the page.
     size_t GetCount(size_t pageId) const;
 
+    /// The highest offer id the index was given (filled or confirmed); ids only grow, so every
+    /// offer stored before it has an id not above it.
+    uint64_t GetNewestId() const { return m_newestId.load(); }
+    /// Where the catalog walks of the search requests may end; see WalkMarks.
+    WalkMarks& GetWalkMarks() { return m_walkMarks; }
+
 private:
     /// One page's keys (UTF-8) with the ids of their offers; 0 marks a reservation.
     class PageKeys;
@@ -152,12 +163,16 @@ private:
     /// ReserveKey with the key in UTF-8.
     bool ReserveText(size_t pageId, std::string_view key);
     const PageKeys* FindPage(size_t pageId) const;
+    /// Raises the newest id to the offer's.
+    void NoteId(uint64_t offerId);
     PageKeys& PageRecord(size_t pageId);
 
     std::unordered_map<size_t, std::unique_ptr<PageKeys>> m_pages;
     std::unordered_map<size_t, std::vector<size_t>> m_uniqueParameters;
     /// Shared for look-ups, exclusive for changes.
     mutable ReadMostlyLock m_lock;
+    std::atomic<uint64_t> m_newestId{0};
+    WalkMarks m_walkMarks;
 
     static ExistMessageHash* m_instance;
 };

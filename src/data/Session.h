@@ -55,11 +55,23 @@ public:
     const wxString& GetUserAgent() const { return m_userAgent; }
     const wxString& GetLastUrl() const { return m_lastUrl; }
     void SetLastUrl(const wxString& url) { m_lastUrl = url; }
+    /// The site's start address, where the session is opened (the initial command sets it);
+    /// a page that redirects there answers as an expired session.
+    const wxString& GetStartUrl() const { return m_startUrl; }
+    void SetStartUrl(const wxString& url) { m_startUrl = url; }
+    /// Counts the renewals of the session by the page workers, so that of several workers
+    /// that met the same expired session only the first asks the site for a new one.
+    unsigned GetRenewals() const { return m_renewals; }
+    void CountRenewal() { ++m_renewals; }
     /// The proxy the session is opened through, borrowed from the proxy lists; null for none.
     ProxyData* GetProxy() const { return m_proxy; }
     void SetProxy(ProxyData* proxy) { m_proxy = proxy; }
 
     wxCriticalSection& GetLock() { return m_lock; }
+    /// Held by a worker while it renews the session (a request to the site), so that the
+    /// others wait for the new session instead of asking for one each; never taken while
+    /// `GetLock` is held.
+    wxMutex& GetRenewalLock() { return m_renewalLock; }
 
 private:
     Poco::Net::NameValueCollection m_cookies;
@@ -70,8 +82,11 @@ private:
     wxDateTime m_startTime;
     wxString m_userAgent;
     wxString m_lastUrl;
+    wxString m_startUrl;
+    unsigned m_renewals = 0;
     ProxyData* m_proxy = nullptr; // not owned
     wxCriticalSection m_lock;
+    wxMutex m_renewalLock;
 };
 
 } // namespace Dravnel::Core

@@ -6,8 +6,10 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -246,8 +248,14 @@ public:
     /// The statements that rewrite the offer row and its index rows after its detail page
     /// was read; nothing is run.
     wxString GetSqlQuerysToUpdateCatalogItem(CatalogItem* item) const;
-    /// The statement that stores the offer's pictures; nothing is run.
-    wxString GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item) const;
+    /// The statement that stores the offer's pictures, with the addresses of the photos still
+    /// to fetch when `withPhotoAddresses` is set; nothing is run.
+    wxString GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item, bool withPhotoAddresses = false) const;
+    /// The newest offers (at most `limit`, not in the bin) that a run left unfinished: the
+    /// catalog entry stored but the detail page never tried, and, when `photos`, the detail
+    /// page read but the photos not stored (deferred, or their download failed). Complete
+    /// rows, newest first; false when the query cannot run.
+    bool GetUnfinishedCatalogItems(bool photos, size_t limit, std::vector<std::unique_ptr<CatalogItem>>& offers);
     /// Runs a text of statements as one transaction.
     bool RunQuery(const wxString& sql) const;
     bool SaveFullInfo(CatalogItem* item) const;
@@ -292,6 +300,9 @@ public:
     void DeleteCatalogImages(CatalogItemImages* images, bool temporary) const;
 
 private:
+    /// Reads every column of each offer row the query selects into a new offer, handed to
+    /// `take`; false when the query cannot run.
+    bool ReadCatalogItems(const wxString& sql, const std::function<void(std::unique_ptr<CatalogItem>)>& take);
     /// Appends the site's visible stored pages; a failing query leaves it without pages.
     void FillOfflinePages(WebSite& site, int langId);
 

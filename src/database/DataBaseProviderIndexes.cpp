@@ -6,6 +6,7 @@
 #include "data/Contact.h"
 #include "data/ExistMessageHash.h"
 #include "data/Parameter.h"
+#include "data/ParameterParseInfo.h"
 #include "data/Parameters.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/ShortIndexStruct.h"
@@ -13,6 +14,8 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "data/WorkflowData.h"
+#include "data/parserscript/ParserScript.h"
+#include "data/parserscript/Procedure.h"
 #include "database/DataBase.h"
 #include "database/DataBaseProvider.h"
 #include "database/SqlQueryBuilder.h"
@@ -206,6 +209,37 @@ const ArraySortedSizeT* FindIdentifyingParameters(const WebPage& page)
     return nullptr;
 }
 
+/// A page without a list of identifying parameters tells its offers apart by every
+/// parameter of its site but those read from the detail page only: such a parameter gets
+/// its value after the offer's key was made from its catalog entry, so a key with it would
+/// never match the one the catalog made. False when there is none to leave out (every
+/// parameter then counts); else `ids` holds the others.
+bool CatalogParameters(const WebSite& site, ArraySortedSizeT& ids)
+{
+    const auto hasCommands = [](const ParserScript* script, const char* name)
+    {
+        const Procedure* procedure = script ? script->GetProcedure(name) : nullptr;
+        return procedure && !procedure->IsEmpty();
+    };
+    bool detailOnly = false;
+    const Parameters& parameters = site.GetParameters();
+    for (size_t position = 0; position < parameters.GetCount(); ++position)
+    {
+        const Parameter* parameter = parameters[position];
+        const ParameterParseInfo* parseInfo = parameter->GetParseInfo();
+        const ParserScript* script = parseInfo ? parseInfo->GetExtractScript() : nullptr;
+        if (script && !site.IsOptimisticSearch() && !parseInfo->IsOptimisticSearch() &&
+            hasCommands(script, "PS_GET_PARAM_FROM_DATAIL") && !hasCommands(script, "PS_GET_PARAM_FROM_CATALOG") &&
+            !hasCommands(script, "PS_GET_PARAM_FROM_BROWSER"))
+        {
+            detailOnly = true;
+            continue;
+        }
+        ids.Add(parameter->GetId());
+    }
+    return detailOnly;
+}
+
 /// The three value lists of one stored offer's key, read straight from the columns: texts
 /// stay in UTF-8 as SQLite holds them.
 struct StoredKey : ExistMessageHash::KeyValues
@@ -382,11 +416,13 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
 {
     if (!page || !page->GetWebSite())
         return false;
-    // A page without a list of identifying parameters tells its offers apart by every
-    // parameter of its site, as the commands build the keys of its new offers.
+    // A page without a list of identifying parameters tells its offers apart by the
+    // parameters the catalog gives them; the commands build the keys of its new offers with
+    // the list kept here.
     const ArraySortedSizeT* identifying = FindIdentifyingParameters(*page);
-    if (identifying && identifying->IsEmpty())
-        identifying = nullptr;
+    ArraySortedSizeT catalogParameters;
+    if (!identifying || identifying->IsEmpty())
+        identifying = CatalogParameters(*page->GetWebSite(), catalogParameters) ? &catalogParameters : nullptr;
     ExistMessageHash* index = ExistMessageHash::GetInstance();
     const size_t pageId = page->GetId();
     index->InitUniqueParameterHash(pageId, identifying);

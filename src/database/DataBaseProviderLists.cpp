@@ -7,6 +7,7 @@
 #include "database/SqlQueryBuilder.h"
 
 #include <ctime>
+#include <functional>
 #include <memory>
 
 namespace Dravnel::Core
@@ -187,22 +188,45 @@ std::unique_ptr<CatalogItem> DataBaseProvider::GetCatalogItemById(size_t catalog
     return nullptr;
 }
 
-bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
+bool DataBaseProvider::ReadCatalogItems(const wxString& sql,
+                                        const std::function<void(std::unique_ptr<CatalogItem>)>& take)
 {
     sqlite3_stmt* stmt = nullptr;
     if (!m_database->SelectQuery(sql, &stmt))
         return false;
-    const MeasureUI* units = MeasureUI::GetInstance();
     sqlite3_reset(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW)
     {
         auto item = std::make_unique<CatalogItem>();
         ReadOfferColumns(*item, stmt, true);
-        units->UpdateUICatalogItem(item.get(), false);
-        items->Add(item.release());
+        take(std::move(item));
     }
     m_database->CloseRecordSet(stmt);
     return true;
+}
+
+bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
+{
+    const MeasureUI* units = MeasureUI::GetInstance();
+    return ReadCatalogItems(sql,
+                            [&](std::unique_ptr<CatalogItem> item)
+                            {
+                                units->UpdateUICatalogItem(item.get(), false);
+                                items->Add(item.release());
+                            });
+}
+
+bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
+                                                 std::vector<std::unique_ptr<CatalogItem>>& offers)
+{
+    // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
+    // download), 64 photos not fetched yet; stateTypeId 2 is the bin.
+    wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
+                   "(((progressStateId & 3) = 1 AND (progressStateId & 16) = 0)";
+    if (photos)
+        sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
+    sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
+    return ReadCatalogItems(sql, [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
 }
 
 bool DataBaseProvider::UploadCatalogItem(CatalogItem* item)

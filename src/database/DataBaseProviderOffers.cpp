@@ -243,13 +243,16 @@ wxString DataBaseProvider::GetSqlQuerysToUpdateCatalogItem(CatalogItem* item) co
     return sql;
 }
 
-wxString DataBaseProvider::GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item) const
+wxString DataBaseProvider::GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item, bool withPhotoAddresses) const
 {
     if (item->GetImageList())
         item->SetImages(CatalogItemImagesHandler::GetString(*item->GetImageList()));
-    return "UPDATE CatalogItem SET image=" + DataBase::QuoteText(item->GetImage()) +
-           ", images=" + DataBase::QuoteText(item->GetImages()) + ", progressStateId=" + Whole(StoredProgress(*item)) +
-           " WHERE catalogId=" + Unsigned(item->GetId()) + ";\n";
+    wxString sql = "UPDATE CatalogItem SET image=" + DataBase::QuoteText(item->GetImage()) +
+                   ", images=" + DataBase::QuoteText(item->GetImages()) +
+                   ", progressStateId=" + Whole(StoredProgress(*item));
+    if (withPhotoAddresses)
+        sql += ", bigImagesUrls=" + DataBase::QuoteText(item->GetBigImagesUrls());
+    return sql + " WHERE catalogId=" + Unsigned(item->GetId()) + ";\n";
 }
 
 bool DataBaseProvider::RunQuery(const wxString& sql) const { return m_database->ExecuteNonQuery(sql); }

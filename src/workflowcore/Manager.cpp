@@ -18,6 +18,7 @@
 #include "workflowcore/data/EngineClock.h"
 #include "workflowcore/data/SearchCriteriaExecuteItem.h"
 #include "workflowcore/threads/GroupWorkflowThreads.h"
+#include "workflowcore/threads/WorkflowThreadInformation.h"
 
 #include <cmath>
 #include <functional>
@@ -68,12 +69,22 @@ bool IsSearchWorkflow(const WorkflowData* workflow)
            workflow->GetActionType() == WorkflowData::WORKFLOW_ACTION_SEARCH;
 }
 
-WorkflowData* FindRefreshWorkflow(const WebPage* page)
+/// The page's workflow that refreshes one offer; a site definition may also give it once
+/// for all its pages, among the site's own workflows.
+WorkflowData* FindRefreshWorkflow(WebPage* page)
 {
+    const auto refresh = [](WorkflowData* workflow)
+    {
+        return workflow && workflow->GetType() == WorkflowData::WORKFLOW_TYPE_REFRESH_ITEM &&
+               workflow->GetActionType() == WorkflowData::WORKFLOW_ACTION_REFRESH_ITEM;
+    };
     for (WorkflowData* workflow : page->GetWorkflows())
-        if (workflow && workflow->GetType() == WorkflowData::WORKFLOW_TYPE_REFRESH_ITEM &&
-            workflow->GetActionType() == WorkflowData::WORKFLOW_ACTION_REFRESH_ITEM)
+        if (refresh(workflow))
             return workflow;
+    if (WebSite* site = page->GetWebSite())
+        for (WorkflowData* workflow : site->GetWorkflows())
+            if (refresh(workflow))
+                return workflow;
     return nullptr;
 }
 
@@ -305,6 +316,7 @@ bool Manager::ProcessCriteria()
     if (m_state.load() != STATE_RUNNING)
         return false;
     ++m_steps;
+    ResumeNextOffer();
     std::unique_ptr<SearchCriteria> copy = std::move(m_pending);
     if (!copy)
     {
@@ -398,6 +410,45 @@ bool Manager::ProcessCatalog(const CatalogItem* item)
     offer.release();
     ++m_startedRuns;
     return true;
+}
+
+void Manager::ResumeOffers(std::vector<std::unique_ptr<CatalogItem>> offers)
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    for (std::unique_ptr<CatalogItem>& offer : offers)
+        if (offer)
+            m_unfinished.push_back(std::move(offer));
+}
+
+size_t Manager::GetUnfinishedCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return m_unfinished.size();
+}
+
+void Manager::ResumeNextOffer()
+{
+    std::unique_ptr<CatalogItem> offer;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        if (m_unfinished.empty())
+            return;
+    }
+    // One thread of the shared group stays free for the user's own refresh.
+    const WorkflowThreadInformation& threads = m_sharedGroup->GetInformation();
+    if (threads.GetFreeCount() < (threads.GetCount() > 1 ? 2u : 1u))
+        return;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        offer = std::move(m_unfinished.front());
+        m_unfinished.pop_front();
+    }
+    wxLogMessage("The unfinished offer %zu is completed.", offer->GetId());
+    if (!ProcessCatalog(offer.get()))
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_unfinished.push_front(std::move(offer));
+    }
 }
 
 std::vector<size_t> Manager::GetSchedule() const

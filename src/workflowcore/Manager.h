@@ -6,6 +6,7 @@
 #include "workflowcore/data/SearchCriteriaExecuteList.h"
 
 #include <atomic>
+#include <deque>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -78,6 +79,12 @@ public:
     bool ProcessCriteria();
     /// The user's refresh of one offer now; the offer stays the caller's.
     bool ProcessCatalog(const CatalogItem* item);
+    /// Offers that a run left unfinished (taken over): while running, the engine thread
+    /// refreshes them one at a time, as the user's refresh does, whenever a thread of the
+    /// shared group is free beside the one kept for the user.
+    void ResumeOffers(std::vector<std::unique_ptr<CatalogItem>> offers);
+    /// The offers still waiting for their refresh.
+    size_t GetUnfinishedCount() const;
     /// The result of a run, on its workflow thread.
     void TaskDone(const WorkflowResultData* result);
     /// The next due request, its record marked running, or null after one pass over the
@@ -127,6 +134,8 @@ private:
     void ApplyCounts();
     /// Finishes the request's run-state record, when it has one.
     void FinishRecord(size_t criteriaId, bool success);
+    /// Hands the next unfinished offer to the shared group when it has room.
+    void ResumeNextOffer();
 
     mutable std::recursive_mutex m_lock;
     ManagerSettings m_settings;
@@ -144,6 +153,8 @@ private:
     std::vector<std::unique_ptr<SearchCriteriaExecuteItem>> m_ownedRunStates;
     ArrayOfBrokenCriteriaInfo m_failures;
     std::unique_ptr<SearchCriteria> m_pending;
+    /// Offers waiting for their refresh, the newest first; under `m_lock`.
+    std::deque<std::unique_ptr<CatalogItem>> m_unfinished;
     std::atomic<int> m_state{STATE_STOPPED};
     Statistic* m_statistic; // not owned
     std::atomic<uint64_t> m_startedRuns{0};

@@ -22,6 +22,7 @@ using Dravnel::DemoSite::DemoSite;
 using Dravnel::DemoSite::Fault;
 using Dravnel::DemoSite::FaultKind;
 using Dravnel::DemoSite::LoggedRequest;
+using Dravnel::DemoSite::LogLine;
 
 /// The demo site's page script ("pages.ps"), written for the site's address.
 ParserScript* DemoPageScript(const std::string& address)
@@ -211,6 +212,40 @@ TEST_F(DemoSiteCommands, GzipEmptyBodiesAndRedirects)
     ASSERT_TRUE(catalog->Run());
     EXPECT_EQ("", catalog->Output("CatalogPageText"));
     EXPECT_EQ(3u, Targets("/cars").size());
+}
+
+TEST_F(DemoSiteCommands, APageThatAnswersAsAnExpiredSessionIsAskedAgainOnceInANewSession)
+{
+    // The site no longer knows the session: it sends the page to its start page, which
+    // hands out a new session; the page is asked again, as first asked, in the new one.
+    std::unique_ptr<CommandHarness> catalog = Command(COMMAND_TYPE_DOWNLOAD_HTML, "/cars", "POST");
+    catalog->session->GetCookies().set("dsid", "forgotten");
+    catalog->session->SetStartUrl(site.Address() + "/");
+    catalog->SetRunText("NextCatalogPageParameters", "make=ford");
+    ASSERT_TRUE(catalog->Run());
+    EXPECT_TRUE(catalog->Output("CatalogPageText").Contains("<!--/content-->"));
+    ASSERT_EQ(1u, site.Sessions().size());
+    EXPECT_EQ(site.Sessions()[0], catalog->session->GetCookies().get("dsid", ""));
+    std::vector<LoggedRequest> requests = site.Requests();
+    ASSERT_EQ(3u, requests.size());
+    EXPECT_EQ("POST /cars cookie=dsid=forgotten via=-", LogLine(requests[0]));
+    EXPECT_EQ("GET / cookie=- via=-", LogLine(requests[1]));
+    EXPECT_EQ("POST /cars cookie=dsid=" + site.Sessions()[0] + " via=-", LogLine(requests[2]));
+    EXPECT_EQ("make=ford", requests[2].body);
+
+    // A site that sends the page home again fails the page, with the reason in its result,
+    // instead of reading its start page as the page.
+    Fault home;
+    home.kind = FaultKind::Redirect;
+    home.location = "/";
+    home.count = 0;
+    site.SetFault("/cars", home);
+    site.ClearRequests();
+    LogCapture log;
+    EXPECT_FALSE(catalog->Run());
+    EXPECT_EQ("<none>", catalog->Output("CatalogPageText"));
+    EXPECT_EQ((std::vector<std::string>{"/cars", "/", "/cars"}), Targets());
+    EXPECT_TRUE(log.Contains("the site ended the new session too"));
 }
 
 TEST_F(DemoSiteCommands, ForbiddenThroughAProxyBansItsHostForTheNextDetailPage)

@@ -252,6 +252,30 @@ TEST(ExistMessageHash, ReservationCountsAsPresentUntilReleased)
     EXPECT_TRUE(index.ReserveKey(3, "a|;;"));
 }
 
+TEST_F(ExistMessageHashOffer, ADuplicateNamesItsOldestStoredOfferAndTheNewestIdGrows)
+{
+    Identify({10, 20, 50, 60});
+    const size_t page = sites.page->GetId();
+    wxString key;
+    uint64_t known = 99;
+    EXPECT_TRUE(index.ReserveKey(sites.page, MakeOffer().get(), key, known));
+    EXPECT_EQ(0u, known);
+    // Only reserved by another run: no stored offer yet.
+    EXPECT_FALSE(index.ReserveKey(sites.page, MakeOffer().get(), key, known));
+    EXPECT_EQ(0u, known);
+    index.ConfirmKey(page, key, 40);
+    index.AddToHash(page, key, 7);
+    EXPECT_FALSE(index.ReserveKey(sites.page, MakeOffer().get(), key, known));
+    EXPECT_EQ(7u, known);
+    EXPECT_EQ(40u, index.GetNewestId());
+    ExistMessageHash::KeyBatch batch;
+    batch.Add("b|;;", 55);
+    index.AddKeysNoCriticalSection(page, batch);
+    EXPECT_EQ(55u, index.GetNewestId());
+    index.Clear();
+    EXPECT_EQ(0u, index.GetNewestId());
+}
+
 // Pages far larger than a table's first size, filled one key at a time with the expected
 // count and by batches without it (as the database fill does), still find every key they
 // hold and none they do not.

@@ -4,8 +4,8 @@
 #include "data/ProxyData.h"
 #include "support/LogCapture.h"
 
-#include <gtest/gtest.h>
 #include <atomic>
+#include <gtest/gtest.h>
 #include <memory>
 #include <thread>
 #include <vector>

@@ -100,7 +100,7 @@ TEST(StandardPaths, InstanceReadsThePathsAndCreatesTheDataFolder)
     // Run from the build, the resources come from the source tree once it has its "rc".
     wxFileName source = wxFileName::DirName(DRAVNEL_SOURCE_DIR);
     source.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
-    const wxString expected = wxFileName::DirExists(DRAVNEL_RC_DIR) ? source.GetPath()
-                                                                    : wxFileName(paths->GetExecutablePath()).GetPath();
+    const wxString expected =
+        wxFileName::DirExists(DRAVNEL_RC_DIR) ? source.GetPath() : wxFileName(paths->GetExecutablePath()).GetPath();
     EXPECT_EQ(expected, paths->GetResourcesDir());
 }

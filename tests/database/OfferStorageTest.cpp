@@ -404,5 +404,49 @@ TEST_F(OfferStorageTest, RefusedIndexRowsInAnotherProcessStoreNoOfferAndTheClean
     EXPECT_TRUE(next.DeleteUnLinkedCatalogAndIndexes(nullptr));
 }
 
+TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
+{
+    // Progress bits: 1 catalog read, 2 detail read, 4 all photos fetched, 16 a failed
+    // download, 64 photos not fetched yet; state 2 is the bin.
+    struct Case
+    {
+        int progress;
+        int state;
+        bool unfinished;
+        bool photos;
+    };
+    const Case cases[] = {{1, 0, true, false},      {1 | 64, 0, true, false}, {1 | 16, 0, false, false},
+                          {2, 0, false, false},     {4, 0, false, false},     {2 | 64, 0, false, true},
+                          {2 | 16, 0, false, true}, {1, 2, false, false},     {2 | 64, 2, false, false}};
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    for (const Case& c : cases)
+    {
+        offers.push_back(NewOffer(wxString::Format("p%d s%d", c.progress, c.state), 200, c.state));
+        offers.back()->SetProgressStateId(c.progress);
+        offers.back()->SetBigImagesUrls("http://site/1.jpg;http://site/2.jpg");
+    }
+    ASSERT_TRUE(Store(offers));
+    for (const bool photos : {false, true})
+    {
+        std::vector<std::unique_ptr<CatalogItem>> found;
+        ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(photos, 10, found));
+        std::vector<size_t> expected;
+        for (size_t i = std::size(cases); i-- > 0;)
+            if (cases[i].unfinished || (photos && cases[i].photos))
+                expected.push_back(offers[i]->GetId());
+        std::vector<size_t> ids;
+        for (const auto& offer : found)
+        {
+            ids.push_back(offer->GetId());
+            EXPECT_EQ("http://site/1.jpg;http://site/2.jpg", offer->GetBigImagesUrls());
+        }
+        EXPECT_EQ(expected, ids) << "photos " << photos;
+    }
+    std::vector<std::unique_ptr<CatalogItem>> newest;
+    ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(true, 2, newest));
+    ASSERT_EQ(2u, newest.size());
+    EXPECT_EQ(offers[6]->GetId(), newest[0]->GetId());
+}
+
 } // namespace
 } // namespace Dravnel::Test

@@ -104,6 +104,7 @@ public:
         options.seed = 11;
         options.offers = 2000;
         options.gzip = false;
+        options.variety.twoCurrencies = true;
         std::string error;
         if (!site.Start(options, error))
         {
@@ -355,7 +356,7 @@ protected:
         if (kind == "mileage")
             return {std::to_string(o->mileage)};
         if (kind == "currency")
-            return {"USD"};
+            return {o->currency};
         if (kind == "fuel")
             return {o->fuel};
         if (kind == "gearbox")

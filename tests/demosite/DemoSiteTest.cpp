@@ -11,10 +11,13 @@
 #include <Poco/Net/NetException.h>
 #include <Poco/StreamCopier.h>
 #include <Poco/TextConverter.h>
+#include <Poco/URI.h>
 #include <Poco/UTF8Encoding.h>
 #include <Poco/Windows1251Encoding.h>
+#include <ctime>
 #include <gtest/gtest.h>
 #include <regex>
+#include <set>
 #include <sstream>
 
 using namespace Dravnel::DemoSite;
@@ -460,6 +463,90 @@ TEST_F(DemoSiteTest, TheControlAddressSwitchesFaultsGzipAndOffers)
 
     const std::string log = Ask("/control/requests").body;
     EXPECT_NE(std::string::npos, log.find("GET /control/gzip?on=0 cookie=dsid=" + session + " via=-\n")) << log;
+}
+
+} // namespace
+
+namespace
+{
+
+TEST_F(DemoSiteTest, VariedOffersTheirPagesAndTheSessionThatExpires)
+{
+    DemoSite::Options options;
+    options.offers = 120;
+    options.seed = 3;
+    options.Vary(static_cast<int64_t>(std::time(nullptr)));
+    options.sessionPages = 6;
+    options.addAfterCatalogPages = 2;
+    options.addedOffers = 4;
+    StartSite(options);
+    const OfferGenerator& offers = site.Generator();
+
+    // Prices in two currencies, times in every hour and on several days, entities in the
+    // descriptions, and photo links in three forms, each naming a photo the site serves.
+    std::set<std::string> currencies;
+    std::set<std::string> days;
+    std::set<int> hours;
+    bool entities = false;
+    std::set<std::string> linkForms;
+    int64_t previous = 0;
+    for (size_t number = 0; number < offers.Count(); ++number)
+    {
+        const Offer offer = offers.Get(number);
+        currencies.insert(offer.currency);
+        days.insert(offer.published.substr(0, 10));
+        hours.insert(std::stoi(offer.published.substr(11, 2)));
+        EXPECT_LT(previous, offer.publishedTime) << "offers are published in their order";
+        EXPECT_LT(offer.publishedTime, options.variety.recentUntil);
+        previous = offer.publishedTime;
+        for (const std::string& section : offer.description)
+            entities = entities || Pages::Escape(section).find("&#39;") != std::string::npos;
+        for (int k = 0; k < offer.photos; ++k)
+        {
+            const std::string link = Pages::PhotoLink(offer, k, site.PageStyle(), true);
+            linkForms.insert(link.substr(0, 3));
+            const std::string path = "/photo/" + std::to_string(number) + "/" + std::to_string(k) + ".jpg";
+            EXPECT_EQ(path, Poco::URI(Poco::URI(site.Address() + "/offer/1.html"), link).getPath()) << link;
+        }
+    }
+    EXPECT_EQ((std::set<std::string>{"EUR", "USD"}), currencies);
+    EXPECT_GE(days.size(), 3u);
+    EXPECT_EQ(24u, hours.size());
+    EXPECT_TRUE(entities);
+    EXPECT_EQ((std::set<std::string>{"htt", "../", "/ph"}), linkForms);
+
+    OpenSession();
+    const std::string first = Inflate(Ask("/cars").body);
+    EXPECT_NE(std::string::npos, first.find(" &euro;</span>")) << first;
+    EXPECT_NE(std::string::npos, first.find(" $</span>")) << first;
+    EXPECT_NE(std::string::npos, first.find("<img class=\"thumb\" src=\"photo/")) << first;
+    // Yesterday's offers say so, with their time of day.
+    size_t yesterday = offers.Count();
+    while (yesterday-- > 0 && Pages::DateText(offers.Get(yesterday), site.PageStyle()).compare(0, 10, "yesterday "))
+    {
+    }
+    ASSERT_LT(yesterday, offers.Count());
+    const std::string detail = Inflate(Ask("/offer/" + std::to_string(yesterday) + ".html").body);
+    EXPECT_NE(std::string::npos, detail.find("Published: yesterday " + offers.Get(yesterday).published.substr(11)))
+        << detail;
+
+    // The second catalog page brought four new offers on top; the sixth page the session
+    // served was its last.
+    EXPECT_EQ(200, Ask("/cars?page=2").status);
+    EXPECT_EQ(124u, site.OfferCount());
+    EXPECT_EQ(124u, offers.Count());
+    EXPECT_EQ(200, Ask("/offer/3.html").status);
+    EXPECT_EQ(200, Ask("/offer/3/more.html").status);
+    EXPECT_EQ(200, Ask("/offer/4.html").status);
+    const Answer expired = Ask("/offer/5.html");
+    EXPECT_EQ(302, expired.status);
+    EXPECT_EQ("/", expired.location);
+    EXPECT_EQ(302, Ask("/cars").status);
+    session.clear();
+    OpenSession();
+    EXPECT_EQ(2u, site.Sessions().size());
+    EXPECT_EQ(200, Ask("/offer/5.html").status);
+    EXPECT_EQ(124u, site.OfferCount()) << "offers are added once";
 }
 
 } // namespace

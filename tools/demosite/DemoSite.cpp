@@ -212,12 +212,15 @@ private:
             if (!body.empty())
                 form.read(body);
             SendPage(response, HTTPResponse::HTTP_OK,
-                     Pages::Catalog(m_site.Generator(), CatalogRequestOf(form), m_site.Settings().pageSize, charset));
+                     Pages::Catalog(m_site.Generator(), CatalogRequestOf(form), m_site.Settings().pageSize, charset,
+                                    m_site.PageStyle()));
+            m_site.CatalogServed();
         }
         else if (NumberBetween(path, "/offer/", ".html", number))
         {
             if (HasSession(request, response))
-                SendPage(response, HTTPResponse::HTTP_OK, Pages::Detail(m_site.Generator(), number, charset));
+                SendPage(response, HTTPResponse::HTTP_OK,
+                         Pages::Detail(m_site.Generator(), number, charset, m_site.PageStyle()));
         }
         else if (NumberBetween(path, "/offer/", "/more.html", number))
         {
@@ -310,7 +313,7 @@ private:
     {
         Poco::Net::NameValueCollection cookies;
         request.getCookies(cookies);
-        if (m_site.KnownSession(cookies.get(SessionCookie, "")))
+        if (m_site.UseSession(cookies.get(SessionCookie, "")))
             return true;
         response.setStatusAndReason(HTTPResponse::HTTP_FOUND);
         response.set("Location", "/");
@@ -417,6 +420,7 @@ bool DemoSite::Start(const Options& options, std::string& error)
     if (m_options.pageSize == 0)
         m_options.pageSize = 20;
     m_generator.Reset(options.seed, options.offers);
+    m_generator.SetVariety(options.variety);
     m_gzip = options.gzip;
     const std::string masks = options.phoneMasks.empty() ? OcrPictures::PhoneMasks::DefaultFile() : options.phoneMasks;
     m_masks = std::make_unique<OcrPictures::PhoneMasks>(masks);
@@ -545,6 +549,38 @@ bool DemoSite::KnownSession(const std::string& session) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     return m_knownSessions.count(session) > 0;
+}
+
+bool DemoSite::UseSession(const std::string& session)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (!m_knownSessions.count(session))
+        return false;
+    const size_t used = ++m_sessionPages[session];
+    if (m_options.sessionPages == 0 || used <= m_options.sessionPages)
+        return true;
+    m_knownSessions.erase(session);
+    return false;
+}
+
+void DemoSite::CatalogServed()
+{
+    bool add = false;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        add = ++m_catalogPages == m_options.addAfterCatalogPages;
+    }
+    if (add)
+        AddOffers(m_options.addedOffers);
+}
+
+Pages::Style DemoSite::PageStyle() const
+{
+    Pages::Style style;
+    style.relativePhotos = m_options.relativePhotos;
+    style.relativeDays = m_options.relativeDays;
+    style.address = Address();
+    return style;
 }
 
 bool DemoSite::Wait(int ms) { return m_server.Wait(ms); }

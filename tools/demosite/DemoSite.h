@@ -2,6 +2,7 @@
 
 #include "LocalServer.h"
 #include "OfferGenerator.h"
+#include "Pages.h"
 
 #include <deque>
 #include <fstream>
@@ -60,6 +61,16 @@ struct Fault
     size_t hugeBytes = 65 * 1024 * 1024;
     /// WrongCharset: the charset the header names; empty: the site's own.
     std::string charset;
+
+    /// Every request held `delayMs` before its answer, until the faults are cleared.
+    static Fault Held(int delayMs)
+    {
+        Fault held;
+        held.kind = FaultKind::Slow;
+        held.count = 0;
+        held.delayMs = delayMs;
+        return held;
+    }
 };
 
 /// One request as the site received it, in the order of arrival.
@@ -112,6 +123,34 @@ public:
         size_t pageSize = 20;
         /// The OCR masks of the phone pictures; empty: the repository's phone masks.
         std::string phoneMasks;
+
+        // Variety for the road tests; the defaults keep the plain site.
+        /// Currencies, texts and publication times of the offers (see Variety).
+        Variety variety;
+        /// Photo links in absolute, relative and root-relative forms; "yesterday HH:MM" for
+        /// the offers published yesterday (see Pages::Style).
+        bool relativePhotos = false;
+        bool relativeDays = false;
+        /// A session expires once it has been used for this many catalog and detail pages
+        /// (sub-pages included): the next page answers 302 to "/" as for an unknown session,
+        /// and the start page hands out a new one. 0: sessions never expire.
+        size_t sessionPages = 0;
+        /// Once this many catalog pages have been served, `addedOffers` new offers go on
+        /// top (once). 0: none are added by themselves.
+        size_t addAfterCatalogPages = 0;
+        size_t addedOffers = 0;
+
+        /// Turns on what the program's "--varied" does: two currencies, rich texts, times
+        /// published up to `until` (seconds since 1970), photo links in every form and
+        /// yesterday's times named.
+        void Vary(int64_t until)
+        {
+            variety.twoCurrencies = true;
+            variety.richTexts = true;
+            variety.recentUntil = until;
+            relativePhotos = true;
+            relativeDays = true;
+        }
     };
 
     DemoSite();
@@ -155,6 +194,14 @@ public:
     const Options& Settings() const { return m_options; }
     std::string NewSession();
     bool KnownSession(const std::string& session) const;
+    /// Counts a page served to the session; false, with the session forgotten, when it has
+    /// expired (Options::sessionPages).
+    bool UseSession(const std::string& session);
+    /// Counts a catalog page served; adds the offers of Options::addedOffers once the count
+    /// reaches Options::addAfterCatalogPages.
+    void CatalogServed();
+    /// How the pages write offers.
+    Pages::Style PageStyle() const;
     const OcrPictures::PhoneMasks& Masks() const { return *m_masks; }
     /// Waits up to ms milliseconds; returns early, false, when the site stops.
     bool Wait(int ms);
@@ -171,6 +218,8 @@ private:
     std::vector<LoggedRequest> m_requests;
     std::vector<std::string> m_sessions;
     std::set<std::string> m_knownSessions;
+    std::map<std::string, size_t> m_sessionPages;
+    size_t m_catalogPages = 0;
     std::ofstream m_log;
 };
 

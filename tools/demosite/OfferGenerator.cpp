@@ -5,6 +5,7 @@
 #include <Poco/String.h>
 #include <Poco/Timespan.h>
 #include <cstdio>
+#include <ctime>
 
 namespace Dravnel::DemoSite
 {
@@ -29,7 +30,8 @@ enum FieldId
     PhoneField,
     SoldField,
     PhotosField,
-    DescriptionField
+    DescriptionField,
+    CurrencyField
 };
 
 const char* const MakeNames[] = {"Toyota", "Volkswagen", "Ford", "BMW", "Lada", "Skoda"};
@@ -58,6 +60,20 @@ const char* const Phrases[] = {
     "\xd0\xa2\xd0\xbe\xd1\x80\xd0\xb3 \xd1\x83\xd0\xbc\xd0\xb5\xd1\x81\xd1\x82\xd0\xb5\xd0\xbd.",
 };
 constexpr size_t PhraseCount = sizeof(Phrases) / sizeof(Phrases[0]);
+// Texts that the pages write with entities (quotes, apostrophes, angle brackets, and a
+// letter outside ASCII), for the variety of rich texts.
+const char* const RichPhrases[] = {
+    "Service & Pickerl neu.",     "Sold \"as is\", no warranty.",       "Owner's manual and two keys.",
+    "Tyres 6 mm > legal 1.6 mm.", "Price <negotiable> for quick sale.", "\xc3\x96lwechsel bei 90 000 km.",
+};
+constexpr size_t RichPhraseCount = sizeof(RichPhrases) / sizeof(RichPhrases[0]);
+
+/// The offers that exist when recent dates start are published this far apart; the newest
+/// of them this long before the end of recent dates; offers added later a minute apart
+/// after it.
+constexpr int64_t RecentStep = 37 * 60;
+constexpr int64_t RecentNewest = 2 * 60 * 60;
+constexpr int64_t AddedStep = 60;
 
 uint64_t SplitMix(uint64_t x)
 {
@@ -71,12 +87,34 @@ template <size_t N> const char* Pick(const char* const (&names)[N], uint64_t val
 
 } // namespace
 
+std::string LocalText(int64_t time, const char* format)
+{
+    const std::time_t seconds = static_cast<std::time_t>(time);
+    std::tm local{};
+    localtime_r(&seconds, &local);
+    char text[64];
+    return std::strftime(text, sizeof(text), format, &local) ? text : "";
+}
+
+namespace
+{
+
+} // namespace
+
 OfferGenerator::OfferGenerator(uint64_t seed, size_t count) : m_seed(seed), m_count(count) {}
 
 void OfferGenerator::Reset(uint64_t seed, size_t count)
 {
     m_seed = seed;
     m_count = count;
+    m_variety = Variety();
+    m_recentCount = 0;
+}
+
+void OfferGenerator::SetVariety(const Variety& variety)
+{
+    m_variety = variety;
+    m_recentCount = m_count.load();
 }
 
 uint64_t OfferGenerator::Field(size_t number, int field) const
@@ -158,17 +196,46 @@ Offer OfferGenerator::Get(size_t number) const
                   static_cast<unsigned>(phone / 100 % 1000), static_cast<unsigned>(phone / 100000 % 100),
                   static_cast<unsigned>(phone / 10000000 % 100));
     offer.phone = digits;
-    const Poco::DateTime published =
-        Poco::DateTime(2024, 1, 1) + Poco::Timespan(static_cast<long>(number) * 7 * Poco::Timespan::MINUTES);
-    offer.published = Poco::DateTimeFormatter::format(published, "%Y-%m-%d %H:%M");
+    offer.currency =
+        m_variety.twoCurrencies && Field(number, CurrencyField) % 3 == 0 ? std::string("EUR") : std::string("USD");
+    if (m_variety.recentUntil == 0)
+    {
+        // A wall-clock time, the same text in every time zone.
+        const Poco::DateTime published =
+            Poco::DateTime(2024, 1, 1) + Poco::Timespan(static_cast<long>(number) * 7 * Poco::Timespan::MINUTES);
+        offer.published = Poco::DateTimeFormatter::format(published, "%Y-%m-%d %H:%M");
+        std::tm local{};
+        local.tm_year = published.year() - 1900;
+        local.tm_mon = published.month() - 1;
+        local.tm_mday = published.day();
+        local.tm_hour = published.hour();
+        local.tm_min = published.minute();
+        local.tm_isdst = -1;
+        offer.publishedTime = static_cast<int64_t>(std::mktime(&local));
+    }
+    else
+    {
+        if (number < m_recentCount)
+            offer.publishedTime =
+                m_variety.recentUntil - RecentNewest - static_cast<int64_t>(m_recentCount - 1 - number) * RecentStep;
+        else
+            offer.publishedTime =
+                m_variety.recentUntil - RecentNewest + static_cast<int64_t>(number + 1 - m_recentCount) * AddedStep;
+        offer.publishedTime -= offer.publishedTime % 60;
+        offer.published = LocalText(offer.publishedTime, "%Y-%m-%d %H:%M");
+    }
     const uint64_t state = Field(number, SoldField) % 100;
     offer.sold = state < 10;
     offer.expired = state >= 10 && state < 14;
     offer.photos = static_cast<int>(Field(number, PhotosField) % 6);
     const uint64_t text = Field(number, DescriptionField);
     const size_t sections = 2 + text % 5;
+    const size_t phrases = m_variety.richTexts ? PhraseCount + RichPhraseCount : PhraseCount;
     for (size_t i = 0; i < sections; ++i)
-        offer.description.push_back(Phrases[(text / 7 + i * 3) % PhraseCount]);
+    {
+        const size_t k = (text / 7 + i * 3) % phrases;
+        offer.description.push_back(k < PhraseCount ? Phrases[k] : RichPhrases[k - PhraseCount]);
+    }
     return offer;
 }
 

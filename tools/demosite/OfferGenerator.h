@@ -17,8 +17,10 @@ struct Offer
     std::string make;
     std::string model;
     int year = 0;
-    /// US dollars.
+    /// In `currency`.
     int price = 0;
+    /// "USD" or "EUR" (the pages show "$" or "&euro;").
+    std::string currency = "USD";
     /// Kilometres.
     int mileage = 0;
     /// Cubic centimetres.
@@ -32,6 +34,8 @@ struct Offer
     std::string phone;
     /// Local time "YYYY-MM-DD HH:MM".
     std::string published;
+    /// The same as seconds since 1970 (the minute's start), for pages that name the day.
+    int64_t publishedTime = 0;
     bool sold = false;
     /// The detail page says the offer has expired.
     bool expired = false;
@@ -52,6 +56,23 @@ struct Filter
     int priceTo = 0;
 };
 
+/// What makes offers less uniform than the default ones; everything is off by default, so
+/// that tests written against the plain offers keep them.
+struct Variety
+{
+    /// About a third of the offers are priced in euros.
+    bool twoCurrencies = false;
+    /// Descriptions also hold quotes, apostrophes and angle brackets, which the pages write
+    /// as HTML entities.
+    bool richTexts = false;
+    /// Seconds since 1970; not 0: the offers that exist at the start are published every
+    /// 37 minutes up to this time (the newest 37 minutes before it), so that their times
+    /// fall in every hour of today, yesterday and the days before; offers added later are
+    /// published a minute after it each. 0: every offer i is published at 2024-01-01 00:00
+    /// plus 7 minutes times i.
+    int64_t recentUntil = 0;
+};
+
 /// Offers computed from a seed and their number alone: nothing is kept per offer, so a
 /// site of 100 000 offers costs no memory. Offer i is the same for every run with the
 /// same seed; adding offers only raises the count. The count may grow while other
@@ -64,6 +85,10 @@ public:
     OfferGenerator& operator=(const OfferGenerator&) = delete;
 
     void Reset(uint64_t seed, size_t count);
+    /// Before the site serves; with recent dates the current count is the number of offers
+    /// published before `recentUntil`.
+    void SetVariety(const Variety& variety);
+    const Variety& GetVariety() const { return m_variety; }
     uint64_t Seed() const { return m_seed; }
     size_t Count() const { return m_count.load(); }
     /// Adds n offers, newer than every earlier one.
@@ -89,6 +114,12 @@ private:
 
     uint64_t m_seed;
     std::atomic<size_t> m_count;
+    Variety m_variety;
+    /// The offers published before `recentUntil`.
+    size_t m_recentCount = 0;
 };
+
+/// A time (seconds since 1970) as local time in a strftime format.
+std::string LocalText(int64_t time, const char* format);
 
 } // namespace Dravnel::DemoSite

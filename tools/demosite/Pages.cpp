@@ -1,6 +1,7 @@
 #include "Pages.h"
 
 #include <algorithm>
+#include <ctime>
 
 namespace Dravnel::DemoSite::Pages
 {
@@ -46,19 +47,19 @@ std::string Pager(const std::string& query, size_t page, size_t pages)
     return html + "</div>\n";
 }
 
-std::string CatalogItem(const Offer& offer)
+std::string CatalogItem(const Offer& offer, const Style& style)
 {
     const std::string number = std::to_string(offer.number);
     std::string html = "<div class=\"offer\" data-id=\"" + number + "\">\n  <a class=\"title\" href=\"/offer/" +
                        number + ".html\">" + Escape(Title(offer)) + "</a>\n";
     html += "  <span class=\"year\">" + std::to_string(offer.year) + "</span>\n";
-    html += "  <span class=\"price\">" + Grouped(offer.price) + " $</span>\n";
+    html += "  <span class=\"price\">" + PriceHtml(offer) + "</span>\n";
     html += "  <span class=\"mileage\">" + Grouped(offer.mileage) + " km</span>\n";
     html += "  <span class=\"fuel\">" + offer.fuel + "</span>\n";
     html += "  <span class=\"city\">" + Escape(offer.city) + "</span>\n";
-    html += "  <span class=\"date\">" + offer.published + "</span>\n";
+    html += "  <span class=\"date\">" + DateText(offer, style) + "</span>\n";
     if (offer.photos > 0)
-        html += "  <img class=\"thumb\" src=\"/photo/" + number + "/0.jpg\">\n";
+        html += "  <img class=\"thumb\" src=\"" + PhotoLink(offer, 0, style, false) + "\">\n";
     if (offer.sold)
         html += "  <span class=\"state\">sold</span>\n";
     return html + "</div>\n";
@@ -84,6 +85,9 @@ std::string Escape(const std::string& text)
         case '"':
             out += "&quot;";
             break;
+        case '\'':
+            out += "&#39;";
+            break;
         default:
             out += c;
         }
@@ -91,6 +95,42 @@ std::string Escape(const std::string& text)
 }
 
 std::string Title(const Offer& offer) { return offer.make + " " + offer.model; }
+
+std::string PriceHtml(const Offer& offer)
+{
+    return Grouped(offer.price) + (offer.currency == "EUR" ? " &euro;" : " $");
+}
+
+std::string DateText(const Offer& offer, const Style& style)
+{
+    if (!style.relativeDays)
+        return offer.published;
+    std::time_t now = std::time(nullptr);
+    std::tm day{};
+    localtime_r(&now, &day);
+    day.tm_mday -= 1;
+    day.tm_isdst = -1;
+    const std::string yesterday = LocalText(static_cast<int64_t>(std::mktime(&day)), "%Y-%m-%d");
+    if (offer.published.compare(0, yesterday.size(), yesterday) != 0)
+        return offer.published;
+    return "yesterday " + offer.published.substr(yesterday.size() + 1);
+}
+
+std::string PhotoLink(const Offer& offer, int k, const Style& style, bool detailPage)
+{
+    const std::string path = "photo/" + std::to_string(offer.number) + "/" + std::to_string(k) + ".jpg";
+    if (!style.relativePhotos)
+        return "/" + path;
+    switch ((offer.number + static_cast<size_t>(k)) % 3)
+    {
+    case 0:
+        return style.address + "/" + path;
+    case 1:
+        return (detailPage ? "../" : "") + path;
+    default:
+        return "/" + path;
+    }
+}
 
 std::string Grouped(int value)
 {
@@ -111,7 +151,7 @@ std::string Start(const std::string& charset)
 }
 
 std::string Catalog(const OfferGenerator& offers, const CatalogRequest& request, size_t pageSize,
-                    const std::string& charset)
+                    const std::string& charset, const Style& style)
 {
     const std::vector<size_t> found = offers.Find(request.filter);
     const size_t pages = (found.size() + pageSize - 1) / pageSize;
@@ -124,7 +164,7 @@ std::string Catalog(const OfferGenerator& offers, const CatalogRequest& request,
     html += "<div class=\"items\">\n";
     const size_t from = (request.page - 1) * pageSize;
     for (size_t i = from; i < found.size() && i < from + pageSize; ++i)
-        html += CatalogItem(offers.Get(found[i]));
+        html += CatalogItem(offers.Get(found[i]), style);
     html += "<!--/items--></div>\n";
     html += Pager(request.query, request.page, pages);
     return html + Foot;
@@ -147,7 +187,7 @@ std::string DescriptionHtml(const Offer& offer)
     return html + "</div>\n";
 }
 
-std::string Detail(const OfferGenerator& offers, size_t number, const std::string& charset)
+std::string Detail(const OfferGenerator& offers, size_t number, const std::string& charset, const Style& style)
 {
     if (number >= offers.Count())
         return Head("Not found", charset) + "<h1 class=\"error\">Offer not found</h1>\n" + Foot;
@@ -163,21 +203,21 @@ std::string Detail(const OfferGenerator& offers, size_t number, const std::strin
     const std::pair<const char*, std::string> rows[] = {{"make", offer.make},
                                                         {"model", offer.model},
                                                         {"year", std::to_string(offer.year)},
-                                                        {"price", Grouped(offer.price) + " $"},
+                                                        {"price", PriceHtml(offer)},
                                                         {"mileage", Grouped(offer.mileage) + " km"},
                                                         {"engine", std::to_string(offer.engine) + " cm3"},
                                                         {"fuel", offer.fuel},
                                                         {"gearbox", offer.gearbox},
                                                         {"colour", offer.colour}};
     for (const auto& row : rows)
-        html += "<tr><th>" + std::string(row.first) + "</th><td class=\"" + row.first + "\">" + Escape(row.second) +
-                "</td></tr>\n";
+        html += "<tr><th>" + std::string(row.first) + "</th><td class=\"" + row.first + "\">" +
+                (row.first == std::string("price") ? row.second : Escape(row.second)) + "</td></tr>\n";
     html += "</table>\n" + DescriptionHtml(offer);
     html += "<div class=\"addr\"><b>" + Escape(offer.city) + "</b>, " + Escape(offer.street) + "</div>\n";
-    html += "<div class=\"date\">Published: " + offer.published + "</div>\n<div class=\"photos\">";
+    html += "<div class=\"date\">Published: " + DateText(offer, style) + "</div>\n<div class=\"photos\">";
     for (int k = 0; k < offer.photos; ++k)
     {
-        const std::string src = "/photo/" + id + "/" + std::to_string(k) + ".jpg";
+        const std::string src = PhotoLink(offer, k, style, true);
         html += "<a href=\"" + src + "\"><img src=\"" + src + "\"></a>";
     }
     html += "</div>\n<div class=\"phone\"><img src=\"/phone/" + id + ".png\" alt=\"phone\"></div>\n";

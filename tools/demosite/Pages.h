@@ -13,6 +13,20 @@ namespace Pages
 
 std::string Start(const std::string& charset);
 
+/// How offers are written beyond their data: off by default, as the plain pages.
+struct Style
+{
+    /// Photo links in three forms in turn: absolute (with `address`), relative to the page
+    /// ("../photo/..." on detail pages, "photo/..." in the catalog) and from the root
+    /// ("/photo/...").
+    bool relativePhotos = false;
+    /// An offer published on the day before today (local time, when the page is made) shows
+    /// "yesterday HH:MM" instead of its date.
+    bool relativeDays = false;
+    /// "http://127.0.0.1:<port>", for absolute links.
+    std::string address;
+};
+
 /// What a catalog request asked for, as the pager repeats it.
 struct CatalogRequest
 {
@@ -26,9 +40,9 @@ struct CatalogRequest
 };
 
 std::string Catalog(const OfferGenerator& offers, const CatalogRequest& request, size_t pageSize,
-                    const std::string& charset);
+                    const std::string& charset, const Style& style = {});
 /// The detail page; a number past the last offer gives the "Offer not found" page.
-std::string Detail(const OfferGenerator& offers, size_t number, const std::string& charset);
+std::string Detail(const OfferGenerator& offers, size_t number, const std::string& charset, const Style& style = {});
 /// The detail page's sub-page with the offer's equipment.
 std::string More(const OfferGenerator& offers, size_t number, const std::string& charset);
 /// The site's style sheet at "/templates/system/css/system.css"; it holds "* Unpublished *",
@@ -43,8 +57,15 @@ std::string Grouped(int value);
 /// The description's HTML: section 0 a paragraph, 1 and 2 lines ending in <br>, 3 and 4 list
 /// items, 5 a paragraph again.
 std::string DescriptionHtml(const Offer& offer);
-/// The HTML escape of a text (&, <, >, ").
+/// The HTML escape of a text (&, <, >, ", ').
 std::string Escape(const std::string& text);
+/// The price as the pages show it: "12 500 $" or "12 500 &euro;" (HTML).
+std::string PriceHtml(const Offer& offer);
+/// The publication time as the pages show it: "YYYY-MM-DD HH:MM", or "yesterday HH:MM".
+std::string DateText(const Offer& offer, const Style& style);
+/// The address of photo k of the offer as the pages write it, and as it resolves against
+/// the page it is on.
+std::string PhotoLink(const Offer& offer, int k, const Style& style, bool detailPage);
 
 } // namespace Pages
 

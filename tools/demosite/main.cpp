@@ -1,6 +1,6 @@
 // The local demo classifieds site as a program, for the local demo:
 //   demosite [--port N] [--seed N] [--offers N] [--log FILE] [--charset utf-8|windows-1251] [--no-gzip]
-//            [--sitedef FOLDER]
+//            [--sitedef FOLDER] [--varied] [--session-pages N] [--add-after N --added N]
 // Prints its address and serves until it receives SIGINT or SIGTERM. With --sitedef it first
 // writes its site definition for its own address into FOLDER, with the service settings that
 // the stand-in content service reads ("contentservice --accounts FOLDER/demosite.accounts").
@@ -12,6 +12,7 @@
 #include <Poco/Path.h>
 #include <Poco/Process.h>
 #include <Poco/String.h>
+#include <ctime>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -23,7 +24,7 @@ namespace
 void Usage()
 {
     std::cerr << "usage: demosite [--port N] [--seed N] [--offers N] [--log FILE] [--charset utf-8|windows-1251] "
-                 "[--no-gzip] [--sitedef FOLDER]\n";
+                 "[--no-gzip] [--sitedef FOLDER] [--varied] [--session-pages N] [--add-after N --added N]\n";
 }
 
 /// Runs make_sitedef.py for the site's address and copies the service settings, with the
@@ -81,6 +82,11 @@ int main(int argc, char** argv)
                 options.gzip = false;
                 continue;
             }
+            if (name == "--varied")
+            {
+                options.Vary(static_cast<int64_t>(std::time(nullptr)));
+                continue;
+            }
             if (i + 1 >= argc)
             {
                 Usage();
@@ -99,6 +105,12 @@ int main(int argc, char** argv)
                 options.charset = value;
             else if (name == "--sitedef")
                 sitedef = value;
+            else if (name == "--session-pages")
+                options.sessionPages = std::stoul(value);
+            else if (name == "--add-after")
+                options.addAfterCatalogPages = std::stoul(value);
+            else if (name == "--added")
+                options.addedOffers = std::stoul(value);
             else
             {
                 Usage();

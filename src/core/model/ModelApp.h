@@ -367,6 +367,8 @@ private:
     wxString m_updateDigest;
     int32_t m_loadState = LOAD_COMPLETE;
     wxString m_dataDir;
+    /// Beside the database: where the search requests' catalog walks may end (WalkMarks).
+    wxString m_walkMarksFile;
     wxString m_email;
     wxString m_token;
     wxString m_clientId;

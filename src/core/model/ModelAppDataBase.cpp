@@ -172,6 +172,7 @@ bool ModelApp::InitDB(const wxString& fileName)
 
     const wxString path = m_dataDir + fileName;
     const bool existed = wxFileExists(path);
+    m_walkMarksFile = wxFileName(path).GetPathWithSep() + wxFileName(path).GetName() + ".walks";
     m_provider = std::make_unique<DataBaseProvider>(path);
     if (!m_provider->Create(m_dataDir))
     {

@@ -4,6 +4,8 @@
 #include "configuration/Settings.h"
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
+#include "data/CatalogItem.h"
+#include "database/DataBaseProvider.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 #include "workflowcore/data/CoreContext.h"
@@ -18,6 +20,10 @@ namespace
 {
 
 using Configuration::FieldInfo;
+
+/// Unfinished offers completed after a start, the newest first; older ones wait for the
+/// user to open them.
+constexpr size_t UnfinishedOffersAtStart = 200;
 
 FieldInfo* ModelField(const wxString& name) { return Configuration::Settings::GetInstance()->GetField("Model", name); }
 
@@ -140,6 +146,12 @@ bool ModelApp::CreateEngine()
     }
     m_engineMade = true;
     m_core->UpdatePriorities();
+    // Offers that an earlier run left unfinished (stopped, killed, a failed download) are
+    // completed once monitoring runs.
+    std::vector<std::unique_ptr<CatalogItem>> unfinished;
+    if (m_provider && m_provider->GetUnfinishedCatalogItems(!settings.disableDownloadImages.load(),
+                                                            UnfinishedOffersAtStart, unfinished))
+        m_core->GetFlowManager()->ResumeOffers(std::move(unfinished));
     return true;
 }
 

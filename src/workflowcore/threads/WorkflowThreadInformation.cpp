@@ -121,6 +121,14 @@ size_t WorkflowThreadInformation::GetCount() const
     return m_threads.size();
 }
 
+size_t WorkflowThreadInformation::GetFreeCount() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    return static_cast<size_t>(std::count_if(m_threads.begin(), m_threads.end(),
+                                             [](WorkflowThread* thread)
+                                             { return thread->GetCurrentState() == AbstractThread::STATE_STOPPED; }));
+}
+
 int WorkflowThreadInformation::GetMax() const
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);

@@ -41,6 +41,8 @@ public:
     bool Stop();
     /// The number of threads in the set.
     size_t GetCount() const;
+    /// The number of them that wait for a run.
+    size_t GetFreeCount() const;
     int GetMax() const;
 
 private:

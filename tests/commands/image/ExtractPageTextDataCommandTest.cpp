@@ -267,7 +267,6 @@ TEST_F(ExtractPage, CompletesEveryOfferFromItsDetailPage)
     ASSERT_TRUE(Run(DetailPages(numbers))) << m_command->GetResult()->GetCommandError();
     EXPECT_EQ("20", Output("PageNumbers"));
     EXPECT_EQ(parsedBefore + 20, Counter(::Metrics::NumberOfParsedMessages));
-    EXPECT_EQ("20", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2"));
 
     for (size_t slot = 0; slot < numbers.size(); ++slot)
     {
@@ -291,10 +290,14 @@ TEST_F(ExtractPage, CompletesEveryOfferFromItsDetailPage)
         const wxString photos = s_site->Address() + wxString::Format("/photo/%zu/", numbers[slot]);
         EXPECT_EQ(offer.photos > 0 ? photos + "0.jpg" : wxString(),
                   Output(wxString::Format("DownloadFileUrl_%zu", slot)));
-        wxString rest;
-        for (int k = 1; k < offer.photos; ++k)
-            rest += (k > 1 ? ";" : "") + photos + wxString::Format("%d.jpg", k);
-        EXPECT_EQ(rest, Stored(slot, "bigImagesUrls"));
+        // Until the photo command stores the first photo, the offer is stored as one whose
+        // photos are still to come, with every photo's address.
+        wxString all;
+        for (int k = 0; k < offer.photos; ++k)
+            all += (k > 0 ? ";" : "") + photos + wxString::Format("%d.jpg", k);
+        EXPECT_EQ(all, Stored(slot, "bigImagesUrls"));
+        EXPECT_EQ(offer.photos > 0 ? "66" : "2", Stored(slot, "progressStateId"));
+        EXPECT_EQ(all.AfterFirst(';'), OfferAt(slot)->GetBigImagesUrls());
     }
 }
 
@@ -461,10 +464,10 @@ TEST_F(ExtractPage, ADetailValueUnlikeTheCatalogMarksTheOfferFake)
     // Read again: bit 16 joins the catalog's bit 1, and the workflow's bit 8 goes.
     EXPECT_EQ(16 | 1, OfferAt(0)->GetProgressStateId());
     EXPECT_EQ("17", Stored(0, "progressStateId"));
-    // Its photos are not read; the other offers are complete.
+    // Its photos are not read; the other offers are complete (66: with photos still to come).
     EXPECT_EQ("<none>", Output("DownloadFileUrl_0"));
     EXPECT_EQ("", Stored(0, "bigImagesUrls"));
-    EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2"));
+    EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId IN (2, 66)"));
 }
 
 TEST_F(ExtractPage, AStoppedCommandAsksTheBrowserNothingMore)
@@ -519,7 +522,7 @@ TEST_F(ExtractPage, EmptyPagesAreReadAgainAndOnlyAllEmptyFailsTheCommand)
     // The empty page's row is not written; the photo download gets nothing for it.
     EXPECT_EQ("1", Stored(1, "progressStateId"));
     EXPECT_EQ("", Output("DownloadFileUrl_1"));
-    EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2"));
+    EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId IN (2, 66)"));
 }
 
 TEST_F(ExtractPage, EveryPageEmptyFailsTheCommand)

@@ -4,6 +4,7 @@
 #include "data/ArrayCatalogs.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemInformation.h"
+#include "data/CountryInformation.h"
 #include "data/Parameter.h"
 #include "data/ParameterValue.h"
 #include "data/Priority.h"
@@ -65,7 +66,7 @@ std::vector<wxString> BatchLog::DetailUrls() const
     return m_urls;
 }
 
-Road::Road(const Options& options) : m_options(options) {}
+Road::Road(const Options& options) : m_options(options) { ExistMessageHash::GetInstance()->Clear(); }
 
 Road::~Road()
 {
@@ -83,6 +84,7 @@ Road::~Road()
     m_demo.reset();
     m_global.reset();
     delete SitePageDetector::GetInstance();
+    ExistMessageHash::GetInstance()->Clear();
 }
 
 wxString Road::DatabaseFile() const { return m_options.folder + "/dravnel.db"; }
@@ -136,14 +138,33 @@ bool Road::Prepare(std::string& error)
     }
 
     WebPage* page = Page();
-    for (size_t k = 0; k < m_options.requests; ++k)
+    const size_t count = m_options.filters.empty() ? m_options.requests : m_options.filters.size();
+    for (size_t k = 0; k < count; ++k)
     {
-        m_requests.push_back(MakeRequest(k + 1, m_options.requests > 1 ? int(k) : -1));
+        m_requests.push_back(
+            MakeRequest(k + 1, m_options.requests > 1 ? int(k) : -1,
+                        m_options.filters.empty() ? std::map<std::string, std::string>() : m_options.filters[k]));
         page->GetCriterias().Add(m_requests.back());
     }
 
+    // As the program's start-up: the process-wide tables the workers read (made here, on
+    // this thread, before any worker runs), the page-to-site table, the stored offers' keys,
+    // then the requests' walk marks.
+    CountryInformation::GetInstance();
+    ExistMessageHash* known = ExistMessageHash::GetInstance();
+    for (WebSite* site : {m_global.get(), m_demo.get()})
+        for (WebPage* sitePage : site->GetWebPages())
+        {
+            SitePageDetector::GetInstance()->GetHash()[sitePage->GetId()] = site->GetId();
+            m_database->InitRecorsetMessageHash(sitePage);
+        }
+    std::vector<size_t> ids;
+    for (const SearchCriteria* request : m_requests)
+        ids.push_back(request->GetId());
+    known->GetWalkMarks().Load(m_options.folder + "/dravnel.walks", ids, known->GetNewestId());
+
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(m_database.get());
-    CommandsHashProvider::GetInstance()->SetHash(&m_hash);
+    CommandsHashProvider::GetInstance()->SetHash(known);
     CommandsCounterHashProvider::GetInstance()->SetHash(&m_counters);
     m_counters.InitCounts(m_demo.get());
     m_counters.InitCounts(page, ArraySortedSizeT(), ArraySortedSizeT());
@@ -164,10 +185,14 @@ bool Road::Prepare(std::string& error)
         return false;
     }
     m_engine->UpdatePriorities();
+    // As the program does once its engine is made: offers an earlier run left unfinished.
+    std::vector<std::unique_ptr<CatalogItem>> unfinished;
+    if (m_database->GetUnfinishedCatalogItems(m_options.photos, 200, unfinished))
+        Scheduler()->ResumeOffers(std::move(unfinished));
     return true;
 }
 
-SearchCriteria* Road::MakeRequest(size_t id, int make) const
+SearchCriteria* Road::MakeRequest(size_t id, int make, const std::map<std::string, std::string>& filter) const
 {
     // A request on page "Cars" that every offer matches, over the parameters the page offers
     // as the program builds it: each takes its any-value, or no value where it has none
@@ -185,6 +210,11 @@ SearchCriteria* Road::MakeRequest(size_t id, int make) const
                 chosen = parameter->GetValues()[k];
         if (make >= 0 && parameter->GetName() == "make" && size_t(make) < parameter->GetValues().GetCount())
             chosen = parameter->GetValues()[size_t(make)];
+        const auto wanted = filter.find(parameter->GetName().utf8_string());
+        if (wanted != filter.end())
+            for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
+                if (parameter->GetValues()[k]->GetSendValue().utf8_string() == wanted->second)
+                    chosen = parameter->GetValues()[k];
         request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
     }
     request->SetMaxMessagesCount(m_options.maxOffers);

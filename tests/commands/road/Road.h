@@ -17,6 +17,7 @@
 #include "database/DataBaseProvider.h"
 
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -69,6 +70,10 @@ public:
         size_t maxOffers = 100;
         /// Search requests on the page: one takes every offer; several take one make each.
         size_t requests = 1;
+        /// When not empty, the requests instead: each takes the listed values (the send
+        /// values of the page's parameters, by parameter name; an empty map takes every
+        /// offer), with ids from 1 in this order.
+        std::vector<std::map<std::string, std::string>> filters;
         int poolSize = 15;
         int isolatedThreads = 6;
         int sharedThreads = 3;
@@ -80,8 +85,10 @@ public:
     Road(const Road&) = delete;
     Road& operator=(const Road&) = delete;
 
-    /// Writes and reads the definition, makes the database (kept when the file exists),
-    /// the request and the engine; false with `error` set on failure.
+    /// Writes and reads the definition, makes the database (kept when the file exists,
+    /// whose offers then fill the duplicate index as at the program's start), the requests,
+    /// their walk marks (kept in the folder) and the engine, which is given the offers an
+    /// earlier run left unfinished; false with `error` set on failure.
     bool Prepare(std::string& error);
     bool Start();
     bool Stop();
@@ -95,14 +102,16 @@ public:
     Core::WebPage* Page() const;
     /// The first search request.
     Core::SearchCriteria* Request() const { return m_requests.empty() ? nullptr : m_requests[0]; }
-    Core::ExistMessageHash& Known() { return m_hash; }
+    const std::vector<Core::SearchCriteria*>& Requests() const { return m_requests; }
+    /// The process-wide duplicate index, as the program uses it; emptied by the road.
+    Core::ExistMessageHash& Known() { return *Core::ExistMessageHash::GetInstance(); }
     BatchLog& Batches() { return m_batches; }
 
 private:
     bool WriteDefinition(std::string& error);
     /// A request with id `id`; `make` is the position of the make value it takes, or -1 for
-    /// every make.
-    Core::SearchCriteria* MakeRequest(size_t id, int make) const;
+    /// every make; `filter` (send values by parameter name) takes precedence.
+    Core::SearchCriteria* MakeRequest(size_t id, int make, const std::map<std::string, std::string>& filter) const;
 
     Options m_options;
     Core::Handlers m_reader;
@@ -110,7 +119,6 @@ private:
     std::unique_ptr<Core::WebSite> m_demo;
     Core::WebSites m_sites;
     std::unique_ptr<Core::DataBaseProvider> m_database;
-    Core::ExistMessageHash m_hash;
     Core::CounterHash m_counters;
     std::vector<Core::SearchCriteria*> m_requests; // owned by the page
     Core::WorkFlowCore* m_engine = nullptr;

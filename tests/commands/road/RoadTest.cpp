@@ -6,7 +6,10 @@
 #include "Road.h"
 
 #include "DemoSite.h"
+#include "Pages.h"
 #include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/CatalogItemImagesHandler.h"
 #include "data/Parameter.h"
 #include "data/ParameterValue.h"
 #include "data/SearchCriteria.h"
@@ -30,6 +33,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
+#include <map>
 #include <random>
 #include <set>
 #include <sqlite3.h>
@@ -44,6 +48,7 @@ namespace
 using namespace Dravnel::Test;
 using Dravnel::Core::AbstractCommand;
 using Dravnel::Core::EngineClock;
+using Dravnel::Core::SearchCriteria;
 using Dravnel::Core::SearchCriteriaExecuteItem;
 using Dravnel::DemoSite::DemoSite;
 using Dravnel::DemoSite::Fault;
@@ -107,18 +112,28 @@ class RoadFixture : public testing::Test
 {
 protected:
     /// The picture files an offer names: its list picture, and each photo of its picture
-    /// list ("<count>;<list picture>;<folder>;<names>") in its three sizes, large first.
+    /// list in its three sizes, large first.
     static std::vector<wxString> PhotoFiles(const std::string& image, const std::string& images)
     {
+        using Dravnel::Core::CatalogItemImages;
         std::vector<wxString> files;
         if (!image.empty() && image != "NULL")
             files.push_back(wxString::FromUTF8(image));
-        const wxArrayString parts = wxSplit(wxString::FromUTF8(images), ';', 0);
-        for (size_t i = 3; i < parts.size(); ++i)
-            if (!parts[i].empty())
-                for (const char* size : {"F", "M", "S"})
-                    files.push_back(parts[2] + size + parts[i] + ".jpg");
+        const std::unique_ptr<CatalogItemImages> list(
+            Dravnel::Core::CatalogItemImagesHandler::GetImages(wxString::FromUTF8(images)));
+        for (size_t i = 0; list && i < list->GetRawNames().size(); ++i)
+            for (const auto size :
+                 {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_SMALL})
+                files.push_back(list->GetFullNameByIndex(i, size));
         return files;
+    }
+
+    /// The number of photos in an offer's picture list.
+    static size_t PhotoCount(const std::string& images)
+    {
+        const std::unique_ptr<Dravnel::Core::CatalogItemImages> list(
+            Dravnel::Core::CatalogItemImagesHandler::GetImages(wxString::FromUTF8(images)));
+        return list ? list->GetRawNames().size() : 0;
     }
 
     /// Every photo of the offer lies in today's folder in its three sizes.
@@ -175,6 +190,13 @@ protected:
         std::string error;
         EXPECT_TRUE(m_road->Prepare(error)) << error;
         return *m_road;
+    }
+
+    /// Makes the road and lets its search request run once; false when it did not.
+    bool RunOnce()
+    {
+        MakeRoad();
+        return m_road->Start() && WaitForRuns(1);
     }
 
     bool WaitForRuns(uint64_t count)
@@ -234,9 +256,8 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
     stray.count = 0;
     m_site.SetFault("/cars?page=2", stray);
     m_site.SetFault(Detail(Offers - 3), stray);
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
 
     // The start page; catalog pages 1 to 3, each followed by its offers' detail pages (with
     // their sub-pages), phone pictures and photos; then page 1 again, whose first offer is
@@ -361,9 +382,8 @@ TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
     broken.kind = FaultKind::ServerError;
     broken.count = 0;
     m_site.SetFault("/cars", broken);
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
     EXPECT_TRUE(Rows("SELECT catalogId FROM CatalogItem").empty());
     EXPECT_EQ(1u, road.Scheduler()->GetStartedRuns());
 
@@ -383,11 +403,7 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
 {
     // Every detail page is held 30 s, and the pools are as large as a catalog page: every
     // page-download worker waits for the site.
-    Fault held;
-    held.kind = FaultKind::Slow;
-    held.count = 0;
-    held.delayMs = 30000;
-    m_site.SetFault("/offer/", held);
+    m_site.SetFault("/offer/", Fault::Held(30000));
     Road& road = MakeRoad(true, int(PageSize));
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(WaitFor(
@@ -447,9 +463,7 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
     // The catalog lists the newest first: offer 10 has slot 9 of the page.
     const size_t slot = DemoOffers - 1 - expired[0];
 
-    Road& road = MakeRoad();
-    ASSERT_TRUE(road.Start());
-    ASSERT_TRUE(WaitForRuns(1));
+    ASSERT_TRUE(RunOnce());
 
     // The site's page check finds the expired note: the page fails with its own line, and the
     // detail step finds no text for that slot, which it says and skips.
@@ -602,6 +616,283 @@ TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
             for (const wxString& path : PhotoFiles(row[0], row[1]))
                 EXPECT_TRUE(wxFileName::FileExists(path)) << path;
     }
+}
+
+/// Sessions that the site drops after 15 pages: each catalog page with its offers' detail
+/// pages and sub-pages outlives one.
+class ExpiringSessionRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.sessionPages = 15;
+        return options;
+    }
+};
+
+TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
+{
+    ASSERT_TRUE(RunOnce());
+
+    // Every offer arrived whole, through several sessions.
+    const auto offers = Rows("SELECT detailUrls, progressStateId, fullInfo FROM CatalogItem");
+    std::set<std::string> served;
+    for (size_t i = 0; i < Offers; ++i)
+        served.insert(m_site.Address() + Detail(i));
+    EXPECT_EQ(served, Column(offers));
+    for (const auto& row : offers)
+        EXPECT_EQ("2", row[1]) << row[0];
+    const std::vector<std::string> sessions = m_site.Sessions();
+    EXPECT_GE(sessions.size(), 3u);
+    // A page that met an expired session was asked again once, with the new session.
+    std::map<std::string, int> asked;
+    for (const LoggedRequest& request : m_site.Requests())
+        if (request.target.compare(0, 7, "/offer/") == 0)
+            ++asked[request.target];
+    int again = 0;
+    for (const auto& [target, count] : asked)
+    {
+        EXPECT_LE(count, 2) << target;
+        again += count == 2 ? 1 : 0;
+    }
+    EXPECT_GE(again, 2);
+}
+
+/// Photo links written absolute, relative to the page and from the site's root, in turn.
+class RelativePhotoRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.relativePhotos = true;
+        return options;
+    }
+};
+
+TEST_F(RelativePhotoRoad, RelativePhotoAddressesAreResolvedAgainstTheirPage)
+{
+    ASSERT_TRUE(RunOnce());
+
+    const auto offers = Rows("SELECT detailUrls, images, bigImagesUrls FROM CatalogItem");
+    ASSERT_EQ(Offers, offers.size());
+    std::set<std::string> forms;
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        if (offer.photos == 0)
+            continue;
+        forms.insert(Dravnel::DemoSite::Pages::PhotoLink(offer, 0, m_site.PageStyle(), true).substr(0, 3));
+        // The first photo came, and the others' addresses are kept absolute for later.
+        CheckPhotos(row[1]);
+        std::string expected;
+        for (int k = 1; k < offer.photos; ++k)
+            expected += (k > 1 ? ";" : "") + m_site.Address() + "/photo/" + std::to_string(offer.number) + "/" +
+                        std::to_string(k) + ".jpg";
+        EXPECT_EQ(expected, row[2]);
+    }
+    EXPECT_EQ(3u, forms.size());
+}
+
+/// Two search requests on the page, the first taking only the BMWs, the second every offer,
+/// as the user's "BMW" and "Cars".
+class OverlappingRequestsRoad : public RoadFixture
+{
+protected:
+    Road& MakeRoadOf(const std::vector<std::map<std::string, std::string>>& filters)
+    {
+        Road::Options options;
+        options.address = m_site.Address();
+        options.folder = m_dir.Path();
+        options.filters = filters;
+        m_road.reset();
+        m_road = std::make_unique<Road>(options);
+        std::string error;
+        EXPECT_TRUE(m_road->Prepare(error)) << error;
+        return *m_road;
+    }
+
+    /// Lets every enabled request run once more: the clock moves past the refresh period.
+    void RunAgain(uint64_t runs)
+    {
+        const int64_t period = std::max<int64_t>(SearchCriteriaExecuteItem::GetRefreshPeriod(0),
+                                                 m_road->Page()->GetWebSite()->GetMinimumRefreshTime());
+        m_moved += period + 1;
+        EngineClock::SetFixedTime(m_start + m_moved);
+        ASSERT_TRUE(WaitForRuns(m_road->Scheduler()->GetFinishedRuns() + runs));
+    }
+
+    /// Puts new offers on top, the newest of them a BMW with two other offers below it.
+    void AddOffersUnderABmw()
+    {
+        const auto& offers = m_site.Generator();
+        const size_t count = offers.Count();
+        size_t added = 1;
+        for (;; ++added)
+        {
+            int others = 0;
+            for (size_t i = count; i + 1 < count + added; ++i)
+                others += offers.Get(i).make != "BMW" ? 1 : 0;
+            if (offers.Get(count + added - 1).make == "BMW" && others >= 2)
+                break;
+        }
+        m_site.AddOffers(added);
+    }
+
+    /// Each offer the site shows, stored once.
+    void ExpectEveryOfferOnce()
+    {
+        std::multiset<std::string> stored;
+        for (const auto& row : Rows("SELECT detailUrls FROM CatalogItem"))
+            stored.insert(row[0]);
+        std::multiset<std::string> served;
+        for (size_t i = 0; i < m_site.OfferCount(); ++i)
+            served.insert(m_site.Address() + Detail(i));
+        EXPECT_EQ(served, stored);
+    }
+
+    const std::vector<std::map<std::string, std::string>> m_bmwAndAll{{{"make", "bmw"}}, {}};
+    int64_t m_moved = 0;
+};
+
+TEST_F(OverlappingRequestsRoad, ARequestPassesOffersThatOnlyAnotherRequestStored)
+{
+    Road& road = MakeRoadOf(m_bmwAndAll);
+    SearchCriteria* all = road.Requests()[1];
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(2));
+    ExpectEveryOfferOnce();
+
+    // The BMW request alone meets the new offers first and stores the BMWs on top; the
+    // other request then finds a BMW it never saw on top, and must not stop there.
+    all->SetEnabled(false);
+    road.Engine()->UpdatePriorities();
+    AddOffersUnderABmw();
+    RunAgain(1);
+    all->SetEnabled(true);
+    road.Engine()->UpdatePriorities();
+    RunAgain(2);
+    ExpectEveryOfferOnce();
+
+    // The same across a restart of the program: the BMW request runs alone, the program
+    // ends, and at the next start the other request still passes the BMWs.
+    road.Stop();
+    AddOffersUnderABmw();
+    MakeRoadOf({m_bmwAndAll[0]});
+    ASSERT_TRUE(m_road->Start());
+    RunAgain(1);
+    MakeRoadOf(m_bmwAndAll);
+    ASSERT_TRUE(m_road->Start());
+    RunAgain(2);
+    ExpectEveryOfferOnce();
+
+    // With nothing new, a run of the wide request reads the first catalog page only.
+    m_site.ClearRequests();
+    RunAgain(2);
+    std::vector<std::string> catalogs;
+    for (const std::string& target : Targets())
+        if (target.compare(0, 5, "/cars") == 0 && target.find("make=") == std::string::npos)
+            catalogs.push_back(target);
+    EXPECT_EQ(std::vector<std::string>{"/cars"}, catalogs);
+}
+
+TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
+{
+    // Photos that never come: the road in its own process is killed while it waits for the
+    // first page's photos, after the offers' detail data was stored.
+    m_site.SetFault("/photo/", Fault::Held(30000));
+    TempDir folder;
+    {
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const std::vector<std::string> targets = Targets();
+                return std::any_of(targets.begin(), targets.end(),
+                                   [](const std::string& target) { return target.compare(0, 7, "/photo/") == 0; });
+            }));
+        Poco::Process::kill(child);
+        child.wait();
+    }
+    m_site.ClearFaults();
+    const std::string stored = "SELECT detailUrls, images, bigImagesUrls, progressStateId FROM CatalogItem";
+    ASSERT_EQ(PageSize, Query(folder.File("dravnel.db"), stored).size());
+
+    // The next start completes them: each offer of the first page gets its first photo, and
+    // keeps the addresses of the others for the user.
+    Road::Options options;
+    options.address = m_site.Address();
+    options.folder = folder.Path();
+    m_road = std::make_unique<Road>(options);
+    std::string error;
+    ASSERT_TRUE(m_road->Prepare(error)) << error;
+    EXPECT_GE(m_road->Scheduler()->GetUnfinishedCount(), 1u);
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            return m_road->Scheduler()->GetFinishedRuns() >= m_road->Scheduler()->GetStartedRuns() &&
+                   m_road->Scheduler()->GetFinishedRuns() >= 1;
+        }));
+    const auto offers = Query(folder.File("dravnel.db"), stored);
+    ASSERT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[3]);
+        if (offer.photos == 0)
+            continue;
+        CheckPhotos(row[1]);
+        EXPECT_EQ(1u, PhotoCount(row[1])) << row[1];
+        std::string others;
+        for (int k = 1; k < offer.photos; ++k)
+            others += (k > 1 ? ";" : "") + m_site.Address() + "/photo/" + std::to_string(offer.number) + "/" +
+                      std::to_string(k) + ".jpg";
+        EXPECT_EQ(others, row[2]);
+    }
+}
+
+TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)
+{
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
+
+    // An offer with five photos, as the offer screen hands it to the engine when the user
+    // opens its photos: the search run fetched the first, the others now come.
+    size_t number = 0;
+    while (m_site.Generator().Get(number).photos != 5)
+        ASSERT_LT(++number, Offers);
+    const auto row =
+        Rows("SELECT catalogId FROM CatalogItem WHERE detailUrls='" + m_site.Address() + Detail(number) + "'");
+    ASSERT_EQ(1u, row.size());
+    std::unique_ptr<Dravnel::Core::CatalogItem> offer = road.Database().GetCatalogItemById(std::stoul(row[0][0]));
+    ASSERT_TRUE(offer);
+    m_site.ClearRequests();
+    const uint64_t finished = road.Scheduler()->GetFinishedRuns();
+    ASSERT_TRUE(road.Engine()->Process(offer.get()));
+    ASSERT_TRUE(WaitForRuns(finished + 1));
+
+    // The refresh opens a session of its own first.
+    std::set<std::string> photos;
+    for (const std::string& target : Targets())
+        if (target != "/")
+            photos.insert(target);
+    EXPECT_EQ((std::set<std::string>{
+                  "/photo/" + std::to_string(number) + "/1.jpg", "/photo/" + std::to_string(number) + "/2.jpg",
+                  "/photo/" + std::to_string(number) + "/3.jpg", "/photo/" + std::to_string(number) + "/4.jpg"}),
+              photos);
+    const auto stored = Rows("SELECT images, progressStateId FROM CatalogItem WHERE catalogId=" + row[0][0]);
+    ASSERT_EQ(1u, stored.size());
+    CheckPhotos(stored[0][0]);
+    EXPECT_EQ(5u, PhotoCount(stored[0][0])) << stored[0][0];
+    // Every photo is there: opening them again asks for nothing.
+    EXPECT_EQ("4", stored[0][1]);
 }
 
 } // namespace

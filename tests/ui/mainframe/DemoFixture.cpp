@@ -1,26 +1,16 @@
 #include "DemoFixture.h"
 
-#include "data/ExchangeRateInfo.h"
-
-#include "DemoAccount.h"
-#include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
-#include "factory/WorkFlowFactory.h"
-#include "factory/commands/AbstractCommand.h"
-#include "support/TestPaths.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "workflowcore/WorkFlowCore.h"
-
-#include <Poco/File.h>
-#include <Poco/Process.h>
 
 namespace Dravnel::Test
 {
@@ -74,14 +64,7 @@ DemoWindowTest::~DemoWindowTest()
     UI::Controls::IControlsHost::Set(nullptr);
     UI::IHtmlDetailHost::Set(nullptr);
     UI::IOfferViewsHost::Set(nullptr);
-    m_model.Stop();
-    // As the application does at its end: the worker pools outlive the engine.
-    Core::AbstractCommand::WaitPools();
-    Core::AbstractCommand::RemovePools();
-    for (Core::CommandType type :
-         {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
-          Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
-        Core::WorkFlowFactory::RegisterCommand(type, nullptr);
+    EndDemoModel(m_model);
     m_service.Stop();
     m_site.Stop();
 }
@@ -95,31 +78,8 @@ bool DemoWindowTest::OpenDemo(int offers, int pageSize)
     siteOptions.pageSize = pageSize;
     std::string error;
     EXPECT_TRUE(m_site.Start(siteOptions, error)) << error;
-    const wxString sitedef = m_model.HomeDir().File("run/sitedef");
-    EXPECT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
-                                      DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
-                                      "--address", m_site.Address()};
-    EXPECT_EQ(0, Poco::Process::launch("python3", args).wait());
-    Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
-    const wxString accounts = sitedef + "/demosite.accounts";
-
-    ContentService::ContentService::Options serviceOptions;
-    serviceOptions.accountsFile = accounts.utf8_string();
-    serviceOptions.certificateFile = TlsFile("server.pem");
-    serviceOptions.keyFile = TlsFile("server.key");
-    EXPECT_TRUE(m_service.Start(serviceOptions, error)) << error;
-    EXPECT_TRUE(
-        WriteBytes(m_model.HomeDir().File("installation.ini"), "[Service]\nEndpoint=" + m_service.Url() + "\n"));
-    m_model.ReadInstallation();
-
-    // What the demo set-up writes: the account, monitoring on by itself, one request.
-    wxString setupError;
-    EXPECT_NE(DemoAccount::DemoAccount::FAILED,
-              DemoAccount::DemoAccount::StoreAccount(accounts, m_model.Accounts(), setupError))
-        << setupError;
-    EXPECT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
-        << setupError;
+    StartDemoStandIns(m_site, m_model, m_service);
+    // Monitoring on by itself, as the demo's settings have it.
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
     // The demo's rates come from its own source; the site's dollars show in euros, the

@@ -6,6 +6,7 @@
 // then the main window.
 #include "ContentService.h"
 #include "DemoSite.h"
+#include "DemoStandIns.h"
 #include "ModelFixture.h"
 #include "support/GuiTest.h"
 #include "ui/controls/IControlsHost.h"
@@ -22,14 +23,6 @@ class MainFrame;
 
 namespace Dravnel::Test
 {
-
-class DemoModel : public ModelHolder
-{
-public:
-    const TempDir& HomeDir() const { return m_home; }
-    Core::MemoryAccountStore& Accounts() { return m_accounts; }
-    void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
-};
 
 /// The application as the controls and the offer pages see it.
 class DemoControlsHost : public UI::Controls::IControlsHost, public UI::IHtmlDetailHost
