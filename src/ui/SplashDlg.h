@@ -17,8 +17,8 @@ class StaticText;
 /// and a progress gauge, on a painted panel that drags the window about. The start-up
 /// sequence owns it and forwards its progress calls to it; a call that moves the bar, and
 /// at least one every 50 ms, lets only interface and user-input events run, so the window
-/// repaints and can be dragged while nothing else of the program does. Its size is fixed to the fitted size. Main
-/// thread only.
+/// repaints and can be dragged while nothing else of the program does. Its size is fixed
+/// to the fitted size. Main thread only.
 class SplashDlg : public wxDialog
 {
 public:
