@@ -51,6 +51,14 @@ bool DataBaseProvider::CheckDB()
     return false;
 }
 
+bool DataBaseProvider::QuickCheckDB()
+{
+    if (m_database->QuickCheckDB())
+        return true;
+    m_errorText = m_database->GetStateText();
+    return false;
+}
+
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
 {
     if (m_database->RecoveryDB(full, progress))
