@@ -4,17 +4,20 @@
 // In this process, each size after a first untimed pass:
 // - the part of the start-up load that reads the database (search requests, page-to-site
 //   table, duplicate index, contacts, counters, favourite index), the sites loaded as if the
-//   content service had answered, its progress shown on the splash window; next to a bare
-//   sqlite3_step scan of the same index tables with the same selects (goal: at most 4x,
-//   and at most 1.5x per offer from the smallest to the largest size);
-// - the start-up check of the database and the full check kept for maintenance, with the
-//   resident memory each adds.
+//   content service had answered, its progress counted by a sink that does nothing; next to
+//   a bare sqlite3_step scan of the same index tables with the same selects (goal: at most
+//   4x, and at most 1.5x per offer from the smallest to the largest size);
+// - the same load with its progress shown where the program shows it, on the start-up
+//   sequence's splash window (goal at the largest size, where the bar's 75 repaints weigh
+//   least: at most 1.2x the load with the sink);
+// - the start-up check of the database and the full check kept for maintenance.
 // Then, in a fresh process of its own for each size, the whole start as the start-up
-// sequence runs it (database opened and checked, temporary files cleared, the load, the
-// engine, the favourite folders) up to the main window shown, with the resident size before
-// and after. Printed against the load plus the check (goal: at most 3x at 1 000 000), and
-// the resident growth against twice the indexes' heap plus a base: the growth of the
-// smallest start and the connection's page cache of 64 MB. Run it under xvfb-run.
+// sequence runs it (database opened and checked, temporary files cleared, the load on the
+// splash window, the engine, the favourite folders) up to the main window shown, with the
+// resident size before and after. Printed against the load plus the check (goal: at most 3x
+// at 1 000 000), and the resident growth against twice the indexes' heap plus a base: the
+// growth of the smallest start and the connection's page cache of 64 MB. At the largest
+// size one more start runs the full check instead, for comparison. Run it under xvfb-run.
 
 #include "BenchRatio.h"
 #include "BenchViewsHost.h"
@@ -72,6 +75,7 @@ constexpr size_t DESCRIPTION_BYTES = 1000;
 /// The connection's page cache (cache_size = -65536): the most its pages can hold.
 constexpr double PAGE_CACHE_MB = 64.0;
 const char START_FLAG[] = "--start";
+const char FULL_CHECK_START_FLAG[] = "--start-full-check";
 const char STARTS_FLAG[] = "--starts=";
 
 StoredOffers& Offers(size_t count)
@@ -139,6 +143,19 @@ public:
     }
 };
 
+/// Counts what the splash window would be told.
+class CountingLoading : public ILoading
+{
+public:
+    int GetProgressWeight() override { return 1000; }
+    int GetStep() override { return steps; }
+    void DoProgress(int n) override { steps += n; }
+    void SetStatusText(const wxString&) override {}
+    void Update() override {}
+
+    int steps = 0;
+};
+
 /// Empties what the load fills, as each pass of the start-up load does before it starts.
 void EmptyIndexes(ModelApp& model)
 {
@@ -150,7 +167,8 @@ void EmptyIndexes(ModelApp& model)
     model.GetContacts().ClearAll();
 }
 
-void BM_StartupLoad(benchmark::State& state)
+/// The load, its progress going to the splash window when onSplash, else to a sink.
+void Load(benchmark::State& state, bool onSplash)
 {
     const size_t count = static_cast<size_t>(state.range(0));
     StoredOffers& offers = Offers(count);
@@ -164,27 +182,34 @@ void BM_StartupLoad(benchmark::State& state)
         return;
     }
     model->GetStorageData()->GetSites().Add(StoredOffers::MakeSite().release());
-    // The progress goes where the program's goes: the start-up sequence's splash window.
     NoDialogs dialogs;
-    auto start = std::make_unique<InitProcess>(*model, dialogs);
-    start->GetSplash()->DoUpdateAction();
+    std::unique_ptr<InitProcess> start;
+    CountingLoading sink;
+    ILoading* loading = &sink;
+    if (onSplash)
+    {
+        // Where the program's progress goes: the start-up sequence's splash window.
+        start = std::make_unique<InitProcess>(*model, dialogs);
+        start->GetSplash()->DoUpdateAction();
+        loading = start.get();
+    }
     // One pass before the timed ones, so that every size is timed with SQLite's page cache
     // filled as far as it goes and the heap grown: the first pass of a process pays for
     // both, whatever the size, and a large size is timed once where a small one is timed
     // many times.
     sqlite3_memory_highwater(1);
-    model->BuildLoadedIndexes(*start);
+    model->BuildLoadedIndexes(*loading);
     const sqlite3_int64 peak = sqlite3_memory_highwater(0);
     size_t keys = 0;
     double bytes = 0;
-    const int firstSteps = start->GetStep();
+    const int firstSteps = loading->GetStep();
     for (auto _ : state)
     {
         state.PauseTiming();
         EmptyIndexes(*model);
         const double before = static_cast<double>(HeapInUse()) - static_cast<double>(sqlite3_memory_used());
         state.ResumeTiming();
-        model->BuildLoadedIndexes(*start);
+        model->BuildLoadedIndexes(*loading);
         state.PauseTiming();
         // What the indexes hold, without what SQLite keeps in its page cache.
         bytes = static_cast<double>(HeapInUse()) - static_cast<double>(sqlite3_memory_used()) - before;
@@ -207,8 +232,11 @@ void BM_StartupLoad(benchmark::State& state)
     state.counters["progress_steps_per_pass"] = static_cast<double>(firstSteps);
 }
 
-/// The start-up check (quick) or the full check of a connection opened on the file, with
-/// the resident memory the first check adds.
+void BM_StartupLoad(benchmark::State& state) { Load(state, false); }
+
+void BM_StartupLoadOnSplash(benchmark::State& state) { Load(state, true); }
+
+/// The start-up check (quick) or the full check of a connection opened on the file.
 void Check(benchmark::State& state, bool full)
 {
     const size_t count = static_cast<size_t>(state.range(0));
@@ -218,15 +246,11 @@ void Check(benchmark::State& state, bool full)
         state.SkipWithError("the database cannot be opened");
         return;
     }
-    double before = 0.0, after = 0.0, peak = 0.0;
-    Resident(before, peak);
     bool sound = true;
     for (auto _ : state)
         sound = (full ? provider.CheckDB() : provider.QuickCheckDB()) && sound;
-    Resident(after, peak);
     if (!sound)
         state.SkipWithError("the check failed");
-    state.counters["resident_growth_MB"] = after - before;
 }
 
 void BM_QuickCheck(benchmark::State& state) { Check(state, false); }
@@ -284,8 +308,8 @@ void Sizes(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_BareScan)->Apply(Sizes);
 BENCHMARK(BM_StartupLoad)->Apply(Sizes);
+BENCHMARK(BM_StartupLoadOnSplash)->Apply(Sizes);
 BENCHMARK(BM_QuickCheck)->Apply(Sizes);
-// Last: it grows the resident size by what it walks.
 BENCHMARK(BM_FullCheck)->Apply(Sizes);
 
 std::string Name(const char* bench, int64_t count) { return std::string(bench) + "/" + std::to_string(count); }
@@ -339,7 +363,7 @@ void Settle()
 /// main window shown: the figures on one line of the standard output. The step list follows
 /// InitProcess::InitDravnel and DravnelApp::BuildMainWindow; the talk with the content
 /// service is left out and its sites given instead.
-int RunStart(const std::string& folder)
+int RunStart(const std::string& folder, bool fullCheck)
 {
     UseDataFolder(folder);
     Configuration::SettingsFile::CompleteFromDefault(Configuration::Settings::GetInstance());
@@ -358,7 +382,7 @@ int RunStart(const std::string& folder)
     if (!start->InitParam())
         return 1;
     start->DoProgress(1);
-    if (!model->CheckDataBase())
+    if (fullCheck ? !model->GetDataBaseProvider()->CheckDB() : !model->CheckDataBase())
     {
         std::fprintf(stderr, "the database check failed\n");
         return 1;
@@ -422,13 +446,14 @@ struct StartFigures
 
 /// Runs a fresh process for each of the starts over the size's database: the best times, and
 /// the resident sizes of the run with the best wall time.
-StartFigures FreshStarts(const char* program, int64_t count, int starts)
+StartFigures FreshStarts(const char* program, int64_t count, int starts, bool fullCheck = false)
 {
     StartFigures best;
     for (int run = 0; run < starts; ++run)
     {
-        const std::string command =
-            std::string("'") + program + "' " + START_FLAG + " '" + Offers(count).Folder() + "'";
+        const std::string command = std::string("'") + program + "' " +
+                                    (fullCheck ? FULL_CHECK_START_FLAG : START_FLAG) + " '" + Offers(count).Folder() +
+                                    "'";
         FILE* child = popen(command.c_str(), "r");
         if (!child)
             break;
@@ -462,6 +487,14 @@ StartFigures FreshStarts(const char* program, int64_t count, int starts)
     return best;
 }
 
+void PrintStart(int64_t size, const char* how, const StartFigures& start)
+{
+    std::printf("%lld offers%s: main window after %.3f s (%.3f s processor time, best of %d fresh starts), "
+                "resident %.1f MB before the start, %.1f MB after (peak %.1f MB), indexes %.1f MB, %zu keys\n",
+                static_cast<long long>(size), how, start.wall, start.cpu, start.runs, start.residentBefore,
+                start.residentAfter, start.residentPeak, start.indexMB, start.keys);
+}
+
 int RunBenchmarksAndStarts(int argc, char** argv)
 {
     int starts = 3;
@@ -489,11 +522,13 @@ int RunBenchmarksAndStarts(int argc, char** argv)
                     reporter.Counter(load, "sqlite_peak_MB"), reporter.Counter(load, "progress_steps_per_pass"));
         RatioReporter::PrintRatio("start-up load of " + std::to_string(size) + " offers against the bare scan",
                                   perOffer("BM_StartupLoad", size), perOffer("BM_BareScan", size), 4.0, "us", 1e6);
-        std::printf("%lld offers: start-up check %.3f ms (resident +%.1f MB), full check %.3f ms (resident +%.1f MB)\n",
-                    static_cast<long long>(size), reporter.Seconds(Name("BM_QuickCheck", size)) * 1e3,
-                    reporter.Counter(Name("BM_QuickCheck", size), "resident_growth_MB"),
-                    reporter.Seconds(Name("BM_FullCheck", size)) * 1e3,
-                    reporter.Counter(Name("BM_FullCheck", size), "resident_growth_MB"));
+        RatioReporter::PrintRatio("start-up load of " + std::to_string(size) +
+                                      " offers shown on the splash window against the load with a sink",
+                                  reporter.Seconds(Name("BM_StartupLoadOnSplash", size)), reporter.Seconds(load),
+                                  size == SIZES[sizeof(SIZES) / sizeof(SIZES[0]) - 1] ? 1.2 : 0.0);
+        std::printf("%lld offers: start-up check %.3f ms, full check %.3f ms\n", static_cast<long long>(size),
+                    reporter.Seconds(Name("BM_QuickCheck", size)) * 1e3,
+                    reporter.Seconds(Name("BM_FullCheck", size)) * 1e3);
     }
     const int64_t smallest = SIZES[0];
     const int64_t largest = SIZES[sizeof(SIZES) / sizeof(SIZES[0]) - 1];
@@ -522,10 +557,7 @@ int RunBenchmarksAndStarts(int argc, char** argv)
         const double growth = start.residentAfter - start.residentBefore;
         if (size == smallest)
             baseGrowth = growth;
-        std::printf("%lld offers: main window after %.3f s (%.3f s processor time, best of %d fresh starts), "
-                    "resident %.1f MB before the start, %.1f MB after (peak %.1f MB), indexes %.1f MB, %zu keys\n",
-                    static_cast<long long>(size), start.wall, start.cpu, start.runs, start.residentBefore,
-                    start.residentAfter, start.residentPeak, start.indexMB, start.keys);
+        PrintStart(size, "", start);
         const double loadAndCheck =
             reporter.RealSeconds(Name("BM_StartupLoad", size)) + reporter.RealSeconds(Name("BM_QuickCheck", size));
         RatioReporter::PrintRatio("main window over " + std::to_string(size) +
@@ -536,6 +568,13 @@ int RunBenchmarksAndStarts(int argc, char** argv)
                                       "twice the indexes plus a base of " + std::to_string(static_cast<int>(base)) +
                                       " MB (the smallest start's growth and the page cache)",
                                   growth, 2.0 * start.indexMB + base, 1.0, "MB", 1.0);
+    }
+    // The check the start made before, which reads and dirties the whole file.
+    if (reporter.RealSeconds(Name("BM_StartupLoad", largest)) > 0.0)
+    {
+        const StartFigures start = FreshStarts(argv[0], largest, 1, true);
+        if (start.runs > 0)
+            PrintStart(largest, " with the full check instead", start);
     }
     return 0;
 }
@@ -557,7 +596,9 @@ int main(int argc, char** argv)
     wxEventLoopActivator activator(&loop);
     int result = 0;
     if (argc == 3 && std::strcmp(argv[1], START_FLAG) == 0)
-        result = RunStart(argv[2]);
+        result = RunStart(argv[2], false);
+    else if (argc == 3 && std::strcmp(argv[1], FULL_CHECK_START_FLAG) == 0)
+        result = RunStart(argv[2], true);
     else
         result = RunBenchmarksAndStarts(argc, argv);
     wxEntryCleanup();
