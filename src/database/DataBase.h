@@ -125,6 +125,9 @@ public:
     static double GetFieldDouble(int index, sqlite3_stmt* stmt);
     static std::unique_ptr<double> GetFieldDoubleOrNull(int index, sqlite3_stmt* stmt);
     static wxString GetFieldString(int index, sqlite3_stmt* stmt);
+    /// As GetFieldString, into text, whose storage is reused: a reader of many rows keeps one
+    /// text for a column and copies it where it goes.
+    static void GetFieldString(int index, sqlite3_stmt* stmt, wxString& text);
     static wxString GetFieldTextByIbdex(int index, sqlite3_stmt* stmt);
     static std::unique_ptr<wxString> GetFieldStringOrNull(int index, sqlite3_stmt* stmt);
     static bool GetFieldBool(int index, sqlite3_stmt* stmt);
