@@ -153,14 +153,14 @@ CatalogItem* CatalogItem::Clone() const
     auto* copy = new CatalogItem();
     copy->m_id = m_id;
     copy->m_pageID = m_pageID;
-    copy->m_globalPageId = m_globalPageId;
-    copy->m_langID = m_langID;
     if (m_details)
     {
-        Details& texts = copy->EditDetails();
-        texts.priceText = m_details->priceText;
-        texts.powerText = m_details->powerText;
-        texts.mileageText = m_details->mileageText;
+        Details& details = copy->EditDetails();
+        details.globalPageId = m_details->globalPageId;
+        details.langID = m_details->langID;
+        details.priceText = m_details->priceText;
+        details.powerText = m_details->powerText;
+        details.mileageText = m_details->mileageText;
     }
     copy->CopyCommonData(*this);
     return copy;
@@ -180,9 +180,7 @@ void CatalogItem::CopyCommonData(const CatalogItem& from)
 {
     // wxString copies share no buffer with the source here (wx 3.2 keeps its text in a
     // standard string), so a clone may be handed to another thread.
-    m_contactId = from.m_contactId;
     m_stateTypeId = from.m_stateTypeId;
-    m_progressStateId = from.m_progressStateId;
     m_dateCreated = from.m_dateCreated;
     m_manufactureDate = from.m_manufactureDate;
     m_price = from.m_price;
@@ -198,6 +196,8 @@ void CatalogItem::CopyCommonData(const CatalogItem& from)
         return;
     const Details& source = from.GetDetails();
     Details& target = EditDetails();
+    target.contactId = source.contactId;
+    target.progressStateId = source.progressStateId;
     target.refreshStarted = source.refreshStarted;
     target.lastInspectionDate = source.lastInspectionDate;
     target.power = source.power;

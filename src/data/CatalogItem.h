@@ -85,17 +85,17 @@ public:
 
     size_t GetPageID() const { return m_pageID; }
     void SetPageID(size_t id) { m_pageID = id; }
-    size_t GetGlobalPageId() const { return m_globalPageId; }
-    void SetGlobalPageId(size_t id) { m_globalPageId = id; }
-    int GetLangID() const { return m_langID; }
-    void SetLangID(int id) { m_langID = id; }
-    size_t GetContactId() const { return m_contactId; }
-    void SetContactId(size_t id) { m_contactId = id; }
+    size_t GetGlobalPageId() const { return GetDetails().globalPageId; }
+    void SetGlobalPageId(size_t id) { EditDetails().globalPageId = id; }
+    int GetLangID() const { return GetDetails().langID; }
+    void SetLangID(int id) { EditDetails().langID = id; }
+    size_t GetContactId() const { return GetDetails().contactId; }
+    void SetContactId(size_t id) { EditDetails().contactId = id; }
     /// Bit set: 1 read, 2 in the bin.
     int GetStateTypeId() const { return m_stateTypeId; }
     void SetStateTypeId(int state) { m_stateTypeId = state; }
-    int GetProgressStateId() const { return m_progressStateId; }
-    void SetProgressStateId(int progress) { m_progressStateId = progress; }
+    int GetProgressStateId() const { return GetDetails().progressStateId; }
+    void SetProgressStateId(int progress) { EditDetails().progressStateId = progress; }
     const wxDateTime& GetDateCreated() const { return m_dateCreated; }
     void SetDateCreated(const wxDateTime& date) { m_dateCreated = date; }
     /// Invalid until processing first starts.
@@ -206,6 +206,10 @@ private:
         Details(const Details&) = delete;
         Details& operator=(const Details&) = delete;
 
+        size_t globalPageId = 0;
+        size_t contactId = 0;
+        int langID = 0;
+        int progressStateId = 0;
         wxDateTime refreshStarted;
         int lastInspectionDate = 0;
         VAT vat = VAT_NONE;
@@ -251,14 +255,10 @@ private:
     // A list of a million offers holds a million of these: the numbers are grouped by size,
     // so that no padding comes between them.
     size_t m_pageID = 0;
-    size_t m_globalPageId = 0;
-    size_t m_contactId = 0;
     wxDateTime m_dateCreated;
     double m_price = 0.0;
     uint64_t m_mileage = 0;
-    int m_langID = 0;
     int m_stateTypeId = 0;
-    int m_progressStateId = 0;
     int m_manufactureDate = 0;
     int m_currencyId = -1;
     CatalogCommerceState m_stateId = COMMERCE_STATE_NORMAL;
