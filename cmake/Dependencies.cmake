@@ -57,6 +57,9 @@ find_package(benchmark QUIET)
 # builds its web view on the 4.0 API).
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
+# GTK itself, for the print settings that wxPrintData does not offer (the folder of "Print to
+# File").
+pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
 # The regular-expression engine under wxRegEx (32-bit characters, as wxString holds them),
 # called directly where a search must start inside a text.
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-32)

@@ -16,6 +16,7 @@
 #include "configuration/UserConfig.h"
 #include "contracts/ProgramVersion.h"
 #include "core/InitProcess.h"
+#include "core/InstanceServer.h"
 #include "core/authent/SecretServiceAccountStore.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/ModelApp.h"
@@ -31,6 +32,7 @@
 #include "data/Inform.h"
 #include "data/ItemsInGroupsBase.h"
 #include "data/PageScript.h"
+#include "data/PrivateFiles.h"
 #include "data/ProxiesInfo.h"
 #include "data/SitePageDetector.h"
 #include "data/StandardPaths.h"
@@ -47,6 +49,7 @@
 #include "ui/dialogs/InformationDlg.h"
 #include "ui/dialogs/StartupDialogs.h"
 #include "ui/mainframe/MainFrame.h"
+#include "ui/messagedetail/DescriptionTranslation.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
 #include "workflowcore/WorkFlowCore.h"
@@ -127,12 +130,14 @@ const wxLanguage langIds[] = {wxLANGUAGE_ENGLISH_UK, wxLANGUAGE_GERMAN, wxLANGUA
 constexpr long Minute = 60000;
 
 /// A progress display of the model: the program's progress dialog, closed when destroyed.
+/// Every long operation shows it the same way: the other windows disabled, hidden at its
+/// maximum, a smooth bar, and no button, since none of them can be cancelled.
 class ProgressDisplay : public Core::IProgressDisplay
 {
 public:
     ProgressDisplay(const wxString& title, const wxString& message, int maximum, int picture)
         : m_dialog(new UI::Controls::DravnelProgressDialog(title, message, maximum, nullptr,
-                                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE, picture))
+                                                           wxPD_APP_MODAL | wxPD_AUTO_HIDE | wxPD_SMOOTH, picture))
     {
     }
     ~ProgressDisplay() override
@@ -185,6 +190,8 @@ void DravnelApp::Init()
 
     Core::StandardPaths* paths = Core::StandardPaths::GetInstance();
     m_logPath = paths->GetUserDataDir() + wxFileName::GetPathSeparator();
+    // A folder made by an older release, or by hand, may be open to other users.
+    Core::PrivateFiles::MakeFolderPrivate(paths->GetUserDataDir());
     m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, paths->GetUserDataDir());
 }
 
@@ -227,6 +234,7 @@ DravnelApp::~DravnelApp()
     m_executor.reset();
     delete Phone::GetInstance();
     Configuration::SearchCtrlConfig::Free();
+    m_instanceServer.reset();
     m_checker.reset();
     m_initProcess.reset();
 
@@ -255,6 +263,7 @@ DravnelApp::~DravnelApp()
     Core::AbstractCommand::RemovePools();
     Configuration::UserConfig::Free();
     Configuration::MailingConfig::Free();
+    Configuration::MailingConfig::SetAccountStore(nullptr);
     SaveConfig();
     delete Metrics::GetInstance();
     Poco::Net::uninitializeSSL();
@@ -402,7 +411,7 @@ void DravnelApp::OpenLogFile()
 {
     const wxString log = m_logPath + "dravnel.log";
     if (wxFileExists(log))
-        wxCopyFile(log, m_logPath + "last_one_dravnel.log", true);
+        Core::PrivateFiles::Copy(log, m_logPath + "last_one_dravnel.log");
     m_logFile.open(log.fn_str(), std::ios::out | std::ios::trunc);
     if (!m_logFile)
     {
@@ -430,6 +439,7 @@ bool DravnelApp::OnInit()
     // Every TLS peer is checked against the system's authorities and, when the installation
     // names one, a file of its own (the local stand-ins' test authority).
     ClientTlsContext::SetAuthorities(std::string(m_installation.GetCaFile().utf8_str()));
+    UI::DescriptionTranslation::SetInstallationServer(m_installation.GetTranslateServer());
     InstallSignalHandlers();
     m_modals = std::make_unique<ModalTracker>();
     m_dialogs = std::make_unique<UI::StartupDialogs>();
@@ -442,14 +452,21 @@ bool DravnelApp::OnInit()
     // 3. Restart switches.
     HandleRestartSwitches();
     // 4. One instance per user data folder.
+    const wxString socket = m_logPath + Core::InstanceServer::SocketName;
     if (m_checker->IsAnotherRunning())
     {
         wxLogWarning(_("Another program instance is already running, aborting."));
+        if (Core::InstanceServer::AskToRaise(socket))
+            wxLogMessage("The running program's window was brought to the front.");
+        else
+            wxLogWarning("The running program did not answer: its window could not be brought to the front.");
         return false;
     }
     // 5. Log file; the process-wide tables before any worker exists.
     OpenLogFile();
     wxLogMessage("DRAVNEL %s starts with its data in \"%s\".", Core::programVersion, m_logPath);
+    m_instanceServer = std::make_unique<Core::InstanceServer>([this] { BringToFront(); });
+    m_instanceServer->Create(socket);
     Core::FavoriteHash::GetInstance();
     Core::SitePageDetector::GetInstance();
     // The engine makes each site's commands by type from this table.
@@ -505,6 +522,11 @@ bool DravnelApp::OnInit()
 
     // 10. Model and start-up.
     m_accounts = std::make_unique<Core::SecretServiceAccountStore>();
+    // The mail settings keep the own SMTP password in the same keyring and read the shared
+    // account from the installation.
+    Configuration::MailingConfig::SetAccountStore(m_accounts.get());
+    Configuration::MailingConfig::SetInstallationFile(Core::StandardPaths::GetInstance()->GetResourcesDir() +
+                                                      "/rc/installation.ini");
     m_model = std::make_unique<Core::ModelApp>(*this, *m_accounts, m_installation);
     UI::IOfferViewsHost::Set(this);
     UI::IContactDetailHost::Set(this);
@@ -571,11 +593,18 @@ bool DravnelApp::BuildMainWindow()
     UI::ISettingsHost::Set(this);
     m_initProcess->GetProgressDialog()->Hide();
     m_initProcess.reset();
-    // The window starts hidden when the user hid it last time; its tray icon brings it back.
-    if (MacAppExtends::IsDockIconHidden())
+    // The window starts hidden when the user hid it last time and a tray icon can bring it
+    // back; never where nothing could.
+    MacAppExtends::TakeOverOldChoice();
+    if (MacAppExtends::IsDockIconHidden() && m_mainFrame->HasTray())
         wxLogMessage("The main window starts hidden in the tray, as chosen.");
     else
+    {
+        if (MacAppExtends::IsDockIconHidden())
+            wxLogMessage("No tray on this desktop: the main window is shown although it was hidden last time.");
         m_mainFrame->Show();
+    }
+    wxLogMessage("The main window is open.");
     MacAppExtends::SetDockIconHost(this);
     // Without a bus the program goes on without the notifications.
     m_sleepWatcher = std::make_unique<SleepWatcher>(*this);
@@ -742,10 +771,9 @@ void DravnelApp::SendReport(const wxString& description, bool previousLog)
     const Configuration::ReportInstallation server =
         Configuration::ReportInstallation::Read(m_logPath + "installation.ini");
     const Core::CrashReport report(m_logPath, server);
-    ProgressDisplay progress(_("Information"), _("Sending error report..."), Core::CrashReport::ProgressMaximum,
-                             Core::IModelHost::PICTURE_CRASH);
+    const std::unique_ptr<Core::IProgressDisplay> progress = OpenReportProgress();
     report.Send(description, Configuration::UserConfig::GetInstance()->GetEmail(), previousLog,
-                [&progress](int value) { progress.Update(value); });
+                [&progress](int value) { progress->Update(value); });
 }
 
 int DravnelApp::GetServerLanguge(int language)
@@ -878,6 +906,12 @@ std::unique_ptr<Core::IProgressDisplay> DravnelApp::CreateProgress(const wxStrin
     return std::make_unique<ProgressDisplay>(title, message, maximum, static_cast<int>(picture));
 }
 
+std::unique_ptr<Core::IProgressDisplay> DravnelApp::OpenReportProgress()
+{
+    return std::make_unique<ProgressDisplay>(_("Report is being sent..."), _("Please wait..."),
+                                             Core::CrashReport::ProgressMaximum, Core::IModelHost::PICTURE_CRASH);
+}
+
 void DravnelApp::SystemGoToSleep()
 {
     Core::WorkFlowCore* core = m_model ? m_model->GetCore() : nullptr;
@@ -898,10 +932,48 @@ void DravnelApp::ShowMainWindow(bool show)
         m_mainFrame->Show(show);
 }
 
+void DravnelApp::BringToFront()
+{
+    if (!m_mainFrame)
+    {
+        // Still starting: the splash window or a start-up dialog.
+        for (wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown())
+                window->Raise();
+        return;
+    }
+    m_mainFrame->Iconize(false);
+    MacAppExtends::ShowDockIcon(true);
+}
+
 void DravnelApp::RaiseMainWindow()
 {
     if (m_mainFrame)
         m_mainFrame->Raise();
+}
+
+Core::IModelHost::AccountChoice DravnelApp::AskAccount(wxString& email, wxString& password, const wxString& message,
+                                                       bool error)
+{
+    // The splash window would stand beside the dialog; it comes back afterwards.
+    wxWindow* splash = m_initProcess ? m_initProcess->GetProgressDialog() : nullptr;
+    if (splash)
+        splash->Hide();
+    const int result = m_dialogs->ShowAccount(email, password, message, error);
+    if (splash)
+    {
+        splash->Show();
+        splash->Raise();
+    }
+    switch (result)
+    {
+    case wxID_OK:
+        return ACCOUNT_LOG_IN;
+    case Core::IStartupDialogs::RESULT_EXIT:
+        return ACCOUNT_EXIT;
+    default:
+        return ACCOUNT_OFFLINE;
+    }
 }
 
 void DravnelApp::PauseMonitoring()

@@ -32,6 +32,7 @@ namespace Core
 {
 class AppLog;
 class IAccountStore;
+class InstanceServer;
 class InitProcess;
 class ModelApp;
 } // namespace Core
@@ -141,6 +142,8 @@ public:
     void Restart(const wxString& command) override;
     /// Sends a crash report of the user's text with the previous run's log or this one.
     void SendReport(const wxString& description, bool previousLog);
+    /// The progress window shown while a crash report is sent; closed when destroyed.
+    static std::unique_ptr<Core::IProgressDisplay> OpenReportProgress();
 
     // UI::Controls::IControlsHost and UI::IHtmlDetailHost (the language, the restart and the
     // paths are above)
@@ -160,6 +163,7 @@ public:
                                                            ProgressPicture picture) override;
     void PauseMonitoring() override;
     void StartMonitoring() override;
+    AccountChoice AskAccount(wxString& email, wxString& password, const wxString& message, bool error) override;
 
     // UI::ISettingsHost: the settings screen's way to the application and the main window.
     bool IsMonitoringRunning() override;
@@ -179,6 +183,9 @@ public:
     void SystemWakeUp() override;
     void ShowMainWindow(bool show) override;
     void RaiseMainWindow() override;
+    /// A second start's request: the main window shown, restored and in front (or, while the
+    /// program starts, its splash window and dialogs).
+    void BringToFront();
 
     /// Lets every worker waiting for the hidden web view go, then runs `endEngine` (which
     /// waits for the engine's threads).
@@ -218,6 +225,8 @@ private:
     /// Owned by the window tree, which may destroy it first.
     wxWeakRef<UI::MainFrame> m_mainFrame;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    /// Serves a second start's request to come to the front; from the log file's opening on.
+    std::unique_ptr<Core::InstanceServer> m_instanceServer;
     std::unique_ptr<Core::InitProcess> m_initProcess;
     wxTimer m_timer;
     Core::AppLog* m_logStream = nullptr; // the active log target once the log file is open

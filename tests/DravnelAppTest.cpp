@@ -3,17 +3,33 @@
 // server-failure dialog, where a signal ends it in order.
 #include "DravnelApp.h"
 
+#include "StandInOptions.h"
+#include "addinctrl/DravnelProgressDialog.h"
+#include "core/authent/AccountKeys.h"
+#include "core/authent/SecretServiceAccountStore.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
 
+#include <Poco/Pipe.h>
+#include <Poco/PipeStream.h>
+#include <Poco/Process.h>
 #include <chrono>
 #include <csignal>
+#include <fstream>
+#include <functional>
+#include <gio/gio.h>
+#include <map>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
+#include <wx/button.h>
 #include <wx/datetime.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/gauge.h>
 #include <wx/process.h>
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
@@ -30,7 +46,10 @@ const char* const DialogShown = "Showing the server-failure dialog.";
 class Program : public wxProcess
 {
 public:
-    Program(const wxString& home, const std::vector<wxString>& arguments) : wxProcess(wxPROCESS_REDIRECT)
+    /// `environment`: variables set for this run besides the test's own and DRAVNEL_HOME.
+    Program(const wxString& home, const std::vector<wxString>& arguments,
+            const std::map<wxString, wxString>& environment = {})
+        : wxProcess(wxPROCESS_REDIRECT)
     {
         std::vector<wxString> all{DRAVNEL_PROGRAM};
         all.insert(all.end(), arguments.begin(), arguments.end());
@@ -41,6 +60,8 @@ public:
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
         env.env["DRAVNEL_HOME"] = home;
+        for (const auto& [name, value] : environment)
+            env.env[name] = value;
         m_pid = wxExecute(argv.data(), wxEXEC_ASYNC, this, &env);
     }
     ~Program() override
@@ -51,6 +72,15 @@ public:
 
     long Pid() const { return m_pid; }
     void Signal(int signal) const { ::kill(static_cast<pid_t>(m_pid), signal); }
+    /// Reads what arrived; how many lines containing the text were logged.
+    size_t Count(const wxString& text)
+    {
+        Read();
+        size_t count = 0;
+        for (const wxString& line : m_lines)
+            count += line.Contains(text);
+        return count;
+    }
     /// Reads what arrived; true once a line containing the text was logged.
     bool Logged(const wxString& text)
     {
@@ -95,6 +125,22 @@ private:
     std::string m_partial;
     std::vector<wxString> m_lines;
 };
+
+/// The log without the lines of second starts asking for the window.
+std::string WithoutRaiseRequests(const std::string& log)
+{
+    std::string kept;
+    size_t start = 0;
+    while (start < log.size())
+    {
+        const size_t end = std::min(log.find('\n', start), log.size());
+        const std::string line = log.substr(start, end + 1 - start);
+        if (line.find("A second start of the program asked for its window") == std::string::npos)
+            kept += line;
+        start = end + 1;
+    }
+    return kept;
+}
 
 class DravnelAppTest : public GuiTest
 {
@@ -169,13 +215,202 @@ TEST_F(DravnelAppTest, SecondInstanceEndsAndLeavesTheFirstAlone)
         {
             EXPECT_TRUE(second.Logged(c.logged)) << c.name;
         }
-        EXPECT_EQ(log, ReadBytes(File("dravnel.log"))) << c.name;
+        // Only the second start's request to come to the front was logged.
+        EXPECT_EQ(log, WithoutRaiseRequests(ReadBytes(File("dravnel.log")))) << c.name;
         EXPECT_EQ(settings, ReadBytes(File("rc/dravnel.config"))) << c.name;
         EXPECT_FALSE(first->ended) << c.name;
     }
     EXPECT_EQ(0, ::kill(static_cast<pid_t>(other), 0));
     wxProcess::Kill(other, wxSIGKILL, wxKILL_CHILDREN);
     EXPECT_TRUE(EndInOrder(*first));
+}
+
+/// The rights of the file or folder, without its kind.
+mode_t Rights(const wxString& path)
+{
+    struct stat info;
+    return ::stat(path.fn_str(), &info) == 0 ? info.st_mode & 07777 : 07777;
+}
+
+/// The process's umask as the kernel reports it, or -1.
+int UmaskOf(long pid)
+{
+    std::ifstream status(wxString::Format("/proc/%ld/status", pid).fn_str());
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<int>(std::stoul(line.substr(6), nullptr, 8));
+    return -1;
+}
+
+TEST_F(DravnelAppTest, DataFolderAndItsFilesAreTheUsersAloneWhateverTheUmask)
+{
+    // A folder made by hand, open to everyone, and a program started with umask 0.
+    ASSERT_EQ(0, ::chmod(m_home.Path().fn_str(), 0777));
+    const mode_t before = ::umask(0);
+    std::unique_ptr<Program> program = StartWaiting();
+    ::umask(before);
+    ASSERT_TRUE(program->Logged(DialogShown));
+    EXPECT_EQ(077, UmaskOf(program->Pid()));
+    EXPECT_TRUE(EndInOrder(*program));
+
+    EXPECT_EQ(0700u, Rights(m_home.Path()));
+    size_t files = 0;
+    wxArrayString all;
+    wxDir::GetAllFiles(m_home.Path(), &all, wxString(), wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& file : all)
+    {
+        EXPECT_EQ(0600u, Rights(file)) << file;
+        EXPECT_EQ(0700u, Rights(wxFileName(file).GetPath())) << file;
+        ++files;
+    }
+    // The settings, the database and the log at least.
+    EXPECT_GE(files, 3u) << wxJoin(all, ' ');
+    EXPECT_TRUE(wxFileExists(File("dravnel.db")));
+    EXPECT_TRUE(wxFileExists(File("dravnel.log")));
+}
+
+TEST_F(DravnelAppTest, SecondStartBringsTheFirstToTheFront)
+{
+    std::unique_ptr<Program> first = StartWaiting();
+    ASSERT_TRUE(first->Logged(DialogShown));
+    Program second(m_home.Path(), {});
+    ASSERT_TRUE(WaitFor([&] { return second.ended; }, 30000));
+    EXPECT_TRUE(second.Logged("Another program instance is already running, aborting."));
+    EXPECT_TRUE(second.Logged("The running program's window was brought to the front."));
+    EXPECT_TRUE(WaitFor([&] { return first->Logged("A second start of the program asked for its window"); }, 30000));
+    EXPECT_FALSE(first->ended);
+    EXPECT_TRUE(EndInOrder(*first));
+    // The socket goes with the program.
+    EXPECT_FALSE(wxFileName::Exists(File("instance.socket")));
+}
+
+/// A desktop keyring of the test's own: a message bus on a socket in a temporary folder and a
+/// keyring daemon on it with a new, unlocked keyring there. Both end with the object.
+class PrivateKeyring
+{
+public:
+    PrivateKeyring()
+    {
+        const std::string dir(m_dir.Path().utf8_str());
+        WriteBytes(m_dir.File("bus.conf"),
+                   "<busconfig><type>session</type><listen>unix:path=" + dir +
+                       "/bus</listen><auth>EXTERNAL</auth><policy context=\"default\">"
+                       "<allow send_destination=\"*\" eavesdrop=\"true\"/><allow eavesdrop=\"true\"/>"
+                       "<allow own=\"*\"/></policy>"
+                       "</busconfig>\n");
+        Poco::Pipe busOutput;
+        m_bus = std::make_unique<Poco::ProcessHandle>(Poco::Process::launch(
+            "dbus-daemon", {"--config-file=" + dir + "/bus.conf", "--nofork", "--print-address=1"}, nullptr, &busOutput,
+            nullptr));
+        Poco::PipeInputStream addressStream(busOutput);
+        std::getline(addressStream, m_address);
+        wxFileName::Mkdir(m_dir.File("keyring"), 0700);
+        wxFileName::Mkdir(m_dir.File("runtime"), 0700);
+        const Poco::Process::Env env{{"DBUS_SESSION_BUS_ADDRESS", m_address},
+                                     {"XDG_DATA_HOME", dir + "/keyring"},
+                                     {"XDG_RUNTIME_DIR", dir + "/runtime"}};
+        Poco::Pipe input;
+        m_keyring = std::make_unique<Poco::ProcessHandle>(
+            Poco::Process::launch("gnome-keyring-daemon", {"--foreground", "--unlock", "--components=secrets"}, dir,
+                                  &input, nullptr, nullptr, env));
+        // The new keyring's password; it unlocks the keyring and is forgotten.
+        input.writeBytes("test-keyring", 12);
+        input.close();
+    }
+    ~PrivateKeyring()
+    {
+        for (auto* process : {m_keyring.get(), m_bus.get()})
+            if (process)
+            {
+                Poco::Process::kill(*process);
+                process->wait();
+            }
+    }
+    PrivateKeyring(const PrivateKeyring&) = delete;
+    PrivateKeyring& operator=(const PrivateKeyring&) = delete;
+
+    wxString Address() const { return wxString::FromUTF8(m_address); }
+    /// Waits until the keyring answers on the bus.
+    bool Ready() const
+    {
+        const wxString ping = "dbus-send --bus=" + Address() +
+                              " --print-reply --reply-timeout=2000 --dest=org.freedesktop.secrets "
+                              "/org/freedesktop/secrets org.freedesktop.DBus.Peer.Ping";
+        for (int i = 0; i < 100; ++i)
+        {
+            wxArrayString output;
+            if (wxExecute(ping, output, wxEXEC_SYNC | wxEXEC_NODISABLE) == 0)
+                return true;
+            wxMilliSleep(100);
+        }
+        return false;
+    }
+
+private:
+    TempDir m_dir;
+    std::string m_address;
+    std::unique_ptr<Poco::ProcessHandle> m_bus;
+    std::unique_ptr<Poco::ProcessHandle> m_keyring;
+};
+
+TEST_F(DravnelAppTest, EmptyKeyringAsksForTheAccountRefusesAWrongPasswordAndKeepsTheAcceptedOne)
+{
+    PrivateKeyring keyring;
+    ASSERT_TRUE(keyring.Ready());
+    TrustTestAuthority();
+    TempDir serviceHome;
+    ContentService::ContentService service;
+    std::string error;
+    ASSERT_TRUE(service.Start(StandInOptions(serviceHome), error)) << error;
+    ASSERT_TRUE(WriteBytes(File("installation.ini"),
+                           "[Service]\nEndpoint=" + service.Url() + "\nCaFile=" + TlsFile("ca.pem") + "\n"));
+    // This process reads the same keyring: the bus of its first use of the keyring.
+    wxSetEnv("DBUS_SESSION_BUS_ADDRESS", keyring.Address());
+    // GLib ends a process whose session bus goes away; this one outlives the test's bus.
+    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
+    {
+        g_dbus_connection_set_exit_on_close(bus, FALSE);
+        g_object_unref(bus);
+    }
+    Core::SecretServiceAccountStore store;
+    Core::AccountData stored;
+
+    Program program(m_home.Path(), {}, {{"DBUS_SESSION_BUS_ADDRESS", keyring.Address()}});
+    // How often the account dialog was shown so far.
+    const auto dialogs = [&program] { return program.Count("Showing the account dialog."); };
+    ASSERT_TRUE(WaitFor([&] { return dialogs() == 1 || program.ended; }, 30000));
+    ASSERT_FALSE(program.ended);
+    // The dialog stands in the middle of the screen and has the keyboard, its e-mail first.
+    const wxSize screen = wxGetDisplaySize();
+    m_simulator.MouseMove(screen.x / 2, screen.y / 2);
+    Pump();
+    m_simulator.Text("typed@dravnel.test");
+    m_simulator.Char(WXK_TAB);
+    m_simulator.Text("wrong password");
+    m_simulator.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return dialogs() == 2 || program.ended; }, 30000));
+    EXPECT_TRUE(program.Logged("The content service refused the account \"typed@dravnel.test\"."));
+    ASSERT_TRUE(store.Load(stored));
+    EXPECT_EQ("", stored.email) << "nothing is stored before the service accepted it";
+    wxMilliSleep(500);
+    Screenshot(wxRect(wxPoint(0, 0), screen)).Save("DravnelAppTest.AccountDialogRefusedPassword");
+
+    // The e-mail stays; the password is typed again.
+    m_simulator.Text("typed password 1");
+    m_simulator.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitFor([&] { return program.Logged("The main window is open.") || program.ended; }, 60000));
+    EXPECT_TRUE(program.Logged("The content service accepted the account \"typed@dravnel.test\"."));
+    ASSERT_TRUE(store.Load(stored));
+    const Core::AccountData typed = Core::AccountKeys::Derive("typed@dravnel.test", "typed password 1");
+    EXPECT_EQ("typed@dravnel.test", stored.email);
+    EXPECT_EQ(typed.firstCredential, stored.firstCredential);
+    EXPECT_EQ(typed.secondCredential, stored.secondCredential);
+    // The password itself is nowhere in the data folder, nor in the keyring.
+    EXPECT_EQ(std::string::npos, ReadBytes(File("dravnel.log")).find("typed password"));
+    EXPECT_TRUE(EndInOrder(program));
+    store.Erase();
+    wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 TEST_F(DravnelAppTest, StartAfterAKilledRunOffersTheCrashReport)
@@ -225,6 +460,50 @@ TEST_F(DravnelAppTest, EndingTheEngineLetsGoOfWorkersWaitingForTheWebView)
     for (const wxString& result : results)
         EXPECT_EQ("", result);
     EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
+    Pump();
+}
+
+class ReportProgressTest : public GuiTest
+{
+};
+
+TEST_F(ReportProgressTest, ShowsTheReportTitleAndWaitsWithASmoothBarAndNoButton)
+{
+    std::unique_ptr<Core::IProgressDisplay> progress = DravnelApp::OpenReportProgress();
+    UI::Controls::DravnelProgressDialog* dialog = nullptr;
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<UI::Controls::DravnelProgressDialog*>(window); found && found->IsShown())
+            dialog = found;
+    ASSERT_NE(nullptr, dialog);
+    Settle(dialog);
+    Shoot(dialog).Save();
+    EXPECT_EQ("Report is being sent...", dialog->GetTitle());
+    EXPECT_EQ("Please wait...", dialog->GetMessage());
+    EXPECT_EQ(251, dialog->GetRange());
+    // Application-modal: the other windows wait.
+    EXPECT_FALSE(GetFrame()->IsEnabled());
+    std::vector<wxWindow*> gauges, buttons;
+    std::function<void(wxWindow*)> walk = [&](wxWindow* window)
+    {
+        if (dynamic_cast<wxGaugeBase*>(window))
+            gauges.push_back(window);
+        if (wxDynamicCast(window, wxButton))
+            buttons.push_back(window);
+        for (wxWindow* child : window->GetChildren())
+            walk(child);
+    };
+    walk(dialog);
+    ASSERT_EQ(1u, gauges.size());
+    EXPECT_TRUE(gauges[0]->HasFlag(wxGA_SMOOTH));
+    EXPECT_TRUE(buttons.empty());
+
+    // Hidden by itself at the maximum, and the other windows work again.
+    progress->Update(125);
+    EXPECT_TRUE(dialog->IsShown());
+    progress->Update(251);
+    EXPECT_FALSE(dialog->IsShown());
+    EXPECT_TRUE(GetFrame()->IsEnabled());
+    progress.reset();
     Pump();
 }
 

@@ -38,6 +38,8 @@ void MacAppExtends::ShowDockIcon(bool show)
 
 bool MacAppExtends::IsDockIconHidden() { return DockIconChoice(ChoiceFile()).IsHidden(); }
 
+void MacAppExtends::TakeOverOldChoice() { DockIconChoice(ChoiceFile()).TakeOverLegacy(); }
+
 void MacAppExtends::Activate()
 {
     if (g_host)

@@ -10,7 +10,8 @@ namespace Dravnel
 class IDockIconHost;
 
 /// The program's presence on the desktop, in one place for the windows and the application
-/// object: the main window shown or hidden to the tray (the choice kept for the next start),
+/// object: the main window shown or hidden to the tray (the choice kept in the settings for
+/// the next start),
 /// the start at login (an autostart entry for this executable) and bringing the program to
 /// the front. The user's config folder is `$XDG_CONFIG_HOME` (`~/.config` when unset), read
 /// at each call. Main thread only.
@@ -26,6 +27,8 @@ public:
     static void ShowDockIcon(bool show);
     /// The stored choice, read at start: true when the main window starts hidden.
     static bool IsDockIconHidden();
+    /// Moves a choice that an older release kept in `ChoiceFile` into the settings, once.
+    static void TakeOverOldChoice();
     /// Brings the main window to the front.
     static void Activate();
 
@@ -39,7 +42,7 @@ public:
 
     /// The user's config folder, without a trailing separator.
     static wxString ConfigHome();
-    /// The key file that keeps the dock icon choice.
+    /// The key file in which older releases kept the dock icon choice.
     static wxString ChoiceFile();
     /// The desktop's autostart folder.
     static wxString AutostartFolder();

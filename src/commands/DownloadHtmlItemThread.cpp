@@ -61,13 +61,12 @@ std::string ReadPlainBody(std::istream& body, const wxString& url)
     return bytes;
 }
 
-/// A plain body as text. The two content types the sites declare for their pages are UTF-8;
-/// another declared charset that the decompressor knows is read in that charset; anything
-/// else is taken as UTF-8 with '?' for each invalid sequence.
+/// A plain body as text. A declared charset that the decompressor knows is read in that
+/// charset (UTF-8, as the sites declare for their pages, leniently: a stray invalid byte
+/// costs one character, not the page); anything else is taken as UTF-8 with '?' for each
+/// invalid sequence.
 wxString DecodePlainBody(const std::string& bytes, const wxString& contentType)
 {
-    if (contentType == "text/html; charset=utf-8" || contentType == "application/json; charset=utf-8")
-        return wxString::FromUTF8(bytes.data(), bytes.size());
     wxString text;
     if (wxDecompress::DecodeCharset(bytes, contentType, text))
         return text;

@@ -32,6 +32,7 @@
 
 #include <memory>
 #include <vector>
+#include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
 
@@ -75,6 +76,23 @@ bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParamet
     knownText = a && b ? a->GetText() : known.GetString();
     foundText = a && b ? b->GetText() : found.GetString();
     return a == b && knownText == foundText;
+}
+
+/// The lines the reader recognised (each ends with CR LF), without blanks at their ends and
+/// joined by ",", the separator of an offer's numbers.
+wxString JoinLines(const wxString& text)
+{
+    wxString joined;
+    for (wxString line : wxSplit(text, '\n', '\0'))
+    {
+        line.Trim(true).Trim(false);
+        if (line.empty())
+            continue;
+        if (!joined.empty())
+            joined << ",";
+        joined << line;
+    }
+    return joined;
 }
 
 } // namespace
@@ -405,7 +423,6 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
 
     SimpleReader reader;
     reader.SetMask(block->GetMask());
-    bool downloaded = false;
     for (wxString& value : *values)
     {
         wxHTTPClient client;
@@ -414,16 +431,25 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
         client.SetHeader("Referer", referer);
         if (!proxyHost.empty())
             client.SetProxy(proxyHost, proxyPort);
+        // The address of a picture is no value of the parameter: a picture that cannot be
+        // read leaves the value empty rather than storing its address as, say, a phone number.
         const wxString file = wxHTTPClient::GetFile(value, client, &cookies, wxString());
         if (file.empty())
+        {
+            wxLogError("The picture '%s' of parameter '%s' could not be downloaded; its value stays empty.", value,
+                       parameter->GetName());
+            value.clear();
             continue;
+        }
         wxString text;
-        if (ReadPicture(reader, file, text, block->GetTreshold()) > 0)
-            value = text;
+        const bool read = ReadPicture(reader, file, text, block->GetTreshold()) > 0;
         wxRemoveFile(file);
-        downloaded = true;
+        if (!read)
+            wxLogError("No symbol could be read from the picture '%s' of parameter '%s'; its value stays empty.", value,
+                       parameter->GetName());
+        value = read ? JoinLines(text) : wxString();
     }
-    return downloaded;
+    return true;
 }
 
 wxString ExtractPageTextDataItemThread::CleanDescription(const wxString& text) const
@@ -433,7 +459,9 @@ wxString ExtractPageTextDataItemThread::CleanDescription(const wxString& text) c
         clean.Replace(tag, replacement);
     clean.Replace("\r\n\r\n", "\r\n");
     m_tags.ReplaceAll(&clean, wxString());
-    return clean;
+    // The page's own text: "&amp;" is the page's way of writing "&". Decoded after the tags
+    // went, so that an escaped "&lt;b&gt;" stays text.
+    return DecodeHtmlEntities(clean);
 }
 
 } // namespace Dravnel::Core

@@ -34,9 +34,11 @@ public:
     /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
     /// failed a check comes back with progress bit 16.
     CatalogItem* ParseDetailPage(SearchCriteria* criteria, const wxString& pageText);
-    /// Replaces each picture address among `values` that downloads and reads with the
-    /// recognised text. True when at least one picture was downloaded; false without an OCR
-    /// script, without values or when nothing downloaded.
+    /// Replaces each picture address among `values` with the recognised text, its lines
+    /// joined by "," (the separator of an offer's numbers); a picture that does not download
+    /// or shows no symbol leaves an empty value (logged), never its address. True when the
+    /// values were pictures read so; false, with the values untouched, without an OCR script
+    /// or without values.
     bool OCRAction(wxArrayString* values, const Parameter* parameter);
     /// A description as the page gives it turned into plain text: line-break, paragraph and
     /// list tags become line breaks, a pair of line breaks becomes one, other tags go.

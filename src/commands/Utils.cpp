@@ -90,6 +90,27 @@ void ChooseFree(wxString& text, SearchCriteriaParameter& copy, const SearchCrite
     static_cast<wxVariant&>(copy) = text;
 }
 
+/// A time of day, "HH:MM" or "HH:MM:SS", and nothing else.
+bool ReadTimeOfDay(const wxString& text, wxDateTime& time)
+{
+    wxString::const_iterator end;
+    for (const char* format : {"%H:%M:%S", "%H:%M"})
+        if (time.ParseFormat(text, format, wxDateTime::Today(), &end) && end == text.end())
+            return true;
+    return false;
+}
+
+/// The day `days` back from today in the site's zone at the given time of day there, in
+/// local time.
+wxDateTime DayAtTime(wxDateTime::TZ timeZone, long days, const wxDateTime& time)
+{
+    const wxDateTime::TimeZone zone(timeZone);
+    const wxDateTime::Tm today = wxDateTime::Now().GetTm(zone);
+    wxDateTime date(today.mday, today.mon, today.year, time.GetHour(), time.GetMinute(), time.GetSecond());
+    date -= wxDateSpan::Days(static_cast<int>(days));
+    return date.FromTimezone(zone);
+}
+
 } // namespace
 
 wxDateTime GetLocalTime(wxDateTime::TZ timeZone, const wxString& text)
@@ -102,7 +123,18 @@ wxDateTime GetLocalTime(wxDateTime::TZ timeZone, const wxString& text)
     for (const RelativeUnit& unit : RelativeUnits)
         if (rest.StartsWith(unit.word))
         {
-            const long seconds = LeadingInteger(first) * unit.seconds;
+            const long count = LeadingInteger(first);
+            // A site that writes "yesterday 23:49" gives the time of the day: counting back a
+            // whole day from now would land up to a day off.
+            wxDateTime time;
+            if (unit.seconds % 86400 == 0 && count >= 0 && ReadTimeOfDay(rest.AfterFirst(' '), time))
+            {
+                const wxDateTime date = DayAtTime(timeZone, count * (unit.seconds / 86400), time);
+                if (!date.IsValid() || date > wxDateTime::Now())
+                    return InvalidPostDate(text);
+                return date;
+            }
+            const long seconds = count * unit.seconds;
             if (seconds > 0)
                 return wxDateTime::Now() - wxTimeSpan::Seconds(seconds);
             break;

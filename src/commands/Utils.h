@@ -17,9 +17,11 @@ class SearchCriteria;
 class SearchCriteriaParameter;
 
 /// The publication time of a page text in local time: "<n> <unit>..." (second, minute,
-/// hour, day or week, case-sensitive) counts back from now; otherwise the first word is a
-/// date in the format of the rest, taken as a time of the site's zone. An unreadable or
-/// future date is logged and gives now; a text without a blank gives now.
+/// hour, day or week, case-sensitive) counts back from now; a day or week followed by a time
+/// of day ("1 day 23:49" for yesterday at 23:49, "0 days 09:05" for today) is that time of
+/// the day n days (weeks) back in the site's zone; otherwise the first word is a date in the
+/// format of the rest, taken as a time of the site's zone. An unreadable or future date is
+/// logged and gives now; a text without a blank gives now.
 wxDateTime GetLocalTime(wxDateTime::TZ timeZone, const wxString& text);
 
 /// The text of the number `text` (read in the C locale, 0 when unreadable) given in the

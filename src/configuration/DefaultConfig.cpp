@@ -26,6 +26,7 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <DetailRight><bool>0</bool></DetailRight>
     <AutoSearch><bool>0</bool></AutoSearch>
     <CloseOrHide><bool>1</bool></CloseOrHide>
+    <HideDockIcon><bool>0</bool></HideDockIcon>
     <UseSoundNotif><bool>0</bool></UseSoundNotif>
     <SoundPath><string>sounds/notify2.wav</string></SoundPath>
     <ButtonOpen><string></string></ButtonOpen>
@@ -194,9 +195,9 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <NotebookPaneSize><long>257</long></NotebookPaneSize>
   </ContactScreen>
   <PrintScreen>
-    <VendorPrice><long>0</long></VendorPrice>
+    <VendorPrice><long>1</long></VendorPrice>
     <CustomPercentPrice><double>1</double></CustomPercentPrice>
-    <VendorAddress><long>0</long></VendorAddress>
+    <VendorAddress><long>1</long></VendorAddress>
     <Photo><bool>0</bool></Photo>
   </PrintScreen>
   <ConfigurationScreen>

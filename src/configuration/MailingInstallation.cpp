@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <wx/fileconf.h>
+#include <wx/filename.h>
 #include <wx/log.h>
 
 namespace Dravnel::Configuration
@@ -15,9 +16,13 @@ MailingInstallation MailingInstallation::Read(const wxString& path)
     const std::unique_ptr<wxFileConfig> config = InstallationFile::Open(path);
     if (!config)
     {
-        wxLogWarning("The installation file \"%s\" cannot be read: the shared mail account is unavailable and "
-                     "SMTP passwords of older settings files cannot be deciphered.",
-                     path);
+        // An installation without the file has no shared account: nothing is wrong then.
+        if (wxFileName::FileExists(path))
+            wxLogWarning("The installation file \"%s\" cannot be read: the shared mail account is unavailable and "
+                         "SMTP passwords of older settings files cannot be deciphered.",
+                         path);
+        else
+            wxLogMessage("No installation file \"%s\": the shared mail account is unavailable.", path);
         return values;
     }
 
@@ -28,9 +33,9 @@ MailingInstallation MailingInstallation::Read(const wxString& path)
     values.m_sharedPassword = config->Read("SharedPassword", wxString());
 
     if (!values.HasPassphrase())
-        wxLogWarning("The installation file \"%s\" gives no passphrase: SMTP passwords cannot be deciphered.", path);
+        wxLogMessage("The installation file \"%s\" gives no passphrase: SMTP passwords cannot be deciphered.", path);
     if (!values.HasSharedAccount())
-        wxLogWarning("The installation file \"%s\" gives no complete shared mail account: the shared account is "
+        wxLogMessage("The installation file \"%s\" gives no complete shared mail account: the shared account is "
                      "unavailable, digests need an own SMTP account.",
                      path);
     return values;

@@ -28,8 +28,8 @@ public:
     /// The damaged-database dialog: RESULT_EXIT or RESULT_NEXT; `fullRecovery` tells which
     /// repair the user chose.
     virtual int ShowRepairDataBase(bool& fullRecovery) = 0;
-    /// The content service cannot be reached: RESULT_OFFLINE_MODE, RESULT_TRY_AGAIN or
-    /// RESULT_EXIT (also when the dialog is closed).
+    /// The content service cannot be reached: RESULT_OFFLINE_MODE (also when the dialog is
+    /// closed by its close box), RESULT_TRY_AGAIN or RESULT_EXIT.
     virtual int ShowServerFail() = 0;
     /// The crash dialog, kept on top: after a crash (RESULT_SEND_REPORT or "Continue") or after
     /// a data error (RESULT_SEND_REPORT, RESULT_OFFLINE_MODE or RESULT_EXIT).

@@ -130,6 +130,12 @@ bool InitProcess::RunPass(bool& again)
         }
         else if (m_model.GetLoadState() == ModelApp::LOAD_NO_INTERNET)
             wxLogError("Internet not found. Working off-line.");
+        else if (m_model.IsExitAsked())
+        {
+            // The user ended the program in the account dialog: nothing to report.
+            m_destroy = false;
+            return false;
+        }
         else if (m_model.GetLoadState() != ModelApp::LOAD_VERSION_OUTDATED)
         {
             failed = true;
@@ -187,8 +193,12 @@ bool InitProcess::RunPass(bool& again)
     case ModelApp::LOAD_COMPLETE:
         break;
     default:
-        wxLogError("Some of the available folders was not successfully downloaded. It can be caused by bad Internet "
-                   "connection.");
+        // Without an account by the user's choice nothing was to be downloaded.
+        if (m_model.IsOffLineChosen())
+            wxLogMessage("The program works off-line without an account.");
+        else
+            wxLogError("Some of the available folders was not successfully downloaded. It can be caused by bad "
+                       "Internet connection.");
         break;
     }
     return result;

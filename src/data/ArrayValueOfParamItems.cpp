@@ -30,18 +30,20 @@ int ArrayValueOfParamItems::Index(size_t parameterIndex) const
     return -1;
 }
 
-size_t ArrayValueOfParamItems::Add(size_t parameterIndex, size_t valuePosition)
+size_t ArrayValueOfParamItems::AddParameter(size_t parameterIndex)
 {
     const int found = Index(parameterIndex);
     if (found >= 0)
-    {
-        m_items[found]->GetValuesIndexes()->Add(valuePosition);
         return static_cast<size_t>(found);
-    }
     const size_t position = LowerBound(parameterIndex);
-    auto entry = std::make_unique<ValueOfParamItem>(parameterIndex);
-    entry->GetValuesIndexes()->Add(valuePosition);
-    m_items.insert(m_items.begin() + position, std::move(entry));
+    m_items.insert(m_items.begin() + position, std::make_unique<ValueOfParamItem>(parameterIndex));
+    return position;
+}
+
+size_t ArrayValueOfParamItems::Add(size_t parameterIndex, size_t valuePosition)
+{
+    const size_t position = AddParameter(parameterIndex);
+    m_items[position]->GetValuesIndexes()->Add(valuePosition);
     return position;
 }
 

@@ -20,6 +20,10 @@ public:
     /// Adds a value position to the parameter's entry (a position already there is added
     /// again), creating the entry when missing; returns the entry's position.
     size_t Add(size_t parameterIndex, size_t valuePosition);
+    /// The parameter's entry, created without values when missing (a parameter that has no
+    /// listed values, such as a phone number or an address read as free text); returns its
+    /// position.
+    size_t AddParameter(size_t parameterIndex);
     /// Removes one equal value position; nothing happens without an entry.
     void Remove(size_t parameterIndex, size_t valuePosition);
     /// Removes the parameter's entry, if any.

@@ -91,6 +91,22 @@ void SetChosen(const ParameterValue* value, const wxString& text, int64_t* index
         field = value->GetText();
 }
 
+/// The fuel and the gearbox share one column: a site that gives both keeps both, the fuel
+/// first ("Hybrid, Automatic"), rather than the one read last. A text already there (the
+/// same value read again) is not added twice.
+void AddFuelOrGearbox(wxString& field, const wxString& text, bool fuel)
+{
+    if (text.empty())
+        return;
+    for (wxString part : wxSplit(field, ',', '\0'))
+        if (part.Trim(true).Trim(false) == text)
+            return;
+    if (field.empty())
+        field = text;
+    else
+        field = fuel ? text + ", " + field : field + ", " + text;
+}
+
 /// Door and seat counts.
 int64_t GetCount(const SearchCriteriaParameter& entry, const ParameterValue* value, const wxString& text)
 {
@@ -340,10 +356,11 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
     case Parameter::CMT_FUEL_TYPE:
     case Parameter::CMT_GEARBOX:
     {
-        int64_t& index =
-            entry.GetParameter()->GetModelType() == Parameter::CMT_FUEL_TYPE ? row.indxFUELTYPE : row.indxGEARBOX;
-        if (value || hasText)
-            SetChosen(value, text, &index, EditDetails().fuelTypeOrGearbox);
+        const bool fuel = entry.GetParameter()->GetModelType() == Parameter::CMT_FUEL_TYPE;
+        if (value)
+            (fuel ? row.indxFUELTYPE : row.indxGEARBOX) = static_cast<int64_t>(value->GetId());
+        const wxString shown = value ? (value->IsAnyValue() ? wxString() : value->GetText()) : text;
+        AddFuelOrGearbox(EditDetails().fuelTypeOrGearbox, shown, fuel);
         break;
     }
     case Parameter::CMT_CUBIC_CAPACITY:

@@ -338,10 +338,10 @@ void DataBaseProvider::AddParameter(SearchCriteria* criteria, size_t paramId, si
         size_t defaultPosition = 0;
         auto added = std::make_unique<SearchCriteriaParameter>(
             parameter, chosen, parameter->FindDefaultValue(allowed, defaultPosition), static_cast<size_t>(entry), true);
-        const bool textChoice =
-            !chosen || (chosen->GetValue() && chosen->GetValue()->GetType() == ClassValue::TYPE_STRING);
-        if (textChoice && parameter->GetParameterUI() &&
-            parameter->GetParameterUI()->GetElementUI() == ParameterUI::UI_TEXT)
+        // A free-text parameter gets back what was typed, whatever its chosen value holds: a
+        // typed price keeps the site's "any" value, a number, as its chosen value, and without
+        // its text the request would fail its check and be switched off at every start.
+        if (parameter->GetParameterUI() && parameter->GetParameterUI()->GetElementUI() == ParameterUI::UI_TEXT)
             static_cast<wxVariant&>(*added) = text;
         parameters.Add(added.release());
     }

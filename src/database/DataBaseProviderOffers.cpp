@@ -311,8 +311,11 @@ bool DataBaseProvider::MarkCatalogItems(const ArraySizeT& catalogIds, bool read)
     const wxString ids = m_queryBuilder->GenarateINListIds(catalogIds);
     if (ids.empty())
         return false;
-    return m_database->ExecuteNonQuery(wxString("UPDATE CatalogItem SET stateTypeId=") + (read ? "1" : "0") +
-                                       " WHERE catalogId IN (" + ids + ");");
+    // Only the read bit changes: a binned offer (a favourite stays listed while binned) stays
+    // in the bin.
+    return m_database->ExecuteNonQuery(wxString("UPDATE CatalogItem SET stateTypeId=") +
+                                       (read ? "stateTypeId|1" : "stateTypeId&2") + " WHERE catalogId IN (" + ids +
+                                       ");");
 }
 
 bool DataBaseProvider::DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int))

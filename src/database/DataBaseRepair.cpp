@@ -1,5 +1,6 @@
 // Check and dump-and-rebuild repair of the database file: members of DataBase kept apart
 // from the connection's everyday statements.
+#include "data/PrivateFiles.h"
 #include "database/DataBase.h"
 #include "database/DataBaseLock.h"
 #include "database/DataBaseSchema.h"
@@ -562,7 +563,7 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
     // read; a hard link keeps the database name present at every moment.
     const wxString oldFile = MakeBackupName();
     if (oldFile.empty() ||
-        (::link(m_fileName.fn_str(), oldFile.fn_str()) != 0 && !wxCopyFile(m_fileName, oldFile, false)))
+        (::link(m_fileName.fn_str(), oldFile.fn_str()) != 0 && !PrivateFiles::Copy(m_fileName, oldFile)))
     {
         wxLogError("Cannot keep the damaged database \"%s\" while it is replaced.", m_fileName);
         RemoveWithSideFiles(dumpFile);

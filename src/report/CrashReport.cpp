@@ -97,9 +97,10 @@ wxString CrashReport::ArchiveName(const wxDateTime& time, const wxString& email)
     for (wxString::iterator it = name.begin(); it != name.end(); ++it)
     {
         const wxUniChar c = *it;
-        const bool kept = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
-                          c == '_' || c == '@' || c == '+';
-        if (!kept)
+        // ":" and "-" by the name's format. A separator would make the name a path on the
+        // server, and a line break or another control character would end the transfer
+        // command early and start one of the e-mail's making.
+        if (c == ':' || c == '-' || c == '/' || c == '\\' || c < 0x20 || c == 0x7f)
             *it = '_';
     }
     return name + ".zip";

@@ -39,9 +39,9 @@ public:
     /// The description, a line break, "From:" and the e-mail.
     static wxString ReportText(const wxString& description, const wxString& email);
     /// The name the archive gets on the server: the time in ISO 8601 ("T" between date and
-    /// time), a space and the e-mail, every character other than ASCII letters, digits, ".",
-    /// "_", "@" and "+" replaced by "_", then ".zip". Safe as a file name anywhere: it never
-    /// holds a path separator or a line break.
+    /// time), a space and the e-mail, with every ":" and "-" replaced by "_", then ".zip".
+    /// Path separators and control characters are replaced by "_" too, so the name never
+    /// names a folder on the server nor breaks the transfer command.
     static wxString ArchiveName(const wxDateTime& time, const wxString& email);
 
 private:

@@ -84,8 +84,56 @@ wxString ToText(const std::string& bytes, const wxString& contentType)
     if (wxDecompress::DecodeCharset(bytes, contentType, text))
         return text;
     wxLogMessage("Use default convert('utf-8') for %s", contentType);
-    return wxString(bytes.data(), wxConvUTF8, bytes.size());
+    return wxDecompress::DecodeUtf8Page(bytes, contentType);
 }
+
+/// The length of the valid UTF-8 sequence at `at` (at most `left` bytes), or 0 when the
+/// bytes there begin no valid sequence; `invalid` then gets the length of the longest start
+/// of one (at least 1), which is replaced as one.
+size_t Utf8Sequence(const unsigned char* at, size_t left, size_t& invalid)
+{
+    const unsigned char lead = at[0];
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+    {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    }
+    else if (lead >= 0xF0 && lead <= 0xF4)
+    {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    }
+    invalid = 1;
+    if (length == 0)
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+    {
+        if (k >= left || at[k] < (k == 1 ? low : 0x80) || at[k] > (k == 1 ? high : 0xBF))
+            return 0;
+        invalid = k + 1;
+    }
+    return length;
+}
+
+/// The code point of a valid sequence of `length` bytes.
+wxUniChar::value_type Utf8CodePoint(const unsigned char* at, size_t length)
+{
+    static const unsigned char leadMask[] = {0, 0x7F, 0x1F, 0x0F, 0x07};
+    wxUniChar::value_type code = at[0] & leadMask[length];
+    for (size_t k = 1; k < length; ++k)
+        code = (code << 6) | (at[k] & 0x3F);
+    return code;
+}
+
+/// Replacements in a body that still count as stray bytes of a UTF-8 page, whatever else it holds.
+constexpr size_t StrayReplacements = 3;
 
 } // namespace
 
@@ -134,11 +182,72 @@ bool wxDecompress::Inflate(const void* data, size_t size, std::string& inflated)
                        });
 }
 
+size_t wxDecompress::DecodeUtf8(const std::string& bytes, wxString& text, size_t& valid)
+{
+    valid = 0;
+    text.clear();
+    // Almost every page is valid: the toolkit's strict conversion reads those at its pace.
+    if (bytes.find('\0') == std::string::npos)
+    {
+        text = wxString(bytes.data(), wxConvUTF8, bytes.size());
+        if (!text.empty() || bytes.empty())
+        {
+            for (const unsigned char byte : bytes)
+                valid += byte >= 0xC0;
+            return 0;
+        }
+    }
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const size_t size = bytes.size();
+    size_t replaced = 0;
+    text.reserve(size);
+    for (size_t at = 0; at < size;)
+    {
+        if (data[at] != 0 && data[at] < 0x80)
+        {
+            text += wxUniChar(static_cast<wxUniChar::value_type>(data[at]));
+            ++at;
+            continue;
+        }
+        size_t invalid = 1;
+        const size_t length = data[at] == 0 ? 0 : Utf8Sequence(data + at, size - at, invalid);
+        if (length == 0)
+        {
+            text += wxUniChar(0xFFFD);
+            ++replaced;
+            at += invalid;
+            continue;
+        }
+        text += wxUniChar(Utf8CodePoint(data + at, length));
+        ++valid;
+        at += length;
+    }
+    return replaced;
+}
+
+wxString wxDecompress::DecodeUtf8Page(const std::string& bytes, const wxString& contentType)
+{
+    wxString text;
+    size_t valid = 0;
+    const size_t replaced = DecodeUtf8(bytes, text, valid);
+    if (replaced == 0)
+        return text;
+    if (replaced > StrayReplacements && replaced > valid)
+    {
+        wxLogError("The body declared as '%s' is not UTF-8: %zu of its %zu non-ASCII characters are invalid",
+                   contentType, replaced, replaced + valid);
+        return wxString();
+    }
+    wxLogWarning("%zu invalid or NUL byte sequences of a body declared as '%s' were replaced by U+FFFD", replaced,
+                 contentType);
+    return text;
+}
+
 bool wxDecompress::DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text)
 {
-    // Strict conversions: bytes that are not valid in the charset give an empty text.
     if (contentType.Contains("utf-8"))
-        text = wxString(bytes.data(), wxConvUTF8, bytes.size());
+        text = DecodeUtf8Page(bytes, contentType);
+    // Strict conversions: bytes that are not valid in the charset give an empty text.
     else if (contentType.Contains("windows-1251"))
         text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1251), bytes.size());
     else if (contentType.Contains("iso-8859-1"))

@@ -29,9 +29,21 @@ public:
     static bool Inflate(const void* data, size_t size, std::string& inflated);
 
     /// `bytes` as text by the charset that the lower-case content type names (UTF-8,
-    /// windows-1251 or ISO-8859-1), strictly: bytes invalid in the charset give an empty
-    /// text. False, `text` untouched, when the content type names none of them.
+    /// windows-1251 or ISO-8859-1). UTF-8 is read leniently (`DecodeUtf8Page`); the one-byte
+    /// charsets strictly: bytes invalid in the charset give an empty text. False, `text`
+    /// untouched, when the content type names none of them.
     static bool DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text);
+
+    /// A page's UTF-8 bytes as text: a stray invalid byte or NUL must not cost the whole page,
+    /// so each becomes U+FFFD (logged). A body most of whose non-ASCII sequences are invalid
+    /// is in another charset than declared and gives an empty text (logged), as its text
+    /// would be garbage.
+    static wxString DecodeUtf8Page(const std::string& bytes, const wxString& contentType);
+
+    /// UTF-8 bytes as text, each NUL byte and each invalid sequence (the longest start of a
+    /// valid sequence, or one byte) replaced by U+FFFD. Returns the number replaced; `valid`
+    /// gets the number of valid characters of more than one byte.
+    static size_t DecodeUtf8(const std::string& bytes, wxString& text, size_t& valid);
 
     /// The one size limit in bytes of every body: each body the HTTP client and the
     /// content-service client read, each compressed body collected here and each inflated

@@ -1,6 +1,5 @@
 #include "appextends/MacAppExtends.h"
 
-#include "appextends/DockIconChoice.h"
 #include "appextends/IDockIconHost.h"
 #include "appextends/LoginItems.h"
 #include "configuration/FieldInfo.h"
@@ -18,7 +17,6 @@
 namespace
 {
 
-using Dravnel::DockIconChoice;
 using Dravnel::IDockIconHost;
 using Dravnel::LoginItems;
 using Dravnel::MacAppExtends;
@@ -158,11 +156,29 @@ TEST(MacAppExtendsTest, StartAtLoginSettingWritesOrRemovesTheEntry)
     delete Dravnel::Configuration::Settings::GetInstance();
 }
 
-TEST(MacAppExtendsTest, HiddenMainWindowIsRememberedForTheNextStart)
+/// The built-in settings while it lives.
+class DefaultSettings
+{
+public:
+    DefaultSettings()
+    {
+        Dravnel::Configuration::Settings::GetInstance()->Crear();
+        Dravnel::Configuration::SettingsFile::CompleteFromDefault(Dravnel::Configuration::Settings::GetInstance());
+    }
+    ~DefaultSettings() { delete Dravnel::Configuration::Settings::GetInstance(); }
+    DefaultSettings(const DefaultSettings&) = delete;
+    DefaultSettings& operator=(const DefaultSettings&) = delete;
+};
+
+bool HideSetting()
+{
+    return Dravnel::Configuration::Settings::GetInstance()->GetField("MainFrame", "HideDockIcon")->GetValue().GetBool();
+}
+
+TEST(MacAppExtendsTest, HiddenMainWindowIsRememberedInTheSettingsNotInTheConfigFolder)
 {
     const ConfigHome home;
-    ASSERT_TRUE(wxFileName::Mkdir(home.File("dravnel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    ASSERT_TRUE(WriteBytes(home.File("dravnel/dravnel.conf"), "Other=kept\n"));
+    const DefaultSettings settings;
     RecordingDockHost host;
 
     // A first start shows the window.
@@ -171,8 +187,10 @@ TEST(MacAppExtendsTest, HiddenMainWindowIsRememberedForTheNextStart)
     MacAppExtends::SetDockIconHost(&host);
     MacAppExtends::ShowDockIcon(false);
     EXPECT_EQ((std::vector<std::string>{"hide"}), host.calls);
-    EXPECT_TRUE(DockIconChoice(home.File("dravnel/dravnel.conf")).IsHidden());
-    EXPECT_NE(std::string::npos, ReadBytes(home.File("dravnel/dravnel.conf")).find("Other=kept"));
+    EXPECT_TRUE(HideSetting());
+    EXPECT_TRUE(MacAppExtends::IsDockIconHidden());
+    // Nothing outside the data folder: another data folder starts as its own settings say.
+    EXPECT_FALSE(wxFileName::Exists(home.File("dravnel")));
 
     host.calls.clear();
     MacAppExtends::ShowDockIcon(true);
@@ -180,11 +198,49 @@ TEST(MacAppExtendsTest, HiddenMainWindowIsRememberedForTheNextStart)
     EXPECT_EQ((std::vector<std::string>{"show", "raise", "raise"}), host.calls);
     EXPECT_FALSE(MacAppExtends::IsDockIconHidden());
 
-    // Without windows only the choice is stored; a missing config folder is created.
+    // Without windows only the choice is stored.
     MacAppExtends::SetDockIconHost(nullptr);
-    ASSERT_TRUE(wxFileName::Rmdir(home.File("dravnel"), wxPATH_RMDIR_RECURSIVE));
     MacAppExtends::ShowDockIcon(false);
     EXPECT_TRUE(MacAppExtends::IsDockIconHidden());
+}
+
+TEST(MacAppExtendsTest, ChoiceOfAnOlderReleaseIsTakenOverOnce)
+{
+    const ConfigHome home;
+    const wxString file = home.File("dravnel/dravnel.conf");
+    const struct
+    {
+        const char* name;
+        std::string text;
+        bool hidden;
+        bool fileStays;
+    } cases[] = {
+        {"hidden, alone", "HideDockIcon=1\n", true, false},
+        {"shown, beside another key", "Other=kept\nHideDockIcon=0\n", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const DefaultSettings settings;
+        ASSERT_TRUE(wxFileName::Mkdir(home.File("dravnel"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(WriteBytes(file, c.text));
+        // The opposite of the old choice, to see it taken.
+        Dravnel::Configuration::Settings::GetInstance()->GetField("MainFrame", "HideDockIcon")->GetValue() =
+            wxVariant(!c.hidden);
+        MacAppExtends::TakeOverOldChoice();
+        EXPECT_EQ(c.hidden, MacAppExtends::IsDockIconHidden());
+        EXPECT_EQ(c.fileStays, wxFileName::FileExists(file));
+        if (c.fileStays)
+        {
+            EXPECT_NE(std::string::npos, ReadBytes(file).find("Other=kept"));
+            EXPECT_EQ(std::string::npos, ReadBytes(file).find("HideDockIcon"));
+        }
+        // Read once: a later change is not overwritten by the old file.
+        MacAppExtends::ShowDockIcon(c.hidden);
+        MacAppExtends::TakeOverOldChoice();
+        EXPECT_EQ(!c.hidden, MacAppExtends::IsDockIconHidden());
+        wxFileName::Rmdir(home.File("dravnel"), wxPATH_RMDIR_RECURSIVE);
+    }
 }
 
 TEST(MacAppExtendsTest, ConfigHomeFollowsTheDesktopsRule)

@@ -197,6 +197,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "no text could be read"}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
+TEST_F(CatalogDownload, APageWithStrayInvalidBytesIsKeptWithReplacementCharacters)
+{
+    // A NUL and a byte that is no UTF-8, in a plain page and in a gzipped one: each costs one
+    // character, not the page (no second request), and the log says so.
+    const std::string page = std::string("<main>Cars") + '\0' + " \xFF ok</main>";
+    server.Route("/list",
+                 [&page](HTTPServerRequest& request, HTTPServerResponse& response, int)
+                 {
+                     if (request.getURI().find("gzip") != std::string::npos)
+                     {
+                         response.set("Content-Encoding", "gzip");
+                         PageServer::Send(response, 200, Html, PageServer::Gzip(page));
+                     }
+                     else
+                         PageServer::Send(response, 200, Html, page);
+                 });
+    for (const char* target : {"/list", "/list?gzip"})
+    {
+        CommandHarness plain(COMMAND_TYPE_DOWNLOAD_HTML, server.Url(target));
+        plain.SetConst("TypePage", new ClassValue(0));
+        LogCapture log;
+        ASSERT_TRUE(plain.Run()) << target;
+        EXPECT_EQ(wxString::FromUTF8("<main>Cars\xEF\xBF\xBD \xEF\xBF\xBD ok</main>"), plain.Output("CatalogPageText"))
+            << target;
+        EXPECT_TRUE(log.Contains("were replaced by U+FFFD", wxLOG_Warning)) << target;
+        EXPECT_FALSE(log.Contains("no text could be read")) << target;
+    }
+    EXPECT_EQ(2u, server.Requests().size());
+}
+
 TEST_F(CatalogDownload, OneByteCharsetsAreDecodedAndUnknownOnesReadAsUtf8)
 {
     server.Route("/list",

@@ -62,6 +62,40 @@ TEST(PublicationDate, RelativeAbsoluteAndRejectedTexts)
     }
 }
 
+TEST(PublicationDate, ARelativeDayWithATimeOfDayIsThatTimeOfThatDay)
+{
+    // The site's zone is two hours east of Greenwich; its days are counted there.
+    constexpr time_t Zone = 7200;
+    constexpr time_t Day = 86400;
+    struct Case
+    {
+        const char* text;
+        time_t daysBack;
+        time_t secondOfDay;
+    };
+    const Case cases[] = {
+        {"1 day 23:49", 1, 23 * 3600 + 49 * 60},
+        {"0 days 00:00", 0, 0},
+        {"2 days 09:05:30", 2, 9 * 3600 + 5 * 60 + 30},
+        {"1 week 10:00", 7, 10 * 3600},
+    };
+    for (const Case& c : cases)
+    {
+        Dravnel::Test::LogCapture log;
+        const time_t before = (time(nullptr) + Zone) / Day;
+        const wxDateTime date = GetLocalTime(wxDateTime::GMT2, c.text);
+        if ((time(nullptr) + Zone) / Day != before)
+            continue; // midnight passed in the site's zone
+        ASSERT_TRUE(date.IsValid()) << c.text;
+        EXPECT_EQ((before - c.daysBack) * Day - Zone + c.secondOfDay, date.GetTicks()) << c.text;
+        EXPECT_FALSE(log.Contains(InvalidDate)) << c.text;
+    }
+    // Words after the unit that are no time of day count back from now, as before.
+    const time_t now = time(nullptr);
+    EXPECT_NEAR(double(now - Day), double(GetLocalTime(wxDateTime::GMT2, "1 day 25:00").GetTicks()), 2.0);
+    EXPECT_NEAR(double(now - Day), double(GetLocalTime(wxDateTime::GMT2, "1 day ago").GetTicks()), 2.0);
+}
+
 TEST(MeasureText, ConvertsToTheBaseUnitInTheCLocale)
 {
     Measure::InitRate();

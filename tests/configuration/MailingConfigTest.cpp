@@ -313,9 +313,9 @@ TEST(MailingInstallationMissing, SharedAccountIsUnavailableAndOwnPasswordsAreKep
     MailingConfig::SetAccountStore(&store);
     LogCapture log;
     MailingConfig* mailing = MailingConfig::GetInstance();
-    const std::vector<wxString> warnings = log.Texts(wxLOG_Warning);
-    ASSERT_EQ(1u, warnings.size());
-    EXPECT_TRUE(warnings[0].Contains("the shared mail account is unavailable")) << warnings[0];
+    // No file is an installation without a shared account, not a fault.
+    EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+    EXPECT_TRUE(log.Contains("the shared mail account is unavailable", wxLOG_Message));
 
     EXPECT_EQ(60, mailing->GetTimeInterval());
     EXPECT_EQ(2525, mailing->GetSMTPPort(true));

@@ -302,13 +302,25 @@ TEST(CatalogItemTest, AddIndexByModelType)
         {"fuel type without value and text", 14, 0, NoValue(), g_none, "",
          [](CatalogItem& item) { item.SetFuelTypeOrGearbox("Petrol"); },
          [](auto& item, auto&, auto&) { EXPECT_EQ("Petrol", item.GetFuelTypeOrGearbox()); }},
-        {"gearbox writes the same text field", 15, 0, NoValue(), g_none, "Manual",
+        // Fuel and gearbox share the text field: both are kept, the fuel first, whichever
+        // was read first, and a text read again is kept once.
+        {"gearbox joins the fuel in the text field", 15, 0, NoValue(), g_none, "Manual",
          [](CatalogItem& item) { item.SetFuelTypeOrGearbox("Petrol"); },
          [](auto& item, auto& row, auto&)
          {
              EXPECT_EQ(-1, row.indxGEARBOX);
-             EXPECT_EQ("Manual", item.GetFuelTypeOrGearbox());
+             EXPECT_EQ("Petrol, Manual", item.GetFuelTypeOrGearbox());
          }},
+        {"fuel goes before the gearbox", 14, 0, Text(142, "Hybrid"), g_none, "hybrid",
+         [](CatalogItem& item) { item.SetFuelTypeOrGearbox("Automatic"); },
+         [](auto& item, auto& row, auto&)
+         {
+             EXPECT_EQ(142, row.indxFUELTYPE);
+             EXPECT_EQ("Hybrid, Automatic", item.GetFuelTypeOrGearbox());
+         }},
+        {"gearbox read again is kept once", 15, 0, Text(150, "Automatic"), g_none, "auto",
+         [](CatalogItem& item) { item.SetFuelTypeOrGearbox("Hybrid, Automatic"); },
+         [](auto& item, auto&, auto&) { EXPECT_EQ("Hybrid, Automatic", item.GetFuelTypeOrGearbox()); }},
         {"gearbox value", 15, 0, Text(150, "Automatic"), g_none, "auto", nullptr,
          [](auto&, auto& row, auto&)
          {

@@ -234,6 +234,38 @@ TEST_F(CriteriaStorageTest, RequestFailingItsRuleLoadsDisabledAndFlagged)
     EXPECT_TRUE(loaded[1]->HasErrors());
 }
 
+TEST_F(CriteriaStorageTest, TypedPriceBesideItsNumericAnyValueComesBackAndKeepsTheRequestEnabled)
+{
+    // A price field as sites define it: free text that must be digits, whose only value is the
+    // "any" value holding the number 0. The request keeps that value and the typed text.
+    auto* rule = new ValidateExpression();
+    rule->SetCondition(ValidateExpression::CONDITION_INSIDE);
+    rule->SetText("^[0-9]+$");
+    rule->SetLower(new ClassValue(1L));
+    rule->SetUpper(new ClassValue(1000000L));
+    auto* ui = new ParameterUI(ParameterUI::UI_TEXT, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE,
+                               ParameterUI::COMPARE_NONE, "Price", rule, new DependentChanges());
+    auto* price =
+        new Parameter(Parameter::SEND_PARAMETER, 5, "price_from", nullptr, Parameter::RANGE_SIGN_NONE, ui, nullptr);
+    price->SetId(50);
+    price->GetValues().Add(new ParameterValue(501, 0, 0.0, 0, nullptr, "any", "", new ClassValue(0L), false, true));
+    price->GetValuesIndexs().Add(501, 0);
+    WebSite* site = m_sites.site.Site();
+    site->GetParametersIndexs().Add(50, site->GetParameters().GetCount());
+    site->GetParameters().Add(price);
+    m_sites.site.AllowAll(m_sites.page, 4);
+
+    std::unique_ptr<SearchCriteria> criteria(SiteBuilder::MakeCriteria(m_sites.page, 0, "BMW 320, Diesel"));
+    static_cast<wxVariant&>(*criteria->GetParameters()[3]) = wxString("1000");
+    ASSERT_TRUE(m_provider.InsertCriteria(criteria.get()));
+
+    const SearchCriteria* loaded = LoadOne();
+    EXPECT_EQ(loaded->GetParameters()[3]->GetString(), "1000");
+    EXPECT_EQ(loaded->GetParameters()[3]->GetValue(), price->GetValues()[0]);
+    EXPECT_TRUE(loaded->IsEnabled()) << "a restart must not switch off a request the user saved";
+    EXPECT_FALSE(loaded->HasErrors());
+}
+
 } // namespace
 
 namespace

@@ -244,13 +244,16 @@ TEST_F(OfferStorageTest, StatesMoveThroughReadUnreadAndBin)
     EXPECT_FALSE(m_provider.MarkCatalogItems(none, true));
     EXPECT_FALSE(m_provider.DeleteCatalogItems(&none));
     EXPECT_TRUE(m_provider.MarkCatalogItems(Ids({offers[3]->GetId()}), true));
-    EXPECT_EQ("1", state(3)) << "marking read also takes the offer out of the bin";
-    EXPECT_TRUE(m_provider.MarkCatalogItems(Ids({offers[2]->GetId(), offers[3]->GetId()}), false));
-    EXPECT_EQ("0", state(2));
-    EXPECT_EQ("0", state(3));
-    const ArraySizeT bin = Ids({offers[3]->GetId()});
-    EXPECT_TRUE(m_provider.DeleteCatalogItems(&bin));
+    EXPECT_EQ("3", state(3)) << "marking a binned offer read leaves it in the bin";
+    EXPECT_TRUE(m_provider.MarkCatalogItems(Ids({offers[1]->GetId(), offers[2]->GetId(), offers[3]->GetId()}), false));
+    EXPECT_EQ("0", state(1));
+    EXPECT_EQ("2", state(2));
     EXPECT_EQ("2", state(3));
+    EXPECT_TRUE(m_provider.MarkCatalogItems(Ids({offers[1]->GetId()}), true));
+    EXPECT_EQ("1", state(1));
+    const ArraySizeT bin = Ids({offers[1]->GetId()});
+    EXPECT_TRUE(m_provider.DeleteCatalogItems(&bin));
+    EXPECT_EQ("3", state(1));
 }
 
 TEST_F(OfferStorageTest, NodeBinningMovesTheOffersOfItsPeriod)

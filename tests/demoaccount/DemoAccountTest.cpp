@@ -46,7 +46,7 @@ using Dravnel::Test::TempDir;
 using Dravnel::Test::WriteBytes;
 
 const char* const DemoAccounts = DRAVNEL_SOURCE_DIR "/tools/contentservice/accounts.example";
-const AccountData Demo{"demo@dravnel.test", "demo-key-2", "demo-key-1", ""};
+const AccountData Demo{"demo@dravnel.test", "856c337a13bdb095c855b095482b1785", "2b179c74a864f7e18ab89c10ecc561e4", ""};
 
 /// Writes the demo site's definitions for an address into the folder, as the demo site does
 /// at start; the site itself need not run for the request to be made.
@@ -183,22 +183,22 @@ void PrintTo(const StoreCase& c, std::ostream* out) { *out << c.name; }
 
 const AccountData Dealer{"dealer@dravnel.test", "own-2", "own-1", "own-token"};
 
-INSTANTIATE_TEST_SUITE_P(Cases, StoreAccountTest,
-                         testing::Values(StoreCase{"EmptyStore", {}, "", DemoAccount::WRITTEN, Demo},
-                                         StoreCase{"SameAccountOldKeys",
-                                                   {"demo@dravnel.test", "old-2", "old-1", "old-token"},
-                                                   "",
-                                                   DemoAccount::WRITTEN,
-                                                   {"demo@dravnel.test", "demo-key-2", "demo-key-1", "old-token"}},
-                                         StoreCase{"SameAccountAlreadyStored",
-                                                   {"demo@dravnel.test", "demo-key-2", "demo-key-1", "old-token"},
-                                                   "",
-                                                   DemoAccount::KEPT,
-                                                   {"demo@dravnel.test", "demo-key-2", "demo-key-1", "old-token"}},
-                                         StoreCase{"UsersOwnAccount", Dealer, "", DemoAccount::KEPT, Dealer},
-                                         StoreCase{
-                                             "StoreLocked", {}, "the keyring is locked", DemoAccount::FAILED, {}}),
-                         [](const testing::TestParamInfo<StoreCase>& param) { return std::string(param.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StoreAccountTest,
+    testing::Values(StoreCase{"EmptyStore", {}, "", DemoAccount::WRITTEN, Demo},
+                    StoreCase{"SameAccountOldKeys",
+                              {"demo@dravnel.test", "old-2", "old-1", "old-token"},
+                              "",
+                              DemoAccount::WRITTEN,
+                              {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"}},
+                    StoreCase{"SameAccountAlreadyStored",
+                              {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"},
+                              "",
+                              DemoAccount::KEPT,
+                              {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"}},
+                    StoreCase{"UsersOwnAccount", Dealer, "", DemoAccount::KEPT, Dealer},
+                    StoreCase{"StoreLocked", {}, "the keyring is locked", DemoAccount::FAILED, {}}),
+    [](const testing::TestParamInfo<StoreCase>& param) { return std::string(param.param.name); });
 
 TEST(StoreAccountErrorsTest, AnUnreadableAccountsFileIsNamedAndNothingIsStored)
 {

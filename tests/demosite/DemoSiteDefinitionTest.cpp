@@ -9,9 +9,16 @@
 #include "SiteClient.h"
 #include "core/handlers/Handlers.h"
 #include "data/CommandData.h"
+#include "data/DependentChanges.h"
+#include "data/DependentChangesItem.h"
+#include "data/DependentChangesValues.h"
+#include "data/HookValues.h"
 #include "data/NetworkSettings.h"
 #include "data/Parameter.h"
+#include "data/ParameterId.h"
 #include "data/ParameterParseInfo.h"
+#include "data/ParameterUI.h"
+#include "data/ParameterValue.h"
 #include "data/ValueData.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -351,8 +358,8 @@ protected:
             return {"USD"};
         if (kind == "fuel")
             return {o->fuel};
-        if (kind == "city")
-            return {o->city};
+        if (kind == "gearbox")
+            return {o->gearbox};
         if (kind == "phone")
             return {a + "/phone/" + n + ".png"};
         ADD_FAILURE() << "unknown expected value '" << kind << "'";
@@ -480,6 +487,84 @@ TEST_F(DemoSiteDefinition, TheReaderTakesTheDefinitionForTheSitesAddress)
     const CommandData& detail = *cars.GetWorkflows()[0]->GetCommands()[3];
     EXPECT_EQ(1, detail.GetValuesHashMap().Find("TypePage")->GetValue()->GetInt());
     EXPECT_EQ(2, detail.GetValuesHashMap().Find("DeepLevelOfSubPages")->GetValue()->GetInt());
+}
+
+TEST_F(DemoSiteDefinition, ChoosingAMakeOffersThatMakesModelsAsTheCatalogKnowsThem)
+{
+    ASSERT_TRUE(g_world->problem.empty()) << g_world->problem;
+    // On both the global site and the demo site, each make offers exactly the models the
+    // offer generator makes for it (send values as the catalog takes them) and "Any model";
+    // "Any make" offers every model.
+    for (const WebSite* site : {g_world->global.get(), g_world->demo.get()})
+    {
+        SCOPED_TRACE(site->GetName().utf8_string());
+        const auto named = [site](const char* name)
+        {
+            for (size_t p = 0; p < site->GetParameters().GetCount(); ++p)
+                if (site->GetParameters()[p]->GetName() == name)
+                    return site->GetParameters()[p];
+            return static_cast<Parameter*>(nullptr);
+        };
+        const Parameter* make = named("make");
+        const Parameter* model = named("model");
+        ASSERT_TRUE(make && model);
+        const auto send = [](const Parameter* parameter, size_t id)
+        {
+            for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
+                if (parameter->GetValues()[k]->GetId() == id)
+                    return parameter->GetValues()[k]->GetSendValue().utf8_string();
+            return std::string("?");
+        };
+        ASSERT_NE(nullptr, make->GetParameterUI()->GetDependentChanges());
+        const DependentChangesItems* items =
+            make->GetParameterUI()->GetDependentChanges()->GetItems(site->GetWebPages()[0]->GetId());
+        ASSERT_NE(nullptr, items);
+        std::map<std::string, std::set<std::string>> offered;
+        for (size_t i = 0; i < items->GetCount(); ++i)
+        {
+            const DependentChangesItem& item = *(*items)[i];
+            ASSERT_EQ(1u, item.GetHookValues()->GetValuesIds().GetCount());
+            ASSERT_TRUE(item.GetValues()->IsShow());
+            ASSERT_EQ(1u, item.GetValues()->GetValuesIds().GetCount());
+            const ParameterId& entry = *item.GetValues()->GetValuesIds()[0];
+            EXPECT_EQ(model->GetId(), entry.GetParameterId());
+            std::set<std::string>& models = offered[send(make, item.GetHookValues()->GetValuesIds()[0])];
+            for (size_t id : entry.GetValuesIds())
+                models.insert(send(model, id));
+        }
+        std::map<std::string, std::set<std::string>> expected;
+        const std::vector<std::string>& makes = Dravnel::DemoSite::OfferGenerator::Makes();
+        const std::vector<std::string>& models = Dravnel::DemoSite::OfferGenerator::Models();
+        for (size_t m = 0; m < makes.size(); ++m)
+            expected[makes[m]] = {"", models[m * 3], models[m * 3 + 1], models[m * 3 + 2]};
+        expected[""] = std::set<std::string>(models.begin(), models.end());
+        expected[""].insert("");
+        EXPECT_EQ(expected, offered);
+    }
+}
+
+TEST_F(DemoSiteDefinition, TheDateProceduresWriteARelativeDayAsTheReaderTakesIt)
+{
+    ASSERT_TRUE(g_world->problem.empty()) << g_world->problem;
+    // "yesterday 23:49" and "today 09:05" become a day count and the time of that day.
+    struct Case
+    {
+        const char* script;
+        const char* page;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"catalog.ps", "<span class=\"date\">yesterday 23:49</span>", "1 day 23:49"},
+        {"catalog.ps", "<span class=\"date\">Today 09:05</span>", "0 day 09:05"},
+        {"detail.ps", "<div class=\"date\">Published: yesterday 23:49</div>", "1 day 23:49"},
+        {"detail.ps", "<div class=\"date\">Published: 2024-01-01 12:57</div>", "2024-01-01T12:57 %Y-%m-%dT%H:%M"},
+    };
+    for (const Case& c : cases)
+    {
+        const Procedure* procedure = g_world->Script(c.script)->GetProcedure("PS_DATE_PUBLISHED");
+        ASSERT_NE(nullptr, procedure) << c.script;
+        EXPECT_EQ(std::vector<std::string>{c.expected}, Utf8(procedure->Execute(c.page))) << c.script << " " << c.page;
+    }
 }
 
 // Reads a grey PNG into ink and background by the reader's own rule (dark is ink).

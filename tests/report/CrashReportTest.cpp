@@ -148,10 +148,10 @@ TEST_F(CrashReportTest, ServerGetsOneLogAndTheDescriptionEndingWithTheEmail)
     };
     const Case cases[] = {
         {true, "It froze.\nTwice.", "ann@cars.test", "the run that crashed\n", "It froze.\nTwice.\nFrom:ann@cars.test",
-         "_ann@cars\\.test\\.zip"},
+         " ann@cars\\.test\\.zip"},
         {false, "", "bob-smith/x@cars.test", "this run\n", "\nFrom:bob-smith/x@cars.test",
-         "_bob_smith_x@cars\\.test\\.zip"},
-        {false, wxString::FromUTF8("Не запускается"), "", "this run\n", "Не запускается\nFrom:", "_\\.zip"},
+         " bob_smith_x@cars\\.test\\.zip"},
+        {false, wxString::FromUTF8("Не запускается"), "", "this run\n", "Не запускается\nFrom:", " \\.zip"},
     };
     const FtpPeer peer(FtpPeer::Tls);
     ASSERT_NE(0, peer.Port());
@@ -180,7 +180,7 @@ TEST_F(CrashReportTest, ServerGetsOneLogAndTheDescriptionEndingWithTheEmail)
     }
 }
 
-TEST_F(CrashReportTest, ArchiveNameKeepsOnlyCharactersSafeInAFileName)
+TEST_F(CrashReportTest, ArchiveNameReplacesColonsDashesSeparatorsAndControlCharactersOnly)
 {
     const wxDateTime time(16, wxDateTime::Dec, 2026, 9, 5, 7);
     const struct
@@ -188,11 +188,14 @@ TEST_F(CrashReportTest, ArchiveNameKeepsOnlyCharactersSafeInAFileName)
         wxString email;
         wxString name;
     } cases[] = {
-        {"ann@cars.test", "2026_12_16T09_05_07_ann@cars.test.zip"},
-        {"a-b/../c@cars.test", "2026_12_16T09_05_07_a_b_.._c@cars.test.zip"},
-        {"first.last+tag@cars.test", "2026_12_16T09_05_07_first.last+tag@cars.test.zip"},
-        {"x\r\nDELE y\\z:w@cars.test", "2026_12_16T09_05_07_x__DELE_y_z_w@cars.test.zip"},
-        {wxString::FromUTF8("пётр@cars.test"), "2026_12_16T09_05_07_____@cars.test.zip"},
+        {"ann@cars.test", "2026_12_16T09_05_07 ann@cars.test.zip"},
+        {"first.last+tag@cars-online.test", "2026_12_16T09_05_07 first.last+tag@cars_online.test.zip"},
+        {wxString::FromUTF8("jörg.o'neil (cars)@süd.test"),
+         wxString::FromUTF8("2026_12_16T09_05_07 jörg.o'neil (cars)@süd.test.zip")},
+        {wxString::FromUTF8("пётр@cars.test"), wxString::FromUTF8("2026_12_16T09_05_07 пётр@cars.test.zip")},
+        {"a-b/../c@cars.test", "2026_12_16T09_05_07 a_b_.._c@cars.test.zip"},
+        {"x\r\nDELE y\\z:w\t@cars.test", "2026_12_16T09_05_07 x__DELE y_z_w_@cars.test.zip"},
+        {"", "2026_12_16T09_05_07 .zip"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.name, CrashReport::ArchiveName(time, c.email)) << c.email;

@@ -78,10 +78,50 @@ TEST(wxDecompress, ContentTypeWithoutCharsetIsUtf8WithAMessage)
     EXPECT_TRUE(log.Contains("Use default convert('utf-8') for text/html", wxLOG_Message));
 }
 
-TEST(wxDecompress, InvalidUtf8AndUninflatableBodiesGiveEmptyText)
+TEST(wxDecompress, StrayInvalidBytesAndNulsAreReplacedAndThePageKept)
+{
+    struct Case
+    {
+        std::string bytes;
+        const char* text;
+        size_t replaced;
+    };
+    const Case cases[] = {
+        {"caf\xE9", "caf\xEF\xBF\xBD", 1},
+        {std::string("<h1>Cars\0\xFF</h1>", 15), "<h1>Cars\xEF\xBF\xBD\xEF\xBF\xBD</h1>", 2},
+        // A sequence cut short is replaced as one; the ASCII after it is kept.
+        {"\xD0\x9C\xE2\x82<a>\xF0\x9F\x98", "\xD0\x9C\xEF\xBF\xBD<a>\xEF\xBF\xBD", 2},
+        // Surrogates and overlong forms are invalid byte by byte.
+        {"\xED\xA0\x80\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", 5},
+    };
+    for (const Case& c : cases)
+    {
+        wxString text;
+        size_t valid = 0;
+        EXPECT_EQ(c.replaced, wxDecompress::DecodeUtf8(c.bytes, text, valid)) << c.text;
+        EXPECT_EQ(wxString::FromUTF8(c.text), text);
+    }
+    // A page with a stray NUL and an invalid byte among its Cyrillic text, gzipped as sites
+    // send it: the page is kept, with a warning.
+    const std::string page = TestHttpServer::PageBytes("utf-8", 30);
+    std::string damaged = page;
+    damaged.insert(damaged.find("<p>", damaged.size() / 2), std::string("\0\xFF", 2));
+    LogCapture log;
+    const wxString text = Decompress(Compress(damaged, 31), "text/html; charset=utf-8");
+    EXPECT_EQ(wxString::FromUTF8(page).length() + 2, text.length());
+    EXPECT_EQ(2, text.Freq(wxUniChar(0xFFFD)));
+    EXPECT_TRUE(log.Contains("2 invalid or NUL byte sequences of a body declared as 'text/html; charset=utf-8' were "
+                             "replaced by U+FFFD",
+                             wxLOG_Warning));
+}
+
+TEST(wxDecompress, ABodyInAnotherCharsetThanUtf8AndUninflatableBodiesGiveEmptyText)
 {
     LogCapture log;
-    EXPECT_TRUE(Decompress(Compress("caf\xE9", 31), "text/html; charset=utf-8").empty());
+    // Cyrillic in windows-1251 declared as UTF-8: every letter is invalid, the text would be garbage.
+    EXPECT_TRUE(
+        Decompress(Compress(TestHttpServer::PageBytes("windows-1251", 30), 31), "text/html; charset=utf-8").empty());
+    EXPECT_TRUE(log.Contains("is not UTF-8"));
     EXPECT_TRUE(Decompress("plain text, not compressed", "text/html; charset=utf-8").empty());
     EXPECT_TRUE(Decompress(Compress("raw deflate has no header", -15), "text/html; charset=utf-8").empty());
     EXPECT_TRUE(Decompress("", "text/html; charset=utf-8").empty());

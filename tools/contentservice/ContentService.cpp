@@ -22,6 +22,8 @@ const char* const ServicePath = "/api.aspx";
 const char* const PackagePath = "/mac_update.zip";
 // Where the program looks for the package on its download server.
 const char* const StoragePackagePath = "/storage/mac_update.zip";
+// The translation service's path, which the stand-in answers too.
+const char* const TranslatePath = "/translate_a/t";
 const char* const CipherList = "ALL:!ADH:!LOW:!EXP:!MD5:@STRENGTH";
 constexpr int PoolThreads = 8;
 
@@ -40,6 +42,29 @@ std::string FaultText(Fault fault)
     }
 }
 
+/// The stand-in's "translation": the text marked with its two languages, so that the demo
+/// shows a translated description, written as the service answers: one quoted string with
+/// backslash escapes.
+std::string TranslationAnswer(const std::string& source, const std::string& target, const std::string& text)
+{
+    const std::string translated = "[" + source + " > " + target + "] " + text;
+    std::string answer = "\"";
+    for (size_t i = 0; i < translated.size(); ++i)
+    {
+        const char c = translated[i];
+        if (c == '\\' || c == '"')
+            answer += std::string("\\") + c;
+        else if (c == '\r' && i + 1 < translated.size() && translated[i + 1] == '\n')
+        {
+            answer += "\\r\\n";
+            ++i;
+        }
+        else
+            answer += c;
+    }
+    return answer + "\"";
+}
+
 /// The outcome written to the request log: the answer's first line (its result token).
 std::string Outcome(const std::string& answer) { return answer.substr(0, answer.find('\n')); }
 
@@ -54,6 +79,11 @@ public:
         if (path == PackagePath || path == StoragePackagePath)
         {
             SendPackage(response);
+            return;
+        }
+        if (path == TranslatePath)
+        {
+            Translate(request, response);
             return;
         }
         if (path != ServicePath)
@@ -96,6 +126,26 @@ public:
     }
 
 private:
+    void Translate(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response)
+    {
+        ReceivedRequest received;
+        received.command = "translate";
+        received.uri = request.getURI();
+        try
+        {
+            const Poco::Net::HTMLForm form(request, request.stream());
+            received.parameters = form;
+            const std::string answer = TranslationAnswer(form.get("sl", ""), form.get("tl", ""), form.get("q", ""));
+            m_service.Record(received, "HTTP 200");
+            Send(response, Poco::Net::HTTPResponse::HTTP_OK, answer);
+        }
+        catch (const Poco::Exception&)
+        {
+            m_service.Record(received, "HTTP 400");
+            Send(response, Poco::Net::HTTPResponse::HTTP_BAD_REQUEST, "bad request");
+        }
+    }
+
     void SendPackage(Poco::Net::HTTPServerResponse& response)
     {
         std::string package;

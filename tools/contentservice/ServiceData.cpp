@@ -1,5 +1,7 @@
 #include "ServiceData.h"
 
+#include "core/authent/AccountKeys.h"
+
 #include <Poco/HexBinaryDecoder.h>
 #include <Poco/Path.h>
 #include <Poco/String.h>
@@ -119,6 +121,8 @@ void SetAccountValue(Account& account, const std::string& key, const std::string
         account.firstCredential = value;
     else if (key == "k1uch1")
         account.secondCredential = value;
+    else if (key == "password")
+        account.password = value;
     else if (key == "userId")
         account.userId = value;
     else if (key == "clientId")
@@ -181,12 +185,21 @@ bool ServiceData::Load(const std::string& path, std::string& error)
             }
         }
     }
-    for (const Account& account : accounts)
+    for (Account& account : accounts)
+    {
+        if (!account.password.empty() && account.firstCredential.empty() && account.secondCredential.empty())
+        {
+            const Core::AccountData keys =
+                Core::AccountKeys::Derive(wxString::FromUTF8(account.email), wxString::FromUTF8(account.password));
+            account.firstCredential = keys.firstCredential.utf8_string();
+            account.secondCredential = keys.secondCredential.utf8_string();
+        }
         if (account.email.empty() || account.firstCredential.empty() || account.secondCredential.empty())
         {
-            error = path + ": every account needs login, k1uch2 and k1uch1";
+            error = path + ": every account needs login, and password or k1uch2 and k1uch1";
             return false;
         }
+    }
     if (vector.empty() || cacheKey.empty())
     {
         error = path + ": the service needs a vector and a cacheKey";

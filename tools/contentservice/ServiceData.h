@@ -15,6 +15,9 @@ struct Account
     std::string email;
     std::string firstCredential;  // "k1uch2"
     std::string secondCredential; // "k1uch1"
+    /// The password a user types, instead of the two credential values: they are made from it
+    /// and the e-mail as the program makes them.
+    std::string password;
     std::string userId;
     std::string clientId;
     /// Answer elements sent as they are: adv, isDataCached, companyType, name, companyName,

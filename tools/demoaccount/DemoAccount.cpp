@@ -104,9 +104,8 @@ std::unique_ptr<Core::WebSite> ReadSite(Core::Handlers& reader, const wxString& 
 }
 
 /// Text fields with a check must hold a typed value that passes it, or the program's
-/// start-up turns the request off as damaged: a typed value is kept only without a chosen
-/// value. The demo request asks for no bound: the widest the check allows, its lower end for
-/// the lower field of a range and its upper end otherwise.
+/// start-up turns the request off as damaged. The demo request asks for no bound: the widest
+/// the check allows, its lower end for the lower field of a range and its upper end otherwise.
 void FillCheckedTexts(Core::SearchCriteria& request)
 {
     const Core::Parameters& all = request.GetPage()->GetWebSite()->GetParameters();

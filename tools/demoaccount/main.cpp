@@ -1,10 +1,11 @@
 // Prepares the user data folder for the local demo (scripts/run):
-//   demoaccount --accounts FILE --sitedef FOLDER
+//   demoaccount --accounts FILE --sitedef FOLDER [--account ask]
 // Stores the first account of the stand-in service's accounts file in the desktop's keyring,
 // writes a settings file that starts monitoring when there is none, and adds a search
 // request on the demo site when the database holds none. The user data folder is the
 // program's own (DRAVNEL_HOME when set). Exit status 0 when every step succeeded or found
-// the user's own data in place.
+// the user's own data in place. With "--account ask" no account is stored: the program asks
+// for one in its account dialog.
 #include "DemoAccount.h"
 #include "configuration/Settings.h"
 #include "core/authent/SecretServiceAccountStore.h"
@@ -20,7 +21,7 @@ namespace
 
 using Dravnel::DemoAccount::DemoAccount;
 
-void Usage() { std::cerr << "usage: demoaccount --accounts FILE --sitedef FOLDER\n"; }
+void Usage() { std::cerr << "usage: demoaccount --accounts FILE --sitedef FOLDER [--account ask]\n"; }
 
 /// Prints what a step did; false when it failed.
 bool Report(const char* step, DemoAccount::Outcome outcome, const wxString& error)
@@ -52,6 +53,7 @@ int main(int argc, char** argv)
     }
     wxString accounts;
     wxString sitedef;
+    bool storeAccount = true;
     for (int i = 1; i + 1 < argc; i += 2)
     {
         const wxString name = wxString::FromUTF8(argv[i]);
@@ -60,6 +62,8 @@ int main(int argc, char** argv)
             accounts = value;
         else if (name == "--sitedef")
             sitedef = value;
+        else if (name == "--account" && value == "ask")
+            storeAccount = false;
         else
         {
             Usage();
@@ -78,7 +82,11 @@ int main(int argc, char** argv)
 
     Dravnel::Core::SecretServiceAccountStore store;
     wxString error;
-    bool ok = Report("demo account", DemoAccount::StoreAccount(accounts, store, error), error);
+    bool ok = true;
+    if (storeAccount)
+        ok = Report("demo account", DemoAccount::StoreAccount(accounts, store, error), error);
+    else
+        std::cout << "demo account: not stored, the program asks for it\n";
     ok = Report("settings file", DemoAccount::WriteSettings(settingsFile.GetFullPath(), error), error) && ok;
     ok = Report("search request", DemoAccount::AddSearchRequest(sitedef, error), error) && ok;
 

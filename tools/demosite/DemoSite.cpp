@@ -177,6 +177,7 @@ private:
             return true;
         case FaultKind::TruncatedGzip:
         case FaultKind::WrongCharset:
+        case FaultKind::StrayBytes:
             // Change how the normal answer is sent.
             return false;
         }
@@ -260,6 +261,8 @@ private:
             bool used = true;
             if (name == "make" && known(OfferGenerator::Makes(), value))
                 catalog.filter.makes.insert(value);
+            else if (name == "model" && known(OfferGenerator::Models(), value))
+                catalog.filter.models.insert(value);
             else if (name == "fuel" && known(OfferGenerator::Fuels(), value))
                 catalog.filter.fuels.insert(value);
             else if (name == "year" && Poco::NumberParser::tryParse(value, number))
@@ -274,7 +277,7 @@ private:
                 used = false;
             // A value the site does not know is dropped, and the page says so, as real
             // sites do when they widen a search.
-            if (!used && !value.empty() && (name == "make" || name == "fuel" || name == "year"))
+            if (!used && !value.empty() && (name == "make" || name == "model" || name == "fuel" || name == "year"))
                 catalog.fuzzy = true;
             if (used && name != "page")
                 pager.addQueryParameter(name, value);
@@ -329,6 +332,11 @@ private:
         }
         else
             body = Encode(utf8, cp1251);
+        if (m_faulty && m_fault.kind == FaultKind::StrayBytes)
+        {
+            const size_t heading = body.find("</h1>");
+            body.insert(heading == std::string::npos ? 0 : heading, std::string("\0\xff", 2));
+        }
         const bool truncated = m_faulty && m_fault.kind == FaultKind::TruncatedGzip;
         if (truncated || (m_acceptsGzip && m_site.Gzip()))
         {

@@ -32,7 +32,8 @@ enum class FaultKind
     TruncatedGzip, ///< 200, "Content-Encoding: gzip", the compressed page cut in half
     WrongCharset,  ///< the page in the other charset than the one its header declares
     HugePage,      ///< 200 with a plain HTML page of `hugeBytes` bytes
-    Drop           ///< closes the connection without an answer (an I/O error for the client)
+    Drop,          ///< closes the connection without an answer (an I/O error for the client)
+    StrayBytes     ///< the page with a NUL and a byte invalid in UTF-8 (0xFF) in its heading
 };
 
 /// A fault forced on the requests whose target (path and query, as sent) starts with a

@@ -2,6 +2,7 @@
 
 #include <Poco/DateTime.h>
 #include <Poco/DateTimeFormatter.h>
+#include <Poco/String.h>
 #include <Poco/Timespan.h>
 #include <cstdio>
 
@@ -32,9 +33,9 @@ enum FieldId
 };
 
 const char* const MakeNames[] = {"Toyota", "Volkswagen", "Ford", "BMW", "Lada", "Skoda"};
-const char* const Models[][3] = {{"Corolla", "Camry", "RAV4"},  {"Golf", "Passat", "Polo"},
-                                 {"Focus", "Mondeo", "Fiesta"}, {"320", "520", "X5"},
-                                 {"Granta", "Vesta", "Niva"},   {"Octavia", "Fabia", "Superb"}};
+const char* const ModelNames[][3] = {{"Corolla", "Camry", "RAV4"},  {"Golf", "Passat", "Polo"},
+                                     {"Focus", "Mondeo", "Fiesta"}, {"320", "520", "X5"},
+                                     {"Granta", "Vesta", "Niva"},   {"Octavia", "Fabia", "Superb"}};
 const char* const FuelNames[] = {"Petrol", "Diesel", "Hybrid", "Gas"};
 const char* const Gearboxes[] = {"manual", "automatic"};
 const char* const Colours[] = {"white", "black", "silver", "red", "blue", "green"};
@@ -89,6 +90,19 @@ const std::vector<std::string>& OfferGenerator::Makes()
     return makes;
 }
 
+const std::vector<std::string>& OfferGenerator::Models()
+{
+    static const std::vector<std::string> models = []
+    {
+        std::vector<std::string> all;
+        for (const auto& makeModels : ModelNames)
+            for (const char* name : makeModels)
+                all.push_back(Poco::toLower(std::string(name)));
+        return all;
+    }();
+    return models;
+}
+
 const std::vector<std::string>& OfferGenerator::Fuels()
 {
     static const std::vector<std::string> fuels = {"petrol", "diesel", "hybrid", "gas"};
@@ -98,6 +112,9 @@ const std::vector<std::string>& OfferGenerator::Fuels()
 bool OfferGenerator::Matches(size_t number, const Filter& filter) const
 {
     if (!filter.makes.empty() && !filter.makes.count(Makes()[Field(number, MakeField) % Makes().size()]))
+        return false;
+    if (!filter.models.empty() &&
+        !filter.models.count(Models()[Field(number, MakeField) % Makes().size() * 3 + Field(number, ModelField) % 3]))
         return false;
     if (!filter.fuels.empty() && !filter.fuels.count(Fuels()[Field(number, FuelField) % Fuels().size()]))
         return false;
@@ -123,7 +140,7 @@ Offer OfferGenerator::Get(size_t number) const
     offer.number = number;
     const uint64_t make = Field(number, MakeField) % Makes().size();
     offer.make = MakeNames[make];
-    offer.model = Models[make][Field(number, ModelField) % 3];
+    offer.model = ModelNames[make][Field(number, ModelField) % 3];
     offer.year = FirstYear + static_cast<int>(Field(number, YearField) % (LastYear - FirstYear + 1));
     offer.price = 1500 + 100 * static_cast<int>(Field(number, PriceField) % 385);
     offer.mileage = (LastYear + 1 - offer.year) * 9000 + static_cast<int>(Field(number, MileageField) % 9000);

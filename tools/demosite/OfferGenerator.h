@@ -45,6 +45,7 @@ struct Offer
 struct Filter
 {
     std::set<std::string> makes;
+    std::set<std::string> models;
     std::set<std::string> fuels;
     std::set<int> years;
     int priceFrom = 0;
@@ -77,6 +78,8 @@ public:
 
     /// The send values the catalog understands, as the pages and the site definition use them.
     static const std::vector<std::string>& Makes();
+    /// Every make's models, the makes in the order of Makes().
+    static const std::vector<std::string>& Models();
     static const std::vector<std::string>& Fuels();
     static constexpr int FirstYear = 1995;
     static constexpr int LastYear = 2024;

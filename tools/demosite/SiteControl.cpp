@@ -60,7 +60,8 @@ bool FaultKindOf(const std::string& name, FaultKind& kind)
                                                            {"truncatedgzip", FaultKind::TruncatedGzip},
                                                            {"wrongcharset", FaultKind::WrongCharset},
                                                            {"huge", FaultKind::HugePage},
-                                                           {"drop", FaultKind::Drop}};
+                                                           {"drop", FaultKind::Drop},
+                                                           {"straybytes", FaultKind::StrayBytes}};
     const auto found = kinds.find(name);
     if (found == kinds.end())
         return false;

@@ -90,10 +90,12 @@ def spacer():
     return obj("spacer", size="5,5")
 
 
-def section(bar, title, rows):
-    """A collapsible section: its bar and the panel it opens and closes."""
+def section(bar, title, rows, art):
+    """A collapsible section: its bar, with the program's picture `art` (an id of its art
+    provider), and the panel it opens and closes."""
     panel = bar + "Section"
-    body = [item(obj("BarPanel", bar, title=escape(title), managedPanel=panel, size="400,-1"),
+    picture = '<bitmap stock_id="wxART_DRAVNEL_OPTIONS_%s" stock_client="wxART_OTHER"/>' % art
+    body = [item(obj("BarPanel", bar, body=picture, title=escape(title), managedPanel=panel, size="400,-1"),
                  flag="wxEXPAND|wxALL", border=2),
             item(obj("wxPanel", panel, body=sizer(rows)), flag="wxEXPAND|wxLEFT", border=10)]
     return body
@@ -126,7 +128,8 @@ def general():
              check("AutoSearch", "Start monitoring when the program starts"),
              check("CloseOrHide", "Keep working in the background when the window is closed")]
     return page("General", "General settings",
-                [section("GeneralBarPanel", "Data files", folder), section("GeneralBarPanel2", "Program", lists)])
+                [section("GeneralBarPanel", "Data files", folder, "DATABASE"),
+                 section("GeneralBarPanel2", "Program", lists, "ADV")])
 
 
 def search():
@@ -163,7 +166,7 @@ def search():
                            + item(obj("StaticTextSlider", "DefMessageCountText", label="40",
                                       slider="DefMessageCount", multy="10", format="%.0f"))),
                        flag="wxALL", border=0)])]
-    return page("Search", "Search settings", [section("BarPanelSearch", "Search", mode)])
+    return page("Search", "Search settings", [section("BarPanelSearch", "Search", mode, "ADV")])
 
 
 def language():
@@ -180,13 +183,13 @@ def language():
             grid([label("LastUpdateTimeStatic", "Last update of the rates:"), label("LastUpdateTime", "-")]),
             link("Link"),
             label("LinkStatic", "Rates are set up manually")]
-    return page("Language", "Localization settings", [section("BarPanelLang", "Language and units", rows)])
+    return page("Language", "Localization settings", [section("BarPanelLang", "Language and units", rows, "WEBSITES")])
 
 
 def notifications():
     rows = [check("UseNotificationPopUp", "Show a pop-up window for new car offers"),
             grid([label("WhenShowInformerStatic", "Show it:"),
-                  combo("WhenShowInformer", ["Always", "When the program is hidden"]),
+                  combo("WhenShowInformer", ["When the program is hidden", "Always"], width=240),
                   label("ShowTimeStatic", "For, sec:"), spin("ShowTime", 1, 60)]),
             check("UseSoundNotif", "Play a sound for new car offers"),
             item(obj("wxBoxSizer", orient="wxHORIZONTAL",
@@ -205,7 +208,7 @@ def notifications():
                   label("UserNameStatic", "User name:"), text("UserName"),
                   label("PasswordStatic", "Password:"), text("Password", password=True)]),
             button("SendTestMailButton", "Send test e-mail")]
-    return page("CallNotifications", "Call settings", [section("BarPanelNotif", "Notifications", rows)])
+    return page("CallNotifications", "Call settings", [section("BarPanelNotif", "Notifications", rows, "NOTIFY")])
 
 
 def account():
@@ -220,10 +223,11 @@ def account():
     rows = [item(obj("StaticText", "TitleCompany", label="Personal", fg="#445A72",
                      font="<size>12</size><family>swiss</family><weight>bold</weight>")),
             grid(cells),
-            button("EditUser", "Edit profile..."),
+            row([button("EditUser", "Edit profile..."), button("ChangeAccount", "Change account..."),
+                 button("RemoveAccount", "Remove account")]),
             label("SitesStatic", "Web sites to download:"),
             item(obj("SitesFilter", "SitesFilter", size="420,200"), flag="wxEXPAND|wxALL")]
-    return page("Account", "User profile settings", [section("AccountBarPanel", "Account", rows)])
+    return page("Account", "User profile settings", [section("AccountBarPanel", "Account", rows, "WEBSITES")])
 
 
 def main():

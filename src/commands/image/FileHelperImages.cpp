@@ -2,6 +2,7 @@
 #include "commands/FileHelper.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
+#include "data/PrivateFiles.h"
 #include "imaging/ImgConvertor.h"
 
 #include <mutex>
@@ -24,8 +25,7 @@ constexpr unsigned long CopyPauseMs = 5;
 void CopyToTemp(CatalogItemImages::ImageType size, const wxString& picture, const wxString& tempFile)
 {
     const wxString copy = FileHelper::GetImageFileName(size, tempFile);
-    if (!wxCopyFile(picture, copy, true))
-        wxLogWarning("Cannot copy the picture '%s' to '%s'", picture, copy);
+    PrivateFiles::Copy(picture, copy);
 }
 
 /// Holds the lock when there is one.

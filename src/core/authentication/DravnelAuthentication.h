@@ -50,6 +50,15 @@ public:
     void SetHost(IAuthenticationHost* host) { m_host = host; }
 
     void SetEmail(const wxString& email) { m_email = email; }
+    /// The account values the next login sends.
+    void SetCredentials(const wxString& firstCredential, const wxString& secondCredential)
+    {
+        m_firstCredential = firstCredential;
+        m_secondCredential = secondCredential;
+    }
+    /// Whether the service refused the last login's account ("ACCESS_DENIED"), as opposed to
+    /// not answering or answering something unusable.
+    bool WasLoginDenied() const { return m_loginDenied; }
     void SetURL(const wxString& url) { m_url = url; }
     const wxString& GetURL() const { return m_url; }
     void SetBeyondSessionKey(const wxString& token) { m_token = token; }
@@ -160,6 +169,7 @@ private:
     std::unique_ptr<wxHTTPClient> m_client;
     bool m_fullyLoaded = false;
     bool m_errorData = false;
+    bool m_loginDenied = false;
     wxString m_updateCommands[tblCount];
     ParamSign m_tokenTags;
     wxString m_clientId;

@@ -67,7 +67,9 @@ bool DravnelAuthentication::AuthenticateAdvert(int* adv, bool force)
     }
 
     wxString answer;
-    if (!Authenticate(&answer))
+    const bool answered = Authenticate(&answer);
+    m_loginDenied = !answered && answer.Contains(tcsResponseDenied);
+    if (!answered)
         return false;
     if (!FetchBeyondSessionKey(answer))
         return false;

@@ -58,13 +58,20 @@ bool FindPositions(const WebSite& site, const WebPage& page, const StoragePair& 
     return false;
 }
 
+/// A parameter that lists no values (a phone number, an address: free text read from the
+/// offers) is offered too, with no value positions: every offered parameter is one the
+/// search requests of the page carry and the extraction reads. Mode not 0 offers every
+/// parameter of the site; in mode 0 a pair with value id 0 offers the parameter itself.
 void FillOfferedValues(const WebSite& site, WebPage& page, int mode, const std::vector<StoragePair>& pairs)
 {
     ArrayValueOfParamItems& offered = page.GetParameterIndexes();
     if (mode != 0)
         for (size_t p = 0; p < site.GetParameters().GetCount(); ++p)
+        {
+            offered.AddParameter(p);
             for (size_t v = 0; v < site.GetParameters()[p]->GetValues().GetCount(); ++v)
                 offered.Add(p, v);
+        }
     for (const StoragePair& pair : pairs)
     {
         size_t parameterIndex = 0;
@@ -77,6 +84,8 @@ void FillOfferedValues(const WebSite& site, WebPage& page, int mode, const std::
             offered.Remove(parameterIndex, valueIndex);
         else if (pair.valueId != 0)
             offered.Add(parameterIndex, valueIndex);
+        else
+            offered.AddParameter(parameterIndex);
     }
     for (size_t i = 0; i < offered.GetCount(); ++i)
     {

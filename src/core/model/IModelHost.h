@@ -70,6 +70,28 @@ public:
     /// Downloads the picture at `url` and saves it as a PNG file at `path`; true when the
     /// file was written.
     virtual bool SavePictureAsPng(const wxString& url, const wxString& path) = 0;
+
+    /// What the user chose in the account dialog.
+    enum AccountChoice
+    {
+        /// Nobody can be asked (a program without windows): the load goes on as after a
+        /// failed login.
+        ACCOUNT_NOT_ASKED,
+        ACCOUNT_LOG_IN,
+        ACCOUNT_OFFLINE,
+        ACCOUNT_EXIT
+    };
+    /// Asks for the account's e-mail and password in the modal account dialog, which shows
+    /// `message` (as an error when `error`) and starts with `email`; ACCOUNT_LOG_IN with both
+    /// filled in. The default asks nobody.
+    virtual AccountChoice AskAccount(wxString& email, wxString& password, const wxString& message, bool error)
+    {
+        (void)email;
+        (void)password;
+        (void)message;
+        (void)error;
+        return ACCOUNT_NOT_ASKED;
+    }
 };
 
 } // namespace Dravnel::Core

@@ -170,6 +170,21 @@ public:
     /// A content-service client for the account values (empty ones for no login), with the
     /// endpoint and the model as its host.
     std::unique_ptr<DravnelAuthentication> MakeClient(const AccountData& account);
+    /// Logs the client in with an account the user gives in the account dialog (`refused`:
+    /// the stored one was refused), asking again after each refusal; the account is stored
+    /// only once the service accepted it, and then replaces `account`. False when the user
+    /// chose off-line work or the end (`IsExitAsked`), or nobody can be asked.
+    bool LogInWithEnteredAccount(DravnelAuthentication& client, AccountData& account, bool refused, int& adv);
+    /// The user chose to end the program in the account dialog of the last start-up load.
+    bool IsExitAsked() const { return m_exitAsked; }
+    /// The user chose off-line work in the account dialog of the last start-up load.
+    bool IsOffLineChosen() const { return m_offLineChosen; }
+    /// The options' account change: logs in with the e-mail and password, and stores the
+    /// account only when the service accepted it. False with the reason, for the user, in
+    /// `error`; the stored account is then as it was.
+    bool ChangeAccount(const wxString& email, const wxString& password, wxString& error);
+    /// Forgets the stored account (the next start asks for one); false with the store's reason.
+    bool RemoveAccount(wxString& error);
     /// Stores the client's new session token and has the service confirm it; puts the
     /// previous token back when the confirmation fails. False when the token could not be
     /// stored; `confirmed` tells whether the service holds the new one.
@@ -360,6 +375,8 @@ private:
     ContactItems m_contacts;
     ArrayUserMessage m_userMessages;
     bool m_infoDialogShown = false;
+    bool m_exitAsked = false;
+    bool m_offLineChosen = false;
     bool m_settersBound = false;
     bool m_engineMade = false;
 

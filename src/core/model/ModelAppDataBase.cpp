@@ -350,10 +350,19 @@ bool ModelApp::MoveImages(const wxString& oldPath, const wxString& newPath)
         return true;
 
     constexpr int FolderMode = 0777;
-    wxFileName::Mkdir(to + "imgs", FolderMode, wxPATH_MKDIR_FULL);
-    wxFileName::Mkdir(to + "maps", FolderMode, wxPATH_MKDIR_FULL);
+    // A folder that cannot be made (a file in its place, no room, no right) ends the move
+    // before anything moved: the data files stay where they are.
+    wxArrayString folders;
+    folders.Add(to + "imgs");
+    folders.Add(to + "maps");
     for (const wxString& day : SubFolders(from + "imgs"))
-        wxFileName::Mkdir(to + "imgs" + Separator() + day, FolderMode, wxPATH_MKDIR_FULL);
+        folders.Add(to + "imgs" + Separator() + day);
+    for (const wxString& folder : folders)
+        if (!wxDirExists(folder) && !wxFileName::Mkdir(folder, FolderMode, wxPATH_MKDIR_FULL))
+        {
+            wxLogError("The folder \"%s\" cannot be made: the data files stay in \"%s\".", folder, from);
+            return false;
+        }
 
     // Files first, stored paths after: a path in the database must never name a file that
     // is not there. One file that cannot move brings every moved one back.

@@ -103,6 +103,8 @@ bool ModelApp::LoadWebSites(ILoading* loading)
         return false;
     }
     ClearLoadedData();
+    m_exitAsked = false;
+    m_offLineChosen = false;
     m_loading = loading;
     int logins = 0;
     bool result = false;
@@ -127,14 +129,21 @@ bool ModelApp::LoadWebSites(ILoading* loading)
         client->SetUpdateCommand(DravnelAuthentication::tblSiteAdditionalData, "command=getSiteAdditionalData");
         client->SetBeyondSessionKey(account.token);
         int adv = 0;
-        // Without stored credentials (a first start) nothing signed is sent: the load goes
-        // on as after a failed login. ReadAccount has logged why.
+        // Without stored credentials (a first start), or when the service refuses them, the
+        // user is asked for the account; without one the load goes on as after a failed
+        // login, or off-line when the user chose so. ReadAccount has logged why.
         ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
-        if (!hasAccount || !client->AuthenticateAdvert(&adv, false))
+        bool loggedIn = hasAccount && client->AuthenticateAdvert(&adv, false);
+        if (!loggedIn && (!hasAccount || client->WasLoginDenied()))
+            loggedIn = LogInWithEnteredAccount(*client, account, hasAccount, adv);
+        // The user ended the program in the account dialog.
+        if (m_exitAsked)
+            return false;
+        if (!loggedIn)
         {
             m_provider->FillRatesSource(rates);
             m_provider->FillRates(rates);
-            goOn = false;
+            goOn = m_offLineChosen;
         }
         else
         {

@@ -18,6 +18,8 @@ ServiceInstallation ServiceInstallation::Read()
     shipped.AppendDir("rc");
     ServiceInstallation values = Read(shipped.GetFullPath(), ServiceInstallation());
     wxString proxySource = wxString::Format("The installation file \"%s\"", shipped.GetFullPath());
+    if (!shipped.FileExists())
+        proxySource << " (absent)";
     const wxFileName own(paths->GetUserDataDir(), "installation.ini");
     if (own.FileExists())
     {
@@ -26,6 +28,9 @@ ServiceInstallation ServiceInstallation::Read()
     }
     if (!values.m_proxyTestPage.IsSet())
         values.m_proxyTestPage.WarnUnusable(proxySource);
+    // Either file may be missing; only a service nobody names is worth a warning.
+    if (values.m_endpoint.empty())
+        wxLogWarning("%s gives no content-service endpoint: the program cannot reach the service.", proxySource);
     return values;
 }
 
@@ -35,7 +40,8 @@ ServiceInstallation ServiceInstallation::Read(const wxString& path, const Servic
     const std::unique_ptr<wxFileConfig> config = Configuration::InstallationFile::Open(path);
     if (!config)
     {
-        wxLogWarning("The installation file \"%s\" cannot be read: the content service's addresses stay unset.", path);
+        if (wxFileName::FileExists(path))
+            wxLogWarning("The installation file \"%s\" cannot be read: its addresses are not used.", path);
         return values;
     }
     config->SetPath("/Service");
@@ -46,8 +52,7 @@ ServiceInstallation ServiceInstallation::Read(const wxString& path, const Servic
     values.m_downloadServer = config->Read("DownloadServer", values.m_downloadServer);
     values.m_updatePort = config->Read("UpdatePort", values.m_updatePort);
     values.m_caFile = config->Read("CaFile", values.m_caFile);
-    if (values.m_endpoint.empty())
-        wxLogWarning("The installation file \"%s\" gives no content-service endpoint.", path);
+    values.m_translateServer = config->Read("TranslateServer", values.m_translateServer);
     values.m_proxyTestPage.ReadKeys(*config);
     return values;
 }

@@ -36,6 +36,8 @@ public:
     const wxString& GetDownloadServer() const { return m_downloadServer; }
     /// The loopback TCP port of the update service during an update run ("4242" by default).
     const wxString& GetUpdatePort() const { return m_updatePort; }
+    /// Scheme, host and port of the machine-translation service, without a path.
+    const wxString& GetTranslateServer() const { return m_translateServer; }
     /// A PEM file of certificate authorities trusted besides the system's; empty for none.
     const wxString& GetCaFile() const { return m_caFile; }
 
@@ -50,6 +52,7 @@ public:
     void SetDownloadServer(const wxString& url) { m_downloadServer = url; }
     void SetUpdatePort(const wxString& port) { m_updatePort = port; }
     void SetCaFile(const wxString& path) { m_caFile = path; }
+    void SetTranslateServer(const wxString& url) { m_translateServer = url; }
 
 private:
     wxString m_endpoint;
@@ -59,6 +62,7 @@ private:
     wxString m_downloadServer;
     wxString m_updatePort = "4242";
     wxString m_caFile;
+    wxString m_translateServer;
     ProxyTestPage m_proxyTestPage;
 };
 

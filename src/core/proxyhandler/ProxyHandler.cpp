@@ -64,7 +64,7 @@ bool ProxyHandler::CheckProxies(const ProxyTestPage& page)
 {
     if (!page.IsSet())
     {
-        wxLogError("No proxy test page is set: the proxies are not checked.");
+        wxLogMessage("No proxy test page is set: the proxies are not checked.");
         return false;
     }
     ProxiesInfo* lists = ProxiesInfo::GetInstance();

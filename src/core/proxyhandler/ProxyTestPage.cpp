@@ -50,6 +50,12 @@ void ProxyTestPage::ReadKeys(wxFileConfig& config)
 
 void ProxyTestPage::WarnUnusable(const wxString& source) const
 {
+    // No host is the installation's choice not to use proxies: nothing for the user to mend.
+    if (m_host.empty())
+    {
+        wxLogMessage("%s names no proxy test page: proxies are not checked and none is used.", source);
+        return;
+    }
     wxLogWarning("%s gives no usable proxy test page (scheme \"%s\", host \"%s\", port %d): proxies cannot be "
                  "checked.",
                  source, m_scheme, m_host, m_port);

@@ -159,6 +159,7 @@ const std::vector<Artwork::Entry>& Artwork::GetTable()
         {"BaseDlg", "no_connection", "dialogs/noconnection.svg", 75, 69},
         {"BaseDlg", "database_repair", "dialogs/repair.svg", 87, 86},
         {"BaseDlg", "information", "dialogs/information.svg", 60, 69},
+        {"BaseDlg", "account", "dialogs/account.svg", 60, 69},
         {"BigImage", "btn_tofirst_00", "bigimage/btn_tofirst_00.svg", 22, 22},
         {"BigImage", "btn_tofirst_01", "bigimage/btn_tofirst_01.svg", 22, 22},
         {"BigImage", "btn_tofirst_02", "bigimage/btn_tofirst_02.svg", 22, 22},

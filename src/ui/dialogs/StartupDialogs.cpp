@@ -1,5 +1,6 @@
 #include "ui/dialogs/StartupDialogs.h"
 
+#include "ui/dialogs/AccountDlg.h"
 #include "ui/dialogs/CrashDlg.h"
 #include "ui/dialogs/RepairDataBaseDlg.h"
 #include "ui/dialogs/SendReportDlg.h"
@@ -41,8 +42,9 @@ int StartupDialogs::ShowServerFail()
 {
     ServerFailDlg dialog(nullptr, DialogId, _("Information"), wxDefaultPosition, wxDefaultSize, DialogStyle);
     const int result = Run(dialog, "server-failure");
-    // The close box is the same as "Exit".
-    return result == wxID_CANCEL ? static_cast<int>(RESULT_EXIT) : result;
+    // The close box leaves the start going on off-line, like "Off-Line Mode": only "Exit"
+    // ends the program.
+    return result == wxID_CANCEL ? static_cast<int>(RESULT_OFFLINE_MODE) : result;
 }
 
 int StartupDialogs::ShowCrash(bool afterCrash)
@@ -63,6 +65,19 @@ int StartupDialogs::ShowSendReport(const wxString& exitLabel, wxString& descript
     const int result = Run(dialog, "send-report");
     description = dialog.GetDescription();
     return result;
+}
+
+int StartupDialogs::ShowAccount(wxString& email, wxString& password, const wxString& message, bool error)
+{
+    AccountDlg dialog(nullptr, DialogId, _("Information"), AccountDlg::KIND_STARTUP, wxDefaultPosition, wxDefaultSize,
+                      DialogStyle);
+    dialog.SetEmail(email);
+    dialog.SetMessage(message, error);
+    const int result = Run(dialog, "account");
+    email = dialog.GetEmail();
+    password = dialog.GetPassword();
+    // The close box leaves the start going on off-line, as with the no-connection dialog.
+    return result == wxID_CANCEL ? static_cast<int>(RESULT_OFFLINE_MODE) : result;
 }
 
 void StartupDialogs::ShowError(const wxString& text, const wxString& caption)

@@ -241,7 +241,8 @@ public:
     // Request commands and the secondary screens.
     /// The main window's new-request command while this page is shown: a new request on
     /// the selected page (or the lone page of the selected site, or the request's page),
-    /// else the vehicle-category wizard for the selected classifieds site.
+    /// else the vehicle-category wizard for the selected classifieds site. With "All sites"
+    /// chosen it acts on the one classifieds site with pages, or tells the user to choose.
     void OnWizard();
     /// Opens a new request of the page in the criteria editor; nothing for a null page.
     void CreateNewCriteria(Core::WebPage* page);
@@ -296,6 +297,9 @@ private:
     void FillCriteriasTree(Core::WebSites& sites);
     wxDataViewItem AddSite(Core::WebSite* site);
     Core::CombinationCriteria* GetNode(const wxDataViewItem& item) const;
+    /// The row of the one classifieds site that has pages; invalid when there are none or
+    /// several.
+    wxDataViewItem TheOnlySiteWithPages() const;
     /// Whether the row lies in the global site's subtree.
     bool IsUnderGlobalSite(const wxDataViewItem& item) const;
     bool HideSwitch() const;

@@ -855,22 +855,33 @@ void FilterTree::OnWizard()
         return;
     wxBusyCursor busy;
     Core::CombinationCriteria* node = GetSelectedItem();
+    wxDataViewItem siteItem = GetSelection();
     const auto unlock = [this] { LockTree(false); };
-    if (!node)
+    // A request searches one site: with "All sites" (or one of its pages, or no row) chosen,
+    // the only site that has pages is meant; with several the user is asked to choose, as
+    // nothing here could tell which.
+    const Core::WebSite* chosenSite = !node                               ? nullptr
+                                      : node->IsSite()                    ? node->GetSite()
+                                      : node->IsPage() && node->GetPage() ? node->GetPage()->GetWebSite()
+                                                                          : nullptr;
+    if (!node || ((node->IsSite() || node->IsPage()) && !IsClassifieds(chosenSite)))
     {
-        unlock();
-        return;
+        siteItem = TheOnlySiteWithPages();
+        node = GetNode(siteItem);
+        if (!node)
+        {
+            unlock();
+            wxMessageBox(_("A search request is made for one web site: select the web site in the list, then create "
+                           "the new search request."),
+                         _("Information"), wxOK | wxICON_INFORMATION, this);
+            return;
+        }
     }
     if (node->IsSite())
     {
         Core::WebSite* site = node->GetSite();
-        if (!IsClassifieds(site))
-        {
-            unlock();
-            return;
-        }
         wxDataViewItemArray pages;
-        GetStore()->GetChildren(GetSelection(), pages);
+        GetStore()->GetChildren(siteItem, pages);
         if (pages.GetCount() == 1)
         {
             const Core::CombinationCriteria* page = GetNode(pages[0]);
@@ -901,6 +912,23 @@ void FilterTree::OnWizard()
     CreateNewCriteria(page);
     if (!m_editedCriteria)
         unlock();
+}
+
+wxDataViewItem FilterTree::TheOnlySiteWithPages() const
+{
+    wxDataViewItemArray rows;
+    GetStore()->GetChildren(wxDataViewItem(), rows);
+    wxDataViewItem found;
+    for (const wxDataViewItem& row : rows)
+    {
+        const Core::CombinationCriteria* node = GetNode(row);
+        if (!node || !node->IsSite() || !IsClassifieds(node->GetSite()) || node->GetSite()->GetWebPages().IsEmpty())
+            continue;
+        if (found.IsOk())
+            return wxDataViewItem();
+        found = row;
+    }
+    return found;
 }
 
 void FilterTree::OnWizardSceenClose(wxScreenEvent& event)

@@ -136,6 +136,9 @@ public:
 
     FilterTree* GetFilter() const { return m_filterTree; }
     DravnelTaskBarIcon* GetTaskBarIcon() const { return m_taskBarIcon; }
+    /// Whether the desktop has a tray that shows the program's icon, the way back to a
+    /// hidden window.
+    bool HasTray() const;
     Controls::ToolBar* GetMainToolBar() const { return m_toolBar; }
     Controls::ActionThreadsCtrl* GetActivityMeter() const { return m_activityMeter; }
     Controls::AuiNavigate* GetNavigator() const { return m_navigator; }

@@ -15,6 +15,7 @@
 #include "factory/commands/AbstractCommand.h"
 #include "ui/DravnelArtProvider.h"
 #include "ui/DravnelTaskBarIcon.h"
+#include "ui/ITaskBarIconBackend.h"
 #include "ui/aboutdlg/AboutDlg.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/aui/AuiMainManager.h"
@@ -182,6 +183,8 @@ void MainFrame::EndInfoDialog()
 }
 
 void MainFrame::ShowDockIcon(bool show) { MacAppExtends::ShowDockIcon(show); }
+
+bool MainFrame::HasTray() const { return m_taskBarIcon && m_taskBarIcon->GetBackend().IsAvailable(); }
 
 bool MainFrame::EngineRuns() const
 {
@@ -463,6 +466,15 @@ void MainFrame::OnClose(wxCloseEvent& event)
         if (m_closing)
             m_closing();
         Destroy();
+        return;
+    }
+    if (m_closeOrHide && m_closeOrHide->GetValue().GetBool() && !HasTray())
+    {
+        // Without a tray nothing would bring a hidden window back: the program goes on
+        // minimised, where the desktop's task list shows it.
+        wxLogMessage("No tray on this desktop: the main window is minimised instead of hidden.");
+        Iconize(true);
+        event.Veto();
         return;
     }
     if (m_closeOrHide && m_closeOrHide->GetValue().GetBool())

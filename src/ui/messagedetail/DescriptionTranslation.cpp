@@ -13,6 +13,7 @@ namespace Dravnel::UI
 {
 
 const int DescriptionTranslation::TIMEOUT_SECONDS = 8;
+wxString DescriptionTranslation::s_installationServer;
 
 wxString DescriptionTranslation::GetISOLangByServerLangId(int language)
 {
@@ -68,10 +69,12 @@ bool DescriptionTranslation::ReadAnswer(const wxString& answer, wxString& text, 
 wxString DescriptionTranslation::GetServer()
 {
     Configuration::FieldInfo* field = Configuration::Settings::GetInstance()->GetField("Core", "TranslateServer");
-    if (!field || field->GetValue().GetType() != "string")
-        return wxString();
-    return field->GetValue().GetString();
+    if (field && field->GetValue().GetType() == "string" && !field->GetValue().GetString().empty())
+        return field->GetValue().GetString();
+    return s_installationServer;
 }
+
+void DescriptionTranslation::SetInstallationServer(const wxString& server) { s_installationServer = server; }
 
 bool DescriptionTranslation::Translate(const wxString& text, int sourceLanguage, int targetLanguage,
                                        wxString& translated, wxString& reason)
@@ -79,7 +82,7 @@ bool DescriptionTranslation::Translate(const wxString& text, int sourceLanguage,
     const wxString server = GetServer();
     if (server.empty())
     {
-        reason = "no translation service is set (Core.TranslateServer)";
+        reason = "no translation service is set (installation value TranslateServer, setting Core.TranslateServer)";
         return false;
     }
     const wxString url =

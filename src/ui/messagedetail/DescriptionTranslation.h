@@ -7,7 +7,8 @@ namespace Dravnel::UI
 
 /// The machine translation of a seller's description: the request to the translation
 /// service and the reading of its answer. The service's scheme and host are the setting
-/// Core.TranslateServer; the path, query and answer form are the service's own. Main
+/// Core.TranslateServer when it is not empty, else the installation value "TranslateServer";
+/// the path, query and answer form are the service's own. Main
 /// thread (the request blocks it for at most `TIMEOUT_SECONDS`).
 class DescriptionTranslation
 {
@@ -32,8 +33,13 @@ public:
     /// not answer or its answer is unusable.
     static bool Translate(const wxString& text, int sourceLanguage, int targetLanguage, wxString& translated,
                           wxString& reason);
-    /// The server setting; empty when it is not set.
+    /// The server: the setting, else the installation's; empty when neither is set.
     static wxString GetServer();
+    /// The installation's server (scheme, host and port), given by the application at start.
+    static void SetInstallationServer(const wxString& server);
+
+private:
+    static wxString s_installationServer;
 };
 
 } // namespace Dravnel::UI

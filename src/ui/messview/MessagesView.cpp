@@ -617,9 +617,10 @@ void MessagesView::SendMessageToUpdateExtButtons()
             const Core::CatalogItem* offer = OfferAt(*items, items->ConvertIndex(visible));
             if (!offer)
                 continue;
+            // The read bit alone tells: an offer in the bin is read or unread as well.
             if (offer->GetStateTypeId() & Core::CatalogItem::STATE_READ)
                 m_selectedRead = true;
-            if (offer->GetStateTypeId() == Core::CatalogItem::STATE_UNREAD)
+            else
                 m_selectedUnread = true;
             if (++offers == 3)
                 break;

@@ -404,16 +404,17 @@ void MessagesView::MarkSelectedMessagesAsReadUnRead(bool read)
     m_selectedRead = read;
     m_selectedUnread = !read;
     Core::ItemsInGroupsBase* items = m_body->GetMessages();
-    const int state = read ? Core::CatalogItem::STATE_READ : Core::CatalogItem::STATE_UNREAD;
     for (size_t i = ids.GetCount(); i-- > 0;)
     {
         Core::CatalogItem* offer = (*items)[rows[i]]->GetItem()->GetCatalogItem();
-        if (offer->GetStateTypeId() == state)
+        const int state = offer->GetStateTypeId();
+        if (((state & Core::CatalogItem::STATE_READ) != 0) == read)
         {
             ids.RemoveAt(i);
             continue;
         }
-        offer->SetStateTypeId(state);
+        // The bin bit stays as it is, as in the database.
+        offer->SetStateTypeId(read ? state | Core::CatalogItem::STATE_READ : state & Core::CatalogItem::STATE_BIN);
         RefreshLine(items->GetIndex((*items)[rows[i]]));
     }
     if (read)

@@ -3,6 +3,7 @@
 #include "core/model/ModelApp.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
+#include "data/PrivateFiles.h"
 #include "database/DataBaseProvider.h"
 #include "imaging/ImgConvertor.h"
 #include "ui/bigimage/BigImage.h"
@@ -403,7 +404,7 @@ void MidleImagesDetail::RotatePhoto(size_t index)
         for (const Images::ImageType size : kSizes)
         {
             const wxString target = PhotoFile(*images, size, name + "_r0");
-            if (failure.empty() && wxCopyFile(PhotoFile(*images, size, name), target, true))
+            if (failure.empty() && Core::PrivateFiles::Copy(PhotoFile(*images, size, name), target))
                 written.push_back(target);
             else if (failure.empty())
                 failure = "cannot write '" + target + "'";

@@ -72,7 +72,9 @@ public:
         for (size_t i = 0; i < entries.GetCount(); ++i)
         {
             const Parameter* parameter = demo->GetParameters()[entries[i]->GetParameterIndex()];
-            const ParameterValue* chosen = parameter->GetValues()[(*entries[i]->GetValuesIndexes())[0]];
+            // A parameter that lists no values (the phone, the address) is asked for as free text.
+            const ArraySortedSizeT& offered = *entries[i]->GetValuesIndexes();
+            const ParameterValue* chosen = offered.IsEmpty() ? nullptr : parameter->GetValues()[offered[0]];
             for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
                 if (parameter->GetValues()[k]->IsAnyValue())
                     chosen = parameter->GetValues()[k];

@@ -157,10 +157,6 @@ protected:
         StorageFixture::SetUp();
         m_services = std::make_unique<CommandServices>(&m_provider, s_definition->Page());
         m_criteria = s_definition->Request(1);
-        // The page offers no value of the phone, so a request of the page leaves it out;
-        // the request of a test asks for it as free text.
-        m_criteria->GetParameters().Add(new SearchCriteriaParameter(
-            SiteParameter(*s_definition, "phone"), nullptr, nullptr, m_criteria->GetParameters().GetCount(), true));
         m_services->AddRequest(m_criteria.get());
         m_catalog = std::make_unique<CatalogRun>(*s_definition, m_criteria.get());
         m_data.GetValuesHashMap()["ParserScript"] = Constant(new ClassValue(WorkflowScript(*s_definition, 4)->Clone()));
@@ -278,15 +274,19 @@ TEST_F(ExtractPage, CompletesEveryOfferFromItsDetailPage)
         const Offer offer = s_site->Generator().Get(numbers[slot]);
         SCOPED_TRACE(numbers[slot]);
         EXPECT_EQ(2, OfferAt(slot)->GetProgressStateId());
-        // The phone picture was read: the stored number holds the picture's digits.
+        // The phone picture was read: the stored number is the picture's, cleaned; the
+        // seller's address is the page's.
         wxString phone = wxString::FromUTF8(offer.phone);
         CatalogItem::ClearPhone(phone);
-        EXPECT_TRUE(Stored(slot, "phone").Contains(phone)) << Stored(slot, "phone") << " " << phone;
+        EXPECT_EQ(phone, Stored(slot, "phone"));
+        EXPECT_EQ(wxString::FromUTF8(offer.city + ", " + offer.street), Stored(slot, "shortAddress"));
         EXPECT_EQ(offer.sold ? "1" : "0", Stored(slot, "stateId"));
-        // The description's first section is stored as plain text in the detail.
-        const wxString section = wxString::FromUTF8(offer.description[0]).BeforeFirst('&');
-        EXPECT_TRUE(Stored(slot, "fullInfo").Contains(section)) << section;
+        // Every section of the description is stored as the plain text the page shows: no
+        // tags, no entities ("&" rather than "&amp;").
+        for (const std::string& section : offer.description)
+            EXPECT_TRUE(Stored(slot, "fullInfo").Contains(wxString::FromUTF8(section))) << section;
         EXPECT_FALSE(Stored(slot, "fullInfo").Contains("<p>"));
+        EXPECT_FALSE(Stored(slot, "fullInfo").Contains("&amp;"));
         // The first photo goes on to the photo download, the others are kept.
         const wxString photos = s_site->Address() + wxString::Format("/photo/%zu/", numbers[slot]);
         EXPECT_EQ(offer.photos > 0 ? photos + "0.jpg" : wxString(),
@@ -317,13 +317,16 @@ TEST_F(ExtractPage, DescriptionCleanUp)
         {"<ul><li>one<LI>two</ul>", "\r\n-one\r\n-two"},
         {"<p>a</p><P>b</P>", "\r\na\r\nb\r\n"},
         {"a < b", "a < b"},
+        // Entities are the page's way of writing its text; an escaped tag stays text.
+        {"Service &amp; Pickerl neu.", "Service & Pickerl neu."},
+        {"&lt;b&gt; &quot;x&quot; &#252;", "<b> \"x\" \xc3\xbc"},
     };
     ExtractPageTextDataItemThread worker;
     for (const Case& c : cases)
         EXPECT_EQ(wxString::FromUTF8(c.clean), worker.CleanDescription(wxString::FromUTF8(c.page))) << c.page;
 }
 
-TEST_F(ExtractPage, PhonePicturesAreReadAndAFailedOneKeepsItsAddress)
+TEST_F(ExtractPage, PhonePicturesAreReadAndAFailedOneLeavesItsValueEmpty)
 {
     TempFolder temp;
     const std::vector<size_t> numbers = StoreCatalog();
@@ -338,15 +341,19 @@ TEST_F(ExtractPage, PhonePicturesAreReadAndAFailedOneKeepsItsAddress)
     ASSERT_TRUE(phone && make);
     const wxString picture = s_site->Address() + "/phone/3.png";
     const wxString missing = s_site->Address() + "/phone/9999.png";
-    const wxString expected = wxString::FromUTF8(s_site->Generator().Get(3).phone) + "\r\n";
+    // The number alone, without the line end the reader puts after each line.
+    const wxString expected = wxString::FromUTF8(s_site->Generator().Get(3).phone);
 
     wxArrayString values;
     values.Add(picture);
     values.Add(missing);
+    LogCapture log;
     EXPECT_TRUE(worker.OCRAction(&values, phone));
     ASSERT_EQ(2u, values.size());
     EXPECT_EQ(expected, values[0]);
-    EXPECT_EQ(missing, values[1]);
+    // The picture's address is no phone number: the value is empty, and the log says why.
+    EXPECT_EQ("", values[1]);
+    EXPECT_TRUE(log.Contains("The picture '" + missing + "' of parameter 'phone' could not be downloaded"));
     EXPECT_EQ(0u, temp.Files());
 
     // A parameter without an OCR script downloads nothing.
@@ -360,7 +367,7 @@ TEST_F(ExtractPage, PhonePicturesAreReadAndAFailedOneKeepsItsAddress)
     EXPECT_FALSE(worker.OCRAction(&none, phone));
 
     // A picture without a symbol above the threshold (a photo, no symbol scoring 101 %):
-    // the address stays, the picture file is gone.
+    // the value is empty, the picture file is gone.
     OCRBlock* block = phone->GetParseInfo()->GetScriptOCR()->GetFirstBlock();
     const double threshold = block->GetTreshold();
     block->SetTreshold(101);
@@ -369,7 +376,7 @@ TEST_F(ExtractPage, PhonePicturesAreReadAndAFailedOneKeepsItsAddress)
     unread.Add(photo);
     EXPECT_TRUE(worker.OCRAction(&unread, phone));
     block->SetTreshold(threshold);
-    EXPECT_EQ(photo, unread[0]);
+    EXPECT_EQ("", unread[0]);
     EXPECT_EQ(0u, temp.Files());
 }
 

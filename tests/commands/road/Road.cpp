@@ -169,8 +169,9 @@ bool Road::Prepare(std::string& error)
 
 SearchCriteria* Road::MakeRequest(size_t id, int make) const
 {
-    // A request on page "Cars" that every offer matches: each parameter takes its any-value,
-    // or no value where it has none; with `make` the make parameter takes that value.
+    // A request on page "Cars" that every offer matches, over the parameters the page offers
+    // as the program builds it: each takes its any-value, or no value where it has none
+    // (the phone and the address list none); with `make` the make parameter takes that value.
     WebPage* page = Page();
     auto* request =
         new SearchCriteria(id, wxString::Format("road %zu", id), SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
@@ -185,18 +186,6 @@ SearchCriteria* Road::MakeRequest(size_t id, int make) const
         if (make >= 0 && parameter->GetName() == "make" && size_t(make) < parameter->GetValues().GetCount())
             chosen = parameter->GetValues()[size_t(make)];
         request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
-    }
-    // Parameters that the page offers no values of (the phone, among others) are read from
-    // the detail pages only, as the detail data command's own tests set them up.
-    for (size_t k = 0; k < m_demo->GetParameters().GetCount(); ++k)
-    {
-        const Parameter* parameter = m_demo->GetParameters()[k];
-        bool listed = false;
-        for (size_t i = 0; i < request->GetParameters().GetCount(); ++i)
-            listed = listed || request->GetParameters()[i]->GetParameter() == parameter;
-        if (!listed)
-            request->GetParameters().Add(
-                new SearchCriteriaParameter(parameter, nullptr, nullptr, request->GetParameters().GetCount(), true));
     }
     request->SetMaxMessagesCount(m_options.maxOffers);
     request->SetRefreshTimePeriod(0);

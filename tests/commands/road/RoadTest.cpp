@@ -7,7 +7,10 @@
 
 #include "DemoSite.h"
 #include "data/CatalogItem.h"
+#include "data/Parameter.h"
+#include "data/ParameterValue.h"
 #include "data/SearchCriteria.h"
+#include "data/SearchCriteriaParameter.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "factory/commands/AbstractCommand.h"
@@ -26,6 +29,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <random>
 #include <set>
 #include <sqlite3.h>
@@ -223,6 +227,13 @@ std::vector<PageWalk> Walks(const std::vector<std::string>& targets)
 
 TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
 {
+    // A catalog page and a detail page carry a NUL and a byte that is no UTF-8: each costs
+    // one character, not the page (no page is asked twice, no offer is missing below).
+    Fault stray;
+    stray.kind = FaultKind::StrayBytes;
+    stray.count = 0;
+    m_site.SetFault("/cars?page=2", stray);
+    m_site.SetFault(Detail(Offers - 3), stray);
     Road& road = MakeRoad();
     ASSERT_TRUE(road.Start());
     ASSERT_TRUE(WaitForRuns(1));
@@ -253,6 +264,8 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
     }
     EXPECT_EQ(catalogs[3], walks[4].catalog);
     EXPECT_TRUE(walks[4].rest.empty());
+    EXPECT_TRUE(m_log.Contains("were replaced by U+FFFD", wxLOG_Warning));
+    EXPECT_FALSE(m_log.Contains("no text could be read"));
     // Catalog and detail pages go with the session cookie.
     const std::string cookie = "dsid=" + m_site.Sessions().at(0);
     for (const LoggedRequest& request : m_site.Requests())
@@ -261,27 +274,38 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
             EXPECT_EQ(cookie, request.cookie) << request.target;
         }
 
-    // Exactly the served offers, each complete: detail address, state, date, description,
-    // the phone read from its picture, its short index row, progress 2, and its photos in three sizes.
+    // Exactly the served offers, each complete: detail address, state, publication time,
+    // description, the phone read from its picture, the seller's address, its short index row,
+    // progress 2, and its photos in three sizes.
     const auto offers =
-        Rows("SELECT detailUrls, stateId, dateCreated, catalogId, fullInfo, phone, progressStateId, images "
-             "FROM CatalogItem");
+        Rows("SELECT detailUrls, stateId, dateCreated, catalogId, fullInfo, phone, progressStateId, images, "
+             "shortAddress FROM CatalogItem");
     std::set<std::string> served;
     for (size_t i = 0; i < Offers; ++i)
         served.insert(m_site.Address() + Detail(i));
     EXPECT_EQ(served, Column(offers));
+    size_t phones = 0;
+    size_t addresses = 0;
+    size_t times = 0;
     for (const auto& row : offers)
     {
         SCOPED_TRACE(row[0]);
         const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
         EXPECT_EQ(offer.sold ? "1" : "0", row[1]);
-        EXPECT_NE("NULL", row[2]);
+        // The site writes its times in the time of the machine it runs on, as the user's.
+        wxDateTime published;
+        ASSERT_TRUE(published.ParseFormat(offer.published, "%Y-%m-%d %H:%M")) << offer.published;
+        times += std::to_string(published.GetTicks()) == row[2];
+        EXPECT_EQ(std::to_string(published.GetTicks()), row[2]) << offer.published;
         EXPECT_TRUE(std::any_of(offer.description.begin(), offer.description.end(),
                                 [&](const std::string& section) { return row[4].find(section) != std::string::npos; }))
             << row[4];
         wxString phone = wxString::FromUTF8(offer.phone);
         Dravnel::Core::CatalogItem::ClearPhone(phone);
-        EXPECT_NE(std::string::npos, row[5].find(phone.utf8_string())) << row[5];
+        phones += phone.utf8_string() == row[5];
+        EXPECT_EQ(phone.utf8_string(), row[5]);
+        addresses += offer.city + ", " + offer.street == row[8];
+        EXPECT_EQ(offer.city + ", " + offer.street, row[8]);
         EXPECT_EQ("2", row[6]);
         EXPECT_EQ("1", Rows("SELECT COUNT(*) FROM ShortCatalogIndex WHERE catalogItemID=" + row[3]).at(0).at(0));
         // The year is kept as a first registration (year * 16, no month), the mileage in km.
@@ -292,6 +316,8 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
         if (offer.photos > 0)
             CheckPhotos(row[7]);
     }
+    std::cout << "[ road ] " << phones << "/" << offers.size() << " phones right, " << addresses << "/" << offers.size()
+              << " addresses right, " << times << "/" << offers.size() << " publication times right" << std::endl;
     // No download left a temporary file behind, and the pictures' copies in the day's
     // "temp" folder went once the offers' image data was stored.
     wxArrayString files;
@@ -470,6 +496,76 @@ std::set<std::string> IndexedOffers(const wxString& file, const std::string& tab
 
 /// Offers stored complete: with their short index row.
 std::set<std::string> CompleteOffers(const wxString& file) { return IndexedOffers(file, "ShortCatalogIndex"); }
+
+/// A site with enough offers that every make, model and fuel has some.
+class ChosenValuesRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options;
+        options.seed = 5;
+        options.offers = 400;
+        options.pageSize = 50;
+        return options;
+    }
+};
+
+TEST_F(ChosenValuesRoad, EveryChosenValueReachesTheCatalogAndOnlyMatchingCarsAreStored)
+{
+    // The user's "BMW 320, Diesel" from 1 000 to 50 000, as the editor saves it.
+    Road& road = MakeRoad(false);
+    Dravnel::Core::SearchCriteria* request = road.Request();
+    const auto entry = [request](const char* name)
+    {
+        for (size_t i = 0; i < request->GetParameters().GetCount(); ++i)
+            if (request->GetParameters()[i]->GetParameter()->GetName() == name)
+                return request->GetParameters()[i];
+        return static_cast<Dravnel::Core::SearchCriteriaParameter*>(nullptr);
+    };
+    const auto choose = [&](const char* name, const char* send)
+    {
+        Dravnel::Core::SearchCriteriaParameter* parameter = entry(name);
+        ASSERT_NE(nullptr, parameter) << name;
+        const Dravnel::Core::ParameterValues& values = parameter->GetParameter()->GetValues();
+        for (size_t k = 0; k < values.GetCount(); ++k)
+            if (values[k]->GetSendValue() == send)
+                parameter->SetValue(values[k]);
+        ASSERT_EQ(send, parameter->GetValue()->GetSendValue()) << name;
+    };
+    choose("make", "bmw");
+    choose("model", "320");
+    choose("fuel", "diesel");
+    static_cast<wxVariant&>(*entry("price_from")) = wxString("1000");
+    static_cast<wxVariant&>(*entry("price_to")) = wxString("50000");
+    ASSERT_TRUE(road.Start());
+    ASSERT_TRUE(WaitForRuns(1));
+
+    std::vector<std::string> catalogs;
+    for (const std::string& target : Targets())
+        if (target.compare(0, 5, "/cars") == 0)
+            catalogs.push_back(target);
+    ASSERT_FALSE(catalogs.empty());
+    EXPECT_EQ("/cars?make=bmw&model=320&price_from=1000&price_to=50000&fuel=diesel", catalogs[0]);
+
+    Dravnel::DemoSite::Filter filter;
+    filter.makes = {"bmw"};
+    filter.models = {"320"};
+    filter.fuels = {"diesel"};
+    filter.priceFrom = 1000;
+    filter.priceTo = 50000;
+    std::set<std::string> expected;
+    for (size_t number : m_site.Generator().Find(filter))
+        expected.insert(m_site.Address() + Detail(number));
+    ASSERT_FALSE(expected.empty());
+    const auto offers = Rows("SELECT detailUrls FROM CatalogItem");
+    EXPECT_EQ(expected, Column(offers));
+    for (const auto& row : offers)
+    {
+        const auto offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("BMW 320 Diesel", offer.make + " " + offer.model + " " + offer.fuel) << row[0];
+    }
+}
 
 TEST_F(RoadFixture, KilledAtRandomMomentsLeavesNoHalfStoredOffer)
 {

@@ -10,9 +10,14 @@
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
+#include "ui/DravnelArtProvider.h"
 
+#include <cstring>
 #include <memory>
+#include <tuple>
+#include <wx/artprov.h>
 #include <wx/combobox.h>
+#include <wx/statbmp.h>
 #include <wx/textctrl.h>
 #include <wx/xml/xml.h>
 
@@ -77,6 +82,47 @@ TEST_F(OptionsPagesTest, EveryPageLoadsWithItsTitleAndBindsEveryMappedControl)
         Settle(panel);
         Shoot(panel);
     }
+    EXPECT_TRUE(m_log.Texts().empty()) << m_log.Texts().front();
+}
+
+TEST_F(OptionsPagesTest, EverySectionBarShowsItsPictureFromTheProgramsArtProvider)
+{
+    ASSERT_TRUE(m_map);
+    auto* provider = new Dravnel::DravnelArtProvider();
+    wxArtProvider::Push(provider);
+    const std::vector<std::tuple<const char*, const char*, const char*>> bars = {
+        {"General", "GeneralBarPanel", "wxART_DRAVNEL_OPTIONS_DATABASE"},
+        {"General", "GeneralBarPanel2", "wxART_DRAVNEL_OPTIONS_ADV"},
+        {"Search", "BarPanelSearch", "wxART_DRAVNEL_OPTIONS_ADV"},
+        {"Language", "BarPanelLang", "wxART_DRAVNEL_OPTIONS_WEBSITES"},
+        {"CallNotifications", "BarPanelNotif", "wxART_DRAVNEL_OPTIONS_NOTIFY"},
+        {"Account", "AccountBarPanel", "wxART_DRAVNEL_OPTIONS_WEBSITES"},
+    };
+    for (const auto& [page, bar, art] : bars)
+    {
+        SCOPED_TRACE(bar);
+        ASSERT_TRUE(m_loader.Load(Page(page)));
+        wxWindow* panel = Find(bar);
+        ASSERT_NE(panel, nullptr);
+        // The bar's first picture is its icon; the last one, its open or closed mark.
+        auto* picture = dynamic_cast<wxStaticBitmap*>(panel->GetChildren().GetFirst()->GetData());
+        ASSERT_NE(picture, nullptr);
+        const wxBitmap expected = wxArtProvider::GetBitmap(art, wxART_OTHER);
+        ASSERT_TRUE(expected.IsOk());
+        const wxBitmap shown = picture->GetBitmap();
+        ASSERT_TRUE(shown.IsOk());
+        EXPECT_EQ(expected.GetSize(), shown.GetSize());
+        const wxImage a = expected.ConvertToImage(), b = shown.ConvertToImage();
+        EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth() * a.GetHeight() * 3)));
+        if (wxString(bar) == "GeneralBarPanel")
+        {
+            m_loader.GetPanel()->SetSize(GetFrame()->GetClientSize());
+            Settle(m_loader.GetPanel());
+            Shoot(m_loader.GetPanel()).Save();
+        }
+    }
+    m_loader.Unload();
+    wxArtProvider::Delete(provider);
     EXPECT_TRUE(m_log.Texts().empty()) << m_log.Texts().front();
 }
 

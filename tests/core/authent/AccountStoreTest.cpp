@@ -1,3 +1,4 @@
+#include "core/authent/AccountKeys.h"
 #include "core/authent/MemoryAccountStore.h"
 #include "core/authent/SecretServiceAccountStore.h"
 #include "support/LogCapture.h"
@@ -112,4 +113,32 @@ TEST(SecretServiceAccountStoreTest, WithoutASessionBusEveryOperationFailsClearly
     EXPECT_TRUE(errors[0].StartsWith("Can't read the account from the keyring: ")) << errors[0];
     EXPECT_TRUE(errors[1].StartsWith("Can't store the account in the keyring: ")) << errors[1];
     ExpectNoSecretIn(errors);
+}
+
+TEST(AccountKeysTest, PasswordBecomesTheTwoCredentialValuesAndIsKeptNowhere)
+{
+    // PBKDF2-HMAC-SHA256, 10000 rounds, salt "dravnel-account:" and the e-mail in lower case;
+    // reckoned independently of the program.
+    const struct
+    {
+        const char* email;
+        const char* password;
+        const char* first;
+        const char* second;
+    } cases[] = {
+        {"demo@dravnel.test", "demo-password", "856c337a13bdb095c855b095482b1785", "2b179c74a864f7e18ab89c10ecc561e4"},
+        {"  Dealer@Example.TEST ", "P\xC3\xA4sswort 1", "2045e7d879adc9031ab4d8ba3ed51116",
+         "813c1063db77df74c71154cd9a55b7e9"},
+    };
+    for (const auto& c : cases)
+    {
+        const AccountData account = AccountKeys::Derive(c.email, wxString::FromUTF8(c.password));
+        EXPECT_EQ(wxString(c.email).Trim().Trim(false), account.email);
+        EXPECT_EQ(c.first, account.firstCredential) << c.email;
+        EXPECT_EQ(c.second, account.secondCredential) << c.email;
+        EXPECT_EQ("", account.token);
+    }
+    // Nothing to derive from an empty e-mail or password.
+    EXPECT_EQ("", AccountKeys::Derive("a@b.test", "").firstCredential);
+    EXPECT_EQ("", AccountKeys::Derive(" ", "secret").secondCredential);
 }

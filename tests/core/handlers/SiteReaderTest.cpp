@@ -153,13 +153,18 @@ TEST(SiteReader, DemoClassifiedsSiteReadsFully)
     const WebPage& cars = *site.GetWebPages()[0];
     EXPECT_EQ(demo.global->GetWebPages()[0], cars.GetGlobalPage());
     EXPECT_EQ(0, demo.global->GetWebPages()[0]->GetChildren().Index(&cars));
-    ASSERT_EQ(3u, cars.GetParameterIndexes().GetCount());
+    // Mode 0: the pairs' values, and the phone, which lists no values, by its pair with value 0.
+    ASSERT_EQ(4u, cars.GetParameterIndexes().GetCount());
     EXPECT_EQ(2u, cars.GetParameterIndexes()[0]->GetValuesIndexes()->GetCount());
     EXPECT_EQ(2u, cars.GetParameterIndexes()[0]->GetCount()); // both keyed for extraction
+    EXPECT_EQ(3u, cars.GetParameterIndexes()[2]->GetParameterIndex());
+    EXPECT_EQ(0u, cars.GetParameterIndexes()[2]->GetValuesIndexes()->GetCount());
     const WebPage& vans = *site.GetWebPages()[1];
-    // Mode 1: the model goes, one fuel value goes, parameters without values have no entry.
-    ASSERT_EQ(3u, vans.GetParameterIndexes().GetCount());
-    EXPECT_EQ(1u, vans.GetParameterIndexes()[2]->GetValuesIndexes()->GetCount());
+    // Mode 1: the model goes, one fuel value goes; the phone, without values, is offered too.
+    ASSERT_EQ(4u, vans.GetParameterIndexes().GetCount());
+    EXPECT_EQ(3u, vans.GetParameterIndexes()[2]->GetParameterIndex());
+    EXPECT_EQ(0u, vans.GetParameterIndexes()[2]->GetValuesIndexes()->GetCount());
+    EXPECT_EQ(1u, vans.GetParameterIndexes()[3]->GetValuesIndexes()->GetCount());
 
     // Workflows: linked commands, typed values, bindings and stamps.
     const WorkflowData& search = *cars.GetWorkflows()[0];

@@ -282,6 +282,18 @@ TEST_F(MoveImagesTest, OneFileThatCannotMoveBringsEveryFileBack)
     EXPECT_EQ("0;list;" + Files() + "imgs/2024-05-01/;a", StoredImages(m_offer));
 }
 
+TEST_F(MoveImagesTest, AFolderThatCannotBeMadeEndsTheMoveBeforeAnythingMoved)
+{
+    // A file where the new photo folder must go: the move was once reported done.
+    Touch(NewFolder() + "imgs");
+    LogCapture log;
+    EXPECT_FALSE(Model().MoveImages(Files(), NewFolder()));
+    EXPECT_TRUE(log.Contains("cannot be made"));
+    for (const wxString& name : m_tree)
+        EXPECT_TRUE(wxFileExists(Files() + name)) << name;
+    EXPECT_EQ("0;list;" + Files() + "imgs/2024-05-01/;a", StoredImages(m_offer));
+}
+
 TEST_F(MoveImagesTest, TheSameFolderWrittenDifferentlyMovesNothing)
 {
     EXPECT_TRUE(Model().MoveImages("files", Files()));

@@ -81,6 +81,19 @@ RecordingModelHost::CreateProgress(const wxString& title, const wxString& messag
     return std::make_unique<RecordedProgress>(record);
 }
 
+Core::IModelHost::AccountChoice RecordingModelHost::AskAccount(wxString& email, wxString& password,
+                                                               const wxString& message, bool error)
+{
+    accountQuestions.push_back({email, message, error});
+    if (accountAnswers.empty())
+        return ACCOUNT_NOT_ASKED;
+    const AccountAnswer answer = accountAnswers.front();
+    accountAnswers.pop_front();
+    email = answer.email;
+    password = answer.password;
+    return answer.choice;
+}
+
 bool RecordingModelHost::SavePictureAsPng(const wxString&, const wxString& path)
 {
     wxFFile file(path, "wb");

@@ -9,6 +9,7 @@
 #include "core/model/ModelApp.h"
 #include "support/TempDir.h"
 
+#include <deque>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
@@ -46,6 +47,25 @@ public:
     void StartMonitoring() override { calls.push_back("start"); }
     void Restart(const wxString& command) override { calls.push_back("restart:" + command); }
     bool SavePictureAsPng(const wxString& url, const wxString& path) override;
+    /// Answers the account dialog with the next queued answer; NOT_ASKED when none is left.
+    AccountChoice AskAccount(wxString& email, wxString& password, const wxString& message, bool error) override;
+
+    /// One answer of the account dialog.
+    struct AccountAnswer
+    {
+        AccountChoice choice;
+        wxString email;
+        wxString password;
+    };
+    std::deque<AccountAnswer> accountAnswers;
+    /// What each account dialog showed: its e-mail at the start, its message, whether as error.
+    struct AccountQuestion
+    {
+        wxString email;
+        wxString message;
+        bool error;
+    };
+    std::vector<AccountQuestion> accountQuestions;
 
     /// The heads of the information dialogs in the order they opened.
     std::vector<wxString> informations;

@@ -8,6 +8,7 @@
 #include "configuration/Settings.h"
 #include "core/ILoading.h"
 #include "core/authent/AccountData.h"
+#include "core/authent/AccountKeys.h"
 #include "core/model/StorageData.h"
 #include "core/proxyhandler/ProxyHandler.h"
 #include "core/proxyhandler/ProxyTestPage.h"
@@ -455,6 +456,84 @@ TEST_F(ModelLoadTest, WithoutCredentialsNothingSignedIsSent)
     for (const LogLine& line : log.Lines())
         notes += line.text.Contains("No account credentials are stored");
     EXPECT_EQ(1u, notes);
+}
+
+TEST_F(ModelLoadTest, AccountDialogLogsInStoresOnlyAnAcceptedAccountAndOffersOffLineAndExit)
+{
+    using Host = RecordingModelHost;
+    const wxString email = "typed@dravnel.test";
+    const wxString right = "typed password 1";
+    const Core::AccountData typed = Core::AccountKeys::Derive(email, right);
+    const struct
+    {
+        const char* name;
+        /// Stored before the start: nothing, or the typed e-mail with keys the service refuses.
+        bool storedRefused;
+        std::vector<Host::AccountAnswer> answers;
+        bool result;
+        bool stored;
+        bool offLine;
+        bool exit;
+    } cases[] = {
+        {"right at once", false, {{Host::ACCOUNT_LOG_IN, email, right}}, true, true, false, false},
+        {"wrong, then right",
+         false,
+         {{Host::ACCOUNT_LOG_IN, email, "wrong"}, {Host::ACCOUNT_LOG_IN, email, right}},
+         true,
+         true,
+         false,
+         false},
+        {"wrong, then off-line",
+         false,
+         {{Host::ACCOUNT_LOG_IN, email, "wrong"}, {Host::ACCOUNT_OFFLINE, email, ""}},
+         true,
+         false,
+         true,
+         false},
+        {"exit", false, {{Host::ACCOUNT_EXIT, "", ""}}, false, false, false, true},
+        {"stored account refused, then right", true, {{Host::ACCOUNT_LOG_IN, email, right}}, true, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_accounts.Erase();
+        if (c.storedRefused)
+        {
+            ASSERT_TRUE(m_accounts.Save({email, "old-2", "old-1", "old-token"}));
+        }
+        m_host.accountAnswers.assign(c.answers.begin(), c.answers.end());
+        m_host.accountQuestions.clear();
+        NewCommands();
+
+        EXPECT_EQ(c.result, Model().LoadWebSites(&m_loading));
+        EXPECT_EQ(c.offLine, Model().IsOffLineChosen());
+        EXPECT_EQ(c.exit, Model().IsExitAsked());
+        EXPECT_TRUE(m_host.accountAnswers.empty());
+        ASSERT_EQ(c.answers.size(), m_host.accountQuestions.size());
+        // A stored account refused, or a typed one, is said so in red; a first start asks plainly.
+        EXPECT_EQ(c.storedRefused, m_host.accountQuestions[0].error);
+        EXPECT_EQ(c.storedRefused ? email : wxString(), m_host.accountQuestions[0].email);
+        for (size_t i = 1; i < m_host.accountQuestions.size(); ++i)
+        {
+            EXPECT_TRUE(m_host.accountQuestions[i].error);
+            EXPECT_TRUE(m_host.accountQuestions[i].message.Contains("refused this e-mail address and password"));
+            EXPECT_EQ(email, m_host.accountQuestions[i].email);
+        }
+        Core::AccountData stored;
+        ASSERT_TRUE(m_accounts.Load(stored));
+        if (c.stored)
+        {
+            // Stored once the service accepted it, then its confirmed session token.
+            EXPECT_EQ(email, stored.email);
+            EXPECT_EQ(typed.firstCredential, stored.firstCredential);
+            EXPECT_EQ(typed.secondCredential, stored.secondCredential);
+            EXPECT_FALSE(stored.token.empty());
+            EXPECT_NE("old-token", stored.token);
+            EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+        }
+        else
+            EXPECT_EQ(c.storedRefused ? email : wxString(), stored.email);
+    }
 }
 
 TEST_F(ModelLoadTest, TryAgainTwiceLoadsEverythingOnce)

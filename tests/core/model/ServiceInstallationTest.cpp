@@ -22,6 +22,7 @@ TEST(ServiceInstallation, UserFileOverridesTheInstallationKeyByKey)
     ASSERT_TRUE(WriteBytes(dir.File("shipped.ini"), "[Service]\nEndpoint=https://service.test/api.aspx\n"
                                                     "AccountUrl=https://maker.test/en/account.aspx\n"
                                                     "MapServiceUrl=https://maps.test\n"
+                                                    "TranslateServer=https://translate.test\n"
                                                     "[Mailing]\nSharedHost=smtp.test\n"));
     ASSERT_TRUE(WriteBytes(dir.File("own.ini"), "[Service]\nEndpoint=https://127.0.0.1:8443/api.aspx\n"));
     const ServiceInstallation shipped = ServiceInstallation::Read(dir.File("shipped.ini"), ServiceInstallation());
@@ -29,6 +30,7 @@ TEST(ServiceInstallation, UserFileOverridesTheInstallationKeyByKey)
     EXPECT_EQ("https://127.0.0.1:8443/api.aspx", values.GetEndpoint());
     EXPECT_EQ("https://maker.test/en/account.aspx", values.GetAccountUrl());
     EXPECT_EQ("https://maps.test", values.GetMapServiceUrl());
+    EXPECT_EQ("https://translate.test", values.GetTranslateServer());
 
     const ServiceInstallation missing = ServiceInstallation::Read(dir.File("none.ini"), shipped);
     EXPECT_EQ("https://service.test/api.aspx", missing.GetEndpoint());
@@ -81,18 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
         ProxyPageCase{"NoHostAnywhere", "[ProxyCheck]\nPort=8080\n", "[ProxyCheck]\nScheme=http\n", ""}),
     [](const testing::TestParamInfo<ProxyPageCase>& param) { return std::string(param.param.name); });
 
-TEST(ServiceInstallation, UnusableProxyTestPageIsLoggedOnceAfterBothFiles)
+TEST(ServiceInstallation, UnusableProxyTestPageIsLoggedOnceAfterBothFilesAndNoneIsNoWarning)
 {
-    TempDir home(true);
-    ASSERT_TRUE(WriteBytes(home.File("installation.ini"), "[ProxyCheck]\nPort=8123\n"));
-    LogCapture log;
-    const ServiceInstallation values = ServiceInstallation::Read();
-    EXPECT_FALSE(values.GetProxyTestPage().IsSet());
-    size_t warnings = 0;
-    for (const LogLine& line : log.Lines())
-        warnings += line.text.Contains("proxies cannot be checked") && line.text.Contains("port 8123");
-    EXPECT_EQ(1u, warnings);
-    delete Core::StandardPaths::GetInstance();
+    const struct
+    {
+        const char* name;
+        const char* proxyCheck;
+        /// Warnings expected: a test page named but unusable is the installer's mistake; none
+        /// named is the installation's choice, told at message level.
+        size_t warnings;
+        const char* text;
+    } cases[] = {
+        {"unusable port", "[ProxyCheck]\nHost=proxies.test\nPort=70000\n", 1, "port 70000"},
+        {"no host", "[ProxyCheck]\nPort=8123\n", 0, "names no proxy test page"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TempDir home(true);
+        ASSERT_TRUE(WriteBytes(home.File("installation.ini"),
+                               std::string("[Service]\nEndpoint=https://service.test/api.aspx\n") + c.proxyCheck));
+        LogCapture log;
+        const ServiceInstallation values = ServiceInstallation::Read();
+        EXPECT_FALSE(values.GetProxyTestPage().IsSet());
+        size_t mentioned = 0;
+        for (const LogLine& line : log.Lines())
+            mentioned += line.text.Contains(c.text);
+        EXPECT_EQ(1u, mentioned);
+        // A missing shipped file is no warning either: the user's file names the service.
+        EXPECT_EQ(c.warnings, log.Texts(wxLOG_Warning).size());
+        delete Core::StandardPaths::GetInstance();
+    }
 }
 
 TEST(ServiceInstallation, UserDataFolderIsReadAfterTheResourcesFolder)

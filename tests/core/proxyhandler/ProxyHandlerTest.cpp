@@ -61,6 +61,10 @@ struct InstallationCase
     const char* text;
     bool set;
     const char* url;
+    /// What is logged when no page is set: an installation that names no host has chosen to
+    /// use no proxies (a message); a page named but unusable is a mistake (a warning).
+    const char* logged = "proxies cannot be checked";
+    wxLogLevel level = wxLOG_Warning;
 };
 
 class TestPageFromInstallation : public testing::TestWithParam<InstallationCase>
@@ -83,8 +87,10 @@ TEST_P(TestPageFromInstallation, ReadsSchemeHostAndPort)
     {
         EXPECT_EQ(wxString(c.url), page.GetUrl());
     }
+    else if (wxString(c.name) == "NoHost") // the installation's choice not to use proxies
+        EXPECT_TRUE(log.Contains("proxies are not checked", wxLOG_Message));
     else
-        EXPECT_TRUE(log.Contains("proxies cannot be checked", wxLOG_Warning));
+        EXPECT_TRUE(log.Contains(c.logged, c.level));
     EXPECT_EQ(wxString("* Unpublished *"), page.GetExpectedText());
 }
 
@@ -95,7 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
                                      true, "http://127.0.0.1:8123/templates/system/css/system.css"},
                     InstallationCase{"DefaultSchemeAndPort", "[ProxyCheck]\nHost=proxies.example.test\n", true,
                                      "http://proxies.example.test:80/templates/system/css/system.css"},
-                    InstallationCase{"NoHost", "[ProxyCheck]\nScheme=http\nPort=8123\n", false, ""},
+                    InstallationCase{"NoHost", "[ProxyCheck]\nScheme=http\nPort=8123\n", false, "",
+                                     "names no proxy test page", wxLOG_Message},
                     InstallationCase{"PortOutOfRange", "[ProxyCheck]\nHost=127.0.0.1\nPort=70000\n", false, ""},
                     InstallationCase{"NoFile", nullptr, false, ""}),
     [](const testing::TestParamInfo<InstallationCase>& param) { return std::string(param.param.name); });
@@ -273,7 +280,9 @@ TEST_F(ProxyCheck, WithoutTestPageNothingStarts)
     EXPECT_FALSE(ProxyHandler::CheckProxies(ProxyTestPage()));
     EXPECT_FALSE(ProxyHandler::IsChecking());
     EXPECT_EQ(1u, ProxiesInfo::GetInstance()->GetList()->GetCount());
-    EXPECT_TRUE(log.Contains("No proxy test page"));
+    // An installation without a test page uses no proxies: a message, not an error.
+    EXPECT_TRUE(log.Contains("No proxy test page", wxLOG_Message));
+    EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
 }
 
 } // namespace

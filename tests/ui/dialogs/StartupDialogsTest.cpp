@@ -1,8 +1,11 @@
+#include "ui/dialogs/StartupDialogs.h"
+
 #include "DialogTest.h"
 #include "addinctrl/StaticText.h"
 #include "data/Inform.h"
 #include "ui/basedlg/BaseDlg.h"
 #include "ui/basedlg/ProgramVersion.h"
+#include "ui/dialogs/AccountDlg.h"
 #include "ui/dialogs/CrashDlg.h"
 #include "ui/dialogs/InformationDlg.h"
 #include "ui/dialogs/RepairDataBaseDlg.h"
@@ -48,6 +51,14 @@ std::unique_ptr<BaseDlg> MakeServerFail()
 {
     return std::make_unique<ServerFailDlg>(nullptr, 10106, "Information", wxDefaultPosition, wxDefaultSize,
                                            startupStyle);
+}
+
+std::unique_ptr<BaseDlg> MakeAccount()
+{
+    auto dialog = std::make_unique<AccountDlg>(nullptr, 10106, "Information", AccountDlg::KIND_STARTUP,
+                                               wxDefaultPosition, wxDefaultSize, startupStyle);
+    dialog->SetMessage("Enter the e-mail address and the password of your account with the content service.", false);
+    return dialog;
 }
 
 std::unique_ptr<BaseDlg> MakeRepair()
@@ -133,6 +144,9 @@ TEST_F(StartupDialogsTest, EveryButtonAndTheCloseBoxEndWithTheirIds)
         {"server failure: try again", MakeServerFail, {ID_TRY_AGAIN}, ID_TRY_AGAIN},
         {"server failure: exit", MakeServerFail, {wxID_EXIT}, wxID_EXIT},
         {"server failure: close box", MakeServerFail, {0}, wxID_CANCEL},
+        {"account: off-line", MakeAccount, {ID_OFFLINE_MODE}, ID_OFFLINE_MODE},
+        {"account: exit", MakeAccount, {wxID_EXIT}, wxID_EXIT},
+        {"account: log in without a password, then close box", MakeAccount, {wxID_OK, 0}, wxID_CANCEL},
         {"repair: next at once", MakeRepair, {wxID_FORWARD}, wxID_FORWARD, 1},
         {"repair: fast, next", MakeRepair, {wxID_NO, wxID_FORWARD}, wxID_FORWARD, 0},
         {"repair: fast, full, next", MakeRepair, {wxID_NO, wxID_YES, wxID_FORWARD}, wxID_FORWARD, 1},
@@ -154,6 +168,36 @@ TEST_F(StartupDialogsTest, EveryButtonAndTheCloseBoxEndWithTheirIds)
     }
 }
 
+TEST_F(StartupDialogsTest, ClosingTheServerFailureDialogGoesOnOffLine)
+{
+    // The close box is no "Exit": the start goes on off-line, as with "Off-Line Mode".
+    StartupDialogs dialogs;
+    const struct
+    {
+        const char* name;
+        int press;
+        int result;
+    } cases[] = {
+        {"close box", 0, Dravnel::Core::IStartupDialogs::RESULT_OFFLINE_MODE},
+        {"off-line", ID_OFFLINE_MODE, Dravnel::Core::IStartupDialogs::RESULT_OFFLINE_MODE},
+        {"exit", wxID_EXIT, Dravnel::Core::IStartupDialogs::RESULT_EXIT},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        m_modal.ShowAndRun(
+            [this, &test](wxDialog* shown)
+            {
+                ShowAndSettle(shown);
+                if (test.press == 0)
+                    shown->Close();
+                else
+                    PressChild(Child<wxWindow>(shown, test.press));
+            });
+        EXPECT_EQ(test.result, dialogs.ShowServerFail());
+    }
+}
+
 TEST_F(StartupDialogsTest, EachDialogShowsTheFrame)
 {
     const struct
@@ -165,6 +209,7 @@ TEST_F(StartupDialogsTest, EachDialogShowsTheFrame)
         {"crash-after-crash", [] { return MakeCrash(true); }},
         {"report", [] { return MakeReport(wxString()); }},
         {"server-failure", MakeServerFail},
+        {"account", MakeAccount},
         {"repair", MakeRepair},
         {"information", [] { return MakeInformation(wxString()); }},
     };

@@ -603,6 +603,10 @@ TEST_F(FilterTreeCommandsTest, TheWizardCommandOnAPageOrARequestOpensTheEditorAt
                           Case{Row("global", "Cars"), nullptr}, Case{Row("global"), nullptr}})
     {
         m_tree->Select(c.row);
+        // "All sites" with several sites: the user is told to choose one.
+        if (!c.editedPage)
+            m_modal.Answer(wxID_OK);
+        const size_t shown = m_modal.GetShown().size();
         m_tree->OnWizard();
         EXPECT_EQ(nullptr, m_tree->GetWizardScreen());
         if (c.editedPage)
@@ -612,9 +616,42 @@ TEST_F(FilterTreeCommandsTest, TheWizardCommandOnAPageOrARequestOpensTheEditorAt
             EndEditor(wxID_CANCEL);
         }
         else
+        {
             EXPECT_EQ(nullptr, m_tree->GetFilterScreen());
+            ASSERT_EQ(shown + 1, m_modal.GetShown().size()) << "nothing happened without a word";
+            EXPECT_EQ("Information", m_modal.GetShown().back().title);
+            EXPECT_TRUE(m_modal.GetShown().back().message.Contains("select the web site"));
+        }
         EXPECT_TRUE(m_tree->IsEnabled());
     }
+}
+
+TEST_F(FilterTreeCommandsTest, WithAllSitesChosenTheOneSiteWithPagesGetsTheNewRequest)
+{
+    // "closed" and "carmarket" gone: "autoland" is the one site with pages ("empty" has none).
+    KeepOnlySites({"global", "autoland", "empty"});
+    m_used->SetGroupType(1);
+    MakeTree();
+    for (const wxDataViewItem& row : {Row("global"), wxDataViewItem()})
+    {
+        if (row.IsOk())
+            m_tree->Select(row);
+        else
+            m_tree->UnselectAll();
+        m_tree->OnWizard();
+        UI::WizardScreen* wizard = m_tree->GetWizardScreen();
+        ASSERT_NE(nullptr, wizard) << "autoland has three pages: its wizard opens";
+        EXPECT_EQ(wizard, m_container->GetCurrentScreen());
+        wxCommandEvent choose(wxEVT_BUTTON, UI::WizardScreen::ButtonIdBase + 1);
+        choose.SetEventObject(wizard);
+        wizard->GetEventHandler()->ProcessEvent(choose);
+        ASSERT_TRUE(WaitFor([this] { return m_tree->GetFilterScreen() != nullptr; }));
+        ASSERT_NE(nullptr, m_tree->GetEditedCriteria());
+        EXPECT_EQ(m_used, m_tree->GetEditedCriteria()->GetPage());
+        EndEditor(wxID_CANCEL);
+        EXPECT_TRUE(m_tree->IsEnabled());
+    }
+    EXPECT_TRUE(m_modal.GetShown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Rows, FilterTreeMenuTest, testing::ValuesIn(MenuCases),

@@ -14,6 +14,7 @@
 #include "data/CatalogItem.h"
 #include "data/Inform.h"
 #include "data/ItemOrGroupData.h"
+#include "data/MeasureUI.h"
 #include "factory/WorkFlowFactory.h"
 #include "factory/commands/AbstractCommand.h"
 #include "support/GuiTest.h"
@@ -39,6 +40,7 @@
 #include <Poco/File.h>
 #include <Poco/Process.h>
 #include <algorithm>
+#include <sqlite3.h>
 #include <vector>
 #include <wx/display.h>
 #include <wx/weakref.h>
@@ -99,6 +101,25 @@ UI::Informer* FindInformer()
         if (auto* informer = dynamic_cast<UI::Informer*>(window))
             return informer;
     return nullptr;
+}
+
+/// The offers of the database file that were read from their detail pages (progress 2).
+int CompleteOffers(const wxString& file)
+{
+    sqlite3* db = nullptr;
+    int count = -1;
+    if (sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2", -1, &stmt, nullptr) ==
+                SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    sqlite3_close(db);
+    return count;
 }
 
 class DemoRunTest : public GuiTest
@@ -336,12 +357,36 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
         EXPECT_FALSE(offer->GetPriceText().empty()) << offer->GetMark() << " " << offer->GetModel();
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferList");
 
-    // The first shown offer, chosen as a click chooses it: its page fills the price tag with
-    // the price and currency and leaves no field marker unfilled.
-    const size_t first = body->GetVisibleRowsBegin();
-    const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(first));
-    ASSERT_TRUE(entry->GetItem() && entry->GetItem()->GetCatalogItem());
-    const wxString price = entry->GetItem()->GetCatalogItem()->GetPriceText();
+    // The first shown offer, chosen as a click chooses it once every offer of the run has been
+    // read from its detail page: its page fills the price tag with the price and currency,
+    // shows the seller's address and the phone read from its picture, and leaves no field
+    // marker unfilled.
+    int readable = 0; // an offer whose detail page says it has expired stays unread
+    for (size_t number = 0; number < siteOptions.offers; ++number)
+        readable += m_site.Generator().Get(number).expired ? 0 : 1;
+    ASSERT_TRUE(WaitFor([&] { return CompleteOffers(model.GetDataDir() + "dravnel.db") == readable; }, 60000))
+        << CompleteOffers(model.GetDataDir() + "dravnel.db") << " of " << readable;
+    // Offers stored in the same moment list in the order their threads stored them: the
+    // expired offer, which stays unread, may come first, and the first readable one is taken.
+    const auto offerOf = [&](size_t line)
+    {
+        const Core::ItemOrGroupData* entry = body->GetMessages()->Item(body->GetMessages()->ConvertIndex(line));
+        return entry->GetItem() ? entry->GetItem()->GetCatalogItem() : nullptr;
+    };
+    const auto numberOf = [](const Core::CatalogItem* item)
+    { return std::stoul(item->GetDetailUrls().AfterLast('/').BeforeFirst('.').ToStdString()); };
+    // The window may show a single row: a row below it is scrolled into view and read first.
+    size_t first = body->GetVisibleRowsBegin();
+    for (; first < body->GetItemCount(); ++first)
+    {
+        body->ScrollToRow(first);
+        ASSERT_TRUE(WaitFor([&] { return !offerOf(first) || offerOf(first)->IsLoaded(); }, 20000)) << first;
+        if (offerOf(first) && !m_site.Generator().Get(numberOf(offerOf(first))).expired)
+            break;
+    }
+    ASSERT_LT(first, body->GetItemCount());
+    const wxString price = offerOf(first)->GetPriceText();
+    const DemoSite::Offer offer = m_site.Generator().Get(numberOf(offerOf(first)));
     body->SetSelection(static_cast<int>(first));
     wxCommandEvent chosen(wxEVT_LISTBOX, body->GetId());
     chosen.SetEventObject(body);
@@ -351,6 +396,12 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
     EXPECT_TRUE(detail->GetHtml().Contains("LABEL='" + price + "'")) << price;
     EXPECT_FALSE(detail->GetHtml().Contains("*Item_"));
+    wxString phone = wxString::FromUTF8(offer.phone);
+    Core::CatalogItem::ClearPhone(phone);
+    const wxString html = detail->GetHtml();
+    EXPECT_TRUE(html.Contains(">" + Core::MeasureUI::GetFormatedPhone(phone) + "<"))
+        << Core::MeasureUI::GetFormatedPhone(phone) << " in " << html;
+    EXPECT_TRUE(html.Contains(wxString::FromUTF8(offer.city + ", " + offer.street))) << offer.city << " in " << html;
     Pump();
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferPage");
 }

@@ -90,12 +90,12 @@ public:
     Core::DataBaseProvider* database = nullptr;
 };
 
-/// The tray as the icon sees it; a bare X server has none.
+/// The tray as the icon sees it; a bare X server has none, a test may pretend one.
 class RecordingTray : public UI::ITaskBarIconBackend
 {
 public:
     void SetOwner(UI::DravnelTaskBarIcon*) override {}
-    bool IsAvailable() const override { return false; }
+    bool IsAvailable() const override { return available; }
     bool SetIcon(const wxBitmapBundle&, const wxString& toolTip) override
     {
         lastToolTip = toolTip;
@@ -104,6 +104,7 @@ public:
     bool RemoveIcon() override { return true; }
 
     wxString lastToolTip;
+    bool available = false;
 };
 
 class RecordingPlayer : public UI::ISoundPlayer
@@ -479,6 +480,7 @@ TEST_F(MainFrameTest, StartOnTheRightShowsTheRightPictureChecked)
 TEST_F(MainFrameTest, CloseHidesTheProgramWhileMonitoringGoesOnAndTheTrayBringsItBack)
 {
     Open();
+    m_tray->available = true;
     m_window->Start();
     EXPECT_FALSE(m_window->Close());
     EXPECT_FALSE(m_window->IsShown());
@@ -488,6 +490,25 @@ TEST_F(MainFrameTest, CloseHidesTheProgramWhileMonitoringGoesOnAndTheTrayBringsI
     wxCommandEvent restore(wxEVT_MENU, UI::DravnelTaskBarIcon::ID_RESTORE);
     m_icon->ProcessEvent(restore);
     EXPECT_TRUE(m_window->IsShown());
+}
+
+TEST_F(MainFrameTest, CloseWithoutATrayKeepsTheWindowWithinReach)
+{
+    // A bare X server, like a desktop without a tray: nothing could bring a hidden window back.
+    Open();
+    ASSERT_FALSE(m_tray->available);
+    m_window->Start();
+    LogCapture log;
+    EXPECT_FALSE(m_window->Close());
+    Pump();
+    ASSERT_TRUE(m_window);
+    EXPECT_TRUE(m_window->IsShown());
+    EXPECT_TRUE(Model().GetCore()->IsRunning());
+    EXPECT_TRUE(m_modal.GetShown().empty());
+    EXPECT_FALSE(Dravnel::MacAppExtends::IsDockIconHidden());
+    EXPECT_TRUE(
+        log.Contains("No tray on this desktop: the main window is minimised instead of hidden.", wxLOG_Message));
+    m_window->Iconize(false);
 }
 
 TEST_F(MainFrameTest, CloseWithoutHidingAsksAndCancelKeepsTheWindow)

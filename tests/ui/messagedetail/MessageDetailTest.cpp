@@ -1,5 +1,6 @@
 #include "ui/messagedetail/MessageDetail.h"
 
+#include "../../core/authentication/StandInOptions.h"
 #include "OfferViewsEnvironment.h"
 #include "TestHttpServer.h"
 #include "configuration/FieldInfo.h"
@@ -20,6 +21,7 @@
 #include "ui/htmldetaiupdater/FakeDetailHost.h"
 #include "ui/htmldetaiupdater/FixtureOffer.h"
 #include "ui/htmldetaiupdater/GoldenPages.h"
+#include "ui/messagedetail/DescriptionTranslation.h"
 
 #include <Poco/URI.h>
 #include <wx/html/htmlwin.h>
@@ -374,6 +376,29 @@ TEST_F(MessageDetailTest, TranslationIsAskedOnceStoredAndShownWithTheOriginalLin
     EXPECT_NE(wxString::npos, m_view->GetHtml().find("href='originalDescription'"));
     stored.reset(Core::DetailInfoHendler::CreateDetailInfo(ReadStored(offer->GetId())->GetFullInfo()));
     EXPECT_FALSE(stored->ShowOriginalDescription());
+}
+
+TEST_F(MessageDetailTest, InstallationsTranslationServiceTranslatesWhenTheSettingIsEmpty)
+{
+    // As shipped the setting is empty: the installation names the service, here the stand-in
+    // content service, which answers it.
+    TrustTestAuthority();
+    TempDir home;
+    ContentService::ContentService service;
+    std::string error;
+    ASSERT_TRUE(service.Start(StandInOptions(home), error)) << error;
+    const wxString url = wxString::FromUTF8(service.Url());
+    UI::DescriptionTranslation::SetInstallationServer(url.BeforeLast('/'));
+    auto offer = StoredFixtureOffer();
+    const wxString description = offer->GetDetailInfo()->GetExtendedItem("Description")->GetText();
+    m_view->SetCatalog(offer.get(), wxString(), 0);
+    Link("translate");
+    UI::DescriptionTranslation::SetInstallationServer(wxString());
+    const Core::ExtendedData* translation = offer->GetDetailInfo()->GetExtendedItem("Description_2");
+    ASSERT_NE(nullptr, translation);
+    EXPECT_EQ("[de > en] " + description, translation->GetText());
+    EXPECT_NE(wxString::npos, m_view->GetHtml().find("[de &gt; en]")) << m_view->GetHtml();
+    EXPECT_TRUE(m_modal.GetShown().empty());
 }
 
 TEST_F(MessageDetailTest, FormKeepsTheCharactersAFormReserves)

@@ -924,6 +924,25 @@ TEST_F(MessagesViewTest, MarkingThreeReadWritesThreeAndCountsTwo)
     EXPECT_EQ(3u, Core::CounterHash::GetInstance()->GetMessageCount(sites.page).first);
 }
 
+TEST_F(MessagesViewTest, MarkingABinnedFavouriteKeepsItInTheBin)
+{
+    // The favourites list lists a favourite that was binned; marking it must leave it there.
+    const size_t id = Store(5000, m_now, CatalogItem::STATE_BIN);
+    Show(ItemsInGroupsBase::CATALOG_BIN);
+    Items().Find(id)->SetStateTypeId(CatalogItem::STATE_BIN);
+    SelectRows({1});
+    EXPECT_TRUE(m_view->IsSelectedUnread()) << "a binned offer without the read bit is unread";
+    EXPECT_FALSE(m_view->IsSelectedRead());
+
+    m_view->MarkSelectedMessagesAsReadUnRead(true);
+    EXPECT_EQ(CatalogItem::STATE_BIN | CatalogItem::STATE_READ, Database().GetCatalogItemById(id)->GetStateTypeId());
+    EXPECT_EQ(CatalogItem::STATE_BIN | CatalogItem::STATE_READ, Items().Find(id)->GetStateTypeId());
+
+    m_view->MarkSelectedMessagesAsReadUnRead(false);
+    EXPECT_EQ(CatalogItem::STATE_BIN, Database().GetCatalogItemById(id)->GetStateTypeId());
+    EXPECT_EQ(CatalogItem::STATE_BIN, Items().Find(id)->GetStateTypeId());
+}
+
 TEST_F(MessagesViewTest, StarOfAFavouriteTakesItOutAtOnce)
 {
     const size_t id = Store(5000, m_now);

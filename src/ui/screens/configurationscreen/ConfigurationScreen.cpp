@@ -17,6 +17,7 @@
 #include "database/DataBaseProvider.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/UrlLauncher.h"
+#include "ui/dialogs/AccountDlg.h"
 #include "ui/dialogs/ISettingsHost.h"
 #include "ui/dialogs/RatesDlg.h"
 #include "workflowcore/WorkFlowCore.h"
@@ -264,6 +265,11 @@ void ConfigurationScreen::InitOnChangeEvents()
                 if (wxWindow* button = control->GetParent()->FindWindow(id))
                     button->Bind(wxEVT_BUTTON, &ConfigurationScreen::OnButtonClick, this);
     }
+    // The account buttons act on the keyring, not on settings fields: no map entry binds them.
+    if (m_page->GetName() == "Account")
+        for (const char* name : {"ChangeAccount", "RemoveAccount"})
+            if (wxWindow* button = FindControl(name))
+                button->Bind(wxEVT_BUTTON, &ConfigurationScreen::OnButtonClick, this);
     if (m_page->GetName() == "Language")
     {
         for (const char* name : {"MetEuro", "MetUsa"})
@@ -511,19 +517,21 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
         rates->SetSystemCurrency(display);
     }
 
-    if (host)
-        host->SaveSettings();
-
     if (!m_chosenDataFolder.empty())
     {
         // The photos are in the folder stored before this save, whatever was typed or chosen
-        // in between.
-        if (Model())
-            Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
-                                Core::ModelApp::GetFullPath(m_chosenDataFolder, false));
-        rates->SetUpdated(true);
+        // in between. The move comes before the settings are written: when it fails, the
+        // photos stay where they were and so does the folder setting.
+        const wxString chosen = m_chosenDataFolder;
         m_chosenDataFolder.clear();
+        if (Model() && !Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
+                                            Core::ModelApp::GetFullPath(chosen, false)))
+            KeepDataFolder(folderField, storedFolder, chosen);
+        rates->SetUpdated(true);
     }
+
+    if (host)
+        host->SaveSettings();
 
     if (m_languageChanged && wxMessageBox(_("To change language, need to restart program. Restart now?"), wxString(),
                                           wxYES_NO | wxICON_QUESTION, this) == wxYES)
@@ -537,6 +545,19 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
     }
     if (wasRunning && host)
         host->StartMonitoring();
+}
+
+void ConfigurationScreen::KeepDataFolder(Configuration::FieldInfo* field, const wxString& stored,
+                                         const wxString& chosen)
+{
+    if (field && !field->SetValue(wxVariant(stored)))
+        wxLogError("The data files folder setting cannot be set back to \"%s\".", stored);
+    if (auto* text = dynamic_cast<wxTextCtrl*>(FindControl("DataFilesPath")))
+        text->ChangeValue(stored);
+    wxMessageBox(wxString::Format(_("The data files cannot be moved to \"%s\". They stay in \"%s\", and the data "
+                                    "files folder is not changed."),
+                                  chosen, stored),
+                 _("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void ConfigurationScreen::OnCancelClick(wxCommandEvent&)
@@ -601,6 +622,10 @@ void ConfigurationScreen::OnButtonClick(wxCommandEvent& event)
         }
         else if (name == "EditUser")
             OpenAccountPage();
+        else if (name == "ChangeAccount")
+            ChangeAccount();
+        else if (name == "RemoveAccount")
+            RemoveAccount();
     }
     else if (page == "General")
     {
@@ -697,6 +722,42 @@ void ConfigurationScreen::OpenAccountPage()
     Poco::URI::encode(std::string(model->GetUserCode().utf8_str()), ":/?#[]@!$&'()*+,;=%", code);
     const wxString address = Host()->GetAccountPageUrl() + "?secret=" + wxString::FromUTF8(code) + "&cmd=settings";
     Controls::UrlLauncher::Open(address);
+}
+
+void ConfigurationScreen::ChangeAccount()
+{
+    Core::ModelApp* model = Model();
+    if (!model)
+        return;
+    AccountDlg dialog(this, wxID_ANY, _("Account"), AccountDlg::KIND_CHANGE);
+    dialog.SetEmail(model->GetEmail());
+    dialog.SetMessage(_("Enter the e-mail address and the password of the account to use. It is kept once the "
+                        "content service accepted it."),
+                      false);
+    for (;;)
+    {
+        if (dialog.ShowModal() != wxID_OK)
+            return;
+        wxString error;
+        if (model->ChangeAccount(dialog.GetEmail(), dialog.GetPassword(), error))
+            break;
+        dialog.SetMessage(error, true);
+        dialog.ClearPassword();
+    }
+    wxMessageBox(_("The account was accepted and kept. Its car web sites are loaded at the next start."),
+                 _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+void ConfigurationScreen::RemoveAccount()
+{
+    Core::ModelApp* model = Model();
+    if (!model || wxMessageBox(_("Remove the stored account? The program asks for an account at the next start."),
+                               _("Question"), wxYES_NO | wxICON_QUESTION, this) != wxYES)
+        return;
+    wxString error;
+    if (!model->RemoveAccount(error))
+        wxMessageBox(wxString::Format(_("The account cannot be removed from the desktop keyring: %s"), error),
+                     _("Information"), wxOK | wxICON_ERROR, this);
 }
 
 void ConfigurationScreen::Optimize(wxWindow* button)

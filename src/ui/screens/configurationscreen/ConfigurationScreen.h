@@ -93,9 +93,17 @@ private:
     void SendTestMail();
     void EditRates();
     void ChooseDataFolder();
+    /// After a failed move of the data files: the folder setting and its field go back to the
+    /// stored folder, and the user is told that the files stay there.
+    void KeepDataFolder(Configuration::FieldInfo* field, const wxString& stored, const wxString& chosen);
     void ChooseSound();
     void PlaySound();
     void OpenAccountPage();
+    /// Asks for another account in the account dialog and keeps it once the service accepted
+    /// it; asks again after a refusal.
+    void ChangeAccount();
+    /// Forgets the stored account after the user confirmed it.
+    void RemoveAccount();
     void Optimize(wxWindow* button);
 
     wxButton* m_saveButton = nullptr;             // owned by the window tree

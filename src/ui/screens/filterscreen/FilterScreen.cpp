@@ -218,6 +218,12 @@ bool SetCheckState(wxWindow* control, size_t id)
     return true;
 }
 
+void UncheckAll(wxCheckListBox* list)
+{
+    for (unsigned int i = 0; i < list->GetCount(); ++i)
+        list->Check(i, false);
+}
+
 /// The closed check combo shows its checked items; the toolkit writes them only when the
 /// drop-down closes, so values set from code are written here.
 void ShowCheckedItems(wxWindow* control)
@@ -230,6 +236,13 @@ void ShowCheckedItems(wxWindow* control)
 wxString TextOf(const Core::SearchCriteriaParameter* parameter)
 {
     return parameter->IsNull() ? wxString() : parameter->MakeString();
+}
+
+/// The kinds of parameters whose control the save step reads: every kind that has a control
+/// of its own, and the value list, which the layout shows in a combo box.
+bool IsSavedKind(int kind)
+{
+    return kind == Core::ParameterUI::UI_VALUE_LIST || FilterControlRules::MakesOthersControl(kind);
 }
 
 /// The value ids that the control's current state chooses.
@@ -261,7 +274,7 @@ Core::ArraySizeT ChosenIds(wxWindow* control)
     {
         auto* list = dynamic_cast<wxCheckListBox*>(control);
         for (unsigned int i = 0; list && i < list->GetCount(); ++i)
-            if (list->IsSelected(static_cast<int>(i)))
+            if (list->IsChecked(i))
                 if (const Core::ParameterValue* value = ValueAt(list, i))
                     ids.Add(value->GetId());
         break;
@@ -866,8 +879,8 @@ void FilterScreen::CreateAndPlaceRadioBox(wxWindow* panel, ParamControlRelation*
 
 void FilterScreen::CreateAndPlaceCheckListBox(wxWindow* panel, ParamControlRelation* relation, wxSizer* row)
 {
-    // Several values are chosen by selecting several items.
-    auto* control = new wxCheckListBox(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, wxLB_MULTIPLE,
+    // Several values are chosen by ticking several items.
+    auto* control = new wxCheckListBox(panel, wxID_ANY, wxDefaultPosition, wxDefaultSize, 0, nullptr, 0,
                                        wxDefaultValidator, "listBox");
     PlaceOthersCell(panel, relation, row, control, true, wxEXPAND | wxLEFT | wxTOP | wxBOTTOM, 1, wxLEFT);
 }
@@ -1165,7 +1178,7 @@ bool FilterScreen::UpdateCriretia()
         Core::SearchCriteriaParameter* parameter = relation->m_pParameter;
         const Core::Parameter* definition = parameter->GetParameter();
         const Core::ParameterUI* ui = definition ? definition->GetParameterUI() : nullptr;
-        if (!ui)
+        if (!ui || !IsSavedKind(ui->GetElementUI()))
             continue;
         const Core::ValidateExpression* check = ui->GetValidateExpression();
         // The parameter's own value of an id, or null (logged) when the page has none.
@@ -1180,10 +1193,27 @@ bool FilterScreen::UpdateCriretia()
         };
         auto accepts = [check](const Core::ParameterValue* value)
         { return !check || check->IsValid(value->GetValue()); };
-
-        switch (ui->GetElementUI())
+        // One chosen value becomes the main value; false (the user told) when its check refuses
+        // it. A value the page does not have changes nothing.
+        auto chooseOne = [&](const Core::ParameterValue* value)
         {
-        case Core::ParameterUI::UI_TEXT:
+            if (!value)
+                return true;
+            if (!accepts(value))
+            {
+                ShowValidateErrorMessage(definition, control);
+                return false;
+            }
+            parameter->SetValue(value);
+            return true;
+        };
+
+        // What the control shows is what is saved, whatever the parameter's kind: a value
+        // list (kind 6) or a radio box (kind 11) shows a choice in its combo box or buttons
+        // as well, and a choice left out of the request would never reach the site.
+        switch (ValueKindOf(control))
+        {
+        case FilterValueRules::KIND_TEXT:
         {
             auto* text = dynamic_cast<wxTextCtrl*>(control);
             if (!text)
@@ -1197,27 +1227,21 @@ bool FilterScreen::UpdateCriretia()
             static_cast<wxVariant&>(*parameter) = value;
             break;
         }
-        case Core::ParameterUI::UI_CHECKLISTBOX:
-        case Core::ParameterUI::UI_CHECKCOMBOBOX:
+        case FilterValueRules::KIND_CHECK_LIST:
+        case FilterValueRules::KIND_CHECK_COMBO:
         {
             wxItemContainer* list = ListOf(control);
             if (!list)
                 break;
-            std::vector<unsigned int> items;
+            // The ticked items are the chosen values; a highlighted row is no choice.
+            wxArrayInt checked;
             if (auto* checkList = dynamic_cast<wxCheckListBox*>(control))
-            {
-                wxArrayInt selections;
-                checkList->GetSelections(selections);
-                for (int item : selections)
-                    items.push_back(static_cast<unsigned int>(item));
-            }
+                checkList->GetCheckedItems(checked);
             else if (auto* combo = dynamic_cast<Controls::CheckComboBox*>(control))
-            {
-                wxArrayInt checked;
                 combo->GetChecked(checked);
-                for (int item : checked)
-                    items.push_back(static_cast<unsigned int>(item));
-            }
+            std::vector<unsigned int> items;
+            for (int item : checked)
+                items.push_back(static_cast<unsigned int>(item));
             std::sort(items.begin(), items.end());
             Core::SearchCriteriaValues& values = parameter->GetValues();
             values.Clear();
@@ -1238,23 +1262,18 @@ bool FilterScreen::UpdateCriretia()
             }
             break;
         }
-        case Core::ParameterUI::UI_CHECKBOX:
-        {
-            auto* box = dynamic_cast<Controls::CheckBox*>(control);
-            if (!box)
-                break;
-            const Core::ParameterValue* value = lookup(box->GetValueId(box->IsChecked()));
-            if (!value)
-                break;
-            if (!accepts(value))
-            {
-                ShowValidateErrorMessage(definition, control);
+        case FilterValueRules::KIND_CHECK:
+            if (auto* box = dynamic_cast<Controls::CheckBox*>(control);
+                box && !chooseOne(lookup(box->GetValueId(box->IsChecked()))))
                 return false;
-            }
-            parameter->SetValue(value);
             break;
-        }
-        case Core::ParameterUI::UI_COMBOBOX:
+        case FilterValueRules::KIND_RADIO:
+            if (auto* box = dynamic_cast<Controls::RadioBox*>(control);
+                box && box->GetSelection() != wxNOT_FOUND &&
+                !chooseOne(lookup(box->GetValueId(static_cast<size_t>(box->GetSelection())))))
+                return false;
+            break;
+        case FilterValueRules::KIND_COMBO:
         {
             auto* combo = dynamic_cast<wxComboBox*>(control);
             if (!combo)
@@ -1276,15 +1295,8 @@ bool FilterScreen::UpdateCriretia()
                 continue;
             }
             const Core::ParameterValue* shown = ValueAt(combo, static_cast<unsigned int>(selection));
-            const Core::ParameterValue* value = shown ? lookup(shown->GetId()) : nullptr;
-            if (!value)
-                break;
-            if (!accepts(value))
-            {
-                ShowValidateErrorMessage(definition, control);
+            if (!chooseOne(shown ? lookup(shown->GetId()) : nullptr))
                 return false;
-            }
-            parameter->SetValue(value);
             break;
         }
         default:
@@ -1419,9 +1431,12 @@ void FilterScreen::InitChildParameter(const Core::SearchCriteriaParameter* globa
                 if (const Core::ParameterValue* own = translate(value))
                     child->GetValues().Add(own);
         break;
+    case Core::ParameterUI::UI_VALUE_LIST:
     case Core::ParameterUI::UI_CHECKBOX:
     case Core::ParameterUI::UI_COMBOBOX:
+    case Core::ParameterUI::UI_RADIOBOX:
     {
+        // One chosen value, whichever control shows it.
         const Core::ParameterValue* value = global->GetValue();
         if (!value)
             return;
@@ -1801,21 +1816,22 @@ void FilterScreen::InitValueOfControl(ParamControlRelation* relation)
         auto* list = dynamic_cast<wxCheckListBox*>(control);
         if (!list)
             return;
+        // The chosen values are ticked: the tick is what the user sees and changes.
         if (chosen)
         {
             for (unsigned int i = 0; i < list->GetCount(); ++i)
                 if (const Core::ParameterValue* value = ValueAt(list, i);
                     value && IsChosen(parameter->GetValues(), value->GetId()))
-                    list->SetSelection(static_cast<int>(i));
+                    list->Check(i);
         }
         else if (fallback)
         {
             const int item = FindItem(list, fallback->GetId());
             if (item != wxNOT_FOUND)
-                list->SetSelection(item);
+                list->Check(static_cast<unsigned int>(item));
         }
         else
-            list->SetSelection(wxNOT_FOUND);
+            UncheckAll(list);
         RunDependChanges(control);
         control->Bind(wxEVT_CHECKLISTBOX, &FilterScreen::OnCheckBoxList, this);
         break;
@@ -1900,9 +1916,9 @@ void FilterScreen::SetDefaultValue(ParamControlRelation* relation)
         if (auto* list = dynamic_cast<wxCheckListBox*>(control))
         {
             if (!fallback)
-                list->SetSelection(wxNOT_FOUND);
+                UncheckAll(list);
             else if (const int item = FindItem(list, fallback->GetId()); item != wxNOT_FOUND)
-                list->SetSelection(item);
+                list->Check(static_cast<unsigned int>(item));
         }
         break;
     case FilterValueRules::KIND_CHECK_COMBO:
@@ -2089,7 +2105,7 @@ void FilterScreen::GenerateCriteriaName(wxWindow* control)
     case FilterValueRules::KIND_CHECK_LIST:
         if (auto* list = dynamic_cast<wxCheckListBox*>(control))
             for (unsigned int i = 0; i < list->GetCount(); ++i)
-                if (list->IsSelected(static_cast<int>(i)))
+                if (list->IsChecked(i))
                     text << list->GetString(i) << " ";
         break;
     case FilterValueRules::KIND_CHECK_COMBO:

@@ -14,6 +14,7 @@
 #include "ui/htmldetaiupdater/HtmlPageText.h"
 #include "ui/htmldetaiupdater/IHtmlDetailHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/screens/printscreen/PrintFileFolder.h"
 #include "ui/screens/printscreen/PrintScreen.h"
 
 #include <memory>
@@ -21,6 +22,7 @@
 #include <wx/html/htmprint.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/regex.h>
 
 namespace Dravnel::UI
 {
@@ -33,17 +35,31 @@ namespace
 constexpr size_t kLinesPerPage = 20;
 
 const char* const kPageBreak = "<div style=\"page-break-before:always\"></div>";
+/// Where the offer's date and its web address go; the page-builder fills them.
+const char* const kDateMarker = "<!--offer date-->";
+const char* const kLinkMarker = "<!--offer link-->";
 
-/// The printout of the offer pages. The page template lays its sections out 710 pixels wide,
-/// wider than an A4 sheet's text area at the printout's 72 pixels an inch; the toolkit's fit
-/// check would then stop every preview with an assertion (it wants a preview frame for its
-/// notice) and ask a question before every print. The template is printed as it is.
+/// The printout of the offer pages.
 class PagePrintout : public wxHtmlPrintout
 {
 public:
     using wxHtmlPrintout::wxHtmlPrintout;
 
+    /// Before its pages are counted (the printer asks when it opens the print dialog) the
+    /// printout reports a selection from the first page to none, which the printer turns
+    /// into "print page 1 only"; no selection leaves the dialog at all pages.
+    void GetPageInfo(int* minPage, int* maxPage, int* selPageFrom, int* selPageTo) override
+    {
+        wxHtmlPrintout::GetPageInfo(minPage, maxPage, selPageFrom, selPageTo);
+        if (*selPageTo < *selPageFrom)
+            *selPageFrom = *selPageTo = 0;
+    }
+
 protected:
+    /// Sections are laid out over the whole width of the text area, but the photo table's
+    /// three photos a row may still be wider than a narrow sheet; the toolkit's fit check
+    /// would then stop every preview with an assertion (it wants a preview frame for its
+    /// notice) and ask a question before every print. The page is printed as it is.
     bool CheckFit(const wxSize&, const wxSize&) const override { return true; }
 };
 
@@ -58,10 +74,8 @@ wxString Section(const wxString& marker, const wxString& heading, const wxString
 {
     const wxString point = HtmlPageText::PictureUrl("rc/img/point_white.gif");
     return marker + "<tr><td colspan=5 valign=bottom><b>" + heading + ":</b></td><td align=right><img src='" + point +
-           "' height=40 width=1></img></td></tr>" +
-           "<tr><td colspan=6 valign=top><table width=100% border=0 cellpadding=0 cellspacing=0><tr><td "
-           "bgcolor=#4e4e4e><img src='" +
-           point + "'></td></tr></table><img src='" + point + "' height=18 width=1></td></tr>" + insertion + marker;
+           "' height=40 width=1></img></td></tr>" + "<tr><td colspan=6 valign=top><hr noshade size=1><img src='" +
+           point + "' height=10 width=1></td></tr>" + insertion + marker;
 }
 
 /// The description the page shows, as the others filler chooses it; empty without one.
@@ -114,6 +128,26 @@ void SetPrice(Core::DetailInfoItem& item, double price)
     item.SetValueLabel(text);
 }
 
+/// The page as the toolkit prints it right:
+/// - without the background colours of its tables and cells. For each of them the HTML
+///   renderer sets the drawing context's background, which GTK's printer context paints
+///   over the whole sheet; from there on "Print to File" writes the sheet as one picture
+///   instead of text, grey where the background was. The printed page is black on white.
+/// - without the blanks of cells that hold nothing else (a fact row whose values are all
+///   missing keeps the blank between its markers). The renderer lays such a cell out
+///   differently on a printer than on the screen and every later sheet of the document
+///   moves to the right by the width of the photo column.
+wxString PrintablePage(const wxString& page)
+{
+    static const wxRegEx background("[[:space:]]+bgcolor[[:space:]]*=[[:space:]]*(\"[^\"]*\"|'[^']*'|[^[:space:]>]+)",
+                                    wxRE_EXTENDED | wxRE_ICASE);
+    static const wxRegEx blankCell("(<td[^>]*>)([[:space:]]|<!--[^>]*-->)+(</td>)", wxRE_EXTENDED | wxRE_ICASE);
+    wxString printable = page;
+    background.ReplaceAll(&printable, wxString());
+    blankCell.ReplaceAll(&printable, "\\1\\3");
+    return printable;
+}
+
 } // namespace
 
 wxString PrintScreen::BuildTemplate()
@@ -127,10 +161,13 @@ wxString PrintScreen::BuildTemplate()
     page << "<tr><td colspan=19><b><font size=3><!--1-->*Item_1*<!--1--> <!--3-->*Item_3*<!--3--> "
             "<!--2-->*Item_2*<!--2--></font></b></td><td align=right><img src=\""
          << HtmlPageText::PictureUrl("rc/img/print/dravnellogo.png") << "\"></td></tr>";
+    // Where the offer comes from and since when: the site's name, the date the offer was
+    // found; its web address follows the facts.
+    page << "<tr><td colspan=20><font size=2><!--website-->" << kDateMarker << "</font></td></tr>";
     page << "<tr><td colspan=20 valing=bottom><IMG SRC='" << HtmlPageText::PictureUrl("rc/img/point_white.gif")
          << "' HEIGHT=30 WIDTH=1></td></tr>";
-    page << "<tr><tr><td valign=top width=200><table bgcolor=#737373 cellspacing=1 cellpadding=1><tr><td "
-            "bgcolor=#FFFFFF><img src=\"1\" /></td></tr></table></td><td></td><td colspan=18 valign=top>"
+    page << "<tr><tr><td valign=top width=200><table border=1 cellspacing=0 cellpadding=1><tr><td><img src=\"1\" "
+            "/></td></tr></table></td><td></td><td colspan=18 valign=top>"
          << "<table border=0 cellpadding=1 cellspacing=2>";
     page << "<tr><td><b><font size=3><!--8-->*Item_8*<!--8--> <!--12-->*Item_12*<!--12--></font></b></td></tr>";
     page << "<!--13--><tr><td valign=top><font size=2>*Item_13*</font></td></tr><!--13-->";
@@ -145,8 +182,9 @@ wxString PrintScreen::BuildTemplate()
     page << "<!--main andin-->";
     page << "<tr><td nowrap><!--500-->*Item_500*<!--500--> <!--501-->*Item_501*<!--501--> "
             "<!--502-->*Item_502*<!--502--></td></tr>";
-    page << "</table></td></tr></table>";
-    page << "<table width=710 border=0 cellpadding=0 cellspacing=0>";
+    page << kLinkMarker << "</table></td></tr></table>";
+    // As wide as the sheet's text area, whatever the paper: a fixed width runs past it.
+    page << "<table width=100% border=0 cellpadding=0 cellspacing=0>";
     page << Section("<!--comfort-->", _("Comfort & Interior Design"), "<!--comfort side-->");
     page << Section("<!--security-->", _("Security & Environment"), "<!--security side-->");
     page << Section("<!--others-->", _("Additional description"), "<!--other side-->");
@@ -220,6 +258,16 @@ wxString PrintScreen::CreatePageMessage(Core::CatalogItem* offer)
     }
 
     wxString page = m_template;
+    const wxDateTime& found = offer->GetDateCreated();
+    page.Replace(kDateMarker,
+                 found.IsValid() ? " &middot; " + HtmlPageText::EscapePlain(found.FormatDate()) : wxString(), false);
+    const wxString& address = offer->GetDetailUrls();
+    page.Replace(kLinkMarker,
+                 address.empty() ? wxString()
+                                 : "<tr><td><img src='" + HtmlPageText::PictureUrl("rc/img/point_white.gif") +
+                                       "' height=12 width=1><br><font size=2>" + HtmlPageText::EscapePlain(address) +
+                                       "</font></td></tr>",
+                 false);
     const wxArrayString words;
     HtmlDetaiUpdater::FillMainPart(page, shown, words);
     HtmlDetaiUpdater::FillComfortPart(page, shown, words);
@@ -263,7 +311,7 @@ wxString PrintScreen::CreateHtml() const
     wxString html = "<html><body><font size=1 face=\"Arial, Lucida Sans, Helvetica\">";
     for (size_t i = 0; i < m_pages.GetCount() && i < m_pCheckList->GetCount(); ++i)
         if (m_pCheckList->IsChecked(i))
-            html << m_pages[i];
+            html << PrintablePage(m_pages[i]);
     // Every page text ends with a page break so that the next offer starts a new sheet; the
     // toolkit makes a blank last sheet of the final one.
     if (html.EndsWith(kPageBreak))
@@ -275,14 +323,18 @@ wxString PrintScreen::CreateHtml() const
 wxHtmlPrintout* PrintScreen::CreatePrintout() const
 {
     auto* printout = new PagePrintout("Printout");
-    printout->SetMargins(5, 5, 8, 5, 5);
+    // Millimetres: room to hold and to file the sheet on the left.
+    printout->SetMargins(10, 10, 15, 10, 5);
     return printout;
 }
 
 wxPrintData* PrintScreen::GetPrintData()
 {
     if (!m_pPrintData)
+    {
         m_pPrintData = std::make_unique<wxPrintData>();
+        PrintFileFolder::Apply(*m_pPrintData);
+    }
     return m_pPrintData.get();
 }
 

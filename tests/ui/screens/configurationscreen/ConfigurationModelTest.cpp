@@ -10,9 +10,12 @@
 #include "configuration/MailingConfig.h"
 #include "configuration/SettingsFile.h"
 #include "core/authent/AccountData.h"
+#include "core/authent/AccountKeys.h"
+#include "core/model/ModelApp.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
 #include "database/DataBaseProvider.h"
+#include "support/Screenshot.h"
 #include "ui/dialogs/ISettingsHost.h"
 #include "ui/dialogs/RatesDlg.h"
 #include "workflowcore/Manager.h"
@@ -26,6 +29,7 @@
 #include <wx/checkbox.h>
 #include <wx/dir.h>
 #include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/hyperlink.h>
 #include <wx/radiobut.h>
 #include <wx/textctrl.h>
@@ -70,7 +74,7 @@ public:
     wxString GetAccountPageUrl() override { return "https://127.0.0.1/account"; }
     bool IsStartAtLogin() override { return false; }
     wxString ChooseFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return wxString(); }
-    wxString ChooseFolder(wxWindow*, const wxString&, const wxString&) override { return wxString(); }
+    wxString ChooseFolder(wxWindow*, const wxString&, const wxString&) override { return chosenFolder; }
 
     wxString SettingsPath() const { return m_models.m_home.File("dravnel.config"); }
     /// 0 running, 1 paused, 2 stopped or no engine.
@@ -84,6 +88,8 @@ public:
     int stops = 0;
     int saves = 0;
     int restarts = 0;
+    /// What the folder dialog answers; empty: cancelled.
+    wxString chosenFolder;
 
 private:
     ModelHolder& m_models;
@@ -191,6 +197,47 @@ protected:
     ContentService::ContentService m_service;
 };
 
+TEST_F(ConfigurationModelTest, AFailedMoveOfTheDataFilesKeepsTheFolderAndTellsTheUser)
+{
+    Configuration::FieldInfo* folder = Field("Model", "DataFilesPath");
+    const wxString stored = folder->GetValue().GetString();
+    ASSERT_TRUE(wxFileName::Mkdir(Core::ModelApp::GetFullPath(stored, false) + "/imgs/2024-05-01", wxS_DIR_DEFAULT,
+                                  wxPATH_MKDIR_FULL));
+    const wxString photo = Core::ModelApp::GetFullPath(stored, true) + "imgs/2024-05-01/Sa.jpg";
+    ASSERT_TRUE(wxFFile(photo, "wb").Write(wxString("jpeg")));
+
+    // The chosen folder cannot take the photos: a file stands where their folder must go.
+    const wxString blocked = m_models.m_home.File("blocked") + wxFILE_SEP_PATH;
+    ASSERT_TRUE(wxFileName::Mkdir(blocked, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(wxFFile(blocked + "imgs", "wb").Write(wxString("not a folder")));
+    Show("General");
+    m_host.chosenFolder = blocked;
+    Press(Find("ButtonOpen"));
+    EXPECT_EQ(blocked, Find<wxTextCtrl>("DataFilesPath")->GetValue());
+    m_modal.Answer(wxID_OK);
+    Save();
+    ASSERT_EQ(1u, m_modal.GetShown().size()) << "the user is told";
+    EXPECT_EQ("Error", m_modal.GetShown()[0].title);
+    EXPECT_TRUE(m_modal.GetShown()[0].message.Contains(blocked)) << m_modal.GetShown()[0].message;
+    EXPECT_TRUE(wxFileExists(photo)) << "the photos stay";
+    EXPECT_EQ(stored, folder->GetValue().GetString());
+    EXPECT_EQ(stored, Find<wxTextCtrl>("DataFilesPath")->GetValue());
+    const std::string file = FileBytes(m_host.SettingsPath());
+    EXPECT_NE(std::string::npos, file.find("<string>" + stored.utf8_string() + "</string>"))
+        << "the settings file keeps the old folder";
+    EXPECT_EQ(std::string::npos, file.find("blocked"));
+
+    // A folder that can take them: the photos move and the setting follows, without a word.
+    const wxString fresh = m_models.m_home.File("fresh") + wxFILE_SEP_PATH;
+    m_host.chosenFolder = fresh;
+    Press(Find("ButtonOpen"));
+    Save();
+    EXPECT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_TRUE(wxFileExists(fresh + "imgs/2024-05-01/Sa.jpg"));
+    EXPECT_FALSE(wxFileExists(photo));
+    EXPECT_EQ(fresh, Core::ModelApp::GetFullPath(folder->GetValue().GetString(), true));
+}
+
 TEST_F(ConfigurationModelTest, OwnAccountTestMailGoesThroughThePagesUnsavedServerToTheAccountAddress)
 {
     SignIn();
@@ -276,6 +323,80 @@ TEST_F(ConfigurationModelTest, BuiltInAccountTestMailIsRelayedByTheService)
     EXPECT_NE(mail.find("Subject: Dravnel your mail settings test"), std::string::npos) << mail;
     EXPECT_NE(mail.find("Title: YOUR EMAIL ACCOUNT SETTINGS ARE CORRECT."), std::string::npos);
     EXPECT_NE(mail.find("to test your mail account settings."), std::string::npos);
+}
+
+TEST_F(ConfigurationModelTest, AccountIsChangedOnlyWhenTheServiceAcceptsItAndCanBeRemoved)
+{
+    TrustTestAuthority();
+    std::string error;
+    ASSERT_TRUE(m_service.Start(StandInOptions(m_models.m_home), error)) << error;
+    m_models.m_installation.SetEndpoint(wxString::FromUTF8(m_service.Url()));
+    const Core::AccountData dealer{"dealer@dravnel.test", "key&two=2+#%", "key one", "token"};
+    ASSERT_TRUE(m_models.m_accounts.Save(dealer));
+    Show("Account");
+
+    // Types into the account dialog's fields and presses "Log in".
+    const auto logIn = [this](wxDialog* dialog, const char* email, const char* password)
+    {
+        dialog->Show();
+        ASSERT_TRUE(WaitFor([dialog] { return dialog->IsShownOnScreen(); }));
+        Settle(dialog);
+        for (const auto& [name, text] : {std::pair<const char*, const char*>{"email", email}, {"password", password}})
+        {
+            auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow(name));
+            ASSERT_NE(nullptr, field) << name;
+            field->ChangeValue(wxString());
+            GuiTest::Click(field, wxPoint(field->GetClientSize().x - 10, field->GetClientSize().y / 2));
+            m_simulator.Text(text);
+        }
+        ASSERT_TRUE(WaitFor(
+            [dialog, password]
+            {
+                auto* field = dynamic_cast<wxTextCtrl*>(dialog->FindWindow("password"));
+                return field && field->GetValue() == password;
+            }));
+        m_simulator.Char(WXK_RETURN);
+    };
+    wxString refusal;
+    m_modal.ShowAndRun([&](wxDialog* dialog) { logIn(dialog, "typed@dravnel.test", "wrong"); });
+    m_modal.ShowAndRun(
+        [&](wxDialog* dialog)
+        {
+            // The same dialog again, telling why.
+            for (wxWindow* child : dialog->FindWindow("backgroundpanel")->GetChildren())
+                if (auto* label = dynamic_cast<wxStaticText*>(child);
+                    label && label->GetLabelText().Contains("refused"))
+                {
+                    refusal = label->GetLabelText();
+                    refusal.Replace("\n", " ");
+                }
+            Dravnel::Test::Screenshot(dialog).Save("ConfigurationModelTest.AccountRefused");
+            logIn(dialog, "typed@dravnel.test", "typed password 1");
+        });
+    m_modal.Answer(wxID_OK);
+    Press(Find("ChangeAccount"));
+    EXPECT_TRUE(refusal.Contains("refused this e-mail address and password")) << refusal;
+    ASSERT_EQ(3u, m_modal.GetShown().size());
+    EXPECT_TRUE(m_modal.GetShown().back().message.Contains("The account was accepted and kept"));
+    Core::AccountData stored;
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    const Core::AccountData typed = Core::AccountKeys::Derive("typed@dravnel.test", "typed password 1");
+    EXPECT_EQ(typed.email, stored.email);
+    EXPECT_EQ(typed.firstCredential, stored.firstCredential);
+    EXPECT_EQ(typed.secondCredential, stored.secondCredential);
+
+    // Cancelling a change keeps the account; removing it asks first.
+    m_modal.Answer(wxID_CANCEL);
+    Press(Find("ChangeAccount"));
+    m_modal.Answer(wxID_NO);
+    Press(Find("RemoveAccount"));
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    EXPECT_EQ(typed.email, stored.email);
+    m_modal.Answer(wxID_YES);
+    Press(Find("RemoveAccount"));
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    EXPECT_EQ("", stored.email);
+    EXPECT_EQ("", stored.firstCredential);
 }
 
 TEST_F(ConfigurationModelTest, SaveWritesTheEditedRatesToTheDataBaseAndCancelReadsThemBack)

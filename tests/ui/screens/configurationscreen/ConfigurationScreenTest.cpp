@@ -6,6 +6,7 @@
 #include "configuration/SettingsFile.h"
 #include "configuration/UserConfig.h"
 #include "core/model/ModelApp.h"
+#include "data/ExchangeRateInfo.h"
 #include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
 
@@ -132,6 +133,38 @@ TEST_F(ConfigurationScreenTest, MailControlsFollowTheDigestAndAccountChoice)
     EXPECT_TRUE(m_screen->IsPasswordEdited());
     Settle(m_screen);
     Shoot(m_screen);
+}
+
+TEST_F(ConfigurationScreenTest, PopUpChoiceShowsWhatTheSettingHoldsAndSavesWhatIsChosen)
+{
+    // "WhenShowInformer" 1 shows the pop-up at any time, any other value only while the
+    // program is not in front.
+    Configuration::FieldInfo* when = Field("Informer", "WhenShowInformer");
+    ASSERT_NE(nullptr, when);
+    when->GetValue() = wxVariant(0L);
+    Show("CallNotifications");
+    auto* combo = Find<wxComboBox>("WhenShowInformer");
+    ASSERT_NE(nullptr, combo);
+    EXPECT_EQ("When the program is hidden", combo->GetValue());
+    Settle(m_screen);
+    Shoot(m_screen);
+
+    // The user picks "Always" from the list, as the combo box reports it.
+    combo->SetStringSelection("Always");
+    wxCommandEvent picked(wxEVT_COMBOBOX, combo->GetId());
+    picked.SetEventObject(combo);
+    picked.SetInt(combo->GetSelection());
+    combo->GetEventHandler()->ProcessEvent(picked);
+    ASSERT_TRUE(m_screen->GetSaveButton()->IsEnabled());
+    // Saving also applies the display currency: the process-wide rate table is left as found.
+    const int currency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    Save();
+    Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(currency);
+    EXPECT_EQ(1, when->GetValue().GetLong());
+
+    Cancel();
+    Show("CallNotifications");
+    EXPECT_EQ("Always", Find<wxComboBox>("WhenShowInformer")->GetValue());
 }
 
 TEST_F(ConfigurationScreenTest, UsPresetSetsTheUnitsAndEnablesSave)

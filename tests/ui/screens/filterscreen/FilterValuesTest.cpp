@@ -230,6 +230,15 @@ protected:
         return entry->GetValue().Mid(static_cast<size_t>(from), static_cast<size_t>(to - from));
     }
 
+    /// Presses Ok: the form is written into the request.
+    void Ok()
+    {
+        wxCommandEvent event(wxEVT_BUTTON, wxID_OK);
+        event.SetEventObject(m_screen->GetMainPanel()->FindWindow(wxID_OK));
+        m_screen->GetEventHandler()->ProcessEvent(event);
+        Pump();
+    }
+
     /// Gives the window the keyboard focus and waits until it has it.
     void FocusOn(wxWindow* window)
     {
@@ -590,19 +599,17 @@ TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
     auto* fuels = dynamic_cast<UI::Controls::CheckComboBox*>(ControlOf(102));
     ASSERT_TRUE(countries && fuels);
     EXPECT_EQ((std::vector<wxString>{"DE", "FR", "IT"}), Items(countries));
-    wxArrayInt selections;
-    EXPECT_EQ(0, countries->GetSelections(selections));
     wxArrayInt checked;
+    EXPECT_EQ(0u, countries->GetCheckedItems(checked));
     fuels->GetChecked(checked);
     EXPECT_TRUE(checked.empty());
     EXPECT_EQ("", fuels->GetValue());
-    // Several chosen values: all of them selected or checked.
+    // Several chosen values: all of them ticked.
     auto* sellers = dynamic_cast<wxCheckListBox*>(ControlOf(103));
     auto* codes = dynamic_cast<UI::Controls::CheckComboBox*>(ControlOf(104));
     ASSERT_TRUE(sellers && codes);
-    selections.clear();
-    sellers->GetSelections(selections);
-    EXPECT_EQ((std::vector<int>{0, 2}), std::vector<int>(selections.begin(), selections.end()));
+    sellers->GetCheckedItems(checked);
+    EXPECT_EQ((std::vector<int>{0, 2}), std::vector<int>(checked.begin(), checked.end()));
     checked.clear();
     codes->GetChecked(checked);
     EXPECT_EQ((std::vector<int>{1, 2}), std::vector<int>(checked.begin(), checked.end()));
@@ -614,6 +621,83 @@ TEST_F(FilterValuesTest, LoadingShowsValuesAndStartsNoHandler)
     EXPECT_FALSE(ControlOf(2)->IsEnabled());
     m_screen->GetScrolledArea()->Scroll(0, 10000);
     Shoot(m_screen);
+}
+
+TEST_F(FilterValuesTest, ValueListAndRadioChoicesAreSavedWithTheRequest)
+{
+    // A fuel value list (kind 6) shown in the layout's combo box and a seller radio box: what
+    // the user picks there is what the request searches for.
+    Add(1, Parameter::CMT_MARK, kComboUi, kMarks);
+    Add(14, Parameter::CMT_FUEL_TYPE, ParameterUI::UI_VALUE_LIST,
+        {{1609, "Any fuel", true}, {1600, "Petrol"}, {1601, "Diesel"}});
+    Add(100, Parameter::CMT_SELLER, kRadio, {{31, "Dealer"}, {32, "Private"}, {33, "Any seller"}});
+    Open();
+    ASSERT_NE(nullptr, Combo(14));
+    EXPECT_EQ("Any fuel", Shown(Combo(14)));
+    TypeInto(Combo(1), "bmw");
+    TypeInto(Combo(14), "diesel");
+    EXPECT_EQ("BMW, Diesel", m_screen->GetNameCtrl()->GetValue());
+    auto* radio = dynamic_cast<wxRadioBox*>(ControlOf(100));
+    ASSERT_NE(nullptr, radio);
+    wxPoint second(-1, -1);
+    for (int y = 0; y < radio->GetSize().y && second.y < 0; ++y)
+        for (int x = 0; x < 60 && second.y < 0; x += 4)
+            if (radio->GetItemFromPoint(radio->ClientToScreen(wxPoint(x, y))) == 1)
+                second = wxPoint(x + 6, y + 6);
+    ASSERT_GE(second.y, 0);
+    Click(radio, second);
+    ASSERT_TRUE(WaitFor([&] { return radio->GetSelection() == 1; }));
+
+    Ok();
+    const auto chosen = [this](size_t id)
+    {
+        for (size_t i = 0; i < m_request->GetParameters().GetCount(); ++i)
+            if (m_request->GetParameters()[i]->GetParameter()->GetId() == id)
+                return m_request->GetParameters()[i]->GetValue();
+        return static_cast<const ParameterValue*>(nullptr);
+    };
+    EXPECT_EQ(Value(1, 102), chosen(1));
+    EXPECT_EQ(Value(14, 1601), chosen(14));
+    EXPECT_EQ(Value(100, 32), chosen(100));
+    EXPECT_EQ("BMW, Diesel", m_request->GetName());
+}
+
+TEST_F(FilterValuesTest, TicksOfACheckListAreWhatIsSaved)
+{
+    Add(101, Parameter::CMT_COUNTRY, ParameterUI::UI_CHECKLISTBOX, {{41, "DE"}, {42, "FR"}, {43, "IT"}});
+    Choose(101, {41, 43});
+    Open();
+    auto* countries = dynamic_cast<wxCheckListBox*>(ControlOf(101));
+    ASSERT_NE(nullptr, countries);
+    m_screen->GetScrolledArea()->Scroll(0, 10000);
+    Settle(m_screen);
+    // A reopened request shows its values ticked.
+    EXPECT_TRUE(countries->IsChecked(0));
+    EXPECT_FALSE(countries->IsChecked(1));
+    EXPECT_TRUE(countries->IsChecked(2));
+
+    // The user clicks the boxes of DE (unticking it) and FR (ticking it).
+    const auto clickBox = [&](int item)
+    {
+        int y = 0;
+        while (y < countries->GetClientSize().y && countries->HitTest(wxPoint(30, y)) != item)
+            ++y;
+        ASSERT_EQ(item, countries->HitTest(wxPoint(30, y + 4)));
+        const bool before = countries->IsChecked(static_cast<unsigned int>(item));
+        Click(countries, wxPoint(12, y + 8));
+        ASSERT_TRUE(WaitFor([&] { return countries->IsChecked(static_cast<unsigned int>(item)) != before; }));
+    };
+    clickBox(0);
+    clickBox(1);
+    Shoot(m_screen);
+
+    Ok();
+    std::vector<size_t> saved;
+    for (size_t i = 0; i < m_request->GetParameters().GetCount(); ++i)
+        if (m_request->GetParameters()[i]->GetParameter()->GetId() == 101)
+            for (const ParameterValue* value : m_request->GetParameters()[i]->GetValues())
+                saved.push_back(value ? value->GetId() : 0);
+    EXPECT_EQ((std::vector<size_t>{42, 43}), saved);
 }
 
 TEST_F(FilterValuesTest, FieldThatResetsItselfDoesNotLoop)

@@ -67,34 +67,17 @@ inline wxString Lines(const wxString& tag, int count)
     return text;
 }
 
-/// Every page of the PostScript file as text, one entry a page.
-inline std::vector<wxString> PostScriptPages(const wxString& file)
-{
-    std::vector<wxString> pages;
-    for (int page = 1; page < 50; ++page)
-    {
-        wxArrayString output, errors;
-        const long status = wxExecute(wxString::Format("gs -q -dNOPAUSE -dBATCH -dSAFER -sDEVICE=txtwrite "
-                                                       "-dFirstPage=%d -dLastPage=%d -sOutputFile=- \"%s\"",
-                                                       page, page, file),
-                                      output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE);
-        if (status != 0 || output.IsEmpty())
-            break;
-        pages.push_back(wxJoin(output, '\n', '\0'));
-    }
-    return pages;
-}
-
 class PrintScreenTest : public OfferViewTest
 {
 protected:
     PrintScreenTest()
     {
         Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(kEuro);
-        // Every test starts from the built-in choices; a destroyed screen stores its own.
+        // Every test starts from the built-in choices (the seller's price and address); a
+        // destroyed screen stores its own.
         Configuration::Settings* settings = Configuration::Settings::GetInstance();
-        settings->GetField("PrintScreen", "VendorAddress")->GetValue() = 0L;
-        settings->GetField("PrintScreen", "VendorPrice")->GetValue() = 0L;
+        settings->GetField("PrintScreen", "VendorAddress")->GetValue() = 1L;
+        settings->GetField("PrintScreen", "VendorPrice")->GetValue() = 1L;
         settings->GetField("PrintScreen", "CustomPercentPrice")->GetValue() = 1.0;
         settings->GetField("PrintScreen", "Photo")->GetValue() = false;
         SetFrameClientSize(wxSize(1000, 700));

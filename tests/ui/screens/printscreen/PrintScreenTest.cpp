@@ -1,4 +1,8 @@
 #include "PrintScreenFixture.h"
+#include "ui/screens/printscreen/PrintFileFolder.h"
+
+#include <gtk/gtk.h>
+#include <wx/gtk/print.h>
 
 using namespace Dravnel;
 using namespace Dravnel::Test;
@@ -159,6 +163,23 @@ TEST_F(PrintScreenTest, EmptyOfferArrayIsRefused)
     EXPECT_FALSE(m_screen->FillScreen());
     EXPECT_FALSE(m_screen->IsActivate());
     EXPECT_EQ(nullptr, m_screen->GetPrintPreview());
+}
+
+TEST_F(PrintScreenTest, PrintToFileDefaultsToTheDocumentsFolderNotTheStartFolder)
+{
+    // GTK writes "output.pdf" into the folder the program was started from unless the print
+    // settings name another.
+    const wxString folder = UI::PrintFileFolder::Get();
+    EXPECT_TRUE(wxFileName::DirExists(folder)) << folder;
+    EXPECT_NE(wxFileName::DirName(wxGetCwd()).GetFullPath(), wxFileName::DirName(folder).GetFullPath());
+    auto* native = dynamic_cast<wxGtkPrintNativeData*>(m_screen->GetPrintData()->GetNativeData());
+    ASSERT_NE(nullptr, native);
+    const gchar* dir = gtk_print_settings_get(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_DIR);
+    ASSERT_NE(nullptr, dir);
+    gchar* path = g_filename_from_uri(dir, nullptr, nullptr);
+    ASSERT_NE(nullptr, path);
+    EXPECT_EQ(folder, wxString(path, wxConvFile));
+    g_free(path);
 }
 
 // ---- The preview and its page bar ----
@@ -358,7 +379,7 @@ TEST_F(PrintScreenTest, ChoicesReachTheSettingsWhenTheScreenIsDestroyed)
     ChooseInPopup(2, 3, 0.4, true);
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     auto value = [settings](const char* name) { return settings->GetField("PrintScreen", name)->GetValue(); };
-    EXPECT_EQ(0, value("VendorPrice").GetLong());
+    EXPECT_EQ(1, value("VendorPrice").GetLong());
 
     m_screen->Destroy();
     m_screen = nullptr;

@@ -1,8 +1,16 @@
-// Printing the screen's document to a file, in a test program of its own: the tests switch
-// the toolkit's printing to its generic PostScript printing for the rest of the process.
+// Printing the screen's document as the user does: the Print button opens GTK's print
+// dialog, "Print to File" writes a PDF, and the test reads its text back with poppler's
+// pdftotext and looks at its sheets rendered by pdftoppm.
 #include "PrintScreenFixture.h"
+#include "support/TestPaths.h"
 
+#include <algorithm>
+#include <gtk/gtk.h>
+#include <gtk/gtkunixprint.h>
+#include <wx/gtk/print.h>
+#include <wx/image.h>
 #include <wx/prntbase.h>
+#include <wx/regex.h>
 
 using namespace Dravnel;
 using namespace Dravnel::Test;
@@ -10,29 +18,121 @@ using namespace Dravnel::Test;
 namespace
 {
 
+/// Every sheet of the PDF file as text, one entry a sheet.
+std::vector<wxString> PdfPages(const wxString& file)
+{
+    wxArrayString output, errors;
+    if (wxExecute(wxString::Format("pdftotext -layout -enc UTF-8 \"%s\" -", file), output, errors,
+                  wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return {};
+    // pdftotext ends every sheet with a form feed.
+    std::vector<wxString> pages(1);
+    for (const wxString& line : output)
+    {
+        const wxArrayString parts = wxSplit(line, '\f', '\0');
+        for (size_t i = 0; i < parts.size(); ++i)
+        {
+            if (i > 0)
+                pages.emplace_back();
+            pages.back() << parts[i] << "\n";
+        }
+    }
+    if (pages.back().Strip(wxString::both).empty())
+        pages.pop_back();
+    return pages;
+}
+
+/// Where the first word equal to `word` starts on each sheet, in points from the left edge;
+/// -1 on a sheet without it.
+std::vector<double> WordLeftEdges(const wxString& file, const wxString& word)
+{
+    wxArrayString output, errors;
+    std::vector<double> edges;
+    if (wxExecute(wxString::Format("pdftotext -bbox -enc UTF-8 \"%s\" -", file), output, errors,
+                  wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return edges;
+    const wxRegEx box("<word xMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>", wxRE_EXTENDED);
+    for (const wxString& line : output)
+    {
+        if (line.Contains("<page "))
+            edges.push_back(-1);
+        else if (!edges.empty() && edges.back() < 0 && box.Matches(line) && box.GetMatch(line, 2) == word)
+            box.GetMatch(line, 1).ToCDouble(&edges.back());
+    }
+    return edges;
+}
+
+/// The first sheet rendered in grey at 72 dots an inch, one dot a PDF point.
+wxImage FirstSheet(const wxString& file, const wxString& folder)
+{
+    wxArrayString output, errors;
+    const wxString stem = folder + "/sheet";
+    if (wxExecute(wxString::Format("pdftoppm -gray -r 72 -f 1 -l 1 -singlefile \"%s\" \"%s\"", file, stem), output,
+                  errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return wxImage();
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNM))
+        wxImage::AddHandler(new wxPNMHandler);
+    return wxImage(stem + ".pgm", wxBITMAP_TYPE_PNM);
+}
+
+/// The columns of the sheet that hold anything darker than near white.
+std::pair<int, int> InkColumns(const wxImage& sheet)
+{
+    int left = sheet.GetWidth(), right = -1;
+    for (int y = 0; y < sheet.GetHeight(); ++y)
+        for (int x = 0; x < sheet.GetWidth(); ++x)
+            if (sheet.GetRed(x, y) < 200)
+            {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return {left, right};
+}
+
 class PrintToFileTest : public PrintScreenTest
 {
 protected:
-    // GTK's printing finds no printer under a bare X server without a print server (even
-    // its "Print to File" printer is not found without a dialog): the tests print through
-    // the toolkit's generic PostScript printing, to a file, and read the text back with
-    // Ghostscript.
-    PrintToFileTest() { wxPrintFactory::SetPrintFactory(new wxNativePrintFactory); }
-
-    /// Points the screen's print data at a PostScript file.
+    /// Presets GTK's print dialog on "Print to File" with a PDF file, as a user chooses it.
     void PrintInto(const wxString& file)
     {
         wxPrintData* data = m_screen->GetPrintData();
-        data->SetPrintMode(wxPRINT_MODE_FILE);
-        data->SetFilename(file);
+        data->SetPrinterName("Print to File");
+        GtkPrintSettings* settings = static_cast<wxGtkPrintNativeData*>(data->GetNativeData())->GetPrintConfig();
+        gtk_print_settings_set_printer(settings, "Print to File");
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI,
+                               wxFileSystem::FileNameToURL(wxFileName(file)).utf8_str());
+        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
     }
 
-    /// Prints the screen's document without a dialog; the pages' text.
+    /// Prints as the Print button does and presses the dialog's Print once "Print to File"
+    /// is chosen; the sheets' text.
     std::vector<wxString> PrintedPages(const wxString& file)
     {
-        EXPECT_TRUE(m_screen->Print(false));
-        EXPECT_TRUE(wxFileExists(file));
-        return PostScriptPages(file);
+        m_modal.ShowAndRun(
+            [this](wxDialog*)
+            {
+                GtkWidget* dialog = nullptr;
+                EXPECT_TRUE(WaitFor(
+                    [&dialog]
+                    {
+                        GList* windows = gtk_window_list_toplevels();
+                        for (GList* window = windows; window; window = window->next)
+                            if (GTK_IS_PRINT_UNIX_DIALOG(window->data) &&
+                                gtk_widget_get_visible(GTK_WIDGET(window->data)))
+                                dialog = GTK_WIDGET(window->data);
+                        g_list_free(windows);
+                        GtkPrinter* printer =
+                            dialog ? gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog))
+                                   : nullptr;
+                        return printer && wxString::FromUTF8(gtk_printer_get_name(printer)) == "Print to File";
+                    },
+                    20000));
+                if (dialog)
+                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+            });
+        EXPECT_TRUE(m_screen->Print(true));
+        EXPECT_TRUE(WaitFor([&file] { return wxFileExists(file) && wxFileName::GetSize(file) > 0; }));
+        return PdfPages(file);
     }
 
     TempDir m_out;
@@ -41,7 +141,7 @@ protected:
 TEST_F(PrintToFileTest, EachOfferStartsANewPageInListOrder)
 {
     PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
-    const wxString file = m_out.Path() + "/offers.ps";
+    const wxString file = m_out.Path() + "/offers.pdf";
     PrintInto(file);
     std::vector<std::unique_ptr<Core::CatalogItem>> offers;
     offers.push_back(PrintOffer("Alfa", 10000, "Runs well <GOOGLEMAP SRC='x' /> & <b>bold</b>"));
@@ -49,16 +149,12 @@ TEST_F(PrintToFileTest, EachOfferStartsANewPageInListOrder)
     offers.push_back(PrintOffer("Charlie", 30000));
     ASSERT_TRUE(Fill(std::move(offers)));
     ChooseInPopup(0, 2, 0.25, false);
-    // The preview of the generic printing, for comparison with GTK's in the screen tests.
     Settle(m_screen);
     Shoot(m_screen).Save();
 
     const std::vector<wxString> pages = PrintedPages(file);
     // No blank sheet after the last offer.
     ASSERT_EQ(3u, pages.size());
-    wxString postScript;
-    ASSERT_TRUE(wxFFile(file).ReadAll(&postScript, wxConvISO8859_1));
-    EXPECT_EQ(3u, postScript.Replace("\n%%Page:", "", true));
     const char* makes[] = {"ALFA", "BRAVO", "CHARLIE"};
     const char* prices[] = {"12,500", "25,000", "37,500"};
     for (size_t i = 0; i < 3; ++i)
@@ -73,14 +169,21 @@ TEST_F(PrintToFileTest, EachOfferStartsANewPageInListOrder)
             }
         }
     }
-    // The description's markup prints as text (the straight quote comes back typographic).
-    EXPECT_NE(wxString::npos, pages[0].find("<GOOGLEMAP SRC=")) << pages[0];
-    EXPECT_NE(wxString::npos, pages[0].find("& <b>bold</b>")) << pages[0];
+    // The description's markup prints as text.
+    EXPECT_NE(wxString::npos, pages[0].find("<GOOGLEMAP SRC='x' /> & <b>bold</b>")) << pages[0];
+    // Every sheet starts at the left margin: a fact row without values once moved each
+    // following offer further to the right, out of the sheet.
+    for (const char* make : makes)
+    {
+        const std::vector<double> edges = WordLeftEdges(file, make);
+        ASSERT_EQ(3u, edges.size());
+        EXPECT_NEAR(15 * 72 / 25.4, *std::max_element(edges.begin(), edges.end()), 1.0) << make;
+    }
 }
 
 TEST_F(PrintToFileTest, NoPriceModePrintsNoPriceCurrencyOrVat)
 {
-    const wxString file = m_out.Path() + "/noprice.ps";
+    const wxString file = m_out.Path() + "/noprice.pdf";
     PrintInto(file);
     std::vector<std::unique_ptr<Core::CatalogItem>> offers;
     offers.push_back(PrintOffer("Alfa", 10000));
@@ -91,6 +194,77 @@ TEST_F(PrintToFileTest, NoPriceModePrintsNoPriceCurrencyOrVat)
     EXPECT_NE(wxString::npos, pages[0].find("ALFA"));
     for (const char* text : {"10000", "EUR", "VAT"})
         EXPECT_EQ(wxString::npos, pages[0].find(text)) << text;
+}
+
+// The sheet a user gets with the built-in choices: every fact of the offer as text (a
+// table cell with a background colour once turned the rest of the sheet into a picture),
+// the price, where and since when the offer is, its address, the seller's contact, all
+// inside the sheet's margins.
+TEST_F(PrintToFileTest, BuiltInChoicesPrintEveryFactOfTheOfferAsTextInsideTheMargins)
+{
+    PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    const wxString file = m_out.Path() + "/offer.pdf";
+    PrintInto(file);
+    std::unique_ptr<Core::CatalogItem> offer = PrintOffer(
+        "Alfa", 10000, wxString::FromUTF8("One owner, full service history. Unfallfrei, Scheckheft gepflegt."));
+    offer->GetDetailInfo()->AddItem(
+        []
+        {
+            auto* item = new Core::DetailInfoItem(0, 0, "2019");
+            item->SetModelType(5);
+            item->SetArea(1);
+            item->SetUIType(5);
+            item->SetValueLabel("2019");
+            return item;
+        }());
+    offer->SetDetailUrls("https://cars.example.test/offer/4711");
+    offer->SetDateCreated(wxDateTime(14, wxDateTime::Mar, 2026, 9, 30));
+    auto* seller = new Core::Contact();
+    seller->SetType(Core::Contact::CONTACT_DEALER);
+    seller->SetName(wxString::FromUTF8("Autohaus Süd"));
+    seller->SetZipCode("80331");
+    seller->SetCity(wxString::FromUTF8("München"));
+    seller->SetPhone1("+49 89 1234567");
+    offer->GetDetailInfo()->FillContact(seller);
+    std::vector<std::unique_ptr<Core::CatalogItem>> offers;
+    offers.push_back(std::move(offer));
+    ASSERT_TRUE(Fill(std::move(offers)));
+    Settle(m_screen);
+    Shoot(m_screen).Save();
+
+    const std::vector<wxString> pages = PrintedPages(file);
+    ASSERT_EQ(1u, pages.size());
+    const wxString& page = pages[0];
+    const std::vector<wxString> facts = {"ALFA MODEL ALFA",
+                                         "10000 EUR",
+                                         "VAT reclaimable",
+                                         "EZ/AZ:",
+                                         "2019",
+                                         "154000",
+                                         "cars.example.test",
+                                         wxDateTime(14, wxDateTime::Mar, 2026).FormatDate(),
+                                         "https://cars.example.test/offer/4711",
+                                         "Information from seller:",
+                                         "Unfallfrei, Scheckheft gepflegt.",
+                                         wxString::FromUTF8("Autohaus Süd"),
+                                         wxString::FromUTF8("München"),
+                                         "80331",
+                                         "4567"};
+    for (const wxString& fact : facts)
+        EXPECT_NE(wxString::npos, page.find(fact)) << fact << "\n" << page;
+    for (const char* leftover : {"*Item_", "<!--", "%s"})
+        EXPECT_EQ(wxString::npos, page.find(leftover)) << leftover << "\n" << page;
+
+    // 15 mm on the left, 10 mm on the right: nothing is drawn in the margins, the rules
+    // of the sections included. A dot is a point here.
+    const wxImage sheet = FirstSheet(file, m_out.Path());
+    ASSERT_TRUE(sheet.IsOk());
+    const auto [left, right] = InkColumns(sheet);
+    const double pointsPerMm = 72 / 25.4;
+    EXPECT_GE(left, static_cast<int>(15 * pointsPerMm) - 1);
+    EXPECT_LE(right, sheet.GetWidth() - static_cast<int>(10 * pointsPerMm) + 1);
+    // The printed sheet beside the screenshots, for a person to look at.
+    sheet.SaveFile(wxString(DRAVNEL_TEST_OUTPUT_DIR) + "/PrintToFileTest.BuiltInChoicesSheet.png", wxBITMAP_TYPE_PNG);
 }
 
 } // namespace
