@@ -105,30 +105,13 @@ const char* const probedTables[] = {
     "ShortCatalogIndex", "Contact_CatalogIndex", "SearchCriteria", "SearchCriteriaParameters",
     "FavoriteFolders",   "FavoriteCatalogItem",  "Contact"};
 
-/// A name as an SQL identifier: between double quotes, quotes doubled.
+/// A name as an SQL identifier: between double quotes, quotes doubled (SQLite's "%w").
 std::string QuoteName(const std::string& name)
 {
-    std::string quoted = "\"";
-    for (const char c : name)
-    {
-        if (c == '"')
-            quoted += '"';
-        quoted += c;
-    }
-    return quoted + '"';
-}
-
-/// A text as an SQL literal: between single quotes, quotes doubled.
-std::string QuoteLiteral(const std::string& text)
-{
-    std::string quoted = "'";
-    for (const char c : text)
-    {
-        if (c == '\'')
-            quoted += '\'';
-        quoted += c;
-    }
-    return quoted + '\'';
+    char* quoted = sqlite3_mprintf("\"%w\"", name.c_str());
+    const std::string result = quoted ? quoted : "\"\"";
+    sqlite3_free(quoted);
+    return result;
 }
 
 /// The companion files SQLite keeps next to a database file.
@@ -261,9 +244,10 @@ std::string DataBase::FirstIndexColumn(const std::string& index)
 {
     std::string column;
     sqlite3_stmt* stmt = nullptr;
-    const std::string sql = "SELECT name FROM pragma_index_info(" + QuoteLiteral(index) + ") ORDER BY seqno LIMIT 1";
-    if (sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW &&
-        sqlite3_column_text(stmt, 0))
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 1", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, index.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
         column = QuoteName(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
     sqlite3_finalize(stmt);
     return column;
