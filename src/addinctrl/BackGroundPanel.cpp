@@ -4,6 +4,8 @@
 #include "addinctrl/PanelBackground.h"
 #include "ui/artwork/Artwork.h"
 
+#include <algorithm>
+#include <wx/anybutton.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
@@ -27,6 +29,9 @@ void LoadShared(wxBitmap*& bitmap, const char* name)
     if (!bitmap)
         bitmap = new wxBitmap(Artwork::GetBitmap(owner, name));
 }
+
+/// Space kept between the big car and the buttons below it.
+const int buttonGap = 4;
 
 void DrawBand(wxDC& dc, const wxBitmap& band, const wxPoint& position, int clientWidth)
 {
@@ -87,11 +92,26 @@ void BackGroundPanel::RecreateBitmap()
         DrawBand(dc, *m_gbitmapArrow, m_arrowPosition, client.x);
     if (m_useFatArrow)
         DrawBand(dc, *m_gbitmapFatArrow, m_arrowPosition, client.x);
+    // On the screens (big car on) both cars stand above the buttons at the bottom; the
+    // dialogs keep their small car in the corner.
+    const int left = client.x - std::max(m_gbitmapBigCar->IsOk() ? m_gbitmapBigCar->GetWidth() : 0, m_carSize.x);
+    const int bottom = m_useBigCar ? CarBottom(left) : client.y;
     if (m_useBigCar && m_gbitmapBigCar->IsOk())
-        dc.DrawBitmap(*m_gbitmapBigCar, client.x - m_gbitmapBigCar->GetWidth(), client.y - m_gbitmapBigCar->GetHeight(),
+        dc.DrawBitmap(*m_gbitmapBigCar, client.x - m_gbitmapBigCar->GetWidth(), bottom - m_gbitmapBigCar->GetHeight(),
                       true);
     if (m_gbitmapCar->IsOk())
-        dc.DrawBitmap(*m_gbitmapCar, client.x - m_carSize.x, client.y - m_carSize.y, true);
+        dc.DrawBitmap(*m_gbitmapCar, client.x - m_carSize.x, bottom - m_carSize.y, true);
+}
+
+int BackGroundPanel::CarBottom(int left) const
+{
+    // The cars stand on the bottom edge unless buttons sit there (Save and Cancel, Close):
+    // then they stand above them, so that no button lies over the picture.
+    int bottom = GetClientSize().y;
+    for (const wxWindow* child : GetChildren())
+        if (child->IsShown() && dynamic_cast<const wxAnyButton*>(child) && child->GetRect().GetRight() >= left)
+            bottom = std::min(bottom, child->GetRect().GetTop() - buttonGap);
+    return bottom;
 }
 
 bool BackGroundPanel::Show(bool show)

@@ -26,6 +26,8 @@ public:
 
     /// Renders the cached background: client size plus 150 px in each direction.
     void RecreateBitmap();
+    /// Where the cars' bottom edge goes when their left edge is at `left`.
+    int CarBottom(int left) const;
     /// Showing renders the background first; hiding drops it, so a hidden panel answers no
     /// request and holds no large bitmap.
     bool Show(bool show = true) override;

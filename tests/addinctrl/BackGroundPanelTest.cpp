@@ -6,6 +6,7 @@
 #include "support/GuiTest.h"
 #include "support/Pixel.h"
 
+#include <wx/button.h>
 #include <wx/rawbmp.h>
 
 using namespace Dravnel::UI::Controls;
@@ -195,4 +196,24 @@ TEST_F(BackGroundPanelTest, ScrolledPanelsAnswerTheirChildren)
     EXPECT_NE(RequestBackground(inSimple), nullptr);
     simple->Show(false);
     EXPECT_EQ(RequestBackground(inSimple), nullptr);
+}
+
+TEST_F(BackGroundPanelTest, ScreenCarsStandAboveTheButtonsAtTheBottom)
+{
+    // The screens' car pictures sat behind their Save and Cancel buttons.
+    BackGroundPanel* panel = MakePanel(wxSize(900, 600));
+    panel->UseBigCar(true);
+    panel->UseArrow(false);
+    auto* save = new wxButton(panel, wxID_SAVE, "Save", wxPoint(700, 560), wxSize(90, 30));
+    auto* cancel = new wxButton(panel, wxID_CANCEL, "Cancel", wxPoint(800, 560), wxSize(90, 30));
+    panel->RecreateBitmap();
+    const wxImage image = Answer(panel);
+    EXPECT_FALSE(OnlyGradient(image)) << "the cars are drawn";
+    const wxRect buttons = save->GetRect().Union(cancel->GetRect());
+    size_t under = 0;
+    for (int y = buttons.GetTop(); y <= buttons.GetBottom(); ++y)
+        for (int x = buttons.GetLeft(); x <= buttons.GetRight(); ++x)
+            if (Pixel(image, x, y) != Pixel(image, 0, y))
+                ++under;
+    EXPECT_EQ(0u, under);
 }

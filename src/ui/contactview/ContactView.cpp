@@ -493,7 +493,9 @@ wxMenu* ContactView::CreateContextMenu()
 
 void ContactView::OnMouseRight(wxMouseEvent& event)
 {
-    // Not skipped: the right press keeps the selection, which the menu acts on.
+    // Not skipped: the menu acts on the selection, which takes the row under the pointer
+    // first unless that row is already part of it.
+    m_body->SelectRowForMenu(event.GetPosition());
     PopupMenu(CreateContextMenu(), m_body->GetPosition() + event.GetPosition());
 }
 

@@ -316,7 +316,7 @@ void BaseVListBox::DrawGroupItem(wxDC& dc, const wxRect& rect, size_t row, Core:
 {
     const Core::GroupData* group = entry->GetGroup();
     m_groupButton.DrawBitmap(group->IsOpen() ? m_groupButton.normal : m_groupButton.pressed, dc, rect);
-    dc.SetTextForeground(IsSelected(row) ? m_colSelText : headingTextColour);
+    dc.SetTextForeground(GetRowTextColour(row, headingTextColour));
     dc.SetFont(wxFont(12, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD, false, wxEmptyString));
     dc.DrawText(group->GetTitle(), rect.x + 25, rect.y + 5);
 }
@@ -554,6 +554,22 @@ void BaseVListBox::OnLeftDown(wxMouseEvent& event)
         return;
     }
     event.Skip();
+}
+
+void BaseVListBox::SelectRowForMenu(const wxPoint& point)
+{
+    const int row = VirtualHitTest(point.y);
+    if (row == wxNOT_FOUND || IsSelected(row))
+        return;
+    const Core::ItemOrGroupData* entry = GetEntry(static_cast<size_t>(row));
+    if (!entry || entry->IsGroup())
+        return;
+    DeselectAll();
+    SetSelection(row);
+    wxCommandEvent selected(wxEVT_LISTBOX, GetId());
+    selected.SetEventObject(this);
+    selected.SetInt(row);
+    HandleWindowEvent(selected);
 }
 
 void BaseVListBox::OnMouseMove(wxMouseEvent& event)

@@ -97,6 +97,12 @@ public:
     size_t GetHoverRow() const { return m_hoverRow; }
     const ButtonInformation* GetHover() const { return m_hover; }
     bool IsPressed() const { return m_pressed; }
+    /// Before a context menu: an unselected item row under the client point becomes the only
+    /// selected row (with the selection event the control-click sends), so that the menu acts
+    /// on the row the user pointed at. A selected row keeps the selection as it is, and a
+    /// group heading or the empty area below the rows changes nothing.
+    void SelectRowForMenu(const wxPoint& point);
+
     /// The cursor over a button.
     const wxCursor& GetHandCursor() const { return m_handCursor; }
 
@@ -104,6 +110,13 @@ protected:
     virtual void SetActiveButtons(size_t row) = 0;
     virtual wxColour GetSelectedTextColour(const wxColour& colour) const;
     virtual wxColour GetSelectedTextBgColour(const wxColour& colour) const;
+    /// The text colour of a row whose texts are `normal` when unselected: the selection's
+    /// white only while the list has the focus, since the unfocused selection is too light
+    /// to carry white text.
+    wxColour GetRowTextColour(size_t row, const wxColour& normal) const
+    {
+        return IsSelected(row) ? GetSelectedTextColour(normal) : normal;
+    }
     /// Carries out a row button's action; `event` holds the button's bottom-centre point in
     /// the row (or is empty when called by ButtonAction).
     virtual void DoButtonAction(HtmlButtonAction action, wxMouseEvent& event) = 0;
@@ -112,6 +125,12 @@ protected:
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) const override;
     /// Adds the horizontal shift, so that a point from the screen is in row coordinates.
     void DoScreenToClient(int* x, int* y) const override;
+    /// A frozen list still paints. Freezing holds the list's reloads and hover pictures back
+    /// while a balloon is open over it (both ask `IsFrozen`); on GTK a frozen window would
+    /// paint nothing at all, and the rows behind the balloon went blank.
+    void DoFreeze() override {}
+    /// Thawed, the list shows what changed meanwhile.
+    void DoThaw() override { Refresh(); }
 
     /// The height a row measures: 26 for a group heading, `itemHeight` for an item, 0 for a
     /// row past the model's end.

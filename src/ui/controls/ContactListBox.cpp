@@ -114,7 +114,7 @@ void ContactListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const
                                   contact->GetType() == Core::Contact::CONTACT_DEALER ? m_imgDealer : m_imgPrivate);
 
     using ListRowLook::RowFont;
-    dc.SetTextForeground(IsSelected(row) ? *wxWHITE : ListRowLook::textColour);
+    dc.SetTextForeground(GetRowTextColour(row, ListRowLook::textColour));
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetFont(RowFont(10, wxFONTWEIGHT_NORMAL));
     if (contact->GetDateInsert().IsValid())

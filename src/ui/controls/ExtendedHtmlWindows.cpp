@@ -38,7 +38,47 @@ bool ExtendedHtmlWindows::Create(wxWindow* parent, wxWindowID id, const wxPoint&
 {
     m_hoverCell = nullptr;
     m_eventHandler = parent ? parent->GetEventHandler() : nullptr;
-    return wxHtmlWindow::Create(parent, id, pos, size, style, name);
+    if (!wxHtmlWindow::Create(parent, id, pos, size, style, name))
+        return false;
+    // A size change lays the page out while the scroll bars are still coming and going, for a
+    // width that then no longer holds (the print button at the right edge was drawn half
+    // outside the window). Once the toolkit has placed the bars, the page is laid out and
+    // painted again for the width it really has.
+    Bind(wxEVT_SIZE,
+         [this](wxSizeEvent& event)
+         {
+             event.Skip();
+             CallAfter(
+                 [this]
+                 {
+                     CreateLayout();
+                     Refresh();
+                 });
+         });
+    return true;
+}
+
+bool ExtendedHtmlWindows::SetPage(const wxString& source)
+{
+    m_pageSource = source;
+    return wxHtmlWindow::SetPage(WithoutComments(source));
+}
+
+wxString ExtendedHtmlWindows::WithoutComments(const wxString& source)
+{
+    wxString page;
+    page.reserve(source.length());
+    size_t from = 0;
+    for (size_t open = source.find("<!--"); open != wxString::npos; open = source.find("<!--", from))
+    {
+        const size_t close = source.find("-->", open + 4);
+        if (close == wxString::npos)
+            break;
+        page.append(source, from, open - from);
+        from = close + 3;
+    }
+    page.append(source, from, wxString::npos);
+    return page;
 }
 
 bool ExtendedHtmlWindows::IsButtonCell(const wxHtmlCell* cell)

@@ -27,6 +27,17 @@ public:
                 const wxSize& size = wxDefaultSize, long style = wxHW_DEFAULT_STYLE,
                 const wxString& name = "htmlWindow");
 
+    /// Shows the page without its comments (see `WithoutComments`).
+    bool SetPage(const wxString& source) override;
+    /// The page last given to `SetPage`, comments included (the parser's copy has none).
+    const wxString& GetPageSource() const { return m_pageSource; }
+    /// The page without its comments. The offer pages keep their fillers' markers as
+    /// comments, and the toolkit's HTML parser misses a tag that follows a comment directly:
+    /// an end tag missed so leaves its font in force for the words after it, which are then
+    /// drawn in another font than they were measured in. Text from web pages is escaped, so
+    /// every comment is a marker.
+    static wxString WithoutComments(const wxString& source);
+
     /// Forgets the hover cell without drawing; call it before replacing the page.
     void ClearButton() { m_hoverCell = nullptr; }
     /// Where the window's events go from now on (not owned).
@@ -51,6 +62,7 @@ protected:
 
     wxEvtHandler* m_eventHandler = nullptr; // not owned
     wxHtmlCell* m_hoverCell = nullptr;      // not owned: belongs to the page shown
+    wxString m_pageSource;
 
 private:
     void OnMouseAction(wxMouseEvent& event);

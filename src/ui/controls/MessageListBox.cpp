@@ -16,6 +16,7 @@
 #include "ui/controls/ListRowLook.h"
 #include "ui/controls/UrlLauncher.h"
 
+#include <algorithm>
 #include <wx/dc.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -189,7 +190,7 @@ void MessageListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const
     const wxImage& picture = PictureOf(offer, photo);
     ListRowLook::DrawPictureFrame(dc, rect, picture.IsOk() ? wxBitmap(picture) : wxBitmap());
 
-    DrawTexts(dc, rect, offer, weight, panel, IsSelected(row));
+    DrawTexts(dc, rect, offer, weight, panel, GetRowTextColour(row, ListRowLook::textColour));
     DrawPrice(dc, rect, offer, panel);
     DrawRowButtons(dc, rect, row, offer);
 }
@@ -211,16 +212,20 @@ const wxImage& MessageListBox::PictureOf(const Core::CatalogItem* offer, wxImage
 }
 
 void MessageListBox::DrawTexts(wxDC& dc, const wxRect& rect, const Core::CatalogItem* offer, wxFontWeight weight,
-                               int panel, bool selected) const
+                               int panel, const wxColour& colour) const
 {
-    dc.SetTextForeground(selected ? *wxWHITE : ListRowLook::textColour);
+    dc.SetTextForeground(colour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     // The texts centred in the price panel's column, one 20-pixel line at the given top.
     const auto panelText = [&](int y) { return wxRect(rect.width - 242, y, panel - 18, 20); };
 
     dc.SetFont(RowFont(10, weight));
-    dc.DrawLabel(GetAdvanceTime(offer->GetDateCreated()), wxRect(rect.x, rect.y + rect.height - 17, 118, 20),
-                 wxALIGN_CENTER);
+    // The age is centred under the photo; the 118 pixels of its column are a minimum, as the
+    // fonts here are larger than those the row was laid out for: a wider text (bold "One year
+    // and more") starts at the row's edge and runs on below the text column.
+    const wxString age = GetAdvanceTime(offer->GetDateCreated());
+    const int ageWidth = std::max(118, dc.GetTextExtent(age).x + 2);
+    dc.DrawLabel(age, wxRect(rect.x, rect.y + rect.height - 17, ageWidth, 20), wxALIGN_CENTER);
     if (offer->GetVAT() == 1)
         dc.DrawLabel(_("VAT reclaimable"), panelText(rect.y + 36), wxALIGN_CENTER);
 

@@ -85,7 +85,7 @@ private:
     /// Width of the price panel in the display currency.
     static int GetPanelWidth();
     void DrawTexts(wxDC& dc, const wxRect& rect, const Core::CatalogItem* offer, wxFontWeight weight, int panel,
-                   bool selected) const;
+                   const wxColour& colour) const;
     void DrawPrice(wxDC& dc, const wxRect& rect, Core::CatalogItem* offer, int panel) const;
     void DrawRowButtons(wxDC& dc, const wxRect& rect, size_t row, const Core::CatalogItem* offer) const;
     const wxImage& PictureOf(const Core::CatalogItem* offer, wxImage& photo) const;

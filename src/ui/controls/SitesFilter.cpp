@@ -66,10 +66,11 @@ void SitesFilter::CreateControls()
 
     auto* buttons = new wxBoxSizer(wxVERTICAL);
     m_sizer->Add(buttons, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
-    m_downloadButton =
-        new wxButton(m_parent, downloadId, "->", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
-    m_skipButton =
-        new wxButton(m_parent, skipId, "<-", wxDefaultPosition, wxDefaultSize, 0, wxDefaultValidator, "button");
+    // Arrows drawn by the font, not typed with a hyphen and an angle bracket.
+    m_downloadButton = new wxButton(m_parent, downloadId, wxString::FromUTF8("\u2192"), wxDefaultPosition,
+                                    wxDefaultSize, 0, wxDefaultValidator, "button");
+    m_skipButton = new wxButton(m_parent, skipId, wxString::FromUTF8("\u2190"), wxDefaultPosition, wxDefaultSize, 0,
+                                wxDefaultValidator, "button");
     m_downloadButton->Bind(wxEVT_BUTTON, &SitesFilter::OnDownloadClick, this, downloadId);
     m_skipButton->Bind(wxEVT_BUTTON, &SitesFilter::OnSkipClick, this, skipId);
     m_downloadButton->Disable();

@@ -13,7 +13,7 @@ namespace Dravnel::UI::Controls
 
 /// The site chooser of the options pages: the sites offered but not downloaded in the
 /// left tree (the chooser's own window), the downloaded ones in a second tree on the right,
-/// and "->" and "<-" buttons between them that move the selected sites. Its value is the
+/// and arrow buttons ("→", "←") between them that move the selected sites. Its value is the
 /// list of "Core"."DownloadingSites" (six items a site); only the download flags change.
 /// On the OK of the enclosing BackGroundPanel it insists on one downloaded site and offers
 /// to restart. Every window it makes is a child of the parent given to Create; the sizer

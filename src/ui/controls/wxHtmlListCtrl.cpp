@@ -152,6 +152,9 @@ void wxHtmlListCtrl::RefreshAll()
 
 void wxHtmlListCtrl::RecalculatePositions(bool noRefresh)
 {
+    // The body scrolls sideways over the columns' total width, which it learns only from the
+    // header event; asking for the width sends it whenever the columns changed.
+    GetHeaderWidth();
     if (!noRefresh)
         RefreshAll();
 }

@@ -94,7 +94,9 @@ wxMenu* MessagesView::CreateContextMenu()
 
 void MessagesView::OnMouseRight(wxMouseEvent& event)
 {
-    // Not skipped: a right click keeps the selection, and the menu acts on it.
+    // Not skipped: the menu acts on the selection, which takes the row under the pointer
+    // first unless that row is already part of it.
+    m_body->SelectRowForMenu(event.GetPosition());
     ShowContextMenu(CreateContextMenu(), event.GetPosition());
 }
 

@@ -372,6 +372,11 @@ void FavoritePopup::OnItemSelected(wxTreeEvent& event)
         return;
     m_tree->SetItemImage(event.GetItem(), IMAGE_CLOSED, wxTreeItemIcon_Normal);
     m_tree->SetItemImage(event.GetItem(), IMAGE_CLOSED, wxTreeItemIcon_Selected);
+    // The chosen folder's name is bold: the tree's small white text on the selection colour
+    // could hardly be read, where the lists' bold rows on the same colour read well.
+    if (event.GetOldItem().IsOk())
+        m_tree->SetItemBold(event.GetOldItem(), false);
+    m_tree->SetItemBold(event.GetItem(), true);
 }
 
 void FavoritePopup::OnEndLableEdit(wxTreeEvent& event)

@@ -2,6 +2,7 @@
 
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/TextFit.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
@@ -240,3 +241,16 @@ TEST_F(ExtendedHtmlWindowsTest, ClickAfterNewPageWithStillPointerRuns)
 }
 
 } // namespace
+
+TEST_F(ExtendedHtmlWindowsTest, MarkerBeforeAnEndTagDoesNotCarryTheBoldTitleIntoTheNextRow)
+{
+    // The offer pages keep their fillers' markers; an empty value leaves one right before the
+    // title's end tags. The words of the next row must be drawn in the font they were
+    // measured in, not in the title's.
+    m_window->SetPage("<html><body><font size=3><table width=100%><tr><td><b><font size=4>BMW X5 <!--3--></font></b>"
+                      "</td><td>&nbsp;</td></tr><tr><td colspan=2>Demo classifieds</td></tr></table></body></html>");
+    Settle(m_window);
+    Dravnel::Test::TextFitCheck check;
+    check.CheckPlaced("page", m_window, Dravnel::Test::TextFitCheck::HtmlWords(*m_window));
+    EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+}

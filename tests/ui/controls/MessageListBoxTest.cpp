@@ -12,6 +12,7 @@
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
+#include "support/TextFit.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
@@ -21,6 +22,7 @@
 #include <algorithm>
 #include <memory>
 #include <vector>
+#include <wx/button.h>
 #include <wx/dcmemory.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -459,3 +461,50 @@ TEST_F(MessageListBoxTest, SoldOfferShowsTheSoldPictureOfTheLanguage)
 }
 
 } // namespace
+
+TEST_F(MessageListBoxTest, UnreadAgeTextsAreNotCutUnderThePhoto)
+{
+    // Bold age texts are wider than the photo's column: "One year and more" lost its first
+    // letter at the row's left edge.
+    SetFrameClientSize(wxSize(1100, 900));
+    const wxDateTime now = wxDateTime::Now();
+    for (const wxTimeSpan& age :
+         {wxTimeSpan::Days(400), wxTimeSpan::Days(200), wxTimeSpan::Days(20), wxTimeSpan::Minutes(9)})
+    {
+        CatalogItem* offer = AddOffer(m_model.GetCount() + 1, 100);
+        offer->SetStateTypeId(CatalogItem::STATE_UNREAD);
+        offer->SetDateCreated(now - age);
+        offer->SetZipCode("80331");
+        offer->SetShortAddress("Autobörse Süd, München");
+    }
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    Shoot(m_list);
+    Dravnel::Test::TextFitCheck check;
+    check.CheckPlaced("offer list", m_list, Dravnel::Test::TextFitCheck::ListRows(*m_list));
+    EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+}
+
+TEST_F(MessageListBoxTest, SelectedRowOfAnUnfocusedListKeepsDarkText)
+{
+    // The unfocused selection is light grey-blue: white texts on it could hardly be read.
+    AddOffer(1, 100);
+    AddOffer(2, 100);
+    auto* elsewhere = new wxButton(m_parent, wxID_ANY, "elsewhere");
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    m_list->SetSelection(0);
+    const wxRect title(120, 8, 250, 70);
+    const wxColour text(79, 79, 81);
+
+    m_list->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return m_list->HasFocus(); }));
+    Settle(m_list);
+    EXPECT_GT(Shoot(m_list).CountColour(title, *wxWHITE), 20u) << "white on the focused selection";
+
+    elsewhere->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return !m_list->HasFocus(); }));
+    Settle(m_list);
+    const Dravnel::Test::Screenshot shot = Shoot(m_list);
+    EXPECT_EQ(wxColour(199, 206, 214), shot.ColourAt(400, 50));
+    EXPECT_GT(shot.CountColour(title, text), 20u);
+    EXPECT_EQ(0u, shot.CountColour(title, *wxWHITE));
+}

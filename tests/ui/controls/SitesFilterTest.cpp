@@ -143,6 +143,12 @@ TEST_F(SitesFilterTest, UnlistedSitesAreHiddenAndWrittenBackUnchanged)
     EXPECT_TRUE(result[23].GetBool());
 }
 
+TEST_F(SitesFilterTest, MoveButtonsShowArrowsNotTypedSigns)
+{
+    EXPECT_EQ(wxString::FromUTF8("\u2192"), m_sites->GetDownloadButton()->GetLabel());
+    EXPECT_EQ(wxString::FromUTF8("\u2190"), m_sites->GetSkipButton()->GetLabel());
+}
+
 TEST_F(SitesFilterTest, RootMovesNothingAndSkipMovesBack)
 {
     wxVariant value = MakeValue({{"Germany", 1, "autos.de", 1, false}, {"Russia", 3, "cars.ru", 1, true}});

@@ -212,8 +212,9 @@ TEST_F(wxHtmlListCtrlTest, NarrowListScrollsHeaderAndRowsTogether)
     m_ctrl->SetItemCount(model.GetGroupCount());
     for (int i = 0; i < 6; ++i)
         m_ctrl->InsertColumn(i, wxString::Format("Column %d", i), wxLIST_FORMAT_LEFT, 150);
-    EXPECT_EQ(900, m_ctrl->GetHeaderWidth());
+    // The control tells the body the columns' width by itself once it lays the columns out.
     ASSERT_TRUE(WaitFor([&] { return body->HasScrollbar(wxHORIZONTAL) && body->GetScrollRange(wxHORIZONTAL) == 900; }));
+    EXPECT_EQ(900, m_ctrl->GetHeaderWidth());
     Settle(m_ctrl);
     // The frame: the control's client coordinates are its body's.
     const Dravnel::Test::Screenshot before = Shoot(GetFrame());

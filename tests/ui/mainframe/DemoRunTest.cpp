@@ -3,96 +3,32 @@
 // monitoring and the seeded search request as scripts/run prepares them, the start-up load,
 // then the main window. The request runs, the tree counts its offers, the offer list shows
 // them, the meter shows bars and the notifier tells of the new cars.
-#include "ContentService.h"
-#include "DemoAccount.h"
-#include "DemoSite.h"
-#include "ModelFixture.h"
-#include "TestHttpServer.h"
-#include "commands/CommandCreators.h"
-#include "configuration/FieldInfo.h"
-#include "configuration/Settings.h"
+#include "DemoFixture.h"
 #include "data/CatalogItem.h"
-#include "data/Inform.h"
 #include "data/ItemOrGroupData.h"
 #include "data/MeasureUI.h"
-#include "factory/WorkFlowFactory.h"
-#include "factory/commands/AbstractCommand.h"
-#include "support/GuiTest.h"
 #include "support/Screenshot.h"
-#include "support/TestPaths.h"
-#include "ui/DravnelTaskBarIcon.h"
-#include "ui/ITaskBarIconBackend.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/AggregateFooterCtrl.h"
-#include "ui/controls/IControlsHost.h"
 #include "ui/controls/MessageListBox.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/informer/Informer.h"
 #include "ui/mainframe/MainFrame.h"
-#include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messagedetail/MessageDetail.h"
-#include "ui/messagedetail/ModelViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/navigate/NavigateTreeModel.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
-#include "workflowcore/WorkFlowCore.h"
 
-#include <Poco/File.h>
-#include <Poco/Process.h>
 #include <algorithm>
 #include <sqlite3.h>
 #include <vector>
 #include <wx/display.h>
-#include <wx/weakref.h>
 
 namespace Dravnel::Test
 {
 
 namespace
 {
-
-class DemoModel : public ModelHolder
-{
-public:
-    const TempDir& HomeDir() const { return m_home; }
-    Core::MemoryAccountStore& Accounts() { return m_accounts; }
-    void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
-};
-
-class DemoControlsHost : public UI::Controls::IControlsHost
-{
-public:
-    Core::DataBaseProvider* GetDataBaseProvider() override { return model ? model->GetDataBaseProvider() : nullptr; }
-    bool Process(Core::CatalogItem*) override { return false; }
-    wxString GetISOLang() const override { return "en"; }
-    wxString GetFullPath(const wxString& path, bool separator) const override
-    {
-        return Core::ModelApp::GetFullPath(path, separator);
-    }
-    void RegisterContact(UI::Controls::SellerPopup*) override {}
-    void UnRegisterContact(UI::Controls::SellerPopup*) override {}
-    void Restart(const wxString&) override {}
-    Core::ModelApp* model = nullptr;
-};
-
-class QuietTray : public UI::ITaskBarIconBackend
-{
-public:
-    void SetOwner(UI::DravnelTaskBarIcon*) override {}
-    bool IsAvailable() const override { return false; }
-    bool SetIcon(const wxBitmapBundle&, const wxString&) override { return true; }
-    bool RemoveIcon() override { return true; }
-};
-
-class StartupLoading : public Core::ILoading
-{
-public:
-    int GetProgressWeight() override { return 1000; }
-    int GetStep() override { return 0; }
-    void DoProgress(int) override {}
-    void SetStatusText(const wxString&) override {}
-    void Update() override {}
-};
 
 /// The notifier, a top-level window of its own.
 UI::Informer* FindInformer()
@@ -122,34 +58,9 @@ int CompleteOffers(const wxString& file)
     return count;
 }
 
-class DemoRunTest : public GuiTest
+class DemoRunTest : public DemoWindowTest
 {
 protected:
-    DemoRunTest()
-    {
-        m_model.Start();
-        TrustTestAuthority();
-    }
-    ~DemoRunTest() override
-    {
-        if (m_window)
-            delete m_window.get();
-        Pump();
-        delete Core::Inform::GetInstance();
-        UI::Controls::IControlsHost::Set(nullptr);
-        UI::IOfferViewsHost::Set(nullptr);
-        m_model.Stop();
-        // As the application does at its end: the worker pools outlive the engine.
-        Core::AbstractCommand::WaitPools();
-        Core::AbstractCommand::RemovePools();
-        for (Core::CommandType type :
-             {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
-              Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
-            Core::WorkFlowFactory::RegisterCommand(type, nullptr);
-        m_service.Stop();
-        m_site.Stop();
-    }
-
     /// The sum of the meter's finished seconds in its current measure.
     static uint64_t MeterTotal(const UI::Controls::ActionThreadsCtrl& meter)
     {
@@ -159,99 +70,18 @@ protected:
             total += history[i].bytes + history[i].items;
         return total + meter.GetCurrentSecond().bytes + meter.GetCurrentSecond().items;
     }
-
-    DemoModel m_model;
-    DemoSite::DemoSite m_site;
-    ContentService::ContentService m_service;
-    ModelViewsHost m_viewsHost;
-    DemoControlsHost m_controlsHost;
-    wxWeakRef<UI::MainFrame> m_window;
 };
 
 TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
 {
-    // The stand-ins, as scripts/run starts them: the site first, its definition written for
-    // the address it got, then the service over that definition and its demo account.
-    DemoSite::DemoSite::Options siteOptions;
-    siteOptions.offers = 30;
-    siteOptions.pageSize = 10;
-    std::string error;
-    ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
-    const wxString sitedef = m_model.HomeDir().File("run/sitedef");
-    ASSERT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
-                                      DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
-                                      "--address", m_site.Address()};
-    ASSERT_EQ(0, Poco::Process::launch("python3", args).wait());
-    Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
-    const wxString accounts = sitedef + "/demosite.accounts";
-
-    ContentService::ContentService::Options serviceOptions;
-    serviceOptions.accountsFile = accounts.utf8_string();
-    serviceOptions.certificateFile = TlsFile("server.pem");
-    serviceOptions.keyFile = TlsFile("server.key");
-    ASSERT_TRUE(m_service.Start(serviceOptions, error)) << error;
-    ASSERT_TRUE(
-        WriteBytes(m_model.HomeDir().File("installation.ini"), "[Service]\nEndpoint=" + m_service.Url() + "\n"));
-    m_model.ReadInstallation();
-
-    // What the demo set-up writes: the account, monitoring on by itself, one request.
-    wxString setupError;
-    ASSERT_NE(DemoAccount::DemoAccount::FAILED,
-              DemoAccount::DemoAccount::StoreAccount(accounts, m_model.Accounts(), setupError))
-        << setupError;
-    ASSERT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
-        << setupError;
-    Configuration::Settings* settings = Configuration::Settings::GetInstance();
-    settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
-    // The window stays in front, so the pop-up is asked for at any time.
-    settings->GetField("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
-
-    // The start-up load, then the main window; the engine makes each site's commands by type
-    // from the program's table, as the application fills it before the load.
-    Core::RegisterSiteCommands();
+    const size_t siteOffers = 30;
+    ASSERT_TRUE(OpenDemo(siteOffers, 10));
     Core::ModelApp& model = m_model.Model();
-    ASSERT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
-    StartupLoading loading;
-    ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
-    ASSERT_TRUE(model.IsDBFullyUpdated());
-    m_viewsHost.model = &model;
-    UI::IOfferViewsHost::Set(&m_viewsHost);
-    m_controlsHost.model = &model;
-    UI::Controls::IControlsHost::Set(&m_controlsHost);
-    Core::Inform::GetInstance();
-
-    new UI::DravnelTaskBarIcon(std::make_unique<QuietTray>());
-    m_window = new UI::MainFrame(&model);
-    ASSERT_TRUE(m_window->Create("DRAVNEL v. 1.1.4b."));
-    m_window->Show();
-    ASSERT_TRUE(model.GetCore()->IsRunning()) << "AutoSearch starts monitoring";
 
     // The tree: the demo site, its page and the request, each with new and total offers.
     UI::FilterTree* tree = m_window->GetFilter();
-    const auto row = [tree](const std::vector<wxString>& path)
-    {
-        wxDataViewItem item;
-        for (const wxString& name : path)
-        {
-            wxDataViewItemArray children;
-            tree->GetStore()->GetChildren(item, children);
-            wxDataViewItem found;
-            for (const wxDataViewItem& child : children)
-                if (tree->GetStore()->GetItemText(child) == name)
-                    found = child;
-            if (!found.IsOk())
-                return found;
-            item = found;
-        }
-        return item;
-    };
-    const auto count = [tree](const wxDataViewItem& item, unsigned column)
-    {
-        wxVariant value;
-        tree->GetStore()->GetValue(value, item, column);
-        return value.GetLong();
-    };
+    const auto row = [this](const std::vector<wxString>& path) { return TreeRow(path); };
+    const auto count = [this](const wxDataViewItem& item, unsigned column) { return TreeCount(item, column); };
     const auto bold = [tree](const wxDataViewItem& item)
     {
         wxDataViewItemAttr attr;
@@ -321,10 +151,7 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     };
     listed(row({"All sites"}));
     const wxDataViewItem request = row(paths[2]);
-    tree->Select(request);
-    wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, request);
-    activated.SetId(tree->GetId());
-    tree->GetEventHandler()->ProcessEvent(activated);
+    ActivateTreeRow(request);
     EXPECT_EQ(request, tree->GetActiveTreeItem());
     listed(request);
     // The list's rows hold only the list columns; each shown row is completed from the database
@@ -362,7 +189,7 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     // shows the seller's address and the phone read from its picture, and leaves no field
     // marker unfilled.
     int readable = 0; // an offer whose detail page says it has expired stays unread
-    for (size_t number = 0; number < siteOptions.offers; ++number)
+    for (size_t number = 0; number < siteOffers; ++number)
         readable += m_site.Generator().Get(number).expired ? 0 : 1;
     ASSERT_TRUE(WaitFor([&] { return CompleteOffers(model.GetDataDir() + "dravnel.db") == readable; }, 60000))
         << CompleteOffers(model.GetDataDir() + "dravnel.db") << " of " << readable;

@@ -832,7 +832,7 @@ TEST_F(MessagesViewTest, ContextMenuEntriesFollowTheListKindAndSelection)
         m_view->DeselectAll();
         if (!c.rows.empty())
             SelectRows(c.rows);
-        // A right click on an unselected row keeps the selection.
+        // A right click on a group heading keeps the selection.
         RightClick(wxPoint(200, 5));
         EXPECT_EQ(c.menu, m_view->shownMenu) << c.name;
         EXPECT_EQ(c.rows.size(), m_view->GetSelectedCount()) << c.name;
@@ -1168,6 +1168,40 @@ TEST_F(MessagesViewTest, EventsQueuedForAClosedViewAreDropped)
     m_view = nullptr;
     Pump();
     EXPECT_TRUE(m_screen->selections.empty());
+}
+
+TEST_F(MessagesViewTest, RightClickOnAnUnselectedOfferSelectsItBeforeTheMenu)
+{
+    // Three offers of today under one heading: rows 1 to 3.
+    const size_t newest = Store(5000, m_now, CatalogItem::STATE_READ);
+    const size_t middle = Store(6000, m_now - wxTimeSpan::Minutes(1), CatalogItem::STATE_UNREAD);
+    Store(7000, m_now - wxTimeSpan::Minutes(2), CatalogItem::STATE_UNREAD);
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    ASSERT_TRUE(Items()[0]->IsGroup());
+    SelectRows({1});
+    ASSERT_EQ(newest, m_view->GetSelectedCatalog()->GetId());
+
+    // The pointer's row, not the earlier selection, is what the menu acts on.
+    const auto rowPoint = [&](size_t row)
+    {
+        const wxRect shown = Body()->GetItemRect(row);
+        return wxPoint(shown.x + 200, shown.y + shown.height / 2);
+    };
+    Click(Body(), rowPoint(2), wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return !m_view->shownMenu.empty(); }));
+    EXPECT_EQ(1u, m_view->GetSelectedCount());
+    ASSERT_NE(nullptr, m_view->GetSelectedCatalog());
+    EXPECT_EQ(middle, m_view->GetSelectedCatalog()->GetId());
+    EXPECT_EQ(
+        (std::vector<wxString>{"Mark as new (off)", "Mark as read", "-", "Print", "Compare (off)", "-", "Delete"}),
+        m_view->shownMenu);
+
+    // A right click inside a selection of several rows keeps them all.
+    SelectRows({1, 2, 3});
+    m_view->shownMenu.clear();
+    Click(Body(), rowPoint(3), wxMOUSE_BTN_RIGHT);
+    ASSERT_TRUE(WaitFor([&] { return !m_view->shownMenu.empty(); }));
+    EXPECT_EQ(3u, m_view->GetSelectedCount());
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "ui/controls/MessageListBox.h"
 
+#include <functional>
 #include <wx/panel.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -336,5 +337,44 @@ TEST_F(FavoritePopupTest, WithoutOwnerOkFilesInAllAndTellsOnlyTheGivenHandler)
 }
 
 } // namespace
+
+TEST_F(FavoritePopupTest, ListBehindStaysPaintedAndTheChosenFolderIsBold)
+{
+    // The popup holds the list back while it is open; on this toolkit a frozen window paints
+    // nothing, and the whole offer list behind the balloon went blank.
+    Settle(m_list);
+    const Screenshot before(m_list);
+    MakePopup(m_list);
+    Open(m_popup);
+    m_list->Refresh();
+    Settle(m_list);
+    const Screenshot during(m_list);
+    size_t changed = 0;
+    for (int y = 0; y < 200; ++y)
+        for (int x = 0; x < 200; ++x) // left of the balloon
+            if (before.ColourAt(x, y) != during.ColourAt(x, y))
+                ++changed;
+    EXPECT_EQ(0u, changed);
+    EXPECT_TRUE(m_list->IsFrozen()) << "the list is still held back";
+    // The chosen folder reads in bold white on the selection colour, as the lists' rows do.
+    wxTreeCtrl* tree = m_popup->GetTree();
+    EXPECT_TRUE(tree->IsBold(tree->GetSelection()));
+    AddFolder("Outer");
+    EXPECT_TRUE(tree->IsBold(tree->GetSelection()));
+    size_t bold = 0;
+    std::function<void(const wxTreeItemId&)> count = [&](const wxTreeItemId& item)
+    {
+        bold += tree->IsBold(item) ? 1 : 0;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId child = tree->GetFirstChild(item, cookie); child.IsOk();
+             child = tree->GetNextChild(item, cookie))
+            count(child);
+    };
+    count(tree->GetRootItem());
+    EXPECT_EQ(1u, bold) << "only the chosen folder";
+
+    CloseWith(wxID_CANCEL);
+    EXPECT_FALSE(m_list->IsFrozen());
+}
 
 } // namespace Dravnel::Test

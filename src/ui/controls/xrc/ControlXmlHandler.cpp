@@ -16,6 +16,7 @@ StaticText* ControlXmlHandler::CreateStaticText()
     const long wrap = GetLong("wrap", -1);
     if (wrap != -1)
         text->Wrap(wrap);
+    KeepBestWidth(text);
     return text;
 }
 

@@ -35,6 +35,7 @@ wxObject* SpinCtrlXmlHandler::DoCreateResource()
     if (HasParam("increment"))
         spin->SetIncrement(GetLong("increment", 1));
     SetupWindow(spin);
+    KeepBestWidth(spin);
     return spin;
 }
 

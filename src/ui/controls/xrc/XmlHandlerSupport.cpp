@@ -4,11 +4,22 @@
 
 #include <wx/filename.h>
 #include <wx/intl.h>
+#include <wx/window.h>
 #include <wx/xml/xml.h>
 #include <wx/xrc/xmlres.h>
 
 namespace Dravnel::UI::Controls
 {
+
+void KeepBestWidth(wxWindow* window)
+{
+    const wxSize given = window->GetMinSize();
+    const int best = window->GetBestSize().x;
+    if (given.x == wxDefaultCoord || given.x >= best)
+        return;
+    window->SetMinSize(wxSize(best, given.y));
+    window->SetSize(wxSize(best, window->GetSize().y));
+}
 
 void JoinResourcesPicture(wxXmlNode* param)
 {

@@ -3,6 +3,7 @@
 #include <wx/object.h>
 #include <wx/string.h>
 
+class wxWindow;
 class wxXmlNode;
 class wxXmlResource;
 
@@ -22,6 +23,11 @@ template <class T> T* MakeInstance(wxObject* instance) { return instance ? stati
 /// that name below the resources folder. Layouts name pictures relative to that folder;
 /// an empty name is left alone. The name is joined as it is, absolute or not.
 void JoinResourcesPicture(wxXmlNode* param);
+
+/// Makes a width that the layout gave the control a minimum: the layouts were drawn for
+/// smaller fonts, so a label or a spin box given less than its own best width lost its end
+/// (or its "+" button). A control the layout left free, or gave more, keeps its size.
+void KeepBestWidth(wxWindow* window);
 
 /// The text in the resource set's language: translated in the set's domain when the set was
 /// made with wxXRC_USE_LOCALE, else as it is.

@@ -142,6 +142,9 @@ bool ConfigurationScreen::Create(wxWindow* parent, int id, const wxPoint& pos, c
         new Controls::BackGroundPanel(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
                                       wxBORDER_NONE | wxTAB_TRAVERSAL | wxFULL_REPAINT_ON_RESIZE, "backgroundpanel");
     m_panel->UseBigCar(true);
+    // The page title stands in the header row; the arrow band behind it would only run on
+    // empty under the caption that names the page already.
+    m_panel->UseArrow(false);
     top->Add(m_panel, 2, wxEXPAND | wxALL, 0);
     auto* column = new wxBoxSizer(wxVERTICAL);
     m_panel->SetSizer(column);

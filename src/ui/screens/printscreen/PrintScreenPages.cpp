@@ -9,6 +9,7 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/ExtendedData.h"
 #include "data/ThousandsText.h"
+#include "ui/controls/ExtendedHtmlWindows.h"
 #include "ui/controls/PritnCheckListBox.h"
 #include "ui/htmldetaiupdater/HtmlDetaiUpdater.h"
 #include "ui/htmldetaiupdater/HtmlPageText.h"
@@ -317,7 +318,9 @@ wxString PrintScreen::CreateHtml() const
     if (html.EndsWith(kPageBreak))
         html.Truncate(html.length() - wxStrlen(kPageBreak));
     html << "</body></html>";
-    return html;
+    // The printouts parse the document with the HTML windows' parser, which misses a tag right
+    // after a comment: the pages' marker comments go, or values are drawn over their labels.
+    return Controls::ExtendedHtmlWindows::WithoutComments(html);
 }
 
 wxHtmlPrintout* PrintScreen::CreatePrintout() const

@@ -6,6 +6,7 @@
 #include "data/WebSite.h"
 #include "ui/artwork/Artwork.h"
 
+#include <algorithm>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -33,8 +34,12 @@ Controls::StaticText* Label(wxWindow* parent, const wxString& text, const wxColo
     auto* label = new Controls::StaticText(parent, wxID_STATIC, text, wxDefaultPosition, size);
     label->SetForegroundColour(colour);
     label->SetFont(font);
-    // The size was fitted to the default font at creation; fit it to the label's own.
-    label->SetInitialSize(size);
+    // The size was fitted to the default font at creation; fit it to the label's own. A width
+    // given is a minimum: the site's name in the larger fonts here lost its end at 150 pixels.
+    // GTK measures a label in its new font only once it is shown, so the text's own extent
+    // in the font is taken.
+    const int width = size.x == wxDefaultCoord ? size.x : std::max(size.x, label->GetTextExtent(text).x + 2);
+    label->SetInitialSize(wxSize(width, size.y));
     return label;
 }
 

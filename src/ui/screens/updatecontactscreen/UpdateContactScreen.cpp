@@ -264,6 +264,25 @@ void UpdateContactScreen::AddGridRow(const wxString& label, wxWindow* field, boo
             m_grid->Add(5, 5, 0, wxALL, kGridBorder);
 }
 
+void UpdateContactScreen::AddRequiredRow(const wxString& label, wxWindow* field, bool fill, wxWindow* error)
+{
+    // The error text goes beside its field, not into the last column beyond the buttons,
+    // where "can't be blank" stood far off the field it was about. The row keeps four grid
+    // items, so that the positions the form remembers stay those of the same rows.
+    auto* title = new wxBoxSizer(wxHORIZONTAL);
+    title->Add(CreateLabel(m_panel, label), 0, wxALIGN_CENTER_VERTICAL);
+    auto* mark = new wxStaticText(m_panel, wxID_STATIC, "*");
+    SetLabelLook(mark, kErrorColour);
+    title->Add(mark, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    m_grid->Add(title, 0, wxALL | wxALIGN_CENTER_VERTICAL, kGridBorder);
+    auto* cell = new wxBoxSizer(wxHORIZONTAL);
+    cell->Add(field, fill ? 1 : 0, wxALIGN_CENTER_VERTICAL);
+    cell->Add(error, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * kGridBorder);
+    m_grid->Add(cell, 0, wxALL | wxALIGN_CENTER_VERTICAL | (fill ? wxEXPAND : 0), kGridBorder);
+    for (int blank = 0; blank < 2; ++blank)
+        m_grid->Add(5, 5, 0, wxALL, kGridBorder);
+}
+
 void UpdateContactScreen::AddSeparatorRow()
 {
     for (int column = 0; column < 4; ++column)
@@ -325,14 +344,14 @@ void UpdateContactScreen::CreateControls()
 
     m_name = CreateField(255, 220);
     m_nameError = CreateErrorMessage(m_panel, wxGetTranslation("can't be blank"));
-    AddGridRow(wxGetTranslation("Name"), m_name, false, nullptr, m_nameError);
+    AddRequiredRow(wxGetTranslation("Name"), m_name, false, m_nameError);
     AddSeparatorRow();
 
     m_country = new Controls::ComboBox(m_panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                        Core::CountryInformation::GetInstance()->GetNames(), wxCB_READONLY);
     SetMinimumWidth(m_country, 220);
     m_countryError = CreateErrorMessage(m_panel, wxGetTranslation("can't be blank"));
-    AddGridRow(wxGetTranslation("Country"), m_country, false, nullptr, m_countryError);
+    AddRequiredRow(wxGetTranslation("Country"), m_country, false, m_countryError);
     // State and street are not edited here, but they pass through the form so that OK
     // stores them unchanged.
     m_state = CreateField(80);
@@ -340,7 +359,7 @@ void UpdateContactScreen::CreateControls()
 
     m_zip = CreateField(18);
     m_zipError = CreateErrorMessage(m_panel, wxGetTranslation("can't be blank"));
-    AddGridRow(wxGetTranslation("Zip code"), m_zip, true, nullptr, m_zipError);
+    AddRequiredRow(wxGetTranslation("Zip code"), m_zip, true, m_zipError);
     AddSeparatorRow();
 
     m_city = CreateField(80);

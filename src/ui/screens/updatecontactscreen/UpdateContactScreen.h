@@ -189,6 +189,9 @@ private:
     Controls::wxTextCtrlWithBitmap* CreatePictureField(const wxString& picture, unsigned long maxLength);
     /// Adds a row of the four-column grid: label, field, button or blank, error text or blank.
     void AddGridRow(const wxString& label, wxWindow* field, bool fill, wxWindow* button, wxWindow* error);
+    /// Adds the row of a field the contact needs (name, country, zip code): its label marked
+    /// with a red asterisk, its "can't be blank" text right after the field, two blanks.
+    void AddRequiredRow(const wxString& label, wxWindow* field, bool fill, wxWindow* error);
     /// Adds the separator row of the four-column grid.
     void AddSeparatorRow();
     /// Adds a first-number row with its "Add" button and the second-number row below it,

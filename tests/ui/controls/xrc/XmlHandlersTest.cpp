@@ -5,12 +5,15 @@
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
+#include "support/TextFit.h"
 #include "ui/controls/xrc/CheckComboCtrlXmlHandler.h"
 #include "ui/controls/xrc/ComboBoxXmlHandler.h"
 #include "ui/controls/xrc/RadioBoxXmlHandler.h"
 #include "ui/controls/xrc/SliderXmlHandler.h"
 #include "ui/controls/xrc/SpinButtonXmlHandler.h"
+#include "ui/controls/xrc/SpinCtrlXmlHandler.h"
 #include "ui/controls/xrc/StaticBitmapXmlHandler.h"
+#include "ui/controls/xrc/StaticTextXmlHandler.h"
 
 #include <memory>
 #include <utility>
@@ -51,6 +54,8 @@ protected:
         m_set->AddHandler(new SliderXmlHandler);
         m_set->AddHandler(new SpinButtonXmlHandler);
         m_set->AddHandler(new StaticBitmapXmlHandler);
+        m_set->AddHandler(new StaticTextXmlHandler);
+        m_set->AddHandler(new SpinCtrlXmlHandler);
         EXPECT_TRUE(m_set->Load(DRAVNEL_TEST_DATA_DIR "/xrc/handlers.xrc"));
         SetFrameClientSize(wxSize(400, 300));
     }
@@ -173,4 +178,26 @@ TEST_F(XmlHandlersTest, SpinButtonHandlerReadsValueAndRange)
     EXPECT_EQ(20, spin->GetMax());
     EXPECT_TRUE(spin->HasFlag(wxSP_VERTICAL));
     EXPECT_TRUE(spin->HasFlag(wxSP_ARROW_KEYS));
+}
+
+TEST_F(XmlHandlersTest, WidthsOfTheLayoutAreMinimumsForLabelsAndSpinBoxes)
+{
+    // The layouts' widths were drawn for smaller fonts: a label kept at its width lost its
+    // end, a spin box its "+" button.
+    SetFrameClientSize(wxSize(600, 300));
+    auto* panel = dynamic_cast<wxPanel*>(LoadOne("fixed_widths", "wxPanel"));
+    ASSERT_NE(nullptr, panel);
+    panel->SetSize(GetFrame()->GetClientSize());
+    panel->Layout();
+    Settle(panel);
+    Dravnel::Test::TextFitCheck check;
+    check.Check(panel, "fixed widths");
+    EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+    for (const char* name : {"narrow_label", "narrow_spin"})
+    {
+        const wxWindow* window = panel->FindWindow(name);
+        ASSERT_NE(nullptr, window) << name;
+        EXPECT_GE(window->GetSize().x, window->GetBestSize().x) << name;
+    }
+    EXPECT_EQ(240, panel->FindWindow("wide_label")->GetSize().x) << "a wider layout width stays";
 }

@@ -269,11 +269,7 @@ protected:
     }
     void Compare() { Compare(*m_first, *m_second); }
 
-    wxString Page() const
-    {
-        const wxString* source = m_screen->GetHtmlWindow()->GetParser()->GetSource();
-        return source ? *source : wxString();
-    }
+    wxString Page() const { return m_screen->GetHtmlWindow()->GetPageSource(); }
 
     /// The picture button of the side; the test fails when the page has none.
     Controls::HtmlButtonImageCell* Button(Controls::HtmlButtonAction action, int side) const

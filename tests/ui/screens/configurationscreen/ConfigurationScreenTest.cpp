@@ -1,12 +1,14 @@
 #include "ui/screens/configurationscreen/ConfigurationScreen.h"
 
 #include "ScreenFixture.h"
+#include "addinctrl/BackGroundEvent.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/MailingConfig.h"
 #include "configuration/SettingsFile.h"
 #include "configuration/UserConfig.h"
 #include "core/model/ModelApp.h"
 #include "data/ExchangeRateInfo.h"
+#include "support/Pixel.h"
 #include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
 
@@ -196,6 +198,25 @@ TEST_F(ConfigurationScreenTest, OtherPagesShowTheirTitles)
     }
     Show("Search");
     EXPECT_EQ(Find("LessPriceCurrency")->GetLabel(), "USD");
+}
+
+TEST_F(ConfigurationScreenTest, HeaderRowHasNoEmptyArrowBand)
+{
+    Show("Search");
+    Settle(m_screen);
+    wxWindow* panel = m_screen->FindWindow("backgroundpanel");
+    ASSERT_NE(nullptr, panel);
+    wxBackGroundEvent request(wxEVT_BACKGROUND_GET, 0);
+    panel->GetEventHandler()->ProcessEvent(request);
+    ASSERT_NE(nullptr, request.m_bitmap);
+    const wxImage background = request.m_bitmap->ConvertToImage();
+    // The title's row, right of the title: the background gradient and nothing drawn on it.
+    size_t drawn = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 400; x < panel->GetClientSize().x; ++x)
+            if (Dravnel::Test::Pixel(background, x, y) != Dravnel::Test::Pixel(background, 399, y))
+                ++drawn;
+    EXPECT_EQ(0u, drawn);
 }
 
 TEST_F(ConfigurationScreenTest, SaveWithoutMonitoringCoreAsksNothingAndStoresTheFile)

@@ -1,8 +1,10 @@
 #include "PrintScreenFixture.h"
+#include "support/TextFit.h"
 #include "ui/screens/printscreen/PrintFileFolder.h"
 
 #include <gtk/gtk.h>
 #include <wx/gtk/print.h>
+#include <wx/html/htmprint.h>
 
 using namespace Dravnel;
 using namespace Dravnel::Test;
@@ -433,3 +435,24 @@ TEST_F(PrintScreenTest, SecondUseTicksEveryOfferAndTakesTheNewOwnPrice)
 }
 
 } // namespace
+
+TEST_F(PrintScreenTest, PrintedValuesAreNotDrawnOverTheirLabels)
+{
+    // The page's marker comments made the toolkit's parser miss the end tags after them, so
+    // values were laid out in one font and drawn in another: "EZ/AZ2022", "154000km".
+    std::vector<std::unique_ptr<Core::CatalogItem>> offers;
+    offers.push_back(PrintOffer("Alfa", 10000));
+    ASSERT_TRUE(Fill(std::move(offers)));
+    wxHtmlDCRenderer renderer;
+    TextRecordingDC dc(wxSize(800, 1200));
+    renderer.SetDC(&dc);
+    renderer.SetSize(800, 1200);
+    renderer.SetHtmlText(m_screen->CreateHtml(), wxString(), true);
+    renderer.Render(0, 0, 0);
+    std::vector<TextFitCheck::Placed> words;
+    for (const DrawnText& text : dc.GetTexts())
+        words.push_back({text.text, text.rect, wxRect(0, 0, 800, 1200)});
+    TextFitCheck check;
+    check.CheckPlaced("printed page", m_screen, words);
+    EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+}

@@ -18,6 +18,7 @@
 #include <optional>
 #include <tuple>
 #include <vector>
+#include <algorithm>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -522,6 +523,30 @@ TEST_F(UpdateContactScreenTest, RequiredFieldsRefuseOkAndTakeTheFocus)
     }
     EXPECT_TRUE(WaitFor([&] { return Focused(form->GetNameCtrl()); }));
     EXPECT_TRUE(m_opener->m_results.empty());
+    Settle(form);
+    // Each text stands right beside its field, and the labels of the three fields carry the
+    // red asterisk of a required field.
+    const std::pair<wxWindow*, wxStaticText*> required[] = {{form->GetNameCtrl(), form->GetNameError()},
+                                                            {form->GetCountryCtrl(), form->GetCountryError()},
+                                                            {form->GetZipCtrl(), form->GetZipError()}};
+    std::vector<wxRect> marks;
+    for (wxWindow* child : form->GetNameCtrl()->GetParent()->GetChildren())
+        if (dynamic_cast<wxStaticText*>(child) && child->GetLabel() == "*" && child->IsShown())
+            marks.push_back(child->GetScreenRect());
+    EXPECT_EQ(3u, marks.size());
+    for (const auto& [field, error] : required)
+    {
+        const wxRect at = field->GetScreenRect();
+        const int gap = error->GetScreenRect().GetLeft() - at.GetRight();
+        EXPECT_GT(gap, 0) << error->GetLabel();
+        EXPECT_LT(gap, 20) << "the text beside its field";
+        EXPECT_TRUE(std::any_of(marks.begin(), marks.end(),
+                                [&](const wxRect& mark) {
+                                    return mark.GetRight() < at.GetLeft() && mark.GetBottom() > at.GetTop() &&
+                                           mark.GetTop() < at.GetBottom();
+                                }))
+            << "a mark left of the field";
+    }
     Shoot(form);
     m_opener->DropForm();
     Pump();

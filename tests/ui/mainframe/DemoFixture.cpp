@@ -1,0 +1,187 @@
+#include "DemoFixture.h"
+
+#include "DemoAccount.h"
+#include "TestHttpServer.h"
+#include "commands/CommandCreators.h"
+#include "configuration/FieldInfo.h"
+#include "configuration/Settings.h"
+#include "data/Inform.h"
+#include "factory/WorkFlowFactory.h"
+#include "factory/commands/AbstractCommand.h"
+#include "support/TestPaths.h"
+#include "ui/DravnelTaskBarIcon.h"
+#include "ui/ITaskBarIconBackend.h"
+#include "ui/filtertree/FilterTree.h"
+#include "ui/mainframe/MainFrame.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
+#include "workflowcore/WorkFlowCore.h"
+
+#include <Poco/File.h>
+#include <Poco/Process.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+class QuietTray : public UI::ITaskBarIconBackend
+{
+public:
+    void SetOwner(UI::DravnelTaskBarIcon*) override {}
+    bool IsAvailable() const override { return false; }
+    bool SetIcon(const wxBitmapBundle&, const wxString&) override { return true; }
+    bool RemoveIcon() override { return true; }
+};
+
+class StartupLoading : public Core::ILoading
+{
+public:
+    int GetProgressWeight() override { return 1000; }
+    int GetStep() override { return 0; }
+    void DoProgress(int) override {}
+    void SetStatusText(const wxString&) override {}
+    void Update() override {}
+};
+
+} // namespace
+
+wxString DemoControlsHost::GetFullPath(const wxString& path, bool separator) const
+{
+    return Core::ModelApp::GetFullPath(path, separator);
+}
+
+const Core::WebSite* DemoControlsHost::FindSiteByPageId(size_t pageId) const
+{
+    return model ? model->FindSiteByPageId(pageId) : nullptr;
+}
+
+DemoWindowTest::DemoWindowTest()
+{
+    m_model.Start();
+    TrustTestAuthority();
+}
+
+DemoWindowTest::~DemoWindowTest()
+{
+    if (m_window)
+        delete m_window.get();
+    Pump();
+    delete Core::Inform::GetInstance();
+    UI::Controls::IControlsHost::Set(nullptr);
+    UI::IHtmlDetailHost::Set(nullptr);
+    UI::IOfferViewsHost::Set(nullptr);
+    m_model.Stop();
+    // As the application does at its end: the worker pools outlive the engine.
+    Core::AbstractCommand::WaitPools();
+    Core::AbstractCommand::RemovePools();
+    for (Core::CommandType type :
+         {Core::COMMAND_TYPE_INITIAL, Core::COMMAND_TYPE_DOWNLOAD_HTML, Core::COMMAND_TYPE_EXTRACT_CATALOG_DATA,
+          Core::COMMAND_TYPE_EXTRACT_PAGE_DATA, Core::COMMAND_TYPE_DOWNLOAD_FILE})
+        Core::WorkFlowFactory::RegisterCommand(type, nullptr);
+    m_service.Stop();
+    m_site.Stop();
+}
+
+bool DemoWindowTest::OpenDemo(int offers, int pageSize)
+{
+    // The stand-ins, as scripts/run starts them: the site first, its definition written for
+    // the address it got, then the service over that definition and its demo account.
+    DemoSite::DemoSite::Options siteOptions;
+    siteOptions.offers = offers;
+    siteOptions.pageSize = pageSize;
+    std::string error;
+    EXPECT_TRUE(m_site.Start(siteOptions, error)) << error;
+    const wxString sitedef = m_model.HomeDir().File("run/sitedef");
+    EXPECT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
+                                      DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
+                                      "--address", m_site.Address()};
+    EXPECT_EQ(0, Poco::Process::launch("python3", args).wait());
+    Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
+    const wxString accounts = sitedef + "/demosite.accounts";
+
+    ContentService::ContentService::Options serviceOptions;
+    serviceOptions.accountsFile = accounts.utf8_string();
+    serviceOptions.certificateFile = TlsFile("server.pem");
+    serviceOptions.keyFile = TlsFile("server.key");
+    EXPECT_TRUE(m_service.Start(serviceOptions, error)) << error;
+    EXPECT_TRUE(
+        WriteBytes(m_model.HomeDir().File("installation.ini"), "[Service]\nEndpoint=" + m_service.Url() + "\n"));
+    m_model.ReadInstallation();
+
+    // What the demo set-up writes: the account, monitoring on by itself, one request.
+    wxString setupError;
+    EXPECT_NE(DemoAccount::DemoAccount::FAILED,
+              DemoAccount::DemoAccount::StoreAccount(accounts, m_model.Accounts(), setupError))
+        << setupError;
+    EXPECT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
+        << setupError;
+    Configuration::Settings* settings = Configuration::Settings::GetInstance();
+    settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
+    // The window stays in front, so the pop-up is asked for at any time.
+    settings->GetField("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
+    if (testing::Test::HasFailure())
+        return false;
+
+    // The start-up load, then the main window; the engine makes each site's commands by type
+    // from the program's table, as the application fills it before the load.
+    Core::RegisterSiteCommands();
+    Core::ModelApp& model = m_model.Model();
+    EXPECT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
+    StartupLoading loading;
+    EXPECT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
+    EXPECT_TRUE(model.IsDBFullyUpdated());
+    if (testing::Test::HasFailure())
+        return false;
+    m_viewsHost.model = &model;
+    UI::IOfferViewsHost::Set(&m_viewsHost);
+    m_controlsHost.model = &model;
+    UI::Controls::IControlsHost::Set(&m_controlsHost);
+    UI::IHtmlDetailHost::Set(&m_controlsHost);
+    Core::Inform::GetInstance();
+
+    new UI::DravnelTaskBarIcon(std::make_unique<QuietTray>());
+    m_window = new UI::MainFrame(&model);
+    EXPECT_TRUE(m_window->Create("DRAVNEL v. 1.1.4b."));
+    m_window->Show();
+    EXPECT_TRUE(model.GetCore()->IsRunning()) << "AutoSearch starts monitoring";
+    return !testing::Test::HasFailure();
+}
+
+wxDataViewItem DemoWindowTest::TreeRow(const std::vector<wxString>& path) const
+{
+    UI::FilterTree* tree = m_window->GetFilter();
+    wxDataViewItem item;
+    for (const wxString& name : path)
+    {
+        wxDataViewItemArray children;
+        tree->GetStore()->GetChildren(item, children);
+        wxDataViewItem found;
+        for (const wxDataViewItem& child : children)
+            if (tree->GetStore()->GetItemText(child) == name)
+                found = child;
+        if (!found.IsOk())
+            return found;
+        item = found;
+    }
+    return item;
+}
+
+long DemoWindowTest::TreeCount(const wxDataViewItem& item, unsigned column) const
+{
+    wxVariant value;
+    m_window->GetFilter()->GetStore()->GetValue(value, item, column);
+    return value.GetLong();
+}
+
+void DemoWindowTest::ActivateTreeRow(const wxDataViewItem& item)
+{
+    UI::FilterTree* tree = m_window->GetFilter();
+    tree->Select(item);
+    wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, item);
+    activated.SetId(tree->GetId());
+    tree->GetEventHandler()->ProcessEvent(activated);
+}
+
+} // namespace Dravnel::Test

@@ -1,0 +1,77 @@
+#pragma once
+
+// The local demo as scripts/run prepares it, for window tests: the stand-ins on 127.0.0.1
+// (the demo classifieds site and the content service with the demo account), the demo
+// account, settings that start monitoring and the seeded search request, the start-up load,
+// then the main window.
+#include "ContentService.h"
+#include "DemoSite.h"
+#include "ModelFixture.h"
+#include "support/GuiTest.h"
+#include "ui/controls/IControlsHost.h"
+#include "ui/htmldetaiupdater/IHtmlDetailHost.h"
+#include "ui/messagedetail/ModelViewsHost.h"
+
+#include <wx/dataview.h>
+#include <wx/weakref.h>
+
+namespace Dravnel::UI
+{
+class MainFrame;
+}
+
+namespace Dravnel::Test
+{
+
+class DemoModel : public ModelHolder
+{
+public:
+    const TempDir& HomeDir() const { return m_home; }
+    Core::MemoryAccountStore& Accounts() { return m_accounts; }
+    void ReadInstallation() { m_installation = Core::ServiceInstallation::Read(); }
+};
+
+/// The application as the controls and the offer pages see it.
+class DemoControlsHost : public UI::Controls::IControlsHost, public UI::IHtmlDetailHost
+{
+public:
+    int GetServerLanguge() const override { return 2; }
+    const Core::WebSite* FindSiteByPageId(size_t pageId) const override;
+    Core::DataBaseProvider* GetDataBaseProvider() override { return model ? model->GetDataBaseProvider() : nullptr; }
+    bool Process(Core::CatalogItem*) override { return false; }
+    wxString GetISOLang() const override { return "en"; }
+    wxString GetFullPath(const wxString& path, bool separator) const override;
+    void RegisterContact(UI::Controls::SellerPopup*) override {}
+    void UnRegisterContact(UI::Controls::SellerPopup*) override {}
+    void Restart(const wxString&) override {}
+    Core::ModelApp* model = nullptr;
+};
+
+/// Window tests over the demo: `OpenDemo` starts the stand-ins, prepares the data folder as
+/// the demo set-up does, loads the sites and opens the main window with monitoring on.
+class DemoWindowTest : public GuiTest
+{
+protected:
+    DemoWindowTest();
+    ~DemoWindowTest() override;
+
+    /// The demo site with this many offers, listed this many a page; the main window open
+    /// and monitoring. Fails the test (false) when a step fails.
+    bool OpenDemo(int offers, int pageSize);
+    /// The row of the search-request tree at the path of row names from the top, or an
+    /// invalid item.
+    wxDataViewItem TreeRow(const std::vector<wxString>& path) const;
+    /// A column's number in a row of the tree (1 new, 2 total).
+    long TreeCount(const wxDataViewItem& item, unsigned column) const;
+    /// Activates the row of the search-request tree, as a double click does.
+    void ActivateTreeRow(const wxDataViewItem& item);
+
+    DemoModel m_model;
+    DemoSite::DemoSite m_site;
+    ContentService::ContentService m_service;
+    ModelViewsHost m_viewsHost;
+    DemoControlsHost m_controlsHost;
+    wxWeakRef<UI::MainFrame> m_window;
+};
+
+} // namespace Dravnel::Test
