@@ -28,8 +28,10 @@ public:
             if (run.run_type != Run::RT_Iteration || run.error_occurred)
                 continue;
             const double seconds = run.GetAdjustedCPUTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+            const double real = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
             Figure& figure = m_figures[run.benchmark_name()];
             figure.seconds = figure.seconds > 0.0 ? std::min(figure.seconds, seconds) : seconds;
+            figure.realSeconds = figure.realSeconds > 0.0 ? std::min(figure.realSeconds, real) : real;
             for (const auto& [name, counter] : run.counters)
                 figure.counters[name] = counter.value;
         }
@@ -41,6 +43,14 @@ public:
     {
         const auto found = m_figures.find(name);
         return found == m_figures.end() ? 0.0 : found->second.seconds;
+    }
+
+    /// Best wall-clock time per iteration of the named benchmark in seconds; 0 when it did not
+    /// run. For figures compared with a whole process's wall time.
+    double RealSeconds(const std::string& name) const
+    {
+        const auto found = m_figures.find(name);
+        return found == m_figures.end() ? 0.0 : found->second.realSeconds;
     }
 
     /// A counter of the named benchmark's last run; 0 when there is none.
@@ -88,6 +98,7 @@ private:
     struct Figure
     {
         double seconds = 0.0;
+        double realSeconds = 0.0;
         std::map<std::string, double> counters;
     };
     std::map<std::string, Figure> m_figures;

@@ -1,27 +1,40 @@
 // The duplicate index against std::unordered_set<std::string> of the same keys in UTF-8:
 // checks per second with 10k, 100k and 1M keys on one page on 1 and 8 threads, the fill of
-// 1M keys against std::sort of them, and the bytes a key costs against its raw bytes. The
-// ratios of the checks are printed at the end.
+// 1M keys against std::sort of them, and the bytes a key costs against its raw bytes. Then
+// what the engine does for each offer of a catalog page: ReserveKey(page, offer, key),
+// which builds the offer's key from its identifying values and reserves it under the
+// index's exclusive lock, and, for a new key, ReleaseKey as after an offer that was not
+// stored (so that the index keeps its size); half the offers are stored ones. Against the
+// same key text formatted plainly and inserted into (and erased from) an unordered_set
+// under a std::mutex. The ratios are printed at the end.
 
 #include "BenchRatio.h"
+#include "StoredOffers.h"
+#include "data/CatalogItem.h"
 #include "data/ExistMessageHash.h"
+#include "data/ShortIndexStruct.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <malloc.h>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include <wx/log.h>
 
+using Dravnel::Bench::PAGE;
 using Dravnel::Bench::RatioReporter;
+using Dravnel::Bench::StoredOffers;
+using Dravnel::Core::CatalogItem;
 using Dravnel::Core::ExistMessageHash;
+using Dravnel::Core::ShortIndexStruct;
+using Dravnel::Core::WebSite;
 
 namespace
 {
-
-constexpr size_t PAGE = 200;
 
 /// Keys shaped like a catalog page's: mark, model, mileage, price, country and zip code.
 const std::vector<wxString>& Keys(size_t count)
@@ -167,6 +180,127 @@ void BM_SortKeys(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(count));
 }
 
+/// The offers of the reserve benchmarks: the bench site's page, whose identifying values
+/// are mark, model and price; offer i has the values of stored offer i when i is odd and
+/// values no stored offer has when it is even.
+struct ReserveSetup
+{
+    std::unique_ptr<WebSite> site = StoredOffers::MakeSite();
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    /// The index with the keys of `count` stored offers.
+    std::unique_ptr<ExistMessageHash> index = std::make_unique<ExistMessageHash>();
+    /// The plain baseline: the same key texts under a mutex.
+    std::unordered_set<std::string> set;
+    std::mutex mutex;
+
+    static void Values(size_t i, int64_t& mark, int64_t& model, double& price)
+    {
+        mark = static_cast<int64_t>(i % 50);
+        model = static_cast<int64_t>(1000 + i % 700);
+        price = 500.0 + static_cast<double>(i);
+    }
+
+    static std::string PlainKey(int64_t mark, int64_t model, double price)
+    {
+        char text[96];
+        const int length = std::snprintf(text, sizeof(text), "%lld|%lld|;%.2f|;", static_cast<long long>(mark),
+                                         static_cast<long long>(model), price);
+        return std::string(text, static_cast<size_t>(length));
+    }
+
+    explicit ReserveSetup(size_t count)
+    {
+        Dravnel::Core::WebPage* page = site->GetWebPages()[0];
+        Dravnel::Core::ArraySortedSizeT identifying;
+        for (size_t id : {Dravnel::Bench::MARK, Dravnel::Bench::MODEL, Dravnel::Bench::PRICE})
+            identifying.Add(id);
+        index->InitUniqueParameterHash(PAGE, &identifying);
+        index->InitHash(PAGE, count);
+        for (size_t i = 0; i < 4096; ++i)
+        {
+            const size_t number = i % 2 ? (i * 7919) % count : count + i;
+            auto offer = std::make_unique<CatalogItem>();
+            auto* row = new ShortIndexStruct();
+            Values(number, row->indxMARK, row->indxMODEL, row->indxPRICE);
+            offer->SetShortIndex(row);
+            offers.push_back(std::move(offer));
+        }
+        for (size_t i = 0; i < count; ++i)
+        {
+            int64_t mark = 0, model = 0;
+            double price = 0.0;
+            Values(i, mark, model, price);
+            CatalogItem offer;
+            auto* row = new ShortIndexStruct();
+            row->indxMARK = mark;
+            row->indxMODEL = model;
+            row->indxPRICE = price;
+            offer.SetShortIndex(row);
+            index->AddToHashNoCriticalSection(PAGE, index->FillKeyValue(page, &offer), i + 1);
+            set.insert(PlainKey(mark, model, price));
+        }
+    }
+};
+
+ReserveSetup& Reserve(size_t count)
+{
+    static std::map<size_t, std::unique_ptr<ReserveSetup>> cache;
+    std::unique_ptr<ReserveSetup>& setup = cache[count];
+    if (!setup)
+        setup = std::make_unique<ReserveSetup>(count);
+    return *setup;
+}
+
+void BM_IndexReserve(benchmark::State& state)
+{
+    ReserveSetup& setup = Reserve(static_cast<size_t>(state.range(0)));
+    const Dravnel::Core::WebPage* page = setup.site->GetWebPages()[0];
+    size_t i = static_cast<size_t>(state.thread_index()) * 131, reserved = 0;
+    wxString key;
+    for (auto _ : state)
+    {
+        const CatalogItem* offer = setup.offers[i++ % setup.offers.size()].get();
+        if (setup.index->ReserveKey(page, offer, key))
+        {
+            ++reserved;
+            setup.index->ReleaseKey(PAGE, key);
+        }
+    }
+    // About half: the other offers are stored ones, refused as duplicates.
+    state.counters["new_share"] = benchmark::Counter(
+        static_cast<double>(reserved) / static_cast<double>(state.iterations()), benchmark::Counter::kAvgThreads);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_MutexSetReserve(benchmark::State& state)
+{
+    ReserveSetup& setup = Reserve(static_cast<size_t>(state.range(0)));
+    size_t i = static_cast<size_t>(state.thread_index()) * 131, reserved = 0;
+    for (auto _ : state)
+    {
+        const ShortIndexStruct& row = *setup.offers[i++ % setup.offers.size()]->GetShortIndex();
+        const std::string key = ReserveSetup::PlainKey(row.indxMARK, row.indxMODEL, row.indxPRICE);
+        std::lock_guard<std::mutex> lock(setup.mutex);
+        if (setup.set.insert(key).second)
+        {
+            ++reserved;
+            setup.set.erase(key);
+        }
+    }
+    benchmark::DoNotOptimize(reserved);
+    state.SetItemsProcessed(state.iterations());
+}
+
+void ReserveSizes(benchmark::internal::Benchmark* bench)
+{
+    for (int64_t count : {10000, 100000, 1000000})
+    {
+        Reserve(static_cast<size_t>(count));
+        bench->Arg(count);
+    }
+    bench->Threads(1)->Threads(8)->MinTime(0.1)->UseRealTime();
+}
+
 void CheckSizes(benchmark::internal::Benchmark* bench)
 {
     for (int64_t count : {10000, 100000, 1000000})
@@ -179,6 +313,8 @@ void CheckSizes(benchmark::internal::Benchmark* bench)
 
 BENCHMARK(BM_IndexCheck)->Apply(CheckSizes);
 BENCHMARK(BM_UnorderedSetCheck)->Apply(CheckSizes);
+BENCHMARK(BM_IndexReserve)->Apply(ReserveSizes);
+BENCHMARK(BM_MutexSetReserve)->Apply(ReserveSizes);
 BENCHMARK(BM_IndexFill)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SortKeys)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
@@ -186,6 +322,8 @@ BENCHMARK(BM_SortKeys)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecon
 
 int main(int argc, char** argv)
 {
+    // A refused duplicate is logged; where the log goes is not the index's cost.
+    wxLog::EnableLogging(false);
     RatioReporter reporter;
     if (!Dravnel::Bench::RunBenchmarks(argc, argv, reporter))
         return 1;
@@ -197,6 +335,10 @@ int main(int argc, char** argv)
             reporter.PrintTimeRatio("duplicate check of " + std::to_string(count) + " keys on " +
                                         std::to_string(threads) + " threads against unordered_set<std::string>",
                                     "BM_IndexCheck" + arg, "BM_UnorderedSetCheck" + arg, 2.0);
+            reporter.PrintTimeRatio("reserve (and release) of an offer's key among " + std::to_string(count) +
+                                        " keys on " + std::to_string(threads) +
+                                        " threads against a plain key in unordered_set<std::string> under a mutex",
+                                    "BM_IndexReserve" + arg, "BM_MutexSetReserve" + arg, 2.0);
         }
     return 0;
 }

@@ -82,21 +82,32 @@ void ReadWithSimpleReader(benchmark::State& state, const PhonePictureSet* set, b
     score.Report(state, set->pictures.size());
 }
 
-std::string RunCommand(const std::string& command)
+/// The command's standard output; succeeded tells whether the shell ran it and it ended with 0.
+std::string RunCommand(const std::string& command, bool* succeeded = nullptr)
 {
     std::string output;
+    int status = -1;
     if (FILE* pipe = popen(command.c_str(), "r"))
     {
         char buffer[4096];
         size_t read = 0;
         while ((read = fread(buffer, 1, sizeof buffer, pipe)) > 0)
             output.append(buffer, read);
-        pclose(pipe);
+        status = pclose(pipe);
     }
+    if (succeeded)
+        *succeeded = status == 0;
     return output;
 }
 
-bool HaveTesseract() { return RunCommand("tesseract --version 2>&1").find("tesseract") != std::string::npos; }
+/// A shell that cannot find the program answers with its own message and a non-zero
+/// status ("tesseract: not found"), which names the program too: only the status counts.
+bool HaveTesseract()
+{
+    bool succeeded = false;
+    RunCommand("tesseract --version >/dev/null 2>&1", &succeeded);
+    return succeeded;
+}
 
 // One tesseract process reads every picture from a list file; its pages are separated by
 // form feeds. The paths are the benchmark's own temporary files. Returns the seconds taken.
@@ -120,11 +131,6 @@ double RunTesseract(const std::vector<const PhonePicture*>& pictures, const wxSt
 void ReadWithTesseract(benchmark::State& state, const std::vector<PhonePictureSet>* sets, const wxString& folder,
                        std::vector<Score>* scores, double* startup)
 {
-    if (!HaveTesseract())
-    {
-        state.SkipWithError("tesseract-ocr is not installed: no reference figure");
-        return;
-    }
     std::vector<const PhonePicture*> all;
     for (const PhonePictureSet& set : *sets)
         for (const PhonePicture& picture : set.pictures)
@@ -237,11 +243,14 @@ int main(int argc, char** argv)
         benchmark::RegisterBenchmark(("SimpleReader/captured_masks/" + name).c_str(), ReadWithSimpleReader, &set, true)
             ->Unit(benchmark::kMillisecond);
     }
-    benchmark::RegisterBenchmark("Tesseract/all_sets", ReadWithTesseract, &sets, folder, &tesseractScores,
-                                 &tesseractStartup)
-        ->Unit(benchmark::kMillisecond)
-        ->UseManualTime()
-        ->Iterations(1);
+    if (HaveTesseract())
+        benchmark::RegisterBenchmark("Tesseract/all_sets", ReadWithTesseract, &sets, folder, &tesseractScores,
+                                     &tesseractStartup)
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(1);
+    else
+        std::printf("tesseract-ocr is not installed: no reference row\n");
     Dravnel::Bench::RateReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     PrintSummary(reporter, sets, tesseractScores, tesseractStartup);

@@ -1,5 +1,6 @@
 // The offer list statements of a page node and of a search-request node, sorted by price,
-// over 100k stored offers: read into the grouped list by the provider, stepped bare, and
+// over 1 000 000 stored offers of about a kilobyte each (750 000 of them listed on the page
+// node, the others in the bin): read into the grouped list by the provider, stepped bare, and
 // stepped while copying the same ten columns into plain structs (the baseline of the time
 // and of the memory per row), next to the same SQL run by the sqlite3 command-line program.
 // The bare loops use the page cache the program's connection uses. The query plan is
@@ -29,16 +30,23 @@ using namespace Dravnel::Bench;
 namespace
 {
 
-constexpr size_t COUNT = 100000;
+constexpr size_t COUNT = 1000000;
+/// The detail text of each stored offer: the engine stores about a kilobyte per offer.
+constexpr size_t DESCRIPTION_BYTES = 1000;
 /// The page cache of the program's connection, given to the bare loops too.
 const char CACHE_PRAGMA[] = "PRAGMA cache_size = -65536;";
 
-/// Heap bytes in use, to measure what a loaded list holds.
-double HeapInUse() { return static_cast<double>(mallinfo2().uordblks); }
+/// Heap bytes in use, large blocks the heap maps on their own included, to measure what a
+/// loaded list holds.
+double HeapInUse()
+{
+    const struct mallinfo2 heap = mallinfo2();
+    return static_cast<double>(heap.uordblks + heap.hblkhd);
+}
 
 StoredOffers& Offers()
 {
-    static StoredOffers offers(COUNT);
+    static StoredOffers offers(COUNT, DESCRIPTION_BYTES);
     return offers;
 }
 

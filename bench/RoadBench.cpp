@@ -211,9 +211,17 @@ void PrintRatio(const char* what, double project, double baseline, double goal, 
                 higherIsBetter ? ">=" : "<=", goal, met ? "met" : "NOT MET");
 }
 
-/// One crawl of the engine and then of the fetch loop over the same fresh site; the
-/// engine's pages per second against the loop's, or 0 when the site did not start.
-double CrawlRound(int round)
+/// One round's figures: the engine's pages per second against the loop's, and the
+/// engine's processor time against the loop's for the same pages.
+struct CrawlRatios
+{
+    double pagesPerSecond = 0;
+    double processor = 0;
+};
+
+/// One crawl of the engine and then of the fetch loop over the same fresh site; zeros when
+/// the site did not start.
+CrawlRatios CrawlRound(int round)
 {
     DemoSite site;
     DemoSite::Options options;
@@ -222,7 +230,7 @@ double CrawlRound(int round)
     options.pageSize = 10;
     std::string error;
     if (!site.Start(options, error))
-        return 0;
+        return {};
     // Every answer comes after 50 ms, as from a real site.
     Fault slow;
     slow.kind = FaultKind::Slow;
@@ -234,11 +242,16 @@ double CrawlRound(int round)
         std::printf("crawl: the engine did not finish within its time\n");
     double loopCpu = 0;
     const double loop = FetchLoop(site, run.targets, run.cookie, 15, loopCpu);
-    std::printf("crawl %d: %zu requests, %zu offers; engine %.2f s (processor %.2f s), fetch loop %.2f s (processor "
-                "%.2f s), ratio %.2f\n",
-                round, run.requests, run.offers, run.seconds, run.cpu, loop, loopCpu,
-                run.seconds > 0 ? loop / run.seconds : 0.0);
-    return run.seconds > 0 ? loop / run.seconds : 0;
+    const auto perSecond = [&run](double seconds)
+    { return seconds > 0 ? static_cast<double>(run.requests) / seconds : 0.0; };
+    CrawlRatios ratios;
+    ratios.pagesPerSecond = run.seconds > 0 ? loop / run.seconds : 0;
+    ratios.processor = loopCpu > 0 ? run.cpu / loopCpu : 0;
+    std::printf("crawl %d: %zu requests, %zu offers; engine %.2f s, %.1f pages/s, processor %.2f s; fetch loop "
+                "%.2f s, %.1f pages/s, processor %.2f s; pages/s ratio %.2f, processor ratio %.2f\n",
+                round, run.requests, run.offers, run.seconds, perSecond(run.seconds), run.cpu, loop, perSecond(loop),
+                loopCpu, ratios.pagesPerSecond, ratios.processor);
+    return ratios;
 }
 
 /// The engine's crawl against the plain fetch loop, several rounds one after the other;
@@ -248,13 +261,22 @@ void CrawlAgainstFetchLoop()
 {
     constexpr int Rounds = 5;
     std::vector<double> ratios;
+    std::vector<double> processor;
     for (int round = 1; round <= Rounds; ++round)
-        ratios.push_back(CrawlRound(round));
+    {
+        const CrawlRatios figures = CrawlRound(round);
+        ratios.push_back(figures.pagesPerSecond);
+        processor.push_back(figures.processor);
+    }
     std::sort(ratios.begin(), ratios.end());
+    std::sort(processor.begin(), processor.end());
     const double median = ratios[Rounds / 2];
     std::printf("crawl pages per second, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to %.2f) "
                 "(goal >= 0.80) %s\n",
                 median, Rounds, ratios.front(), ratios.back(), median >= 0.8 ? "met" : "NOT MET");
+    std::printf("crawl processor time, engine against fetch loop for the same pages: median ratio %.2f (%.2f to "
+                "%.2f)\n",
+                processor[Rounds / 2], processor.front(), processor.back());
 }
 
 void StopToIdle()

@@ -46,15 +46,18 @@ inline const char* const KEY_SELECTS[] = {
 class StoredOffers
 {
 public:
-    explicit StoredOffers(size_t count)
+    /// count offers; each with a description of descriptionBytes in its detail text (the
+    /// engine stores about a kilobyte per offer), none by default.
+    explicit StoredOffers(size_t count, size_t descriptionBytes = 0)
         : m_folder(std::filesystem::temp_directory_path() /
-                   ("dravnel_bench_" + std::to_string(getpid()) + "_" + std::to_string(count))),
+                   ("dravnel_bench_" + std::to_string(getpid()) + "_" + std::to_string(count) + "_" +
+                    std::to_string(descriptionBytes))),
           m_site(MakeSite())
     {
         std::filesystem::create_directories(m_folder);
         m_file = (m_folder / "dravnel.db").string();
         m_page = m_site->GetWebPages()[0];
-        Fill(count);
+        Fill(count, descriptionBytes);
     }
     ~StoredOffers()
     {
@@ -122,8 +125,12 @@ private:
 
     /// Offers with one equipment row each, written through prepared statements in one
     /// transaction (the program's own inserts are not what is measured here).
-    void Fill(size_t count)
+    void Fill(size_t count, size_t descriptionBytes)
     {
+        std::string description;
+        while (description.size() < descriptionBytes)
+            description += "Well kept, one owner, full service history, winter tyres on rims. ";
+        description.resize(descriptionBytes);
         {
             DataBase schema{wxString::FromUTF8(m_file)};
             if (!schema.Open() || !schema.ExecuteNonQuery(DataBaseSchema::GetScript()))
@@ -138,8 +145,8 @@ private:
         sqlite3_prepare_v2(
             db,
             "INSERT INTO CatalogItem(catalogId, pageID, globalPageId, stateTypeId, progressStateId, "
-            "dateCreated, price, currencyId, mark, model, modelVariant) VALUES(?, ?, ?, ?, 0, ?, ?, ?, 'mark', "
-            "'model', 'variant')",
+            "dateCreated, price, currencyId, mark, model, modelVariant, fullInfo) VALUES(?, ?, ?, ?, 0, ?, ?, ?, "
+            "'mark', 'model', 'variant', ?)",
             -1, &offer, nullptr);
         sqlite3_prepare_v2(db,
                            "INSERT INTO ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, "
@@ -157,6 +164,10 @@ private:
             sqlite3_bind_int64(offer, 5, 1700000000 + id);
             sqlite3_bind_double(offer, 6, price);
             sqlite3_bind_int(offer, 7, 800 + static_cast<int>(i % 3));
+            if (description.empty())
+                sqlite3_bind_null(offer, 8);
+            else
+                sqlite3_bind_text(offer, 8, description.c_str(), static_cast<int>(description.size()), SQLITE_STATIC);
             sqlite3_step(offer);
             sqlite3_reset(offer);
 

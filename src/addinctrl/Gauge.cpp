@@ -47,8 +47,12 @@ void Gauge::SetRange(int range)
 
 void Gauge::SetValue(int value)
 {
+    // Progress reporters call this far more often than the bar moves (a database progress
+    // handler thousands of times a second): an unchanged bar is not repainted.
+    const std::vector<wxRect> shown = GetBarRects();
     wxGaugeBase::SetValue(value);
-    Refresh();
+    if (GetBarRects() != shown)
+        Refresh();
 }
 
 wxSize Gauge::DoGetBestClientSize() const

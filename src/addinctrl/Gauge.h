@@ -26,6 +26,7 @@ public:
 
     /// Set the field and repaint at once.
     void SetRange(int range) override;
+    /// Sets the field; repaints only when the bar's drawn rectangles change.
     void SetValue(int value) override;
     void Pulse() override {}
 

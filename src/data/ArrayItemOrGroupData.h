@@ -34,6 +34,20 @@ public:
         m_ids.push_back(IdOf(row));
         Touch();
     }
+    /// Add, for an item row whose item's id the caller has at hand (a long list appended in
+    /// sorted order would otherwise read each item again, in no order memory likes).
+    void Add(ItemOrGroupData* row, size_t id)
+    {
+        m_rows.push_back(row);
+        m_ids.push_back(id);
+        Touch();
+    }
+    /// Makes room for count rows in all, so that appending them moves no row.
+    void Reserve(size_t count)
+    {
+        m_rows.reserve(count);
+        m_ids.reserve(count);
+    }
     void Insert(ItemOrGroupData* row, size_t position)
     {
         m_rows.insert(m_rows.begin() + position, row);

@@ -125,6 +125,10 @@ void SetOwnValue(SearchCriteriaParameter& entry, const wxString& text) { entry.w
 
 } // namespace
 
+CatalogItem::Details::Details() = default;
+
+CatalogItem::Details::~Details() = default;
+
 CatalogItem::CatalogItem() = default;
 
 CatalogItem::~CatalogItem() { ClearIndexs(); }
@@ -142,25 +146,37 @@ CatalogItem::Details& CatalogItem::EditDetails()
     return *m_details;
 }
 
-void CatalogItem::SetImageList(CatalogItemImages* images) { m_imageList.reset(images); }
+void CatalogItem::SetImageList(CatalogItemImages* images)
+{
+    if (images || m_details)
+        EditDetails().imageList.reset(images);
+}
 
-void CatalogItem::SetShortIndex(ShortIndexStruct* index) { m_shortIndex.reset(index); }
+void CatalogItem::SetShortIndex(ShortIndexStruct* index)
+{
+    if (index || m_details)
+        EditDetails().shortIndex.reset(index);
+}
 
-void CatalogItem::SetDetailInfo(DetailInfo* detail) { m_detailInfo.reset(detail); }
+void CatalogItem::SetDetailInfo(DetailInfo* detail)
+{
+    if (detail || m_details)
+        EditDetails().detailInfo.reset(detail);
+}
 
 CatalogItem* CatalogItem::Clone() const
 {
     auto* copy = new CatalogItem();
     copy->m_id = m_id;
     copy->m_pageID = m_pageID;
-    copy->m_globalPageId = m_globalPageId;
-    copy->m_langID = m_langID;
     if (m_details)
     {
-        Details& texts = copy->EditDetails();
-        texts.priceText = m_details->priceText;
-        texts.powerText = m_details->powerText;
-        texts.mileageText = m_details->mileageText;
+        Details& details = copy->EditDetails();
+        details.globalPageId = m_details->globalPageId;
+        details.langID = m_details->langID;
+        details.priceText = m_details->priceText;
+        details.powerText = m_details->powerText;
+        details.mileageText = m_details->mileageText;
     }
     copy->CopyCommonData(*this);
     return copy;
@@ -173,37 +189,37 @@ void CatalogItem::CopyData(const CatalogItem* from, bool dropDetail)
     if (from != this)
         CopyCommonData(*from);
     if (dropDetail)
-        m_detailInfo.reset();
+        SetDetailInfo(nullptr);
 }
 
 void CatalogItem::CopyCommonData(const CatalogItem& from)
 {
     // wxString copies share no buffer with the source here (wx 3.2 keeps its text in a
     // standard string), so a clone may be handed to another thread.
-    m_contactId = from.m_contactId;
     m_stateTypeId = from.m_stateTypeId;
-    m_progressStateId = from.m_progressStateId;
     m_dateCreated = from.m_dateCreated;
-    m_refreshStarted = from.m_refreshStarted;
     m_manufactureDate = from.m_manufactureDate;
-    m_lastInspectionDate = from.m_lastInspectionDate;
     m_price = from.m_price;
-    m_power = from.m_power;
     m_mileage = from.m_mileage;
     m_currencyId = from.m_currencyId;
     m_mark = from.m_mark;
     m_model = from.m_model;
-    m_VAT = from.m_VAT;
-    m_isMetallic = from.m_isMetallic;
     m_zipCode = from.m_zipCode;
     m_category = from.m_category;
-    m_searchCriteriaId = from.m_searchCriteriaId;
     m_priceLevel = from.m_priceLevel;
     m_stateId = from.m_stateId;
     if (!from.m_details && !m_details)
         return;
     const Details& source = from.GetDetails();
     Details& target = EditDetails();
+    target.contactId = source.contactId;
+    target.progressStateId = source.progressStateId;
+    target.refreshStarted = source.refreshStarted;
+    target.lastInspectionDate = source.lastInspectionDate;
+    target.power = source.power;
+    target.vat = source.vat;
+    target.isMetallic = source.isMetallic;
+    target.searchCriteriaId = source.searchCriteriaId;
     target.modelVariant = source.modelVariant;
     target.fuelTypeOrGearbox = source.fuelTypeOrGearbox;
     target.color = source.color;
@@ -219,10 +235,12 @@ void CatalogItem::CopyCommonData(const CatalogItem& from)
 
 void CatalogItem::ClearIndexs()
 {
-    for (SearchCriteriaParameter* entry : m_indexs)
+    if (!m_details)
+        return;
+    for (SearchCriteriaParameter* entry : m_details->indexs)
         delete entry;
-    m_indexs.Clear();
-    m_searchCriteriaId = 0;
+    m_details->indexs.Clear();
+    m_details->searchCriteriaId = 0;
 }
 
 void CatalogItem::ClearPhone(wxString& number)
@@ -252,14 +270,15 @@ void CatalogItem::AddIndex(SearchCriteriaParameter* entry, const wxString& text)
 {
     if (!entry)
         return;
-    m_indexs.Add(entry);
+    Details& details = EditDetails();
+    details.indexs.Add(entry);
     const Parameter* parameter = entry->GetParameter();
     if (!parameter)
         return;
-    if (!m_shortIndex)
+    if (!details.shortIndex)
     {
         wxLogDebug("AddIndex: the offer had no index row, a new one was made");
-        m_shortIndex = std::make_unique<ShortIndexStruct>();
+        details.shortIndex = std::make_unique<ShortIndexStruct>();
     }
     if (parameter->GetModelType() != Parameter::CMT_NONE)
         AddModelTypeIndex(*entry, text);
@@ -269,7 +288,7 @@ void CatalogItem::AddIndex(SearchCriteriaParameter* entry, const wxString& text)
 
 void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxString& text)
 {
-    ShortIndexStruct& row = *m_shortIndex;
+    ShortIndexStruct& row = *EditDetails().shortIndex;
     const ParameterValue* value = entry.GetValue();
     const bool hasText = !text.empty();
     switch (entry.GetParameter()->GetModelType())
@@ -304,7 +323,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         if (hasText)
         {
             row.indxPOWER = VariantToLong(entry);
-            m_power = static_cast<double>(row.indxPOWER);
+            EditDetails().power = static_cast<double>(row.indxPOWER);
         }
         break;
     case Parameter::CMT_PRICE:
@@ -332,7 +351,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         if (value)
             row.indxVAT = static_cast<int64_t>(value->GetId());
         if (hasText)
-            m_VAT = static_cast<VAT>(static_cast<int32_t>(TextToLong(text)));
+            EditDetails().vat = static_cast<VAT>(static_cast<int32_t>(TextToLong(text)));
         break;
     case Parameter::CMT_FUEL_TYPE:
     case Parameter::CMT_GEARBOX:
@@ -350,7 +369,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         break;
     case Parameter::CMT_HU_AU:
         if (hasText)
-            m_lastInspectionDate = static_cast<int>(VariantToLong(entry));
+            EditDetails().lastInspectionDate = static_cast<int>(VariantToLong(entry));
         break;
     case Parameter::CMT_VIN_CODE:
         row.indxVIN = text;
@@ -393,7 +412,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
         SetChosen(value, text, &row.indxBODYCOLOR, EditDetails().color);
         break;
     case Parameter::CMT_METALLIC:
-        m_isMetallic = text == "1";
+        EditDetails().isMetallic = text == "1";
         break;
     case Parameter::CMT_EMISSION_CLASS:
         if (value)
@@ -423,7 +442,7 @@ void CatalogItem::AddVariant(SearchCriteriaParameter& entry, const wxString& tex
     if (!m_model.empty())
         variant.Replace(m_model + " ", wxEmptyString, false);
     variant.Trim(true);
-    m_shortIndex->indxMODELVARIANT = variant;
+    EditDetails().shortIndex->indxMODELVARIANT = variant;
     EditDetails().modelVariant = variant;
     SetOwnValue(entry, variant);
 }
@@ -442,14 +461,14 @@ void CatalogItem::AddOptionBit(const SearchCriteriaParameter& entry)
     const int64_t mask = GetOptionMask(parameter->GetModelType());
     const ClassValue* typed = value->GetValue();
     if (typed && typed->GetType() == ClassValue::TYPE_BOOL && typed->GetBool())
-        m_shortIndex->indxChecks |= mask;
+        EditDetails().shortIndex->indxChecks |= mask;
     else
-        m_shortIndex->indxChecks &= ~mask;
+        EditDetails().shortIndex->indxChecks &= ~mask;
 }
 
 void CatalogItem::AddMapFieldIndex(SearchCriteriaParameter& entry, const wxString& text)
 {
-    ShortIndexStruct& row = *m_shortIndex;
+    ShortIndexStruct& row = *EditDetails().shortIndex;
     const ParameterUI* ui = entry.GetParameter()->GetParameterUI();
     switch (ui ? ui->GetMapName() : ParameterUI::MAP_NONE)
     {

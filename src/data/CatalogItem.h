@@ -85,33 +85,33 @@ public:
 
     size_t GetPageID() const { return m_pageID; }
     void SetPageID(size_t id) { m_pageID = id; }
-    size_t GetGlobalPageId() const { return m_globalPageId; }
-    void SetGlobalPageId(size_t id) { m_globalPageId = id; }
-    int GetLangID() const { return m_langID; }
-    void SetLangID(int id) { m_langID = id; }
-    size_t GetContactId() const { return m_contactId; }
-    void SetContactId(size_t id) { m_contactId = id; }
+    size_t GetGlobalPageId() const { return GetDetails().globalPageId; }
+    void SetGlobalPageId(size_t id) { EditDetails().globalPageId = id; }
+    int GetLangID() const { return GetDetails().langID; }
+    void SetLangID(int id) { EditDetails().langID = id; }
+    size_t GetContactId() const { return GetDetails().contactId; }
+    void SetContactId(size_t id) { EditDetails().contactId = id; }
     /// Bit set: 1 read, 2 in the bin.
     int GetStateTypeId() const { return m_stateTypeId; }
     void SetStateTypeId(int state) { m_stateTypeId = state; }
-    int GetProgressStateId() const { return m_progressStateId; }
-    void SetProgressStateId(int progress) { m_progressStateId = progress; }
+    int GetProgressStateId() const { return GetDetails().progressStateId; }
+    void SetProgressStateId(int progress) { EditDetails().progressStateId = progress; }
     const wxDateTime& GetDateCreated() const { return m_dateCreated; }
     void SetDateCreated(const wxDateTime& date) { m_dateCreated = date; }
     /// Invalid until processing first starts.
-    const wxDateTime& GetRefreshStarted() const { return m_refreshStarted; }
-    void SetRefreshStarted(const wxDateTime& date) { m_refreshStarted = date; }
+    const wxDateTime& GetRefreshStarted() const { return GetDetails().refreshStarted; }
+    void SetRefreshStarted(const wxDateTime& date) { EditDetails().refreshStarted = date; }
     /// Year * 16 + month (month 0 when not given).
     int GetManufactureDate() const { return m_manufactureDate; }
     void SetManufactureDate(int date) { m_manufactureDate = date; }
-    int GetLastInspectionDate() const { return m_lastInspectionDate; }
-    void SetLastInspectionDate(int date) { m_lastInspectionDate = date; }
+    int GetLastInspectionDate() const { return GetDetails().lastInspectionDate; }
+    void SetLastInspectionDate(int date) { EditDetails().lastInspectionDate = date; }
     /// In the offer's own currency.
     double GetPrice() const { return m_price; }
     void SetPrice(double price) { m_price = price; }
     /// In watts.
-    double GetPower() const { return m_power; }
-    void SetPower(double power) { m_power = power; }
+    double GetPower() const { return GetDetails().power; }
+    void SetPower(double power) { EditDetails().power = power; }
     /// In kilometres.
     uint64_t GetMileage() const { return m_mileage; }
     void SetMileage(uint64_t mileage) { m_mileage = mileage; }
@@ -126,12 +126,12 @@ public:
     void SetModelVariant(const wxString& text) { EditDetails().modelVariant = text; }
     const wxString& GetFuelTypeOrGearbox() const { return GetDetails().fuelTypeOrGearbox; }
     void SetFuelTypeOrGearbox(const wxString& text) { EditDetails().fuelTypeOrGearbox = text; }
-    VAT GetVAT() const { return m_VAT; }
-    void SetVAT(VAT vat) { m_VAT = vat; }
+    VAT GetVAT() const { return GetDetails().vat; }
+    void SetVAT(VAT vat) { EditDetails().vat = vat; }
     const wxString& GetColor() const { return GetDetails().color; }
     void SetColor(const wxString& text) { EditDetails().color = text; }
-    bool IsMetallic() const { return m_isMetallic; }
-    void SetMetallic(bool metallic) { m_isMetallic = metallic; }
+    bool IsMetallic() const { return GetDetails().isMetallic; }
+    void SetMetallic(bool metallic) { EditDetails().isMetallic = metallic; }
     const wxString& GetZipCode() const { return m_zipCode; }
     void SetZipCode(const wxString& text) { m_zipCode = text; }
     /// Every cleaned telephone and mobile number, joined by ",".
@@ -167,11 +167,11 @@ public:
     void SetPriceLevel(int level) { m_priceLevel = level; }
     /// Pages the offer's printed document takes, set by the print screen when it lays the
     /// document out; 0 before. Not stored and not cloned.
-    uint64_t GetPrintPages() const { return m_printPages; }
-    void SetPrintPages(uint64_t pages) { m_printPages = pages; }
+    uint64_t GetPrintPages() const { return GetDetails().printPages; }
+    void SetPrintPages(uint64_t pages) { EditDetails().printPages = pages; }
     /// The search that found the offer (its parent search when it has one); 0 when none.
-    size_t GetSearchCriteriaId() const { return m_searchCriteriaId; }
-    void SetSearchCriteriaId(size_t id) { m_searchCriteriaId = id; }
+    size_t GetSearchCriteriaId() const { return GetDetails().searchCriteriaId; }
+    void SetSearchCriteriaId(size_t id) { EditDetails().searchCriteriaId = id; }
 
     /// Display texts, filled by the unit formatting.
     const wxString& GetManufactureDateText() const { return GetDetails().manufactureDateText; }
@@ -184,23 +184,43 @@ public:
     void SetMileageText(const wxString& text) { EditDetails().mileageText = text; }
 
     /// The extracted parameter values; the record owns the entries.
-    SearchCriteriaParameters* GetIndexs() { return &m_indexs; }
-    const SearchCriteriaParameters* GetIndexs() const { return &m_indexs; }
+    SearchCriteriaParameters* GetIndexs() { return &EditDetails().indexs; }
+    const SearchCriteriaParameters* GetIndexs() const { return &GetDetails().indexs; }
     /// The owned parts, null when absent; the setters take ownership and delete the part
     /// held before.
-    CatalogItemImages* GetImageList() const { return m_imageList.get(); }
+    CatalogItemImages* GetImageList() const { return m_details ? m_details->imageList.get() : nullptr; }
     void SetImageList(CatalogItemImages* images);
-    ShortIndexStruct* GetShortIndex() const { return m_shortIndex.get(); }
+    ShortIndexStruct* GetShortIndex() const { return m_details ? m_details->shortIndex.get() : nullptr; }
     void SetShortIndex(ShortIndexStruct* index);
-    DetailInfo* GetDetailInfo() const { return m_detailInfo.get(); }
+    DetailInfo* GetDetailInfo() const { return m_details ? m_details->detailInfo.get() : nullptr; }
     void SetDetailInfo(DetailInfo* detail);
 
 private:
-    /// The texts a list row does not read (those beside the list columns) and the display
-    /// texts, made when one of them is first set, so that the many rows of a list read with
-    /// the list columns only stay small.
+    /// What a list row does not read (the fields beside the list columns, the display texts
+    /// and the owned parts), made when one of them is first set, so that the many rows of a
+    /// list read with the list columns only stay small.
     struct Details
     {
+        Details();
+        ~Details();
+        Details(const Details&) = delete;
+        Details& operator=(const Details&) = delete;
+
+        size_t globalPageId = 0;
+        size_t contactId = 0;
+        int langID = 0;
+        int progressStateId = 0;
+        wxDateTime refreshStarted;
+        int lastInspectionDate = 0;
+        VAT vat = VAT_NONE;
+        double power = 0.0;
+        bool isMetallic = false;
+        uint64_t printPages = 0;
+        size_t searchCriteriaId = 0;
+        std::unique_ptr<CatalogItemImages> imageList;
+        SearchCriteriaParameters indexs;
+        std::unique_ptr<ShortIndexStruct> shortIndex;
+        std::unique_ptr<DetailInfo> detailInfo;
         wxString manufactureDateText;
         wxString priceText;
         wxString powerText;
@@ -232,36 +252,23 @@ private:
     /// The telephone-like map fields: the number's tokens go to the two index members.
     wxString AddNumbers(const wxString& text, wxString& first, wxString& second, bool secondField);
 
+    // A list of a million offers holds a million of these: the numbers are grouped by size,
+    // so that no padding comes between them.
     size_t m_pageID = 0;
-    size_t m_globalPageId = 0;
-    int m_langID = 0;
-    size_t m_contactId = 0;
-    int m_stateTypeId = 0;
-    int m_progressStateId = 0;
     wxDateTime m_dateCreated;
-    wxDateTime m_refreshStarted;
-    int m_manufactureDate = 0;
-    int m_lastInspectionDate = 0;
     double m_price = 0.0;
-    double m_power = 0.0;
     uint64_t m_mileage = 0;
+    int m_stateTypeId = 0;
+    int m_manufactureDate = 0;
     int m_currencyId = -1;
+    CatalogCommerceState m_stateId = COMMERCE_STATE_NORMAL;
+    int m_priceLevel = 1;
+    bool m_isLoaded = true;
     wxString m_mark;
     wxString m_model;
-    VAT m_VAT = VAT_NONE;
-    bool m_isMetallic = false;
     wxString m_zipCode;
     wxString m_category;
-    CatalogCommerceState m_stateId = COMMERCE_STATE_NORMAL;
-    std::unique_ptr<CatalogItemImages> m_imageList;
-    SearchCriteriaParameters m_indexs;
-    std::unique_ptr<ShortIndexStruct> m_shortIndex;
-    std::unique_ptr<DetailInfo> m_detailInfo;
     std::unique_ptr<Details> m_details; // null until a field of it is set
-    bool m_isLoaded = true;
-    int m_priceLevel = 1;
-    uint64_t m_printPages = 0;
-    size_t m_searchCriteriaId = 0;
 };
 
 } // namespace Dravnel::Core

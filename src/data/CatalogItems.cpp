@@ -267,18 +267,26 @@ void CatalogItems::SetSortedBy(SORT_BY sortBy)
 template <typename Key, typename KeyOf>
 void CatalogItems::AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf)
 {
-    // The values sit next to their offers in one array, so sorting touches no offer, and
-    // appending compares the held value with the current definition.
-    std::vector<std::pair<Key, CatalogItem*>> keyed;
+    // The values and ids sit next to their offers in one array, read in the offers' own
+    // order: sorting and appending touch no offer, which in a long list would be a miss
+    // of the processor's cache for nearly every row.
+    struct Keyed
+    {
+        Key key;
+        size_t id;
+        CatalogItem* offer;
+    };
+    std::vector<Keyed> keyed;
     keyed.reserve(offers.size());
     for (CatalogItem* offer : offers)
-        keyed.emplace_back(keyOf(offer), offer);
+        keyed.push_back({keyOf(offer), offer->GetId(), offer});
     const int direction = m_ascending ? 1 : -1;
     std::stable_sort(keyed.begin(), keyed.end(),
-                     [direction](const auto& first, const auto& second)
-                     { return direction * GroupInfo::Compare(first.first, second.first) > 0; });
-    for (const auto& [key, offer] : keyed)
-        Append(offer, [&value = key](const GroupInfo* info) { return info->Compare(value) == 0; });
+                     [direction](const Keyed& first, const Keyed& second)
+                     { return direction * GroupInfo::Compare(first.key, second.key) > 0; });
+    ReserveMore(keyed.size());
+    for (const Keyed& row : keyed)
+        Append(row.offer, row.id, [&value = row.key](const GroupInfo* info) { return info->Compare(value) == 0; });
 }
 
 void CatalogItems::AppendByText(const std::vector<CatalogItem*>& offers)
@@ -311,10 +319,11 @@ void CatalogItems::AppendByText(const std::vector<CatalogItem*>& offers)
     std::vector<CatalogItem*> sorted(offers.size());
     for (size_t i = 0; i < offers.size(); ++i)
         sorted[start[rank[firstRank[i]]]++] = offers[i];
+    ReserveMore(sorted.size());
     for (CatalogItem* offer : sorted)
     {
         const wxString& text = TextOf(offer, m_sortBy);
-        Append(offer, [&text](const GroupInfo* info) { return info->Compare(text) == 0; });
+        Append(offer, offer->GetId(), [&text](const GroupInfo* info) { return info->Compare(text) == 0; });
     }
 }
 

@@ -16,6 +16,8 @@ class ItemDataSortedArray
 {
 public:
     void Add(ItemDataBase* item);
+    /// Makes room for count items in all.
+    void Reserve(size_t count) { m_items.reserve(count); }
     /// Removes this very item (not another one with the same id); a missing item is ignored.
     void Remove(const ItemDataBase* item);
     /// An item with the id (the first added of equal ids), or null.

@@ -124,7 +124,14 @@ void ItemsInGroupsBase::AppendGroup(GroupInfo* info)
 
 void ItemsInGroupsBase::Add(ItemDataBase* item)
 {
-    Append(item, [&](const GroupInfo*) { return Compare(item); });
+    Append(item, item->GetId(), [&](const GroupInfo*) { return Compare(item); });
+}
+
+void ItemsInGroupsBase::ReserveMore(size_t count)
+{
+    const size_t groups = m_currentGroupInfo ? m_currentGroupInfo->GetCount() : 0;
+    ArrayItemOrGroupData::Reserve(GetCount() + count + groups);
+    m_itemsById.Reserve(m_itemsById.GetCount() + count);
 }
 
 GroupInfo* ItemsInGroupsBase::GroupInfoForInsert(const ItemDataBase* item)

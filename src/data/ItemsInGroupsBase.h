@@ -126,9 +126,12 @@ protected:
     /// Empties the cache (its lock held by the caller): the items to list, in cache order;
     /// the others are deleted.
     std::vector<ItemDataBase*> TakeUnlistedFromCache();
-    /// Add, for callers that hold the item's sort value already: `fallsIn(definition)`
+    /// Add, for callers that hold the item's sort value and id already: `fallsIn(definition)`
     /// stands for Compare and tells whether the item falls in the current definition.
-    template <class FallsIn> void Append(ItemDataBase* item, FallsIn fallsIn);
+    template <class FallsIn> void Append(ItemDataBase* item, size_t id, FallsIn fallsIn);
+    /// Makes room for count more items (and a header each for the groups), before a long
+    /// run of Append.
+    void ReserveMore(size_t count);
     /// Visible row of a full-list row; false when the row is hidden.
     bool FullToVisible(size_t full, size_t& visible) const;
 
@@ -161,7 +164,7 @@ private:
     GroupInfo* GroupInfoForInsert(const ItemDataBase* item);
 };
 
-template <class FallsIn> void ItemsInGroupsBase::Append(ItemDataBase* item, FallsIn fallsIn)
+template <class FallsIn> void ItemsInGroupsBase::Append(ItemDataBase* item, size_t id, FallsIn fallsIn)
 {
     if (IsGrouped())
     {
@@ -199,7 +202,7 @@ template <class FallsIn> void ItemsInGroupsBase::Append(ItemDataBase* item, Fall
         else
             m_groups.Last()->SetItemsCount(m_groups.Last()->GetItemsCount() + 1);
     }
-    ArrayItemOrGroupData::Add(new ItemOrGroupData(item));
+    ArrayItemOrGroupData::Add(new ItemOrGroupData(item), id);
     m_itemsById.Add(item);
 }
 

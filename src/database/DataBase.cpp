@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -24,22 +25,33 @@ std::string ToSqlBytes(const wxString& text)
     return bytes;
 }
 
-wxString ColumnText(int index, sqlite3_stmt* stmt)
+/// Decodes the column's UTF-8 text into out, reusing out's storage; text that is no valid
+/// UTF-8 gives an empty text, as wxString::FromUTF8 does.
+void ColumnTextInto(int index, sqlite3_stmt* stmt, wxString& out)
 {
     const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, index));
     const auto length = static_cast<size_t>(sqlite3_column_bytes(stmt, index));
-    wxString result;
     if (!text || length == 0)
-        return result;
-    // Converted straight into the result with the converter wxString::FromUTF8 uses (a UTF-8
-    // byte gives at most one character), without FromUTF8's intermediate buffer; text that
-    // is no valid UTF-8 gives an empty text, as there.
-    size_t converted = wxCONV_FAILED;
     {
-        wxStringBufferLength buffer(result, length + 1);
-        converted = wxMBConvUTF8().ToWChar(buffer, length + 1, text, length);
-        buffer.SetLength(converted == wxCONV_FAILED ? 0 : converted);
+        out.clear();
+        return;
     }
+    // Decoded into a buffer the thread keeps (a UTF-8 byte gives at most one character) and
+    // copied into the text once: list loads read four texts from each of a million rows.
+    thread_local std::vector<wchar_t> wide;
+    if (wide.size() < length + 1)
+        wide.resize(length + 1);
+    const size_t converted = wxMBConvUTF8().ToWChar(wide.data(), length + 1, text, length);
+    if (converted == wxCONV_FAILED)
+        out.clear();
+    else
+        out.assign(wide.data(), converted);
+}
+
+wxString ColumnText(int index, sqlite3_stmt* stmt)
+{
+    wxString result;
+    ColumnTextInto(index, stmt, result);
     return result;
 }
 
@@ -429,6 +441,8 @@ std::unique_ptr<double> DataBase::GetFieldDoubleOrNull(int index, sqlite3_stmt* 
 }
 
 wxString DataBase::GetFieldString(int index, sqlite3_stmt* stmt) { return ColumnText(index, stmt); }
+
+void DataBase::GetFieldString(int index, sqlite3_stmt* stmt, wxString& text) { ColumnTextInto(index, stmt, text); }
 
 wxString DataBase::GetFieldTextByIbdex(int index, sqlite3_stmt* stmt) { return ColumnText(index, stmt); }
 

@@ -83,8 +83,14 @@ public:
     /// True when every table of the schema exists and can be dropped (in a rolled-back
     /// transaction), i.e. all its pages can be read. Otherwise `GetState` tells whether the
     /// file is damaged, in use by another program (a lock outlasted the busy timeout) or not
-    /// writable; only a damaged file is worth a repair.
+    /// writable; only a damaged file is worth a repair. Reads the whole file: its time grows
+    /// with the file.
     bool CheckDB();
+    /// The check at start-up, in a time and memory that do not grow with the file: as
+    /// `CheckDB`, the file must be writable, its write lock free and every table present,
+    /// but of each table and index only the first and last entries are read. Damage inside
+    /// a table is left to `CheckDB`.
+    bool QuickCheckDB();
     /// Rebuilds the file from a dump of the readable schema and rows: every row in a full
     /// repair, no offer-bound rows in a fast one. Refused (false, nothing changed) while
     /// another connection holds the file or when it cannot be written. The new file replaces
@@ -119,6 +125,9 @@ public:
     static double GetFieldDouble(int index, sqlite3_stmt* stmt);
     static std::unique_ptr<double> GetFieldDoubleOrNull(int index, sqlite3_stmt* stmt);
     static wxString GetFieldString(int index, sqlite3_stmt* stmt);
+    /// As GetFieldString, into text, whose storage is reused: a reader of many rows keeps one
+    /// text for a column and copies it where it goes.
+    static void GetFieldString(int index, sqlite3_stmt* stmt, wxString& text);
     static wxString GetFieldTextByIbdex(int index, sqlite3_stmt* stmt);
     static std::unique_ptr<wxString> GetFieldStringOrNull(int index, sqlite3_stmt* stmt);
     static bool GetFieldBool(int index, sqlite3_stmt* stmt);
@@ -156,6 +165,15 @@ private:
     /// One exec call on the connection, outside the transactional wrapper; nothing is logged.
     bool ExecuteDirect(const char* sql);
     void LogError(const wxString& operation, const wxString& text);
+    /// Reads the first and last rows of the table and both ends of each of its indexes;
+    /// false, with the connection's error kept, when one cannot be read.
+    bool ProbeEnds(const char* table);
+    /// The quoted name of the index's first column; empty when the index has none.
+    std::string FirstIndexColumn(const std::string& index);
+    /// Steps the statement to its end, reading every value; true when it got there.
+    bool StepsThrough(const std::string& sql);
+    /// Keeps the state the connection's last error says, after a rollback; answers false.
+    bool SetProbeFailure();
     /// Logs that another program holds the file when code says a lock was not granted.
     void LogInUse(int code);
     /// Keeps the state and its reason, and logs the reason.

@@ -51,6 +51,14 @@ bool DataBaseProvider::CheckDB()
     return false;
 }
 
+bool DataBaseProvider::QuickCheckDB()
+{
+    if (m_database->QuickCheckDB())
+        return true;
+    m_errorText = m_database->GetStateText();
+    return false;
+}
+
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
 {
     if (m_database->RecoveryDB(full, progress))
@@ -116,8 +124,10 @@ bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* i
     sqlite3_stmt* stmt = nullptr;
     if (!m_database->SelectQuery(sql, &stmt))
         return false;
-    sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    // The rows are read from the step SelectQuery took: a list is sorted by the statement,
+    // and a reset would throw that sort away and have the next step sort every row again.
+    wxString text;
+    for (bool row = sqlite3_data_count(stmt) > 0; row; row = sqlite3_step(stmt) == SQLITE_ROW)
     {
         auto item = std::make_unique<CatalogItem>();
         item->SetId(DataBase::GetId(0, stmt));
@@ -125,10 +135,14 @@ bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* i
         item->SetPrice(DataBase::GetFieldDouble(2, stmt));
         item->SetManufactureDate(DataBase::GetFieldInt(3, stmt));
         item->SetMileage(DataBase::GetFieldUInt(4, stmt));
-        item->SetMark(DataBase::GetFieldString(5, stmt));
-        item->SetModel(DataBase::GetFieldString(6, stmt));
-        item->SetZipCode(DataBase::GetFieldString(7, stmt));
-        item->SetCategory(DataBase::GetFieldString(8, stmt));
+        DataBase::GetFieldString(5, stmt, text);
+        item->SetMark(text);
+        DataBase::GetFieldString(6, stmt, text);
+        item->SetModel(text);
+        DataBase::GetFieldString(7, stmt, text);
+        item->SetZipCode(text);
+        DataBase::GetFieldString(8, stmt, text);
+        item->SetCategory(text);
         item->SetCurrencyId(DataBase::GetFieldInt(9, stmt));
         // The rest of the row is read when the offer is shown.
         item->SetLoaded(false);

@@ -64,8 +64,12 @@ public:
     /// Compacts the file; the result is not reported.
     void OptimizeDataBase();
     /// True when the file is sound; otherwise the reason is kept for `GetExceptionInfo` and
-    /// `GetDataBaseState` tells whether a repair applies (only to a damaged file).
+    /// `GetDataBaseState` tells whether a repair applies (only to a damaged file). Reads
+    /// the whole file.
     bool CheckDB();
+    /// As `CheckDB`, in a time that does not grow with the file (`DataBase::QuickCheckDB`):
+    /// the check at start-up.
+    bool QuickCheckDB();
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));

@@ -323,15 +323,22 @@ bool DataBaseProvider::MarkCatalogItems(const ArraySizeT& catalogIds, bool read)
 
 bool DataBaseProvider::DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int))
 {
+    // Runs at every start over every offer. Looking each index row's offer up in the offer
+    // table, or walking that table, reads every page of it, a kilobyte and more per offer;
+    // the offer ids are read from one of its indexes instead, into a list in memory (the "+"
+    // keeps SQLite from turning the list back into a lookup per row), and only the offers
+    // found are read for their photos. The same rows go as with a lookup per row, those
+    // without an offer id included.
     m_database->ExecuteNonQuery(
-        "DELETE FROM CatalogIndex WHERE NOT EXISTS(SELECT catalogId FROM CatalogItem WHERE catalogId == "
-        "catalogItemID);DELETE FROM ShortCatalogIndex WHERE NOT EXISTS(SELECT catalogId FROM CatalogItem WHERE "
-        "catalogId == catalogItemID);");
+        "DELETE FROM CatalogIndex WHERE catalogItemID IS NULL OR catalogItemID NOT IN (SELECT +catalogId FROM "
+        "CatalogItem);DELETE FROM ShortCatalogIndex WHERE catalogItemID IS NULL OR catalogItemID NOT IN (SELECT "
+        "+catalogId FROM CatalogItem);");
     if (!m_database->ExecuteNonQuery("CREATE TEMP TABLE IdsToDelete( catalogId INTEGER, images TEXT);"))
         return false;
     const bool filled = m_database->ExecuteNonQuery(
-        "INSERT INTO IdsToDelete SELECT catalogId, images FROM CatalogItem WHERE NOT EXISTS(SELECT catalogItemID FROM "
-        "ShortCatalogIndex WHERE catalogItemID == catalogId);");
+        "INSERT INTO IdsToDelete SELECT catalogId, images FROM CatalogItem WHERE catalogId IN (SELECT item.catalogId "
+        "FROM CatalogItem AS item WHERE NOT EXISTS(SELECT catalogItemID FROM ShortCatalogIndex WHERE catalogItemID == "
+        "item.catalogId));");
     wxArrayString images;
     sqlite3_stmt* stmt = nullptr;
     if (m_database->SelectQuery("SELECT catalogId, images FROM IdsToDelete;", &stmt))

@@ -98,6 +98,22 @@ void AppendValue(std::string& out, sqlite3_stmt* stmt, int index)
     }
 }
 
+/// The tables both checks look at, in the order they are probed; the exchange-rate tables
+/// are not probed.
+const char* const probedTables[] = {
+    "CatalogIndex",      "OffLineSite",          "OffLinePage",    "CatalogItem",
+    "ShortCatalogIndex", "Contact_CatalogIndex", "SearchCriteria", "SearchCriteriaParameters",
+    "FavoriteFolders",   "FavoriteCatalogItem",  "Contact"};
+
+/// A name as an SQL identifier: between double quotes, quotes doubled (SQLite's "%w").
+std::string QuoteName(const std::string& name)
+{
+    char* quoted = sqlite3_mprintf("\"%w\"", name.c_str());
+    const std::string result = quoted ? quoted : "\"\"";
+    sqlite3_free(quoted);
+    return result;
+}
+
 /// The companion files SQLite keeps next to a database file.
 const char* const sideFiles[] = {"-wal", "-journal", "-shm"};
 
@@ -158,26 +174,105 @@ bool DataBase::CheckDB()
 {
     if (!m_db || !CheckWritable())
         return false;
-    static const char* const probed[] = {
-        "CatalogIndex",      "OffLineSite",          "OffLinePage",    "CatalogItem",
-        "ShortCatalogIndex", "Contact_CatalogIndex", "SearchCriteria", "SearchCriteriaParameters",
-        "FavoriteFolders",   "FavoriteCatalogItem",  "Contact"};
     DataBaseLock lock(m_db);
-    for (const char* table : probed)
+    for (const char* table : probedTables)
     {
         const std::string probe = std::string("BEGIN TRANSACTION; DROP TABLE ") + table + "; ROLLBACK;";
         if (sqlite3_exec(m_db, probe.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK)
-        {
-            const int code = sqlite3_errcode(m_db);
-            const wxString reason = wxString::FromUTF8(sqlite3_errmsg(m_db));
-            if (!sqlite3_get_autocommit(m_db))
-                sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
-            SetState(StateOf(code), StateText(StateOf(code), m_fileName, reason));
-            return false;
-        }
+            return SetProbeFailure();
     }
     SetState(DataBaseState::Sound, wxString());
     return true;
+}
+
+bool DataBase::QuickCheckDB()
+{
+    if (!m_db || !CheckWritable())
+        return false;
+    DataBaseLock lock(m_db);
+    // The write lock is taken as the full check's transaction takes it, so a file another
+    // program holds fails here in the same way; nothing is written.
+    if (!ExecuteDirect("BEGIN IMMEDIATE;"))
+        return SetProbeFailure();
+    for (const char* table : probedTables)
+        if (!ProbeEnds(table))
+            return SetProbeFailure();
+    ExecuteDirect("ROLLBACK;");
+    SetState(DataBaseState::Sound, wxString());
+    return true;
+}
+
+bool DataBase::ProbeEnds(const char* table)
+{
+    // Rows and index entries are appended in id order, so the last ones lie at the end of
+    // the file, where a truncated or half-written file breaks first.
+    const std::string quoted = QuoteName(table);
+    if (!StepsThrough("SELECT * FROM " + quoted + " ORDER BY ROWID LIMIT 1") ||
+        !StepsThrough("SELECT * FROM " + quoted + " ORDER BY ROWID DESC LIMIT 1"))
+        return false;
+    std::vector<std::string> indexes;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", -1, &stmt,
+                           nullptr) != SQLITE_OK)
+    {
+        sqlite3_finalize(stmt);
+        return false;
+    }
+    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    if (rc != SQLITE_DONE)
+        return false;
+    for (const std::string& index : indexes)
+    {
+        // The index's first column, in its own order: both ends of the index are read. An
+        // index on an expression has no column to order by and is left alone.
+        const std::string column = FirstIndexColumn(index);
+        if (column.empty())
+            continue;
+        const std::string select =
+            "SELECT " + column + " FROM " + quoted + " INDEXED BY " + QuoteName(index) + " ORDER BY " + column;
+        if (!StepsThrough(select + " LIMIT 1") || !StepsThrough(select + " DESC LIMIT 1"))
+            return false;
+    }
+    return true;
+}
+
+std::string DataBase::FirstIndexColumn(const std::string& index)
+{
+    std::string column;
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 1", -1, &stmt, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_bind_text(stmt, 1, index.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
+        column = QuoteName(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
+    sqlite3_finalize(stmt);
+    return column;
+}
+
+bool DataBase::StepsThrough(const std::string& sql)
+{
+    sqlite3_stmt* stmt = nullptr;
+    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
+            for (int column = 0; column < sqlite3_column_count(stmt); ++column)
+                sqlite3_column_bytes(stmt, column); // reads overflow pages of long values too
+    sqlite3_finalize(stmt);
+    return rc == SQLITE_DONE;
+}
+
+bool DataBase::SetProbeFailure()
+{
+    const int code = sqlite3_errcode(m_db);
+    const wxString reason = wxString::FromUTF8(sqlite3_errmsg(m_db));
+    if (!sqlite3_get_autocommit(m_db))
+        sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
+    SetState(StateOf(code), StateText(StateOf(code), m_fileName, reason));
+    return false;
 }
 
 bool DataBase::IsHeldByOthers()

@@ -42,6 +42,17 @@ SimpleOCRMask* CutMask(const SimpleOCRPicture& canvas, const wxRect& cell)
     return mask;
 }
 
+bool SameBits(const Bit2DArray& first, const Bit2DArray& second)
+{
+    if (first.GetWidth() != second.GetWidth() || first.GetHeight() != second.GetHeight())
+        return false;
+    for (int y = 0; y < first.GetHeight(); ++y)
+        for (int x = 0; x < first.GetWidth(); ++x)
+            if (first.GetBit(x, y) != second.GetBit(x, y))
+                return false;
+    return true;
+}
+
 } // namespace
 
 // Text is drawn anti-aliased: a glyph's edge is a fringe of grey pixels. The reader sees
@@ -49,6 +60,11 @@ SimpleOCRMask* CutMask(const SimpleOCRPicture& canvas, const wxRect& cell)
 // is not pure white would be a pixel or two wider and taller than the symbols it is meant
 // to match, and the reader compares only masks of exactly the symbol's size. The canvas is
 // therefore binarised by the reader's own rule.
+//
+// Sites that show numbers in two colours cut the same grey fringe at the midpoint: a pixel
+// of lightness exactly at the reader's level is ink there, and where such a pixel lies on
+// the glyph's edge the symbol is a pixel larger than the reader's mask. A character whose
+// ink differs at the midpoint gets that mask too, right after its first.
 int MaskGenerator::Generate(const wxFont& font, const wxString& charset, SimpleOCRMaskArray& masks,
                             int* spaceWidth) const
 {
@@ -72,12 +88,25 @@ int MaskGenerator::Generate(const wxFont& font, const wxString& charset, SimpleO
         dc.Clear();
         dc.DrawText(text, pen);
         dc.SelectObject(wxNullBitmap);
-        canvas.LoadFromImage(bitmap.ConvertToImage(), true, kReaderLightLevel);
+        const wxImage drawn = bitmap.ConvertToImage();
         dc.SelectObject(bitmap);
-        if (SimpleOCRMask* mask = CutMask(canvas, wxRect(pen, extent)))
+        canvas.LoadFromImage(drawn, true, kReaderLightLevel);
+        SimpleOCRMask* mask = CutMask(canvas, wxRect(pen, extent));
+        if (mask)
         {
             mask->SetSymbol(static_cast<wchar_t>(character.GetValue()));
             masks.Add(mask);
+        }
+        canvas.LoadFromImage(drawn, true, kMidpointLightLevel);
+        if (SimpleOCRMask* midpoint = CutMask(canvas, wxRect(pen, extent)))
+        {
+            if (mask && SameBits(*mask, *midpoint))
+                delete midpoint;
+            else
+            {
+                midpoint->SetSymbol(static_cast<wchar_t>(character.GetValue()));
+                masks.Add(midpoint);
+            }
         }
         pen.x += extent.GetWidth();
     }

@@ -25,6 +25,8 @@ namespace
 {
 
 const int textId = 5105;
+/// The longest the window goes without a yield and repaint while progress comes in.
+constexpr long repaintIntervalMs = 50;
 const wxColour textColour(68, 90, 114);
 
 } // namespace
@@ -116,8 +118,14 @@ int SplashDlg::GetStep() const { return m_gauge->GetValue(); }
 
 void SplashDlg::DoProgress(int step)
 {
+    // The database's progress handler steps the bar every 150 instructions of a statement,
+    // a hundred thousand times in a start over a large database; a yield and a synchronous
+    // repaint each time cost far more than the queries themselves. The window is repainted
+    // when the bar moves, and otherwise often enough to follow a drag.
+    const std::vector<wxRect> shown = m_gauge->GetBarRects();
     m_gauge->SetValue(m_gauge->GetValue() + step);
-    DoUpdateAction();
+    if (m_gauge->GetBarRects() != shown || m_sinceUpdate.Time() >= repaintIntervalMs)
+        DoUpdateAction();
 }
 
 void SplashDlg::SetStatusText(const wxString& text)
@@ -132,6 +140,7 @@ void SplashDlg::DoUpdateAction()
     if (wxEventLoopBase* loop = wxEventLoopBase::GetActive())
         loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
     Update();
+    m_sinceUpdate.Start();
 }
 
 void SplashDlg::DoReset() { m_gauge->SetValue(0); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/dialog.h>
+#include <wx/stopwatch.h>
 
 namespace Dravnel::UI
 {
@@ -14,9 +15,10 @@ class StaticText;
 
 /// The borderless window shown while the program starts: logo, version, one status line
 /// and a progress gauge, on a painted panel that drags the window about. The start-up
-/// sequence owns it and forwards its progress calls to it; each call lets only interface
-/// and user-input events run, so the window repaints and can be dragged while nothing else
-/// of the program does. Its size is fixed to the fitted size. Main thread only.
+/// sequence owns it and forwards its progress calls to it; a call that moves the bar, and
+/// at least one every 50 ms, lets only interface and user-input events run, so the window
+/// repaints and can be dragged while nothing else of the program does. Its size is fixed
+/// to the fitted size. Main thread only.
 class SplashDlg : public wxDialog
 {
 public:
@@ -32,7 +34,8 @@ public:
     int GetProgressWeight() const;
     /// The gauge's value.
     int GetStep() const;
-    /// Adds the step to the gauge's value, then yields and repaints.
+    /// Adds the step to the gauge's value, then yields and repaints when the bar moved or
+    /// 50 ms passed since the last yield.
     void DoProgress(int step);
     /// Replaces the status line, then yields and repaints.
     void SetStatusText(const wxString& text);
@@ -58,6 +61,8 @@ private:
     Controls::BackGroundPanel* m_panel = nullptr;
     Controls::StaticText* m_statusLine = nullptr;
     Controls::Gauge* m_gauge = nullptr;
+    /// Time since the last yield and repaint.
+    wxStopWatch m_sinceUpdate;
 
     wxDECLARE_DYNAMIC_CLASS(SplashDlg);
     wxDECLARE_EVENT_TABLE();

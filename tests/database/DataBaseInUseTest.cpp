@@ -153,9 +153,12 @@ TEST_F(DataBaseInUseTest, AnotherProgramsWriteTransactionIsWaitedForAndNeverRepa
 
         // In use is no damage: no repair starts, and the file stays the one the other writes.
         const ino_t inode = Inode(file);
-        EXPECT_FALSE(mine.CheckDB());
-        EXPECT_EQ(DataBaseState::InUse, mine.GetDataBaseState());
-        EXPECT_TRUE(mine.GetExceptionInfo().Contains("in use by another program"));
+        for (const auto check : {&Core::DataBaseProvider::CheckDB, &Core::DataBaseProvider::QuickCheckDB})
+        {
+            EXPECT_FALSE((mine.*check)());
+            EXPECT_EQ(DataBaseState::InUse, mine.GetDataBaseState());
+            EXPECT_TRUE(mine.GetExceptionInfo().Contains("in use by another program"));
+        }
         EXPECT_FALSE(mine.RecoveryDataBase(true, nullptr));
         EXPECT_EQ(DataBaseState::InUse, mine.GetDataBaseState());
         EXPECT_EQ(inode, Inode(file));

@@ -244,6 +244,16 @@ TEST_F(DataBaseTest, ProgressHandlerRunsUntilReset)
     EXPECT_EQ(loading.GetStep(), steps);
 }
 
+TEST_F(DataBaseTest, ProgressHandlerAnsweringNonZeroInterruptsTheStatement)
+{
+    const auto interrupt = [](void*) { return 1; };
+    m_db.SetProgressCallBack(interrupt, nullptr);
+    EXPECT_FALSE(m_db.IsExist("WITH RECURSIVE c(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM c WHERE x < 20000) "
+                              "SELECT count(*) FROM c"));
+    m_db.ResetProgressCallBack();
+    EXPECT_TRUE(m_db.IsExist("SELECT 1"));
+}
+
 TEST_F(DataBaseTest, BackUpAndVacuum)
 {
     ASSERT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1, 'kept', 0, 0)"));

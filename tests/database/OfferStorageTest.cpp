@@ -361,8 +361,9 @@ TEST_F(OfferStorageTest, RefusedIndexRowsInAnotherProcessStoreNoOfferAndTheClean
     std::vector<std::unique_ptr<CatalogItem>> stray;
     stray.push_back(NewOffer("stray"));
     const std::vector<wxString> strayPhotos = GivePhotos(*stray[0], "stray");
-    Exec("INSERT INTO CatalogIndex VALUES (200, 100, 9, 1, NULL, NULL, 4242);"
-         "INSERT INTO ShortCatalogIndex (pageID, globalPageId, catalogItemID) VALUES (200, 100, 4243);"
+    Exec("INSERT INTO CatalogIndex VALUES (200, 100, 9, 1, NULL, NULL, 4242), (200, 100, 9, 2, NULL, NULL, NULL);"
+         "INSERT INTO ShortCatalogIndex (pageID, globalPageId, catalogItemID) VALUES (200, 100, 4243), (200, 100, "
+         "NULL);"
          "INSERT INTO CatalogItem (pageID, globalPageId, stateTypeId, progressStateId, dateCreated, currencyId, mark, "
          "model, modelVariant, images) VALUES (200, 100, 0, 0, 0, 801, 'stray', '', '', " +
          Core::DataBase::QuoteText(stray[0]->GetImages()) + ");");

@@ -4,6 +4,7 @@
 #include "support/TempDir.h"
 
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <random>
 #include <utility>
@@ -184,6 +185,93 @@ TEST_F(RepairTest, FreshFilePassesTheCheckAndAFileWithoutATableFailsIt)
     ASSERT_TRUE(m_db.ExecuteNonQuery("DROP TABLE CatalogIndex"));
     EXPECT_FALSE(m_db.CheckDB());
     // No probe's transaction is left open: the next write stands on its own.
+    EXPECT_TRUE(m_db.ExecuteNonQuery("DELETE FROM ExRate"));
+    EXPECT_EQ(Count(m_db, "ExRate"), 0u);
+}
+
+namespace
+{
+
+/// What is done to the file before both checks look at it.
+struct CheckCase
+{
+    const char* name;
+    std::function<void(const wxString& file)> damage;
+    bool sound;
+};
+
+void RunOnFile(const wxString& file, const char* sql)
+{
+    DataBase db(file);
+    ASSERT_TRUE(db.Open());
+    ASSERT_TRUE(db.ExecuteNonQuery(sql));
+}
+
+void Overwrite(const wxString& file, long long offset, size_t bytes)
+{
+    std::fstream stream(file.utf8_string(), std::ios::in | std::ios::out | std::ios::binary);
+    stream.seekp(offset < 0 ? static_cast<std::streamoff>(wxFileName::GetSize(file).GetValue()) + offset : offset);
+    const std::string noise(bytes, '\x5A');
+    stream.write(noise.data(), static_cast<std::streamsize>(noise.size()));
+    ASSERT_TRUE(stream.good());
+}
+
+const CheckCase checkCases[] = {
+    {"Fresh", [](const wxString&) {}, true},
+    {"MissingTable", [](const wxString& file) { RunOnFile(file, "DROP TABLE CatalogIndex"); }, false},
+    {"MissingLastTable", [](const wxString& file) { RunOnFile(file, "DROP TABLE Contact"); }, false},
+    {"MalformedSchema",
+     [](const wxString& file)
+     {
+         RunOnFile(file, "PRAGMA writable_schema = ON; UPDATE sqlite_master SET sql = 'CREATE TABLE Contact(' WHERE "
+                         "name = 'Contact'");
+     },
+     false},
+    {"Truncated",
+     [](const wxString& file)
+     { ASSERT_EQ(truncate(file.fn_str(), static_cast<off_t>(wxFileName::GetSize(file).GetValue() * 6 / 10)), 0); },
+     false},
+    {"HeaderOverwritten", [](const wxString& file) { Overwrite(file, 0, 100); }, false},
+    {"TailOverwritten", [](const wxString& file) { Overwrite(file, -65536, 65536); }, false},
+};
+
+void PrintTo(const CheckCase& param, std::ostream* out) { *out << param.name; }
+
+class CheckAgreementTest : public RepairTest, public testing::WithParamInterface<CheckCase>
+{
+};
+
+} // namespace
+
+// The start-up check reads a bounded part of the file, yet finds what the full check finds
+// in the damages a crash, a full disk or a cut copy leave, and leaves no transaction open.
+TEST_P(CheckAgreementTest, QuickCheckAnswersAsTheFullCheck)
+{
+    GetParam().damage(m_file);
+    Dravnel::Test::LogCapture log;
+    ASSERT_TRUE(m_db.Open());
+    EXPECT_EQ(GetParam().sound, m_db.QuickCheckDB());
+    const Dravnel::Core::DataBaseState quick = m_db.GetState();
+    EXPECT_EQ(GetParam().sound, m_db.CheckDB());
+    EXPECT_EQ(m_db.GetState(), quick);
+    EXPECT_EQ(GetParam().sound ? Dravnel::Core::DataBaseState::Sound : Dravnel::Core::DataBaseState::Damaged, quick);
+    if (GetParam().sound)
+    {
+        EXPECT_TRUE(m_db.ExecuteNonQuery("DELETE FROM ExRate"));
+        EXPECT_EQ(Count(m_db, "ExRate"), 0u);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, CheckAgreementTest, testing::ValuesIn(checkCases),
+                         [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
+
+TEST_F(RepairTest, QuickCheckLeavesNoTransactionOpenAfterAMissingTable)
+{
+    ASSERT_TRUE(m_db.Open());
+    EXPECT_TRUE(m_db.QuickCheckDB());
+    ASSERT_TRUE(m_db.ExecuteNonQuery("DROP TABLE CatalogIndex"));
+    EXPECT_FALSE(m_db.QuickCheckDB());
+    EXPECT_TRUE(m_db.GetStateText().Contains("CatalogIndex")) << m_db.GetStateText();
     EXPECT_TRUE(m_db.ExecuteNonQuery("DELETE FROM ExRate"));
     EXPECT_EQ(Count(m_db, "ExRate"), 0u);
 }

@@ -191,32 +191,39 @@ TEST_F(OCRPictureFileTest, GeneratedMasksAreTheInkOfEachCharacter)
 }
 
 // Text is drawn with a grey fringe that the reader's binarisation drops; masks that kept
-// every non-white pixel were larger than the symbols and named almost none of them.
-TEST_F(OCRPictureFileTest, RegressionGeneratedMasksReadAntiAliasedTextOfTheSameFont)
+// every non-white pixel were larger than the symbols and named almost none of them. Sites
+// that show numbers in two colours cut that fringe at the midpoint, which makes a pixel of
+// lightness 127 ink: in DejaVu Sans at 11 pixels such a pixel widens ")" by one column,
+// and the masks cut at the reader's level alone never named it.
+TEST_F(OCRPictureFileTest, RegressionGeneratedMasksReadAntiAliasedAndTwoColourTextOfTheSameFont)
 {
     const wxString phone = "+7 (912) 345-67-89";
     for (const int size : {11, 13, 16})
-    {
-        SCOPED_TRACE(size);
-        const wxFont font(wxFontInfo(wxSize(0, size)).FaceName("DejaVu Sans"));
-        const wxImage image = DrawTextWithFont(font, phone);
-        const unsigned char* rgb = image.GetData();
-        const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
-        ASSERT_TRUE(std::any_of(rgb, rgb + bytes, [](unsigned char value) { return value > 0 && value < 255; }))
-            << "the text is expected to be drawn anti-aliased";
-        const wxString path = dir.File(wxString::Format("phone_%d.png", size));
-        ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
+        for (const bool twoColours : {false, true})
+        {
+            SCOPED_TRACE(wxString::Format("%d pixels, %s", size, twoColours ? "two colours" : "grey"));
+            const wxFont font(wxFontInfo(wxSize(0, size)).FaceName("DejaVu Sans"));
+            wxImage image = DrawTextWithFont(font, phone);
+            unsigned char* rgb = image.GetData();
+            const size_t bytes = static_cast<size_t>(image.GetWidth()) * image.GetHeight() * 3;
+            ASSERT_TRUE(std::any_of(rgb, rgb + bytes, [](unsigned char value) { return value > 0 && value < 255; }))
+                << "the text is expected to be drawn anti-aliased";
+            if (twoColours)
+                for (size_t i = 0; i < bytes; i += 3)
+                    rgb[i] = rgb[i + 1] = rgb[i + 2] = std::max({rgb[i], rgb[i + 1], rgb[i + 2]}) < 128 ? 0 : 255;
+            const wxString path = dir.File(wxString::Format("phone_%d_%d.png", size, twoColours));
+            ASSERT_TRUE(image.SaveFile(path, wxBITMAP_TYPE_PNG));
 
-        SimpleOCRMaskArray generated;
-        MaskGenerator().Generate(font, "0123456789+-()", generated, nullptr);
-        SimpleReader reader;
-        reader.SetMask(generated);
-        wxString out;
-        reader.Read(path, out, 25, true, MaskGenerator::kReaderLightLevel);
-        // Blanks depend on the spacing of the font, not on the masks.
-        out.Replace(" ", "");
-        EXPECT_EQ("+7(912)345-67-89\r\n", out);
-    }
+            SimpleOCRMaskArray generated;
+            MaskGenerator().Generate(font, "0123456789+-()", generated, nullptr);
+            SimpleReader reader;
+            reader.SetMask(generated);
+            wxString out;
+            reader.Read(path, out, 25, true, MaskGenerator::kReaderLightLevel);
+            // Blanks depend on the spacing of the font, not on the masks.
+            out.Replace(" ", "");
+            EXPECT_EQ("+7(912)345-67-89\r\n", out);
+        }
 }
 
 TEST_F(OCRPictureFileTest, DefineLanguageTakesTheFontsMasksAndBlank)

@@ -81,3 +81,30 @@ TEST_F(SplashDlgTest, DraggingThePanelMovesTheDialog)
     Pump();
     EXPECT_EQ(before + wxPoint(40, 25), m_splash->GetScreenPosition());
 }
+
+TEST_F(SplashDlgTest, ProgressRepaintsTheGaugeWhenTheBarMovesOnly)
+{
+    Settle(m_splash);
+    int paints = 0;
+    m_splash->GetGauge()->Bind(wxEVT_PAINT,
+                               [&paints](wxPaintEvent& event)
+                               {
+                                   ++paints;
+                                   event.Skip();
+                               });
+    // Each step of 2 moves the bar of range 150: it is shown at once.
+    for (int step = 0; step < 75; ++step)
+    {
+        const int before = paints;
+        m_splash->DoProgress(2);
+        ASSERT_GT(paints, before) << "step " << step;
+    }
+    // A database progress handler goes on stepping a full bar thousands of times: the
+    // steps are counted, the unchanged bar is not painted again.
+    const int full = paints;
+    for (int step = 0; step < 2000; ++step)
+        m_splash->DoProgress(2);
+    Pump();
+    EXPECT_EQ(full, paints);
+    EXPECT_EQ(150 + 4000, m_splash->GetStep());
+}

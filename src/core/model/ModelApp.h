@@ -244,6 +244,8 @@ public:
     /// Opens or creates the database file in the data folder; a new file gets the schema.
     /// False with the reason in the last error text.
     bool InitDB(const wxString& fileName);
+    /// The start-up check of the database, in a time that does not grow with the file;
+    /// false when it is damaged, in use or not writable.
     bool CheckDataBase();
     /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
     bool RecoveryDataBase(bool full);

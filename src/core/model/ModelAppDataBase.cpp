@@ -197,7 +197,7 @@ bool ModelApp::InitDB(const wxString& fileName)
     return true;
 }
 
-bool ModelApp::CheckDataBase() { return m_provider && m_provider->CheckDB(); }
+bool ModelApp::CheckDataBase() { return m_provider && m_provider->QuickCheckDB(); }
 
 bool ModelApp::RecoveryDataBase(bool full)
 {
@@ -234,7 +234,9 @@ void ModelApp::CountOffers(DataBaseProvider& provider, CombinationCriteria& node
 
 bool ModelApp::Optimize()
 {
-    if (!CheckDataBase())
+    // The user asked for maintenance, which rewrites the whole file anyway: the check that
+    // reads every page of it.
+    if (!m_provider || !m_provider->CheckDB())
     {
         m_host.ShowError("You database has been corrupted.\nIt is necessary restart program!", _("Error"));
         m_host.Restart(wxEmptyString);
