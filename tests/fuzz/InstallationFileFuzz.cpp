@@ -1,0 +1,57 @@
+// Drives the readers of the installation file ("installation.ini") with arbitrary bytes as
+// the file: the content service's addresses and the proxy test page, the shared mail
+// account and the crash-report server, each read from the one file as the program does.
+#include "FuzzSupport.h"
+#include "configuration/MailingInstallation.h"
+#include "configuration/ReportInstallation.h"
+#include "core/model/ServiceInstallation.h"
+#include "core/proxyhandler/ProxyTestPage.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <wx/debug.h>
+
+using namespace Dravnel;
+
+namespace
+{
+
+wxAssertHandler_t g_abortOnAssertion = nullptr;
+
+/// wx's file configuration asserts on a line with an empty key ("=value") and then keeps the
+/// entry; the program logs its assertions and goes on, reading none of its keys from such an
+/// entry. Only that assertion is let through.
+void AllowEmptyKeyAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                            const wxString& message)
+{
+    if (file.EndsWith("fileconf.cpp") && condition == "!strName.empty()")
+        return;
+    g_abortOnAssertion(file, line, function, condition, message);
+}
+
+void SetUp()
+{
+    Test::UseTemporaryHome();
+    g_abortOnAssertion = wxSetAssertHandler(AllowEmptyKeyAssertion);
+}
+
+void ReadFile(const Test::FuzzInput& input)
+{
+    const std::filesystem::path path = std::filesystem::path(std::getenv("DRAVNEL_HOME")) / "installation.ini";
+    std::ofstream(path, std::ios::binary) << input.text;
+    const wxString file = wxString::FromUTF8(path.string());
+    Core::ServiceInstallation::Read(file, Core::ServiceInstallation());
+    Core::ProxyTestPage::Read(file);
+    Configuration::MailingInstallation::Read(file);
+    Configuration::ReportInstallation::Read(file);
+}
+
+} // namespace
+
+const Dravnel::Test::FuzzTarget& Dravnel::Test::GetFuzzTarget()
+{
+    static const FuzzTarget target{SetUp, {ReadFile}};
+    return target;
+}
