@@ -1,7 +1,7 @@
 // Drives the readers of downloaded pictures with arbitrary bytes, written to a download
 // file as the engine writes them: an offer's list picture (the small size only), a photo
-// (the three sizes from one decoding) and a phone-number picture read with the phone masks.
-// The first byte chooses the reader.
+// (the three sizes from one decoding) and a phone-number picture read with the phone masks,
+// with the picture decoders that the program registers. The first byte chooses the reader.
 #include "FuzzSupport.h"
 #include "OcrPictures.h"
 #include "commands/ExtractPageTextDataItemThread.h"
@@ -9,6 +9,7 @@
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/ocr/SimpleReader.h"
+#include "imaging/PictureHandlers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,7 +17,6 @@
 #include <fstream>
 #include <memory>
 #include <string>
-#include <wx/image.h>
 
 using namespace Dravnel::Core;
 
@@ -29,7 +29,7 @@ Dravnel::OcrPictures::PhoneMasks* g_masks = nullptr; // for the whole run
 void SetUp()
 {
     Dravnel::Test::UseTemporaryHome();
-    wxInitAllImageHandlers();
+    PictureHandlers::Add();
     g_folder = std::filesystem::path(std::getenv("DRAVNEL_HOME")) / "imgs";
     std::filesystem::create_directories(g_folder / "temp");
     g_masks = new Dravnel::OcrPictures::PhoneMasks();
