@@ -108,6 +108,16 @@ bool PictureHandlers::IsWellFormedGif(const unsigned char* data, size_t size, wx
                 complete = false;
                 break;
             }
+            // The decoder asserts on an image without pixels, and leaks its tables on one
+            // that leaves the logical screen; neither has anything to show.
+            const auto word = [data](size_t from) { return unsigned(data[from]) | unsigned(data[from + 1]) << 8; };
+            const unsigned left = word(at + 1), top = word(at + 3), width = word(at + 5), height = word(at + 7);
+            if (width == 0 || height == 0 || left + width > word(6) || top + height > word(8))
+            {
+                reason = wxString::Format("an image of %u x %u at %u, %u on a screen of %u x %u", width, height, left,
+                                          top, word(6), word(8));
+                return false;
+            }
             at += DescriptorLength + colourTable(data[at + 9]);
             if (at >= size)
             {

@@ -22,8 +22,9 @@ public:
     static void Add();
     /// Whether the bytes are a GIF picture of the format's structure: the signature, the
     /// screen descriptor and colour table, then extension and image blocks whose sub-blocks
-    /// are complete, every image with an LZW code size from 2 to 8, up to the trailer or the
-    /// end after a complete block. `reason` tells what is wrong, quoting the value.
+    /// are complete, every image inside the logical screen with at least one pixel and an
+    /// LZW code size from 2 to 8, up to the trailer or the end after a complete block.
+    /// `reason` tells what is wrong, quoting the value.
     static bool IsWellFormedGif(const unsigned char* data, size_t size, wxString& reason);
 };
 

@@ -20,13 +20,14 @@ namespace
 
 wxAssertHandler_t g_abortOnAssertion = nullptr;
 
-/// wx's file configuration asserts on a line with an empty key ("=value") and then keeps the
-/// entry; the program logs its assertions and goes on, reading none of its keys from such an
-/// entry. Only that assertion is let through.
-void AllowEmptyKeyAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
-                            const wxString& message)
+/// wx's file configuration asserts on its own bookkeeping when a file names a group twice or
+/// has a line with an empty key ("=value"), and then goes on reading; the program logs its
+/// assertions and goes on too. Only assertions of that parser are let through, so that the
+/// sanitizers judge what follows them.
+void AllowFileConfigAssertions(const wxString& file, int line, const wxString& function, const wxString& condition,
+                               const wxString& message)
 {
-    if (file.EndsWith("fileconf.cpp") && condition == "!strName.empty()")
+    if (file.EndsWith("fileconf.cpp"))
         return;
     g_abortOnAssertion(file, line, function, condition, message);
 }
@@ -34,7 +35,7 @@ void AllowEmptyKeyAssertion(const wxString& file, int line, const wxString& func
 void SetUp()
 {
     Test::UseTemporaryHome();
-    g_abortOnAssertion = wxSetAssertHandler(AllowEmptyKeyAssertion);
+    g_abortOnAssertion = wxSetAssertHandler(AllowFileConfigAssertions);
 }
 
 void ReadFile(const Test::FuzzInput& input)
