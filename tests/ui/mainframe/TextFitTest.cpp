@@ -9,6 +9,7 @@
 #include "ui/basepopup/BasePopup.h"
 #include "ui/bintree/BinTree.h"
 #include "ui/contacttree/ContactTree.h"
+#include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/ItemEvents.h"
@@ -72,6 +73,20 @@ bool HeaderLabels(wxWindow* window, std::vector<TextFitCheck::Placed>& out)
     return true;
 }
 
+/// The items of the offer list's price footer, each within the footer.
+bool FooterItems(wxWindow* window, std::vector<TextFitCheck::Placed>& out)
+{
+    const auto* footer = dynamic_cast<UI::Controls::AggregateFooterCtrl*>(window);
+    if (!footer)
+        return false;
+    const wxSize size = footer->GetClientSize();
+    TextRecordingDC dc(size);
+    footer->Draw(dc, size);
+    for (const DrawnText& text : dc.GetTexts())
+        out.push_back({text.text, text.rect, wxRect(size)});
+    return true;
+}
+
 /// The shown balloon under the window: balloons are children of the window they open over.
 UI::BasePopup* FindPopup(wxWindow* window)
 {
@@ -86,7 +101,11 @@ UI::BasePopup* FindPopup(wxWindow* window)
 class TextFitTest : public DemoWindowTest
 {
 protected:
-    TextFitTest() { m_check.AddProbe(HeaderLabels); }
+    TextFitTest()
+    {
+        m_check.AddProbe(HeaderLabels);
+        m_check.AddProbe(FooterItems);
+    }
 
     /// Lays the window out, takes its picture as "TextFit.<size>.<name>" and checks it.
     void Look(wxWindow* window, const wxString& name)
