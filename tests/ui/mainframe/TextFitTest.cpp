@@ -216,6 +216,11 @@ protected:
         const UI::MessageDetail* detail = m_window->GetFilter()->GetMessageScreen()->GetMessageDetail();
         ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
         Look(m_window, "OfferList");
+        // The list's filter strip, open above it.
+        OfferList()->ShowHideFilter();
+        Pump();
+        Look(m_window, "OfferListFilter");
+        OfferList()->ShowHideFilter();
 
         // The balloons of the list: adding the first offer to the favourites, calling its seller.
         UI::MessagesView* list = OfferList();
