@@ -174,6 +174,7 @@ void SearchFilterStrip::FitFilterRow()
             if (wxSizer* holder = m_panel->GetContainingSizer())
                 holder->Layout();
             m_panel->Layout();
+            m_panel->Refresh();
         });
 }
 

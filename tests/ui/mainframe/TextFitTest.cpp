@@ -14,6 +14,7 @@
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/ItemEvents.h"
 #include "ui/controls/MessageListBox.h"
+#include "ui/controls/SearchFilterStrip.h"
 #include "ui/controls/wxHtmlListCtrl.h"
 #include "ui/controls/wxHtmlListHeaderWindow.h"
 #include "ui/controls/wxListHtmlHeaderData.h"
@@ -216,11 +217,20 @@ protected:
         const UI::MessageDetail* detail = m_window->GetFilter()->GetMessageScreen()->GetMessageDetail();
         ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
         Look(m_window, "OfferList");
-        // The list's filter strip, open above it.
+        // The list's filter strip, open above it; closed again with its close button, so
+        // the screen does not bring it back by itself.
         OfferList()->ShowHideFilter();
+        // As the screen's caption button does: the screens' holder lays out the strip.
+        m_window->GetFilter()->GetMessageScreen()->GetParent()->Layout();
         Pump();
         Look(m_window, "OfferListFilter");
-        OfferList()->ShowHideFilter();
+        if (wxWindow* close = m_window->FindWindow(Controls::SearchFilterStrip::ID_FILTER_CLOSE))
+        {
+            wxCommandEvent press(wxEVT_BUTTON, close->GetId());
+            press.SetEventObject(close);
+            close->GetEventHandler()->ProcessEvent(press);
+            Pump();
+        }
 
         // The balloons of the list: adding the first offer to the favourites, calling its seller.
         UI::MessagesView* list = OfferList();
