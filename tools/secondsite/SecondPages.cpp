@@ -57,7 +57,8 @@ std::string Pager(const std::string& query, size_t page, size_t pages)
     std::string html = "<nav class=\"seiten\"><ul>\n";
     if (page > 1)
         html += "<li>" + PageLink(query, page - 1, "&laquo; zur&uuml;ck", "prev") + "</li>\n";
-    for (size_t p = 1; p <= pages; ++p)
+    // A window of pages around the current one.
+    for (size_t p = page > 4 ? page - 4 : 1; p <= pages && p <= page + 4; ++p)
         html += "<li>" +
                 (p == page ? "<strong>" + std::to_string(p) + "</strong>" : PageLink(query, p, std::to_string(p), "")) +
                 "</li>\n";
