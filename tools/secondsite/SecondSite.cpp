@@ -89,13 +89,12 @@ private:
         }
         if (path == "/gebraucht/liste")
             return Send(response, HTTPResponse::HTTP_OK,
-                        SecondPages::Catalog(offers, CatalogRequestOf(uri), m_site.Settings().pageSize, m_site.Now()),
-                        html);
+                        SecondPages::Catalog(offers, CatalogRequestOf(uri), m_site.Settings().pageSize, Now()), html);
         if (StartsWith(path, "/gebraucht/inserat/") && NumberAt(path.substr(19), number, rest) &&
             number < offers.Count())
         {
             if (rest.empty())
-                return Send(response, HTTPResponse::HTTP_OK, SecondPages::Detail(offers, number, m_site.Now()), html);
+                return Send(response, HTTPResponse::HTTP_OK, SecondPages::Detail(offers, number, Now()), html);
             if (rest == "/ausstattung")
                 return Send(response, HTTPResponse::HTTP_OK, SecondPages::Equipment(offers, number), html);
         }
@@ -110,6 +109,9 @@ private:
                         DemoSite::Pictures::Phone(m_site.Masks(), offers.Get(number).phone), "image/png");
         return Send(response, HTTPResponse::HTTP_NOT_FOUND, SecondPages::NotFound(), html);
     }
+
+    /// "heute" and "gestern" are the days of the moment the page is made, as on a real site.
+    static int64_t Now() { return static_cast<int64_t>(std::time(nullptr)); }
 
     static SecondPages::CatalogRequest CatalogRequestOf(const Poco::URI& uri)
     {

@@ -57,7 +57,8 @@ public:
     std::string Address() const;
     const DemoSite::OfferGenerator& Generator() const { return m_generator; }
     size_t OfferCount() const { return m_generator.Count(); }
-    /// The time the pages take as now for "heute" and "gestern".
+    /// The time the site started (seconds since 1970). The pages write "heute" and "gestern"
+    /// for the days of the moment they are made.
     int64_t Now() const { return m_now; }
 
     /// Every request target received, in order, with the status answered:
