@@ -709,7 +709,7 @@ wxString Informer::GenerateMail(wxString& subject, wxString& title)
     const int limit = mailing->GetMaxMessagesInMail();
     MailDigest::Generate(*m_inform, limit > 0 ? static_cast<size_t>(limit) : 0, m_owner->GetBaseUrl(),
                          wxDateTime::Now(), mail);
-    m_mailedIds = mail.mailedIds;
+    m_mailedBatch = mail.newestBatch;
     if (mail.body.empty())
         return wxString();
     subject = mail.subject;
@@ -739,7 +739,7 @@ void Informer::OnTimerSendMail(wxTimerEvent&)
         const bool sent = model->SendMail(subject, title, body);
         m_relaying = false;
         if (sent)
-            MailDigest::MarkMailed(*m_inform, m_mailedIds);
+            MailDigest::MarkMailed(*m_inform, m_mailedBatch);
         return;
     }
     SmtpMailer& mailer = m_mailer->GetMailer();
@@ -750,7 +750,7 @@ void Informer::OnTimerSendMail(wxTimerEvent&)
     const wxString body = GenerateMail(subject, title);
     if (body.empty())
         return;
-    m_sendingIds = m_mailedIds;
+    m_sendingBatch = m_mailedBatch;
     // The worker reaches the window only by this queued event; the window waits for the
     // worker before it goes.
     m_mailer->Send(subject, title, body,
@@ -766,8 +766,8 @@ void Informer::OnMailSent(wxThreadEvent& event)
 {
     m_mailer->Finish();
     if (event.GetInt() == 1)
-        MailDigest::MarkMailed(*m_inform, m_sendingIds);
-    m_sendingIds.clear();
+        MailDigest::MarkMailed(*m_inform, m_sendingBatch);
+    m_sendingBatch = 0;
     if (m_mailDue)
     {
         m_mailDue = false;
