@@ -153,7 +153,9 @@ TEST(Manager, RequestDeletedAsItIsChosenIsCopiedBeforeItGoes)
         });
     std::thread engineThread([&] { manager->ProcessCriteria(); });
     chosen.get_future().wait();
-    // As the request tree deletes a request: off its page, the schedule rebuilt, then freed.
+    // As the request tree deletes a request: the model marks its run state deleted, the
+    // request leaves its page, the schedule is rebuilt, then the request is freed.
+    manager->Delete(request);
     engine.sites.page->GetCriterias().Remove(request);
     manager->UpdatePriorities();
     delete request;
