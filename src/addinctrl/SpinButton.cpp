@@ -17,26 +17,22 @@ namespace Dravnel::UI::Controls
 
 wxIMPLEMENT_DYNAMIC_CLASS(SpinButton, wxSpinButton);
 
-// clang-format off
-wxBEGIN_EVENT_TABLE(SpinButton, wxSpinButton)
-    EVT_PAINT(SpinButton::OnPaint)
-    EVT_ERASE_BACKGROUND(SpinButton::OnEraseBackground)
-wxEND_EVENT_TABLE()
-    // clang-format on
+namespace
+{
 
-    namespace {
-
-        const wxBitmap & Arrow(const char* name){static const wxBitmap up = Artwork::GetBitmap("SpinButton", "up_xpm");
-static const wxBitmap down = Artwork::GetBitmap("SpinButton", "down_xpm");
-static const wxBitmap upDisabled = Artwork::GetBitmap("SpinButton", "up_dis_xpm");
-static const wxBitmap downDisabled = Artwork::GetBitmap("SpinButton", "down_dis_xpm");
-const wxString key(name);
-if (key == "up_xpm")
-    return up;
-if (key == "down_xpm")
-    return down;
-return key == "up_dis_xpm" ? upDisabled : downDisabled;
-} // namespace Dravnel::UI::Controls
+const wxBitmap& Arrow(const char* name)
+{
+    static const wxBitmap up = Artwork::GetBitmap("SpinButton", "up_xpm");
+    static const wxBitmap down = Artwork::GetBitmap("SpinButton", "down_xpm");
+    static const wxBitmap upDisabled = Artwork::GetBitmap("SpinButton", "up_dis_xpm");
+    static const wxBitmap downDisabled = Artwork::GetBitmap("SpinButton", "down_dis_xpm");
+    const wxString key(name);
+    if (key == "up_xpm")
+        return up;
+    if (key == "down_xpm")
+        return down;
+    return key == "up_dis_xpm" ? upDisabled : downDisabled;
+}
 
 void DrawArrow(wxDC& dc, const wxBitmap& arrow, const wxRect& half)
 {
@@ -87,6 +83,13 @@ gboolean PressOnFace(GtkWidget* widget, GdkEventButton* event, gpointer data)
 #endif
 
 } // namespace
+
+// clang-format off
+wxBEGIN_EVENT_TABLE(SpinButton, wxSpinButton)
+    EVT_PAINT(SpinButton::OnPaint)
+    EVT_ERASE_BACKGROUND(SpinButton::OnEraseBackground)
+wxEND_EVENT_TABLE();
+// clang-format on
 
 SpinButton::SpinButton(wxWindow* parent, int id, const wxPoint& pos, const wxSize& size, long style,
                        const wxString& name)
