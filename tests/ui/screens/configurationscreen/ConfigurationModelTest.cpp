@@ -27,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/dir.h>
@@ -501,6 +502,9 @@ TEST_F(ConfigurationModelTest, TheAccountPageGetsTheUserCodeOnlyOverHttps)
             opened.push_back(url);
             return true;
         });
+    // The desktop's opener comes back however the test ends.
+    const std::unique_ptr<void, void (*)(void*)> restore(&opened,
+                                                         [](void*) { UI::Controls::UrlLauncher::SetOpener({}); });
     Show("Account");
     for (const Case& entry : cases)
     {
@@ -524,7 +528,6 @@ TEST_F(ConfigurationModelTest, TheAccountPageGetsTheUserCodeOnlyOverHttps)
                       log.Texts(wxLOG_Warning));
         }
     }
-    UI::Controls::UrlLauncher::SetOpener({});
 }
 
 class ConfigurationMonitoringTest : public ConfigurationModelTest
