@@ -422,6 +422,34 @@ TEST_F(MessageDetailTest, FormKeepsTheCharactersAFormReserves)
     EXPECT_EQ(std::string(description.utf8_str()), sent);
 }
 
+// The answer's escapes are read in one pass: an escaped backslash never starts the next
+// escape.
+TEST(DescriptionTranslationAnswer, EscapesAreReadFromLeftToRight)
+{
+    struct Case
+    {
+        const char* answer;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"("one\r\ntwo")", "one\r\ntwo"},
+        {R"("a \"quote\"")", "a \"quote\""},
+        {R"("C:\\r\\new")", R"(C:\r\new)"},
+        {R"("C:\\r\ntwo")", R"(C:\r\ntwo)"},
+        {R"("end\\")", R"(end\)"},
+        {R"("\\\"")", R"(\")"},
+        {R"("tab\t stays")", R"(tab\t stays)"},
+        {R"("lone\n stays")", R"(lone\n stays)"},
+    };
+    for (const Case& entry : cases)
+    {
+        wxString text;
+        wxString reason;
+        EXPECT_TRUE(UI::DescriptionTranslation::ReadAnswer(entry.answer, text, reason)) << entry.answer;
+        EXPECT_EQ(wxString(entry.text), text) << entry.answer;
+    }
+}
+
 TEST_F(MessageDetailTest, FailedTranslationStoresNothingAndTellsTheUser)
 {
     struct Case
