@@ -321,10 +321,9 @@ bool Manager::ProcessCriteria()
     m_hasPending.store(false);
     if (!copy)
     {
-        SearchCriteria* next = GetNextCriteriaAcordingExecuteList();
-        if (!next)
+        copy = CloneNextDueCriteria();
+        if (!copy)
             return false;
-        copy.reset(next->Clone());
     }
     WorkflowData* workflow = copy->GetWorkflowData();
     if (!workflow)
@@ -346,6 +345,17 @@ bool Manager::ProcessCriteria()
         m_hasPending.store(true);
     }
     return true;
+}
+
+std::unique_ptr<SearchCriteria> Manager::CloneNextDueCriteria()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    SearchCriteria* next = GetNextCriteriaAcordingExecuteList();
+    if (!next)
+        return nullptr;
+    if (m_chosenHook)
+        m_chosenHook();
+    return std::unique_ptr<SearchCriteria>(next->Clone());
 }
 
 void Manager::FinishRecord(size_t criteriaId, bool success)

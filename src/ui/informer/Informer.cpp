@@ -20,6 +20,7 @@
 #include "ui/informer/digest/DigestMailer.h"
 #include "ui/informer/digest/MailDigest.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/display.h>
@@ -339,8 +340,17 @@ void Informer::FillWindow()
             m_html->SetPage(error);
     }
     const bool single = m_unviewed == PAGE_CARS || m_unviewed == PAGE_INFORMATION || m_unviewed == PAGE_ERROR;
+    // The pages keep their text 74 pixels high, all the window has beside its strip and
+    // borders: the tab row goes below the page and the window grows by it while it shows.
+    int tabRow = 0;
     for (int kind : {PAGE_CARS, PAGE_INFORMATION, PAGE_ERROR})
-        GetTabButton(kind)->Show(!single && (m_unviewed & kind) != 0);
+    {
+        wxBitmapButton* tab = GetTabButton(kind);
+        tab->Show(!single && (m_unviewed & kind) != 0);
+        if (tab->IsShown())
+            tabRow = std::max(tabRow, tab->GetBestSize().y + 5);
+    }
+    SetSize(Width, Height + tabRow);
     if (activeSet && (last == PAGE_CARS || last == PAGE_INFORMATION || last == PAGE_ERROR))
         m_pageIcon->SetBitmap(IconOf(last));
     m_pageIcon->Refresh();
@@ -545,10 +555,13 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
     }
     m_owner->ActivateFilter();
 
-    // Batches leave the queue only on this thread, so what is found under the lock stays
-    // valid after it is released, while the tree opens the node.
+    // Engine threads free offer copies and whole batches under the cap on kept copies
+    // (`Inform::AddCatalogInformation`) as soon as the lock is released: what the tree needs
+    // is copied under it, the request as a copy of its own and the offer as its id. The
+    // pages and sites the copy points to are the model's, which outlive the batches.
+    std::unique_ptr<Core::SearchCriteria> request;
     std::unique_ptr<Core::CombinationCriteria> node;
-    const Core::CatalogItem* anchorOffer = nullptr;
+    size_t anchorId = 0;
     {
         wxCriticalSectionLocker locker(m_inform->GetLock());
         const Core::CatalogInformationArray& batches = m_inform->GetCatalogInformation();
@@ -568,7 +581,7 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
         }
         const Core::CatalogItemsInformation& first = *batches[anchor];
         if (first.GetKeptCount() > 0)
-            anchorOffer = (*first.items)[0];
+            anchorId = (*first.items)[0]->GetId();
         // The narrowest node that covers every unseen batch from the anchor down.
         int i = anchor;
         auto walk = [&](bool (*same)(const Core::CatalogItemsInformation&, const Core::CatalogItemsInformation&))
@@ -578,7 +591,10 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
             return i < 0 || batches[i]->shown;
         };
         if (walk(SameRequest))
-            node = std::make_unique<Core::CombinationCriteria>(first.criteria);
+        {
+            request.reset(first.criteria->Clone());
+            node = std::make_unique<Core::CombinationCriteria>(request.get());
+        }
         else if (walk(SamePage))
             node = std::make_unique<Core::CombinationCriteria>(PageOf(first));
         else if (walk(SameSite))
@@ -589,7 +605,7 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
             node = std::make_unique<Core::CombinationCriteria>(model ? model->GetGlobalSite() : nullptr);
         }
     }
-    m_owner->ShowFoundOffers(*node, anchorOffer);
+    m_owner->ShowFoundOffers(*node, anchorId);
     CloseWindow();
 }
 
@@ -703,7 +719,7 @@ wxString Informer::GenerateMail(wxString& subject, wxString& title)
     const int limit = mailing->GetMaxMessagesInMail();
     MailDigest::Generate(*m_inform, limit > 0 ? static_cast<size_t>(limit) : 0, m_owner->GetBaseUrl(),
                          wxDateTime::Now(), mail);
-    m_mailedIds = mail.mailedIds;
+    m_mailedBatch = mail.newestBatch;
     if (mail.body.empty())
         return wxString();
     subject = mail.subject;
@@ -733,7 +749,7 @@ void Informer::OnTimerSendMail(wxTimerEvent&)
         const bool sent = model->SendMail(subject, title, body);
         m_relaying = false;
         if (sent)
-            MailDigest::MarkMailed(*m_inform, m_mailedIds);
+            MailDigest::MarkMailed(*m_inform, m_mailedBatch);
         return;
     }
     SmtpMailer& mailer = m_mailer->GetMailer();
@@ -744,7 +760,7 @@ void Informer::OnTimerSendMail(wxTimerEvent&)
     const wxString body = GenerateMail(subject, title);
     if (body.empty())
         return;
-    m_sendingIds = m_mailedIds;
+    m_sendingBatch = m_mailedBatch;
     // The worker reaches the window only by this queued event; the window waits for the
     // worker before it goes.
     m_mailer->Send(subject, title, body,
@@ -760,8 +776,8 @@ void Informer::OnMailSent(wxThreadEvent& event)
 {
     m_mailer->Finish();
     if (event.GetInt() == 1)
-        MailDigest::MarkMailed(*m_inform, m_sendingIds);
-    m_sendingIds.clear();
+        MailDigest::MarkMailed(*m_inform, m_sendingBatch);
+    m_sendingBatch = 0;
     if (m_mailDue)
     {
         m_mailDue = false;
