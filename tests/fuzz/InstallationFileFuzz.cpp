@@ -8,6 +8,8 @@
 #include "core/proxyhandler/ProxyTestPage.h"
 
 #include <cstdlib>
+#include <cstring>
+#include <execinfo.h>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -20,14 +22,29 @@ namespace
 
 wxAssertHandler_t g_abortOnAssertion = nullptr;
 
+/// Whether wx's file configuration is on the call stack (its exported names show in the
+/// symbols of the stack).
+bool InFileConfig()
+{
+    void* frames[64];
+    const int count = ::backtrace(frames, 64);
+    char** names = ::backtrace_symbols(frames, count);
+    bool found = false;
+    for (int i = 0; names && i < count && !found; ++i)
+        found = std::strstr(names[i], "wxFileConfig") != nullptr;
+    std::free(names);
+    return found;
+}
+
 /// wx's file configuration asserts on its own bookkeeping when a file names a group twice or
-/// has a line with an empty key ("=value"), and then goes on reading; the program logs its
-/// assertions and goes on too. Only assertions of that parser are let through, so that the
+/// has a line with an empty key ("=value"), and on the format of one of its own messages
+/// about a malformed line, and then goes on reading; the program logs its assertions and
+/// goes on too. Only assertions raised inside that parser are let through, so that the
 /// sanitizers judge what follows them.
 void AllowFileConfigAssertions(const wxString& file, int line, const wxString& function, const wxString& condition,
                                const wxString& message)
 {
-    if (file.EndsWith("fileconf.cpp"))
+    if (file.EndsWith("fileconf.cpp") || InFileConfig())
         return;
     g_abortOnAssertion(file, line, function, condition, message);
 }
