@@ -833,11 +833,18 @@ TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
     EXPECT_GE(m_road->Scheduler()->GetUnfinishedCount(), 1u);
     ASSERT_TRUE(m_road->Start());
     ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+    // The last offer leaves the unfinished queue a moment before its run is counted as
+    // started, so the runs' counts alone can look settled while it is still being fetched:
+    // wait for the store to hold every offer complete as well.
     ASSERT_TRUE(WaitFor(
         [&]
         {
-            return m_road->Scheduler()->GetFinishedRuns() >= m_road->Scheduler()->GetStartedRuns() &&
-                   m_road->Scheduler()->GetFinishedRuns() >= 1;
+            if (m_road->Scheduler()->GetFinishedRuns() < m_road->Scheduler()->GetStartedRuns() ||
+                m_road->Scheduler()->GetFinishedRuns() < 1)
+                return false;
+            const auto rows = Query(folder.File("dravnel.db"), stored);
+            return rows.size() == Offers &&
+                   std::all_of(rows.begin(), rows.end(), [](const auto& row) { return row[3] == "2"; });
         }));
     const auto offers = Query(folder.File("dravnel.db"), stored);
     ASSERT_EQ(Offers, offers.size());
