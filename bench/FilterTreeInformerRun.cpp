@@ -61,7 +61,7 @@ public:
     wxTopLevelWindow* GetOwnerWindow() override { return m_frame; }
     bool IsProgramInFront() override { return false; }
     void ActivateFilter() override {}
-    void ShowFoundOffers(Core::CombinationCriteria&, const Core::CatalogItem*) override {}
+    void ShowFoundOffers(Core::CombinationCriteria&, size_t) override {}
     Core::ModelApp* GetModel() override { return nullptr; }
     wxString GetBaseUrl() const override { return "https://dravnel.test/en"; }
 

@@ -63,7 +63,7 @@ public:
     wxTopLevelWindow* GetOwnerWindow() override { return frame; }
     bool IsProgramInFront() override { return true; }
     void ActivateFilter() override {}
-    void ShowFoundOffers(CombinationCriteria&, const CatalogItem*) override {}
+    void ShowFoundOffers(CombinationCriteria&, size_t) override {}
     ModelApp* GetModel() override { return nullptr; }
     wxString GetBaseUrl() const override { return "https://dravnel.test/en"; }
     wxFrame* frame = nullptr;

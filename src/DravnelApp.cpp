@@ -20,6 +20,7 @@
 #include "core/authent/SecretServiceAccountStore.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/ModelApp.h"
+#include "core/proxyhandler/ProxyHandler.h"
 #include "data/AppLog.h"
 #include "data/CatalogFilter.h"
 #include "data/CatalogItems.h"
@@ -305,6 +306,9 @@ void DravnelApp::EndEngineWork(UI::WebViewHtmlExecutor* executor, const std::fun
 
 void DravnelApp::DeleteSingletons()
 {
+    // A Quit or Restart within the seconds of a proxy check: its workers read the full list
+    // and write the white list, so they end before anything is deleted.
+    Core::ProxyHandler::Stop();
     delete Core::Inform::GetInstance();
     delete Core::ImgConvertor::GetInstance();
     delete SystemInformation::GetInstance();

@@ -190,6 +190,10 @@ public:
     /// Lets every worker waiting for the hidden web view go, then runs `endEngine` (which
     /// waits for the engine's threads).
     static void EndEngineWork(UI::WebViewHtmlExecutor* executor, const std::function<void()>& endEngine);
+    /// Deletes the process-wide single instances in their fixed order at the program's end,
+    /// after a running proxy check has been stopped and joined (its workers use the proxy
+    /// lists).
+    static void DeleteSingletons();
 
     /// The first interval of the daily timer: a day after the usage counters' time, or one
     /// minute when that has already passed; a day when the time is not in the past.
@@ -211,7 +215,6 @@ private:
     void StartTimer();
     void OnTimer(wxTimerEvent& event);
     void OnQueryEndSession(wxCloseEvent& event);
-    void DeleteSingletons();
     void InstallSignalHandlers();
     wxString PagePath(const char* english, const char* german, const char* russian) const;
 

@@ -7,12 +7,17 @@
 #include "addinctrl/DravnelProgressDialog.h"
 #include "core/authent/AccountKeys.h"
 #include "core/authent/SecretServiceAccountStore.h"
+#include "core/proxyhandler/ProxyHandler.h"
+#include "core/proxyhandler/ProxyTestPage.h"
+#include "data/ProxiesInfo.h"
+#include "data/ProxyData.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
 
+#include <Poco/Net/ServerSocket.h>
 #include <Poco/Pipe.h>
 #include <Poco/PipeStream.h>
 #include <Poco/Process.h>
@@ -461,6 +466,25 @@ TEST_F(DravnelAppTest, EndingTheEngineLetsGoOfWorkersWaitingForTheWebView)
         EXPECT_EQ("", result);
     EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
     Pump();
+}
+
+TEST(DravnelApp, EndingDuringAProxyCheckJoinsItBeforeTheProxyListsGo)
+{
+    // Proxies that take the connection and never answer: each costs its worker the check's
+    // one-second time-out, so the check runs for seconds.
+    Poco::Net::ServerSocket silent(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
+    const unsigned short port = silent.address().port();
+    Core::ProxiesInfo* lists = Core::ProxiesInfo::GetInstance();
+    for (int i = 0; i < 64; ++i)
+        lists->Add(new Core::ProxyData("127.0.0.1", port, "", "", ""));
+    ASSERT_TRUE(Core::ProxyHandler::CheckProxies(Core::ProxyTestPage("http", "127.0.0.1", port)));
+    ASSERT_TRUE(Core::ProxyHandler::IsChecking());
+
+    DravnelApp::DeleteSingletons();
+
+    // No worker is left to write into freed lists or to make them anew.
+    EXPECT_FALSE(Core::ProxyHandler::IsChecking());
+    delete Core::ProxiesInfo::GetInstance();
 }
 
 class ReportProgressTest : public GuiTest

@@ -297,7 +297,8 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         m_referer = current;
                         for (const wxString& subPage : subPages)
                         {
-                            if (!Download(settings, subPage, level + 1, out))
+                            // Relative to the address that answered, as a browser reads it.
+                            if (!Download(settings, ResolveAddress(current, subPage), level + 1, out))
                                 return Fail();
                             if (command.IsStopped())
                                 break;

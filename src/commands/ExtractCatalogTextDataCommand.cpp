@@ -275,7 +275,8 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
             drop(item, key);
             continue;
         }
-        item->SetDetailUrls(value);
+        // Kept absolute, as the photos: the detail page is fetched later, without this page.
+        item->SetDetailUrls(ResolveAddress(walk.pageUrl, value));
         const int n = static_cast<int>(walk.offers.size());
         if (!walk.detailParameters->IsEmpty())
         {
@@ -446,6 +447,9 @@ wxString ExtractCatalogTextDataCommand::FindNextPage(const wxString& pageText)
     wxString parameters;
     if (ParseNextCatalogPage(pageText, number, url, parameters))
     {
+        // A pager writes its links relative to the page ("?page=2") as often as not.
+        const ClassValue* pageUrl = HasVariable("CatalogPageUrl") ? GetVariableValue("CatalogPageUrl") : nullptr;
+        url = ResolveAddress(pageUrl ? pageUrl->GetString() : wxString(), url);
         SetGlobal("CatalogPageNumber", ClassValue(number));
         SetGlobal("NextCatalogPageParameters", ClassValue(parameters));
     }

@@ -460,10 +460,12 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
             client.SetProxy(proxyHost, proxyPort);
         // The address of a picture is no value of the parameter: a picture that cannot be
         // read leaves the value empty rather than storing its address as, say, a phone number.
-        const wxString file = wxHTTPClient::GetFile(value, client, &cookies, wxString());
+        // The picture's address is read from the page and may be relative to it.
+        const wxString address = ResolveAddress(referer, value);
+        const wxString file = wxHTTPClient::GetFile(address, client, &cookies, wxString());
         if (file.empty())
         {
-            wxLogError("The picture '%s' of parameter '%s' could not be downloaded; its value stays empty.", value,
+            wxLogError("The picture '%s' of parameter '%s' could not be downloaded; its value stays empty.", address,
                        parameter->GetName());
             value.clear();
             continue;
@@ -472,8 +474,8 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
         const bool read = ReadPicture(reader, file, text, block->GetTreshold()) > 0;
         wxRemoveFile(file);
         if (!read)
-            wxLogError("No symbol could be read from the picture '%s' of parameter '%s'; its value stays empty.", value,
-                       parameter->GetName());
+            wxLogError("No symbol could be read from the picture '%s' of parameter '%s'; its value stays empty.",
+                       address, parameter->GetName());
         value = read ? JoinLines(text) : wxString();
     }
     return true;

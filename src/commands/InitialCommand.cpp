@@ -324,9 +324,9 @@ bool InitialCommand::InitInputData()
             offer->GetIndexs()->Add(value);
         }
     }
-    // The offer now travels with the run: the context no longer hands it out.
-    GetContext()->SetCatalog(nullptr);
-    GetResult()->GetOutputData().Add(offer);
+    // The offer now travels with the run's result; until here the context owned it, so a
+    // refresh that ends earlier (no session, nothing to fetch) frees it with the run.
+    GetResult()->GetOutputData().Add(GetContext()->TakeCatalog().release());
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 namespace Dravnel::Core
 {
@@ -37,6 +38,9 @@ struct CatalogItemsInformation
     /// Offers found but no longer held: the sink freed their copies to bound its memory
     /// (see `Inform::SetKeptOffersLimit`). They still count.
     size_t freed = 0;
+    /// The batch's place in the order of arrival, set by the sink as it queues it (from 1);
+    /// a batch folded into an older one leaves only the older one's number.
+    uint64_t serial = 0;
 };
 
 } // namespace Dravnel::Core

@@ -81,6 +81,7 @@ void Inform::AddCatalogInformation(CatalogItemsInformation* batch)
         FreeBatch(batch);
         return;
     }
+    batch->serial = ++m_lastSerial;
     Add(batch);
     m_keptOffers += batch->GetKeptCount();
     m_foundOffers += batch->GetCount();
@@ -187,11 +188,26 @@ bool Inform::ClearCatalogInformation(ClearType type, const CatalogItem* item)
         }
         break;
     }
+    ReleaseShownAndMailed();
+    return result;
+}
+
+void Inform::MarkMailedUpTo(uint64_t serial)
+{
+    wxCriticalSectionLocker locker(m_lock);
+    int newest = static_cast<int>(GetCount()) - 1;
+    while (newest >= 0 && m_items[newest]->serial > serial)
+        --newest;
+    MarkBack(newest, &CatalogItemsInformation::mailed);
+    ReleaseShownAndMailed();
+}
+
+void Inform::ReleaseShownAndMailed()
+{
     for (size_t i = 0; i < GetCount(); ++i)
         if (m_items[i] && m_items[i]->shown && m_items[i]->mailed)
             Release(i);
     Compact();
-    return result;
 }
 
 void Inform::RemoveDataFromCatalogInformation(const ArraySizeT& ids)

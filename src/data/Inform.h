@@ -3,6 +3,7 @@
 #include "data/CatalogInformationArray.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <unordered_map>
 #include <wx/string.h>
@@ -100,6 +101,11 @@ public:
     /// queue): later batches still wait for mail. Every other case returns false. Never
     /// touches the tool tip.
     bool ClearCatalogInformation(ClearType type, const CatalogItem* item);
+    /// Marks as mailed the newest batch queued no later than the batch numbered `serial`
+    /// (`CatalogItemsInformation::serial`) and every older one down to the first already
+    /// mailed, then frees every batch that is both shown and mailed. A digest marks what it
+    /// covered this way: its offers' copies may have been freed by the cap meanwhile.
+    void MarkMailedUpTo(uint64_t serial);
     /// Deletes the queued offers with these ids, frees batches left empty and recounts the
     /// tool tip.
     void RemoveDataFromCatalogInformation(const ArraySizeT& ids);
@@ -152,6 +158,8 @@ private:
     void Compact();
     static void FreeBatch(CatalogItemsInformation* batch);
     void SetToolTipText(const wxString& text);
+    /// Frees every batch that is both shown and mailed.
+    void ReleaseShownAndMailed();
 
     mutable wxCriticalSection m_lock;
     wxString m_errorMessage;
@@ -165,6 +173,8 @@ private:
     /// and go: engine threads add hundreds of batches a second, and walking a queue of
     /// thousands of batches on each, under the lock, would stall the main thread.
     size_t m_keptOffers = 0;
+    /// The number given to the last batch queued.
+    uint64_t m_lastSerial = 0;
     size_t m_foundOffers = 0;
     /// Every batch before this position holds no copies (the oldest are freed first).
     size_t m_copylessPrefix = 0;

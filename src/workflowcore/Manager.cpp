@@ -320,10 +320,9 @@ bool Manager::ProcessCriteria()
     std::unique_ptr<SearchCriteria> copy = std::move(m_pending);
     if (!copy)
     {
-        SearchCriteria* next = GetNextCriteriaAcordingExecuteList();
-        if (!next)
+        copy = CloneNextDueCriteria();
+        if (!copy)
             return false;
-        copy.reset(next->Clone());
     }
     WorkflowData* workflow = copy->GetWorkflowData();
     if (!workflow)
@@ -344,6 +343,17 @@ bool Manager::ProcessCriteria()
         m_pending = std::move(copy);
     }
     return true;
+}
+
+std::unique_ptr<SearchCriteria> Manager::CloneNextDueCriteria()
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    SearchCriteria* next = GetNextCriteriaAcordingExecuteList();
+    if (!next)
+        return nullptr;
+    if (m_chosenHook)
+        m_chosenHook();
+    return std::unique_ptr<SearchCriteria>(next->Clone());
 }
 
 void Manager::FinishRecord(size_t criteriaId, bool success)

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -110,6 +111,9 @@ public:
     bool IsDeleted(size_t criteriaId) const;
     /// When the request's last successful run ended; invalid without one in this session.
     wxDateTime GetLastSearch(size_t criteriaId) const;
+    /// Called on the engine thread once the next due request is chosen and before it is
+    /// copied, with the scheduler's lock held; tests use it to act in between.
+    void SetChosenHook(std::function<void()> hook) { m_chosenHook = std::move(hook); }
 
 private:
     /// One slot of a site's line: the model's request and, once looked up, its run-state
@@ -129,6 +133,9 @@ private:
     Slot* GetNextCriteria();
     /// The same with the lock already held.
     Slot* NextSlot();
+    /// A copy of the next due request, made under the lock: the model deletes a request
+    /// once the schedule no longer holds it, and the rebuild waits for the lock.
+    std::unique_ptr<SearchCriteria> CloneNextDueCriteria();
     /// A throw-away "Runtime" request for the offer's page, or null.
     SearchCriteria* CreateCriteria(const CatalogItem* item) const;
     void ApplyCounts();
@@ -160,6 +167,7 @@ private:
     std::atomic<uint64_t> m_startedRuns{0};
     std::atomic<uint64_t> m_finishedRuns{0};
     std::atomic<uint64_t> m_steps{0};
+    std::function<void()> m_chosenHook;
 };
 
 } // namespace Dravnel::Core

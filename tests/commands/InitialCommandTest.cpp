@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 #include <thread>
 
 namespace
@@ -118,6 +119,17 @@ TEST(InitialCommand, WithoutScriptTheRunStops)
     EXPECT_EQ("Can't initalize the RenderScript!", harness.command->GetResult()->GetCommandError());
 }
 
+/// An offer that counts how often it is deleted.
+class CountedOffer : public CatalogItem
+{
+public:
+    explicit CountedOffer(int& deleted) : m_deleted(deleted) {}
+    ~CountedOffer() override { ++m_deleted; }
+
+private:
+    int& m_deleted;
+};
+
 /// A refresh of one offer: what the command hands on for the offer's progress state.
 struct OfferCase
 {
@@ -140,15 +152,17 @@ TEST_P(OneOfferRefresh, HandsOnTheDetailPageOrThePhotos)
     PageServer server;
     server.Route("/start", [](HTTPServerRequest&, HTTPServerResponse& response, int)
                  { PageServer::Send(response, 200, Html, "<main>start</main>"); });
-    SessionRun run(server, "", "");
+    int deleted = 0;
+    auto runHolder = std::make_unique<SessionRun>(server, "", "");
+    SessionRun& run = *runHolder;
     run.harness.data.GetNextCommandIds().Add(CommandTypeID(COMMAND_TYPE_DOWNLOAD_HTML, 2));
     run.harness.data.GetNextCommandIds().Add(CommandTypeID(COMMAND_TYPE_DOWNLOAD_FILE, 3));
-    auto* offer = new CatalogItem();
+    auto* offer = new CountedOffer(deleted);
     offer->SetId(5);
     offer->SetProgressStateId(c.progress);
     offer->SetDetailUrls("http://site/offer/5");
     offer->SetBigImagesUrls(c.photos);
-    run.harness.context.SetCatalog(offer);
+    run.harness.context.SetCatalog(std::unique_ptr<CatalogItem>(offer));
 
     ASSERT_TRUE(run.harness.Run());
     CommandResultData* result = run.harness.command->GetResult();
@@ -171,8 +185,31 @@ TEST_P(OneOfferRefresh, HandsOnTheDetailPageOrThePhotos)
     else
     {
         EXPECT_EQ("<none>", run.harness.Output("PageNumbers"));
-        delete offer; // nothing to fetch: the offer stays with the run
+        EXPECT_EQ(offer, run.harness.context.GetCatalog()) << "nothing to fetch: the offer stays with the run";
     }
+    // Handed on with the result or left with the run: freed once, when the run ends.
+    runHolder.reset();
+    EXPECT_EQ(1, deleted);
+}
+
+TEST(InitialCommand, OneOfferRefreshWithoutASessionFreesTheOfferWithTheRun)
+{
+    int deleted = 0;
+    {
+        // Nothing listens at the start address: every round of the session download fails.
+        CommandHarness harness(COMMAND_TYPE_INITIAL, "http://127.0.0.1:1/start", "GET", 1);
+        harness.SetConst("SessionParamNamesInUrl", new ClassValue(wxString()));
+        harness.SetConst("SessionParamNamesInCookies", new ClassValue(wxString()));
+        harness.SetConst("SessionParamNamesInHeader", new ClassValue(wxString()));
+        harness.SetConst("ExpiredSessionTimeInMin", new ClassValue(20));
+        auto* offer = new CountedOffer(deleted);
+        offer->SetId(5);
+        offer->SetProgressStateId(16);
+        harness.context.SetCatalog(std::unique_ptr<CatalogItem>(offer));
+        EXPECT_FALSE(harness.Run());
+        EXPECT_EQ(0, deleted) << "the run still holds it";
+    }
+    EXPECT_EQ(1, deleted);
 }
 
 INSTANTIATE_TEST_SUITE_P(

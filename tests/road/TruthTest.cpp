@@ -39,6 +39,7 @@
 #include "factory/commands/AbstractCommand.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/Tally.h"
 #include "support/TestPaths.h"
 #include "ui/controls/MessageListBox.h"
 #include "ui/htmldetaiupdater/HtmlPageText.h"
@@ -70,46 +71,6 @@ namespace
 {
 
 using DemoSite::Offer;
-
-/// Right answers out of all, per field, with the first few wrong ones for the failure text.
-class Tally
-{
-public:
-    void Add(const std::string& field, bool right, const std::string& where)
-    {
-        Count& count = m_counts[field];
-        ++count.total;
-        if (right)
-            ++count.right;
-        else if (count.wrong.size() < 3)
-            count.wrong.push_back(where);
-        if (std::find(m_order.begin(), m_order.end(), field) == m_order.end())
-            m_order.push_back(field);
-    }
-    /// Prints every figure, and fails every field with a wrong answer.
-    void Report() const
-    {
-        for (const std::string& field : m_order)
-        {
-            const Count& count = m_counts.at(field);
-            std::cout << "[ truth ] " << count.right << "/" << count.total << " " << field << " right" << std::endl;
-            std::string wrong;
-            for (const std::string& where : count.wrong)
-                wrong += "\n  " + where;
-            EXPECT_EQ(count.total, count.right) << field << wrong;
-        }
-    }
-
-private:
-    struct Count
-    {
-        size_t right = 0;
-        size_t total = 0;
-        std::vector<std::string> wrong;
-    };
-    std::map<std::string, Count> m_counts;
-    std::vector<std::string> m_order;
-};
 
 std::string Utf8(const wxString& text) { return text.utf8_string(); }
 
@@ -316,7 +277,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     EXPECT_GT(relative, 0u);
     EXPECT_GT(m_site.Sessions().size(), 2u);
 
-    Tally tally;
+    Tally tally("truth");
     const wxDateTime now = wxDateTime::Now();
     for (size_t number = 0; number < m_site.OfferCount(); ++number)
     {

@@ -6,7 +6,9 @@
 #include "support/LogCapture.h"
 #include "workflowcore/threads/GroupWorkflowThreads.h"
 
+#include <future>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace Dravnel::Test
 {
@@ -129,6 +131,41 @@ TEST(Manager, DeletedRequestNeverStartsAgain)
     EXPECT_TRUE(manager->Delete(request));
     EngineClock::SetFixedTime(NOON_30 + 100000);
     EXPECT_FALSE(manager->ProcessCriteria());
+}
+
+TEST(Manager, RequestDeletedAsItIsChosenIsCopiedBeforeItGoes)
+{
+    MonitorFixture engine;
+    SearchCriteria* request = engine.AddRequest(7);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    ASSERT_TRUE(manager->Start());
+    // The engine thread stops between choosing the request and copying it, long enough for
+    // the main thread to delete it, unless the deletion has to wait for the copy.
+    std::promise<void> chosen;
+    std::promise<void> deleted;
+    std::shared_future<void> deletedSeen = deleted.get_future().share();
+    manager->SetChosenHook(
+        [&]
+        {
+            chosen.set_value();
+            deletedSeen.wait_for(std::chrono::milliseconds(300));
+        });
+    std::thread engineThread([&] { manager->ProcessCriteria(); });
+    chosen.get_future().wait();
+    // As the request tree deletes a request: the model marks its run state deleted, the
+    // request leaves its page, the schedule is rebuilt, then the request is freed.
+    manager->Delete(request);
+    engine.sites.page->GetCriterias().Remove(request);
+    manager->UpdatePriorities();
+    delete request;
+    deleted.set_value();
+    engineThread.join();
+    manager->SetChosenHook(nullptr);
+
+    engine.gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == 1; }));
+    EXPECT_EQ(1u, manager->GetStartedRuns()) << "the copy of the request ran";
 }
 
 TEST(Manager, StopMakesEveryRequestDueAgain)

@@ -25,11 +25,7 @@ public:
     bool Run(FakeCommand& command)
     {
         // Stands in for the initial command, which takes over a refresh's offer copy.
-        if (CatalogItem* offer = command.GetContext()->GetCatalog())
-        {
-            command.GetContext()->SetCatalog(nullptr);
-            delete offer;
-        }
+        command.GetContext()->TakeCatalog();
         std::unique_lock<std::mutex> lock(m_lock);
         ++m_entered;
         m_changed.notify_all();

@@ -221,7 +221,8 @@ DemoAccount::Outcome DemoAccount::WriteSettings(const wxString& path, const wxSt
     return WRITTEN;
 }
 
-DemoAccount::Outcome DemoAccount::AddSearchRequest(const wxString& siteFolder, wxString& error)
+DemoAccount::Outcome DemoAccount::AddSearchRequest(const wxString& siteFolder, wxString& error,
+                                                   const wxString& siteFile)
 {
     // The defaults of a new request come from the settings store; the program's own file
     // is not read here, so that a damaged one is left for the program to repair.
@@ -243,7 +244,7 @@ DemoAccount::Outcome DemoAccount::AddSearchRequest(const wxString& siteFolder, w
     // The classifieds site's pages belong to the global site's pages: read that first,
     // free it last.
     std::unique_ptr<Core::WebSite> global = ReadSite(reader, siteFolder + "/global.site", 0, error);
-    std::unique_ptr<Core::WebSite> site = global ? ReadSite(reader, siteFolder + "/demosite.site", 1, error) : nullptr;
+    std::unique_ptr<Core::WebSite> site = global ? ReadSite(reader, siteFolder + "/" + siteFile, 1, error) : nullptr;
     Outcome outcome = FAILED;
     if (site && site->GetWebPages().IsEmpty())
         error = wxString::Format("The site definition in \"%s\" has no page.", siteFolder);

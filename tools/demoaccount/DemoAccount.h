@@ -43,13 +43,14 @@ public:
     static Outcome WriteSettings(const wxString& path, const wxString& accountsFile, wxString& error);
 
     /// When the database "dravnel.db" of the user data folder (made when missing) holds no
-    /// search request at all, adds one on the first page of the demo classifieds site, read
-    /// with the global site from "demosite.site" and "global.site" in `siteFolder` (as the
-    /// demo site writes them for its running address). The request is what the program's
+    /// search request at all, adds one on the first page of the classifieds site read from
+    /// `siteFile` (the demo's "demosite.site") with the global site from "global.site" in
+    /// `siteFolder` (as the demo site writes them for its running address). The request is what the program's
     /// editor makes of a new one: the page's default or any-value for each parameter, the
     /// default priority, offer count and refresh period of the settings store, and in each
     /// checked text field (a price) the widest bound its check allows.
-    static Outcome AddSearchRequest(const wxString& siteFolder, wxString& error);
+    static Outcome AddSearchRequest(const wxString& siteFolder, wxString& error,
+                                    const wxString& siteFile = "demosite.site");
 };
 
 } // namespace Dravnel::DemoAccount

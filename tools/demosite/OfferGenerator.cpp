@@ -68,10 +68,8 @@ const char* const RichPhrases[] = {
 };
 constexpr size_t RichPhraseCount = sizeof(RichPhrases) / sizeof(RichPhrases[0]);
 
-/// The offers that exist when recent dates start are published this far apart; the newest
-/// of them this long before the end of recent dates; offers added later a minute apart
-/// after it.
-constexpr int64_t RecentStep = 37 * 60;
+/// The newest of the offers that exist when recent dates start is published this long before
+/// the end of recent dates; offers added later a minute apart after it.
 constexpr int64_t RecentNewest = 2 * 60 * 60;
 constexpr int64_t AddedStep = 60;
 
@@ -216,8 +214,8 @@ Offer OfferGenerator::Get(size_t number) const
     else
     {
         if (number < m_recentCount)
-            offer.publishedTime =
-                m_variety.recentUntil - RecentNewest - static_cast<int64_t>(m_recentCount - 1 - number) * RecentStep;
+            offer.publishedTime = m_variety.recentUntil - RecentNewest -
+                                  static_cast<int64_t>(m_recentCount - 1 - number) * m_variety.recentStep;
         else
             offer.publishedTime =
                 m_variety.recentUntil - RecentNewest + static_cast<int64_t>(number + 1 - m_recentCount) * AddedStep;

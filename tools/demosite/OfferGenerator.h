@@ -66,11 +66,12 @@ struct Variety
     /// as HTML entities.
     bool richTexts = false;
     /// Seconds since 1970; not 0: the offers that exist at the start are published every
-    /// 37 minutes up to this time (the newest 37 minutes before it), so that their times
-    /// fall in every hour of today, yesterday and the days before; offers added later are
-    /// published a minute after it each. 0: every offer i is published at 2024-01-01 00:00
-    /// plus 7 minutes times i.
+    /// `recentStep` seconds up to this time (the newest two hours before it), so that their
+    /// times fall in every hour of today, yesterday and the days before; offers added later
+    /// are published a minute after it each. 0: every offer i is published at 2024-01-01
+    /// 00:00 plus 7 minutes times i.
     int64_t recentUntil = 0;
+    int64_t recentStep = 37 * 60;
 };
 
 /// Offers computed from a seed and their number alone: nothing is kept per offer, so a

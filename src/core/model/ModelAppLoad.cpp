@@ -116,6 +116,7 @@ bool ModelApp::LoadWebSites(ILoading* loading)
     std::unique_ptr<DravnelAuthentication> client = MakeClient(account);
     client->SetNotify(loading);
     bool goOn = true;
+    bool prioritiesRestored = false;
 
     if (!CheckVersion(*client))
         goOn = m_loadState == LOAD_NO_INTERNET;
@@ -187,6 +188,7 @@ bool ModelApp::LoadWebSites(ILoading* loading)
                     m_provider->UpdateOfflineData(sites);
                     wxLogMessage("Get proxies");
                     SitesConfig(&sites).Restore();
+                    prioritiesRestored = true;
                     m_loadState = client->IsDBFullyLoaded() ? LOAD_COMPLETE : LOAD_INCOMPLETE;
                 }
             }
@@ -196,6 +198,11 @@ bool ModelApp::LoadWebSites(ILoading* loading)
 
     if (sites.IsEmpty())
         FillOfflineNames();
+    // Sites of the site cache after a failed download, or the off-line names, take the
+    // user's stored priorities too: the loaded data writes them back when it goes, and
+    // their defaults would overwrite the user's choice.
+    if (!prioritiesRestored && !sites.IsEmpty())
+        SitesConfig(&sites).Restore();
 
     if (goOn || !sites.IsEmpty())
     {

@@ -21,7 +21,9 @@ wxThread::ExitCode CheckProxyThread::Entry()
     {
         // The full list does not change while the check runs; this slot is this worker's alone.
         ProxyData* proxy = (*lists->GetList())[i];
-        if (wxHTTPClient::CheckProxy(proxy, m_url, m_expected))
+        // At the program's end the rest of the slice is dropped as failing proxies: the full
+        // list is emptied without freeing its entries.
+        if (!ProxyHandler::IsStopAsked() && wxHTTPClient::CheckProxy(proxy, m_url, m_expected))
             lists->AddToWhiteList(proxy);
         else
             delete proxy;

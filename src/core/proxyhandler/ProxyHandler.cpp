@@ -6,6 +6,7 @@
 #include "data/ProxyData.h"
 
 #include <Poco/Event.h>
+#include <atomic>
 #include <memory>
 #include <wx/log.h>
 
@@ -26,6 +27,9 @@ Poco::Event& IdleEvent()
     (void)once;
     return idle;
 }
+
+/// Set by `Stop` until every worker has ended.
+std::atomic<bool> s_stopAsked{false};
 
 /// The workers of the last check, until the main thread joins them. Never freed: a check
 /// still running when the program ends must not have its threads deleted under it.
@@ -120,6 +124,18 @@ int ProxyHandler::GetThreadCount()
     wxCriticalSectionLocker locker(ProxiesInfo::GetInstance()->GetLock());
     return m_threadCount;
 }
+
+void ProxyHandler::Stop()
+{
+    s_stopAsked = true;
+    // No time-out: the lists may only go once no worker uses them, and each worker now ends
+    // after its current fetch, which its own time-out bounds.
+    IdleEvent().wait();
+    JoinWorkers();
+    s_stopAsked = false;
+}
+
+bool ProxyHandler::IsStopAsked() { return s_stopAsked.load(); }
 
 bool ProxyHandler::WaitUntilIdle(long timeoutMs)
 {

@@ -20,7 +20,8 @@ class ProxyTestPage;
 /// the one that guards the white list, so exactly one worker sees it reach 0. The workers
 /// are joined by the main thread (when it waits for the end of a check, or starts the next
 /// one), so that once `WaitUntilIdle` says idle no worker runs any more, not even the end of
-/// its thread.
+/// its thread. `Stop` ends a running check early and joins it, so that the program's end
+/// can delete the proxy lists.
 class ProxyHandler
 {
 public:
@@ -46,6 +47,13 @@ public:
     /// worker then ended. The proxy lists must not be deleted while a check runs: the
     /// workers use them.
     static bool WaitUntilIdle(long timeoutMs);
+    /// Ends a running check before the proxy lists go (the program's end): each worker
+    /// finishes the proxy it is fetching through, deletes the rest of its slice unchecked,
+    /// as failing proxies, and reports. Returns once every worker has ended and been joined;
+    /// at once when no check runs. Main thread.
+    static void Stop();
+    /// Whether `Stop` asked the workers to end (read by the workers between proxies).
+    static bool IsStopAsked();
 
 private:
     static int m_threadCount;

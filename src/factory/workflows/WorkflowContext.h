@@ -1,6 +1,9 @@
 #pragma once
 
+#include "data/CatalogItem.h"
 #include "factory/AbstractContext.h"
+
+#include <memory>
 
 namespace Dravnel::Core
 {
@@ -9,25 +12,34 @@ class CatalogItem;
 class SharedData;
 
 /// The context of one workflow run: a copy of the engine's context taken when the run
-/// starts, the run's own shared values and the offer of a one-offer refresh. Owns neither.
+/// starts, the run's own shared values (not owned) and the offer of a one-offer refresh,
+/// which it owns until the initial command takes it over: a run that ends before, or
+/// finds nothing to fetch for the offer, frees it with its context.
 class WorkflowContext : public AbstractContext
 {
 public:
-    /// Copies the engine context as it stands now; `catalog` is null for an ordinary run.
+    /// Copies the engine context as it stands now and takes the offer (null for an
+    /// ordinary run).
     WorkflowContext(const AbstractContext& engine, SharedData* commandsSharedData, CatalogItem* catalog)
         : AbstractContext(engine), m_commandsSharedData(commandsSharedData), m_catalog(catalog)
     {
     }
+    WorkflowContext(const WorkflowContext&) = delete;
+    WorkflowContext& operator=(const WorkflowContext&) = delete;
 
     /// The run's workflow-wide values, one map per workflow index.
     SharedData* GetCommandsSharedData() const { return m_commandsSharedData; }
-    /// The offer a one-offer refresh runs for; the initial command takes it over.
-    CatalogItem* GetCatalog() const { return m_catalog; }
-    void SetCatalog(CatalogItem* catalog) { m_catalog = catalog; }
+    /// The offer a one-offer refresh runs for, while the context holds it; else null.
+    CatalogItem* GetCatalog() const { return m_catalog.get(); }
+    /// Hands the offer over (the initial command passes it on with its result); the
+    /// context holds none afterwards.
+    std::unique_ptr<CatalogItem> TakeCatalog() { return std::move(m_catalog); }
+    /// Gives the context an offer to own, freeing the one it held.
+    void SetCatalog(std::unique_ptr<CatalogItem> catalog) { m_catalog = std::move(catalog); }
 
 private:
     SharedData* m_commandsSharedData; // not owned
-    CatalogItem* m_catalog;           // not owned
+    std::unique_ptr<CatalogItem> m_catalog;
 };
 
 } // namespace Dravnel::Core

@@ -6,7 +6,6 @@ class wxTopLevelWindow;
 
 namespace Dravnel::Core
 {
-class CatalogItem;
 class CombinationCriteria;
 class ModelApp;
 } // namespace Dravnel::Core
@@ -32,9 +31,10 @@ public:
     virtual bool IsProgramInFront();
     /// Makes the search-request page the active navigator page.
     virtual void ActivateFilter() = 0;
-    /// Opens the node in the search-request tree and selects the offer in the tree's offer
-    /// list (none for null). The node and the offer are valid during the call only.
-    virtual void ShowFoundOffers(Core::CombinationCriteria& node, const Core::CatalogItem* anchor) = 0;
+    /// Opens the node in the search-request tree and selects the offer with the id
+    /// `anchorId` in the tree's offer list (none for 0). The node is valid during the call
+    /// only.
+    virtual void ShowFoundOffers(Core::CombinationCriteria& node, size_t anchorId) = 0;
     /// The central model (not owned): the mail relay and the mail templates, the global
     /// site; null when there is none.
     virtual Core::ModelApp* GetModel() = 0;

@@ -545,10 +545,13 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
     }
     m_owner->ActivateFilter();
 
-    // Batches leave the queue only on this thread, so what is found under the lock stays
-    // valid after it is released, while the tree opens the node.
+    // Engine threads free offer copies and whole batches under the cap on kept copies
+    // (`Inform::AddCatalogInformation`) as soon as the lock is released: what the tree needs
+    // is copied under it, the request as a copy of its own and the offer as its id. The
+    // pages and sites the copy points to are the model's, which outlive the batches.
+    std::unique_ptr<Core::SearchCriteria> request;
     std::unique_ptr<Core::CombinationCriteria> node;
-    const Core::CatalogItem* anchorOffer = nullptr;
+    size_t anchorId = 0;
     {
         wxCriticalSectionLocker locker(m_inform->GetLock());
         const Core::CatalogInformationArray& batches = m_inform->GetCatalogInformation();
@@ -568,7 +571,7 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
         }
         const Core::CatalogItemsInformation& first = *batches[anchor];
         if (first.GetKeptCount() > 0)
-            anchorOffer = (*first.items)[0];
+            anchorId = (*first.items)[0]->GetId();
         // The narrowest node that covers every unseen batch from the anchor down.
         int i = anchor;
         auto walk = [&](bool (*same)(const Core::CatalogItemsInformation&, const Core::CatalogItemsInformation&))
@@ -578,7 +581,10 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
             return i < 0 || batches[i]->shown;
         };
         if (walk(SameRequest))
-            node = std::make_unique<Core::CombinationCriteria>(first.criteria);
+        {
+            request.reset(first.criteria->Clone());
+            node = std::make_unique<Core::CombinationCriteria>(request.get());
+        }
         else if (walk(SamePage))
             node = std::make_unique<Core::CombinationCriteria>(PageOf(first));
         else if (walk(SameSite))
@@ -589,7 +595,7 @@ void Informer::OnLinkCliked(wxHtmlLinkEvent&)
             node = std::make_unique<Core::CombinationCriteria>(model ? model->GetGlobalSite() : nullptr);
         }
     }
-    m_owner->ShowFoundOffers(*node, anchorOffer);
+    m_owner->ShowFoundOffers(*node, anchorId);
     CloseWindow();
 }
 
@@ -703,7 +709,7 @@ wxString Informer::GenerateMail(wxString& subject, wxString& title)
     const int limit = mailing->GetMaxMessagesInMail();
     MailDigest::Generate(*m_inform, limit > 0 ? static_cast<size_t>(limit) : 0, m_owner->GetBaseUrl(),
                          wxDateTime::Now(), mail);
-    m_mailedIds = mail.mailedIds;
+    m_mailedBatch = mail.newestBatch;
     if (mail.body.empty())
         return wxString();
     subject = mail.subject;
@@ -733,7 +739,7 @@ void Informer::OnTimerSendMail(wxTimerEvent&)
         const bool sent = model->SendMail(subject, title, body);
         m_relaying = false;
         if (sent)
-            MailDigest::MarkMailed(*m_inform, m_mailedIds);
+            MailDigest::MarkMailed(*m_inform, m_mailedBatch);
         return;
     }
     SmtpMailer& mailer = m_mailer->GetMailer();
@@ -744,7 +750,7 @@ void Informer::OnTimerSendMail(wxTimerEvent&)
     const wxString body = GenerateMail(subject, title);
     if (body.empty())
         return;
-    m_sendingIds = m_mailedIds;
+    m_sendingBatch = m_mailedBatch;
     // The worker reaches the window only by this queued event; the window waits for the
     // worker before it goes.
     m_mailer->Send(subject, title, body,
@@ -760,8 +766,8 @@ void Informer::OnMailSent(wxThreadEvent& event)
 {
     m_mailer->Finish();
     if (event.GetInt() == 1)
-        MailDigest::MarkMailed(*m_inform, m_sendingIds);
-    m_sendingIds.clear();
+        MailDigest::MarkMailed(*m_inform, m_sendingBatch);
+    m_sendingBatch = 0;
     if (m_mailDue)
     {
         m_mailDue = false;

@@ -3,6 +3,7 @@
 #include "data/IInformer.h"
 
 #include <atomic>
+#include <cstdint>
 #include <memory>
 #include <vector>
 #include <wx/bitmap.h>
@@ -154,10 +155,10 @@ private:
     Configuration::FieldInfo* m_useExInformer;
     Configuration::FieldInfo* m_whenShowInformer;
     Configuration::FieldInfo* m_showTime;
-    /// The offers written into the last digest built, newest first (the first is the
-    /// first mailed offer), and those of the digest under way.
-    std::vector<size_t> m_mailedIds;
-    std::vector<size_t> m_sendingIds;
+    /// The newest batch of the last digest built and of the digest under way (the queue's
+    /// batch numbers); 0 for none.
+    uint64_t m_mailedBatch = 0;
+    uint64_t m_sendingBatch = 0;
     std::unique_ptr<DigestMailer> m_mailer;
     /// The mail templates came from the content service.
     bool m_templatesFetched = false;

@@ -183,7 +183,7 @@ public:
     void EndInfoDialog() override;
     void ShowDockIcon(bool show) override;
     wxTopLevelWindow* GetOwnerWindow() override { return this; }
-    void ShowFoundOffers(Core::CombinationCriteria& node, const Core::CatalogItem* anchor) override;
+    void ShowFoundOffers(Core::CombinationCriteria& node, size_t anchorId) override;
     Core::ModelApp* GetModel() override { return m_model; }
     wxString GetBaseUrl() const override { return m_pages.base; }
 

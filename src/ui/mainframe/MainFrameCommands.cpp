@@ -6,6 +6,7 @@
 #include "core/model/IModelHost.h"
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
+#include "core/views/IItemsViewControler.h"
 #include "data/CatalogFilter.h"
 #include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
@@ -449,14 +450,20 @@ void MainFrame::OnNewMessage(wxCommandEvent&)
         Player().Play(m_soundPath->GetValue().GetString());
 }
 
-void MainFrame::ShowFoundOffers(Core::CombinationCriteria& node, const Core::CatalogItem* anchor)
+void MainFrame::ShowFoundOffers(Core::CombinationCriteria& node, size_t anchorId)
 {
     ActivateFilter();
     if (!m_filterTree)
         return;
     m_filterTree->ActivateItemByCriteria(&node);
-    if (anchor && m_filterTree->GetMessageScreen())
-        m_filterTree->GetMessageScreen()->GetItemsView(false)->SelectCatalog(anchor);
+    if (anchorId == 0 || !m_filterTree->GetMessageScreen())
+        return;
+    // The offer is looked up in the list the tree has just opened.
+    MessagesView* view = m_filterTree->GetMessageScreen()->GetItemsView(false);
+    Core::IItemsViewControler* controler = view ? view->GetControler() : nullptr;
+    Core::CatalogItems* items = controler ? controler->GetItemsView() : nullptr;
+    if (Core::CatalogItem* anchor = items ? items->Find(anchorId) : nullptr)
+        view->SelectCatalog(anchor);
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)

@@ -97,20 +97,27 @@ WebPage* Road::Page() const { return m_demo ? m_demo->GetWebPages()[0] : nullptr
 
 bool Road::WriteDefinition(std::string& error)
 {
-    const std::string source = DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json";
-    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py", source,
-                                      m_options.folder.utf8_string(), "--address", m_options.address};
-    if (Poco::Process::launch("python3", args).wait() != 0)
+    // The global site comes from the demo's source; another site's source holds its own site.
+    std::vector<std::string> sources = {DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json"};
+    if (!m_options.definition.empty())
+        sources.push_back(m_options.definition);
+    for (const std::string& source : sources)
     {
-        error = "make_sitedef.py failed for " + m_options.address;
-        return false;
+        const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py", source,
+                                          m_options.folder.utf8_string(), "--address", m_options.address};
+        if (Poco::Process::launch("python3", args).wait() != 0)
+        {
+            error = "make_sitedef.py failed for " + source + " at " + m_options.address;
+            return false;
+        }
     }
     RegisterSiteCommands();
     m_global.reset(m_reader.GetWebSite(ReadBytes(m_options.folder + "/global.site").c_str(), 0));
-    m_demo.reset(m_reader.GetWebSite(ReadBytes(m_options.folder + "/demosite.site").c_str(), 1));
+    m_demo.reset(
+        m_reader.GetWebSite(ReadBytes(m_options.folder + "/" + wxString::FromUTF8(m_options.siteFile)).c_str(), 1));
     if (!m_global || !m_demo || m_demo->GetWebPages().IsEmpty())
     {
-        error = "the site reader refused the demo definition";
+        error = "the site reader refused the definition " + m_options.siteFile;
         return false;
     }
     m_sites.Add(m_global.get());

@@ -1,7 +1,8 @@
 #pragma once
 
-// The whole road as the program drives it: the demo site's definition written for a running
-// site and read by the site reader, a fresh database, one search request on page "Cars",
+// The whole road as the program drives it: a site's definition (the demo site's unless told
+// otherwise) written for a running site and read by the site reader, a fresh database, one
+// search request on the site's first page,
 // the command service holders, and the engine created over the sites. Used by the road
 // tests, by the child process that the reliability test kills, and by the benchmark.
 
@@ -61,8 +62,12 @@ class Road
 public:
     struct Options
     {
-        /// The demo site's address, "http://127.0.0.1:<port>".
+        /// The site's address, "http://127.0.0.1:<port>".
         std::string address;
+        /// The readable source of the site's definition and the file it writes for the site,
+        /// beside the global site of the demo's source; empty: the demo site's.
+        std::string definition;
+        std::string siteFile = "demosite.site";
         /// Where the definition, the database and the files go.
         wxString folder;
         bool photos = true;

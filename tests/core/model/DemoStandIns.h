@@ -1,8 +1,9 @@
 #pragma once
 
 // The local demo as scripts/run sets it up, for tests that run the program's model against
-// it: the stand-in content service over the demo site's definition, the installation values
-// naming the service, the demo account and the demo's search request.
+// it (or against another local classifieds site): the stand-in content service over the
+// site's definition, the installation values naming the service, the demo account and a
+// search request on the site.
 
 #include "ContentService.h"
 #include "DemoAccount.h"
@@ -15,9 +16,11 @@
 #include "support/TestPaths.h"
 
 #include <Poco/File.h>
+#include <Poco/Path.h>
 #include <Poco/Process.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <vector>
 #include <wx/filename.h>
 
 namespace Dravnel::Test
@@ -34,21 +37,42 @@ public:
     void End() { m_model.reset(); }
 };
 
-/// For a running demo site: its definition written for its address into
+/// The definition a stand-in service offers: the readable sources make_sitedef.py writes
+/// (the first holds the global site), the service settings naming the written files, and the
+/// classifieds site's file among them.
+struct StandInDefinition
+{
+    std::vector<std::string> sources;
+    std::string accounts;
+    std::string siteFile;
+
+    /// The demo site's.
+    static StandInDefinition Demo()
+    {
+        return {{DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json"},
+                DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts",
+                "demosite.site"};
+    }
+};
+
+/// For a running classifieds site at `address`: its definition written for the address into
 /// "<home>/run/sitedef", the service started over it, the installation values naming the
-/// service read by the holder, the demo account stored and the demo's request written into
-/// the holder's database. Fails the test (fatally) on any error; call it through
-/// ASSERT_NO_FATAL_FAILURE.
-inline void StartDemoStandIns(const DemoSite::DemoSite& site, DemoModel& model, ContentService::ContentService& service)
+/// service read by the holder, the demo account stored and a request on the site's first
+/// page written into the holder's database. Fails the test (fatally) on any error; call it
+/// through ASSERT_NO_FATAL_FAILURE.
+inline void StartStandIns(const std::string& address, const StandInDefinition& definition, DemoModel& model,
+                          ContentService::ContentService& service)
 {
     const wxString sitedef = model.HomeDir().File("run/sitedef");
     ASSERT_TRUE(wxFileName::Mkdir(sitedef, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
-    const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py",
-                                      DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", sitedef.utf8_string(),
-                                      "--address", site.Address()};
-    ASSERT_EQ(0, Poco::Process::launch("python3", args).wait());
-    Poco::File(DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.accounts").copyTo(sitedef.utf8_string());
-    const wxString accounts = sitedef + "/demosite.accounts";
+    for (const std::string& source : definition.sources)
+    {
+        const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py", source,
+                                          sitedef.utf8_string(), "--address", address};
+        ASSERT_EQ(0, Poco::Process::launch("python3", args).wait()) << source;
+    }
+    Poco::File(definition.accounts).copyTo(sitedef.utf8_string());
+    const wxString accounts = sitedef + "/" + wxString::FromUTF8(Poco::Path(definition.accounts).getFileName());
 
     ContentService::ContentService::Options options;
     options.accountsFile = accounts.utf8_string();
@@ -63,8 +87,15 @@ inline void StartDemoStandIns(const DemoSite::DemoSite& site, DemoModel& model, 
     ASSERT_NE(DemoAccount::DemoAccount::FAILED,
               DemoAccount::DemoAccount::StoreAccount(accounts, model.Accounts(), setupError))
         << setupError;
-    ASSERT_EQ(DemoAccount::DemoAccount::WRITTEN, DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError))
+    ASSERT_EQ(DemoAccount::DemoAccount::WRITTEN,
+              DemoAccount::DemoAccount::AddSearchRequest(sitedef, setupError, wxString::FromUTF8(definition.siteFile)))
         << setupError;
+}
+
+/// StartStandIns for a running demo site and the demo's definition, as scripts/run sets it up.
+inline void StartDemoStandIns(const DemoSite::DemoSite& site, DemoModel& model, ContentService::ContentService& service)
+{
+    StartStandIns(site.Address(), StandInDefinition::Demo(), model, service);
 }
 
 /// What the application does at its end, for a demo run's model: the model (engine

@@ -9,6 +9,7 @@
 #include "core/ILoading.h"
 #include "core/authent/AccountData.h"
 #include "core/authent/AccountKeys.h"
+#include "core/model/SitesConfig.h"
 #include "core/model/StorageData.h"
 #include "core/proxyhandler/ProxyHandler.h"
 #include "core/proxyhandler/ProxyTestPage.h"
@@ -19,6 +20,7 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/ExistMessageHash.h"
 #include "data/MomentText.h"
+#include "data/Priority.h"
 #include "data/ProxiesInfo.h"
 #include "data/ProxyData.h"
 #include "data/SearchCriteria.h"
@@ -284,6 +286,31 @@ TEST_F(ModelLoadTest, StoppedServiceGivesTheOfflineNamesOfTheFirstLanguageThatHa
         ASSERT_EQ(1u, Sites().GetCount()) << c.name;
         EXPECT_EQ(c.site, Sites()[0]->GetName()) << c.name;
     }
+}
+
+TEST_F(ModelLoadTest, OfflineStartKeepsTheGlobalSitesStoredPriority)
+{
+    m_service.Stop();
+    ASSERT_TRUE(Model().GetDataBaseProvider()->CreateDB("INSERT INTO OffLineSite VALUES(7, 3, 'Global three');"));
+    // The user's choice for the global site, from an earlier run with the service.
+    wxVariant stored{wxVariantList()};
+    for (const wxVariant& value : {wxVariant(7L), wxVariant(4.0), wxVariant(false)})
+        stored.Append(value);
+    Field("Core", "SitesConfig")->GetValue() = stored;
+
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    ASSERT_EQ(ModelApp::LOAD_NO_INTERNET, Model().GetLoadState());
+    ASSERT_EQ(1u, Sites().GetCount());
+    EXPECT_DOUBLE_EQ(4.0, Sites()[0]->GetPriority()->GetPower());
+    EXPECT_FALSE(Sites()[0]->IsEnabled());
+
+    // What the loaded data writes back when it goes.
+    Core::SitesConfig(&Sites()).Store();
+    const wxVariant& after = Field("Core", "SitesConfig")->GetValue();
+    ASSERT_EQ(3u, after.GetCount());
+    EXPECT_EQ(7L, after[0].GetLong());
+    EXPECT_DOUBLE_EQ(4.0, after[1].GetDouble());
+    EXPECT_FALSE(after[2].GetBool());
 }
 
 TEST_F(ModelLoadTest, ServiceOutcomesGiveTheLoadStates)

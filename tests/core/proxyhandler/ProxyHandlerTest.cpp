@@ -273,6 +273,43 @@ TEST_F(ProxyCheck, CallerReturnsAtOnceAndNoSecondCheckStartsMeanwhile)
     EXPECT_TRUE(ProxiesInfo::GetInstance()->GetList()->IsEmpty());
 }
 
+TEST_F(ProxyCheck, StopEndsEachWorkerAfterItsCurrentProxyAndDropsTheRest)
+{
+    TinyProxy p("proxyP");
+    ASSERT_TRUE(p.IsReady());
+    // Every fetch runs into the one-second time-out: unstopped, the last worker would take
+    // ten seconds over its ten proxies.
+    Dravnel::DemoSite::Fault slow;
+    slow.kind = Dravnel::DemoSite::FaultKind::Slow;
+    slow.count = 0;
+    slow.delayMs = 20000;
+    m_site.SetFault("/templates/", slow);
+    for (int i = 0; i < 40; ++i)
+        Add(p.Port());
+    ASSERT_TRUE(ProxyHandler::CheckProxies(m_page));
+
+    ProxyHandler::Stop();
+
+    // Every worker has ended and the full list is empty: the lists can go (the fixture
+    // deletes them; the sanitizer sees a proxy freed twice or never).
+    EXPECT_FALSE(ProxyHandler::IsChecking());
+    EXPECT_FALSE(ProxyHandler::IsStopAsked());
+    EXPECT_EQ(0u, FullCount());
+    EXPECT_TRUE(WhiteList().empty());
+    EXPECT_LE(TestPageVias().size(), 16u) << "one fetch at most per worker";
+}
+
+TEST_F(ProxyCheck, StopWithoutACheckReturnsAtOnceAndTheNextCheckRuns)
+{
+    TinyProxy p("proxyP");
+    ASSERT_TRUE(p.IsReady());
+    ProxyHandler::Stop();
+    ProxyData* proxy = Add(p.Port());
+    ASSERT_TRUE(ProxyHandler::CheckProxies(m_page));
+    ASSERT_TRUE(ProxyHandler::WaitUntilIdle(CheckEndMs));
+    EXPECT_EQ(std::vector<ProxyData*>{proxy}, WhiteList());
+}
+
 TEST_F(ProxyCheck, WithoutTestPageNothingStarts)
 {
     Add(FreeLoopbackPort());

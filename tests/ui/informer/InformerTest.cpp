@@ -16,6 +16,7 @@
 #include "ui/informer/IInformerOwner.h"
 #include "ui/informer/digest/DigestMailer.h"
 
+#include <functional>
 #include <thread>
 #include <vector>
 #include <wx/bmpbuttn.h>
@@ -38,11 +39,13 @@ public:
     wxTopLevelWindow* GetOwnerWindow() override { return frame; }
     bool IsProgramInFront() override { return inFront; }
     void ActivateFilter() override { calls.push_back("activate"); }
-    void ShowFoundOffers(CombinationCriteria& node, const CatalogItem* anchor) override
+    void ShowFoundOffers(CombinationCriteria& node, size_t anchor) override
     {
+        if (beforeShow)
+            beforeShow();
         nodeType = node.GetType();
         nodeName = node.GetName();
-        anchorId = anchor ? anchor->GetId() : 0;
+        anchorId = anchor;
         calls.push_back("show");
     }
     ModelApp* GetModel() override { return model; }
@@ -55,6 +58,8 @@ public:
     int nodeType = -1;
     wxString nodeName;
     size_t anchorId = 0;
+    /// Runs as the tree is asked to open the node, before the node is read.
+    std::function<void()> beforeShow;
 };
 
 class InformerTest : public GuiTest
@@ -396,6 +401,29 @@ TEST_F(InformerTest, LinkClickOpensTheNarrowestNodeOfTheUnseenBatches)
         EXPECT_FALSE(m_informer->IsShown());
         EXPECT_EQ("", Flags()) << "seen and, without a digest, mailed";
     }
+}
+
+TEST_F(InformerTest, LinkClickOutlivesTheBatchesTheCapFreesMeanwhile)
+{
+    Inform::GetInstance()->SetKeptOffersLimit(4);
+    GetFrame()->Hide();
+    Found(m_offers.used, 7, 1, 2);
+    Found(m_offers.used, 7, 3, 2);
+    ASSERT_TRUE(m_informer->IsShown());
+    // While the tree opens the node, an engine thread queues more offers than the cap keeps:
+    // the clicked batches lose their offer copies and the newer one, folded into the older,
+    // its request.
+    m_owner.beforeShow = [this] { m_offers.Queue(m_offers.used, 8, 100, 4); };
+    wxHtmlLinkEvent link(m_informer->GetHtmlView()->GetId(), wxHtmlLinkInfo("cars"));
+    link.SetEventObject(m_informer->GetHtmlView());
+    m_informer->GetHtmlView()->ProcessWindowEvent(link);
+    m_owner.beforeShow = nullptr;
+
+    EXPECT_EQ((std::vector<wxString>{"activate", "show"}), m_owner.calls);
+    EXPECT_EQ(2, m_owner.nodeType);
+    EXPECT_EQ("AUTOLAND/Used/Request 7", m_owner.nodeName);
+    EXPECT_EQ(3u, m_owner.anchorId) << "the first offer of the newest clicked batch";
+    Pump();
 }
 
 TEST_F(InformerTest, LinkClickWithoutBatchesBringsTheOwnerForwardAndKeepsThePopUp)

@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <map>
-#include <unordered_set>
 #include <utility>
 #include <wx/intl.h>
 
@@ -127,13 +126,17 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
     mail.body.clear();
     mail.count = 0;
     mail.mailedIds.clear();
+    mail.newestBatch = 0;
     wxCriticalSectionLocker locker(inform.GetLock());
     const Core::CatalogInformationArray& batches = inform.GetCatalogInformation();
+    // Offers whose copies the cap freed still count in the queue, but no row can show
+    // them: the mail counts only what it can list, so its note speaks of the limit alone.
     for (size_t i = batches.GetCount(); i > 0 && !batches[i - 1]->mailed; --i)
-        mail.count += batches[i - 1]->GetCount();
+        mail.count += batches[i - 1]->GetKeptCount();
     if (mail.count == 0)
         return false;
     const int count = static_cast<int>(mail.count);
+    mail.newestBatch = batches[batches.GetCount() - 1]->serial;
 
     mail.subject =
         _("Dravnel") + wxString::Format(": %d %s", count, mail.count == 1 ? _("car was found") : _("cars were found"));
@@ -177,24 +180,10 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
     return true;
 }
 
-void MailDigest::MarkMailed(Core::Inform& inform, const std::vector<size_t>& mailedIds)
+void MailDigest::MarkMailed(Core::Inform& inform, uint64_t newestBatch)
 {
-    const std::unordered_set<size_t> ids(mailedIds.begin(), mailedIds.end());
-    wxCriticalSectionLocker locker(inform.GetLock());
-    const Core::CatalogInformationArray& batches = inform.GetCatalogInformation();
-    for (size_t i = batches.GetCount(); i > 0; --i)
-    {
-        const Core::CatalogItemsInformation& batch = *batches[i - 1];
-        const size_t kept = batch.GetKeptCount();
-        for (size_t k = 0; k < kept; ++k)
-        {
-            if (ids.count((*batch.items)[k]->GetId()) == 0)
-                continue;
-            // The sink marks from the newest batch that starts with this offer.
-            inform.ClearCatalogInformation(Core::Inform::MARK_MAILED, (*batch.items)[0]);
-            return;
-        }
-    }
+    if (newestBatch != 0)
+        inform.MarkMailedUpTo(newestBatch);
 }
 
 wxString MailDigest::OfferTime(const wxDateTime& created)

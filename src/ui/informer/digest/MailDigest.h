@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -29,10 +30,13 @@ public:
         wxString title;
         /// Empty when there is nothing new to mail.
         wxString body;
-        /// Offers counted, written or not (the limit may leave some out).
+        /// Offers counted, written or not (the limit may leave some out): those whose copies
+        /// the queue still holds, the only ones a mail can list.
         size_t count = 0;
         /// Ids of the offers written, newest first; the first is the "first mailed offer".
         std::vector<size_t> mailedIds;
+        /// The number of the newest batch the digest covers (`CatalogItemsInformation::serial`).
+        uint64_t newestBatch = 0;
     };
 
     /// Builds the digest of the batches not yet mailed, at most `limit` offer rows; the
@@ -41,11 +45,11 @@ public:
     /// body and subject and title unchanged, when nothing new waits.
     static bool Generate(Core::Inform& inform, size_t limit, const wxString& baseUrl, const wxDateTime& now,
                          Mail& mail);
-    /// Marks the mailed batches once a mail was accepted: from the newest batch that still
-    /// holds one of the mailed offers (found again by id: a batch may have been freed
-    /// while the mail was under way), down to the first batch already mailed. Batches that
-    /// came during the send stay waiting. Nothing happens when none holds any of them.
-    static void MarkMailed(Core::Inform& inform, const std::vector<size_t>& mailedIds);
+    /// Marks the mailed batches once a mail was accepted: from the newest batch the mail
+    /// covered (`Mail::newestBatch`, a number that outlives the offer copies the cap may
+    /// free while the mail is under way) down to the first batch already mailed. Batches
+    /// that came during the send stay waiting; 0 marks nothing.
+    static void MarkMailed(Core::Inform& inform, uint64_t newestBatch);
 
     /// The time column: the date alone for an offer stored at exactly midnight, else the
     /// time of day, in the locale's formats (local time); "-" without a valid time.

@@ -111,7 +111,7 @@ TEST_F(MailDigestTest, LimitWritesItsRowsThenTheNoteOnTheOffersLeftOut)
     EXPECT_EQ(20u, mail.mailedIds.back());
 
     // All 130 are marked, the 30 left out too: the note told the user about them.
-    MailDigest::MarkMailed(*inform, mail.mailedIds);
+    MailDigest::MarkMailed(*inform, mail.newestBatch);
     EXPECT_EQ("mmmm", Mailed());
 }
 
@@ -235,7 +235,7 @@ TEST_F(MailDigestTest, MarkingFindsTheMailedOffersAgainByIdAndLeavesLaterBatches
     Core::ArraySizeT deleted;
     deleted.Add(3);
     inform->RemoveDataFromCatalogInformation(deleted);
-    MailDigest::MarkMailed(*inform, mail.mailedIds);
+    MailDigest::MarkMailed(*inform, mail.newestBatch);
     EXPECT_EQ("mm-", Mailed());
 
     // Nothing of the mail left in the queue: nothing is marked.
@@ -243,8 +243,59 @@ TEST_F(MailDigestTest, MarkingFindsTheMailedOffersAgainByIdAndLeavesLaterBatches
     Core::ArraySizeT all;
     all.Add(5);
     inform->RemoveDataFromCatalogInformation(all);
-    MailDigest::MarkMailed(*inform, next.mailedIds);
+    MailDigest::MarkMailed(*inform, next.newestBatch);
     EXPECT_EQ("mm", Mailed());
+}
+
+TEST_F(MailDigestTest, BatchesWhoseCopiesTheCapFreesDuringTheSendAreMarkedAndNotMailedAgain)
+{
+    offers.Queue(offers.used, 7, 1, 2);
+    offers.Queue(offers.vans, 8, 3, 2);
+    const MailDigest::Mail mail = Build();
+    ASSERT_EQ(4u, mail.count);
+    // While the mail is under way the engine queues more than the cap keeps: both mailed
+    // batches lose their offer copies.
+    inform->SetKeptOffersLimit(3);
+    offers.Queue(offers.used, 9, 5, 3);
+    ASSERT_EQ(3u, inform->GetKeptOffers());
+
+    MailDigest::MarkMailed(*inform, mail.newestBatch);
+    EXPECT_EQ("mm-", Mailed());
+    const MailDigest::Mail next = Build();
+    EXPECT_EQ("Dravnel: 3 cars were found", next.subject);
+    EXPECT_EQ(wxString::npos, next.body.find("Request 7"));
+    EXPECT_EQ(wxString::npos, next.body.find("Request 8"));
+}
+
+TEST_F(MailDigestTest, SubjectAndNoteCountOnlyTheOffersTheMailCanList)
+{
+    struct Case
+    {
+        const char* name;
+        size_t limit;
+        const char* subject;
+        /// The note's number of offers left out; 0: no note.
+        int leftOut;
+    };
+    const Case cases[] = {
+        {"under the limit", 100, "Dravnel: 2 cars were found", 0},
+        {"over the limit", 1, "Dravnel: 2 cars were found", 1},
+    };
+    // The cap frees the oldest batch's three copies: they still count in the queue, but no
+    // row can show them.
+    inform->SetKeptOffersLimit(2);
+    offers.Queue(offers.used, 7, 1, 3);
+    offers.Queue(offers.used, 8, 4, 2);
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const MailDigest::Mail mail = Build(c.limit);
+        EXPECT_EQ(c.subject, mail.subject);
+        EXPECT_EQ(c.limit < 2 ? 1u : 2u, CountOccurrences(mail.body, "<td class=\"Cell4\">"));
+        const wxString note = wxString::Format("from them %d were not included", c.leftOut);
+        EXPECT_EQ(c.leftOut > 0, mail.body.find(note) != wxString::npos) << mail.body;
+        EXPECT_EQ(c.leftOut > 0, mail.body.find("Not all cars") != wxString::npos);
+    }
 }
 
 TEST_F(MailDigestTest, WebAddressesAreHttpAndHttpsOnly)

@@ -1,0 +1,247 @@
+// The second classifieds site's truth through the whole program: the stand-in content
+// service offers the site with its definition written from the README alone (other HTML than
+// the demo's, relative links everywhere, "€ 12.500,-", "gestern, 23:49", numeric entities),
+// the program's model loads it and runs its request until the site has nothing new, and the
+// user opens every offer's photos. Then, offer by offer, what the site holds is compared with
+// what is stored and with what the offer list and the offer page show; the figures are
+// printed ("29/29 phones right").
+
+#include "DemoStandIns.h"
+#include "SecondPages.h"
+#include "SecondSite.h"
+#include "TestHttpServer.h"
+#include "commands/CommandCreators.h"
+#include "core/model/StorageData.h"
+#include "data/ArraySizeT.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemImages.h"
+#include "data/CatalogItemImagesHandler.h"
+#include "data/CatalogItems.h"
+#include "data/CombinationCriteria.h"
+#include "data/ItemOrGroupData.h"
+#include "data/MeasureUI.h"
+#include "data/SearchCriteria.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
+#include "database/DataBaseProvider.h"
+#include "support/GuiTest.h"
+#include "support/Tally.h"
+#include "support/TestPaths.h"
+#include "ui/controls/MessageListBox.h"
+#include "ui/htmldetaiupdater/HtmlPageText.h"
+#include "ui/messagedetail/MessageDetail.h"
+#include "ui/messagedetail/ModelViewsHost.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
+#include "workflowcore/data/EngineClock.h"
+#include "workflowcore/data/SearchCriteriaExecuteItem.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+#include <wx/image.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+class SecondSiteTruthTest : public GuiTest
+{
+protected:
+    SecondSiteTruthTest()
+    {
+        m_model.Start();
+        TrustTestAuthority();
+        Core::EngineClock::UseSystemTime();
+        m_start = Core::EngineClock::Now();
+        Core::EngineClock::SetFixedTime(m_start);
+    }
+    ~SecondSiteTruthTest() override
+    {
+        UI::IOfferViewsHost::Set(nullptr);
+        EndDemoModel(m_model);
+        Core::EngineClock::UseSystemTime();
+        m_service.Stop();
+        m_site.Stop();
+    }
+
+    Core::Manager& Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
+
+    /// Waits until no run is under way and no unfinished offer waits; false after 90 s.
+    bool Settle()
+    {
+        return WaitFor(
+            [&]
+            {
+                Core::Manager& scheduler = Scheduler();
+                return scheduler.GetUnfinishedCount() == 0 &&
+                       scheduler.GetFinishedRuns() >= scheduler.GetStartedRuns() && !scheduler.HasPending();
+            },
+            90000);
+    }
+
+    /// Lets the request run once more: the engine's clock passes its refresh period.
+    bool RunAgain(const Core::SearchCriteria& request)
+    {
+        const int64_t period =
+            std::max<int64_t>(request.GetPage()->GetWebSite()->GetMinimumRefreshTime(),
+                              Core::SearchCriteriaExecuteItem::GetRefreshPeriod(request.GetRefreshTimePeriod()));
+        const uint64_t started = Scheduler().GetStartedRuns();
+        m_moved += period + 1;
+        Core::EngineClock::SetFixedTime(m_start + m_moved);
+        return WaitFor([&] { return Scheduler().GetStartedRuns() > started; }, 90000) && Settle();
+    }
+
+    DemoModel m_model;
+    SecondSite::SecondSite m_site;
+    ContentService::ContentService m_service;
+    ModelViewsHost m_viewsHost;
+    int64_t m_start = 0;
+    int64_t m_moved = 0;
+};
+
+TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
+{
+    SecondSite::SecondSite::Options siteOptions;
+    siteOptions.seed = 31;
+    siteOptions.offers = 24;
+    std::string error;
+    ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
+    StandInDefinition definition;
+    definition.sources = {DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json",
+                          DRAVNEL_SOURCE_DIR "/tools/secondsite/sitedef/secondsite.json"};
+    definition.accounts = DRAVNEL_SOURCE_DIR "/tools/secondsite/sitedef/secondsite.accounts";
+    definition.siteFile = "secondsite.site";
+    ASSERT_NO_FATAL_FAILURE(StartStandIns(m_site.Address(), definition, m_model, m_service));
+
+    Core::RegisterSiteCommands();
+    Core::ModelApp& model = m_model.Model();
+    ASSERT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
+    RecordingLoading loading;
+    ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
+    Core::WebSite* second = nullptr;
+    for (Core::WebSite* site : model.GetStorageData()->GetSites())
+        if (site->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS)
+            second = site;
+    ASSERT_NE(nullptr, second);
+    EXPECT_EQ("Zweite Kleinanzeigen", second->GetName());
+    Core::WebPage* page = second->GetWebPages()[0];
+    ASSERT_EQ(1u, page->GetCriterias().GetCount());
+    Core::SearchCriteria* cars = page->GetCriterias()[0];
+    cars->SetMaxMessagesCount(500);
+    ASSERT_TRUE(model.UpdateCriteria(cars, false));
+
+    ASSERT_TRUE(model.GetCore()->Start());
+    ASSERT_TRUE(WaitFor([&] { return Scheduler().GetStartedRuns() >= 1; }, 90000) && Settle());
+    ASSERT_TRUE(RunAgain(*cars));
+
+    // The user opens every offer's photos: the others than the first come.
+    Core::DataBaseProvider& store = *model.GetDataBaseProvider();
+    Core::ArraySizeT ids;
+    ASSERT_TRUE(store.FillArrayCatalogIds("SELECT catalogId FROM CatalogItem WHERE progressStateId = 2;", ids));
+    for (size_t id : ids)
+    {
+        std::unique_ptr<Core::CatalogItem> offer = store.GetCatalogItemById(id);
+        ASSERT_TRUE(offer);
+        if (offer->GetBigImagesUrls().empty())
+            continue;
+        ASSERT_TRUE(WaitFor([&] { return model.GetCore()->Process(offer.get()); }, 90000)) << id;
+    }
+    ASSERT_TRUE(Settle());
+    model.GetCore()->Stop();
+
+    // What the list shows, by offer number.
+    m_viewsHost.model = &model;
+    UI::IOfferViewsHost::Set(&m_viewsHost);
+    Core::CombinationCriteria node(page);
+    Core::CatalogItems listed;
+    ASSERT_TRUE(store.ShowCatalogItems(&node, &listed));
+    const wxString detailPrefix = wxString::FromUTF8(m_site.Address() + "/gebraucht/inserat/");
+    std::map<size_t, std::vector<Core::CatalogItem*>> shown;
+    for (size_t row = 0; row < listed.GetCount(); ++row)
+        if (Core::ItemOrGroupData* entry = listed[row]; !entry->IsGroup() && entry->GetItem())
+            if (Core::CatalogItem* offer = entry->GetItem()->GetCatalogItem())
+            {
+                ASSERT_TRUE(store.UploadCatalogItem(offer));
+                wxString number;
+                ASSERT_TRUE(offer->GetDetailUrls().StartsWith(detailPrefix, &number)) << offer->GetDetailUrls();
+                shown[static_cast<size_t>(std::stoul(number.utf8_string()))].push_back(offer);
+            }
+
+    const auto utf8 = [](const wxString& text) { return text.utf8_string(); };
+    Tally tally("second site truth");
+    const wxDateTime now = wxDateTime::Now();
+    for (size_t number = 0; number < m_site.OfferCount(); ++number)
+    {
+        const DemoSite::Offer truth = m_site.Generator().Get(number);
+        const std::string where = "offer " + std::to_string(number);
+        const std::vector<Core::CatalogItem*>& copies = shown[number];
+        tally.Add("offers listed once", copies.size() == 1, where + ": " + std::to_string(copies.size()));
+        if (copies.size() != 1 || truth.expired)
+            continue;
+        Core::CatalogItem& offer = *copies[0];
+        tally.Add("offers whole", offer.GetProgressStateId() == (truth.photos >= 2 ? 4 : 2),
+                  where + ": progress " + std::to_string(offer.GetProgressStateId()));
+        const int currency = truth.currency == "EUR" ? 801 : 800;
+        tally.Add("prices and currencies", offer.GetPrice() == truth.price && offer.GetCurrencyId() == currency,
+                  where + ": " + std::to_string(offer.GetPrice()) + " for " +
+                      SecondSite::SecondPages::PriceText(truth));
+        tally.Add("publication times", offer.GetDateCreated().GetTicks() == static_cast<time_t>(truth.publishedTime),
+                  where + ": " + utf8(offer.GetDateCreated().Format("%Y-%m-%d %H:%M")) + " for " +
+                      SecondSite::SecondPages::DateText(truth, m_site.Now()));
+        wxString phone = wxString::FromUTF8(truth.phone);
+        Core::CatalogItem::ClearPhone(phone);
+        tally.Add("phones", offer.GetPhone() == phone, where + ": " + utf8(offer.GetPhone()) + " for " + truth.phone);
+        const std::unique_ptr<Core::CatalogItemImages> images(
+            Core::CatalogItemImagesHandler::GetImages(offer.GetImages()));
+        bool photos = images && images->GetRawNames().size() == static_cast<size_t>(truth.photos);
+        for (size_t k = 0; photos && k < images->GetRawNames().size(); ++k)
+        {
+            wxImage picture(images->GetFullNameByIndex(k, Core::CatalogItemImages::IMAGE_FULL));
+            photos = picture.IsOk();
+        }
+        tally.Add("photos", photos && (truth.photos == 0 || wxFileExists(offer.GetImage())),
+                  where + ": " + utf8(offer.GetImages()));
+
+        // The list's row: title, year, mileage, price, fuel and gearbox as the global
+        // site's words, place and age.
+        const wxString fuelAndGearbox = offer.GetFuelTypeOrGearbox().Lower();
+        tally.Add(
+            "list rows",
+            offer.GetMark() + " " + offer.GetModel() == wxString::FromUTF8(truth.make + " " + truth.model) &&
+                offer.GetManufactureDateText() == wxString::Format("%d", truth.year) &&
+                offer.GetMileageText() == Core::MeasureUI::GetInstance()->GetMileageText(truth.mileage) &&
+                offer.GetPriceText() == Core::MeasureUI::GetPriceText(truth.price, currency, false) &&
+                fuelAndGearbox.Contains(wxString::FromUTF8(truth.fuel).Lower()) &&
+                fuelAndGearbox.Contains(wxString::FromUTF8(truth.gearbox).Lower()) &&
+                offer.GetShortAddress() == wxString::FromUTF8(truth.city + ", " + truth.street) &&
+                UI::Controls::MessageListBox::GetAdvanceTime(offer.GetDateCreated(), now) ==
+                    UI::Controls::MessageListBox::GetAdvanceTime(wxDateTime(static_cast<time_t>(truth.publishedTime)),
+                                                                 now),
+            where + ": " +
+                utf8(offer.GetManufactureDateText() + " | " + offer.GetMileageText() + " | " + offer.GetPriceText() +
+                     " | " + offer.GetFuelTypeOrGearbox() + " | " + offer.GetShortAddress()));
+
+        // The offer page: title, price tag, phone, address, description.
+        const wxString html = UI::MessageDetail::MakeFullCatalogInformation(&offer, wxString(),
+                                                                            Core::ItemsInGroupsBase::CATALOG_CRITERIA);
+        const wxString title = UI::HtmlPageText::Escape(wxString::FromUTF8(truth.make)).Upper() + "<!--1--> <!--2-->" +
+                               UI::HtmlPageText::Escape(wxString::FromUTF8(truth.model)).Upper();
+        bool description = true;
+        for (const std::string& section : truth.description)
+            description = description && html.Contains(UI::HtmlPageText::Escape(wxString::FromUTF8(section)));
+        tally.Add("offer pages",
+                  html.Contains(title) && html.Contains("LABEL='" + offer.GetPriceText() + "'") &&
+                      html.Contains(UI::HtmlPageText::Escape(UI::HtmlPageText::FormatPhone(phone))) &&
+                      html.Contains(UI::HtmlPageText::Escape(wxString::FromUTF8(truth.city + ", " + truth.street))) &&
+                      description && !html.Contains("*Item_"),
+                  where);
+    }
+    tally.Report();
+}
+
+} // namespace
+
+} // namespace Dravnel::Test
