@@ -60,10 +60,13 @@ unsigned int CheckComboBox::GetCount() const { return m_popup->GetCount(); }
 
 void* CheckComboBox::GetClientData(unsigned int index) const { return m_popup->GetClientData(index); }
 
-bool CheckComboBox::AnimateShow(const wxRect&, int)
+bool CheckComboBox::AnimateShow(const wxRect& rect, int)
 {
+    // The rectangle is the popup window's, in screen coordinates: the list fills that window
+    // from its corner. GTK has no slide effect; the list is then simply shown.
+    m_popup->SetSize(0, 0, rect.width, rect.height, wxSIZE_AUTO);
     m_popup->Raise();
-    m_popup->Show();
+    m_popup->ShowWithEffect(wxSHOW_EFFECT_SLIDE_TO_BOTTOM);
     return true;
 }
 

@@ -41,8 +41,9 @@ public:
     CheckComboBoxPopup* GetPopup() const { return m_popup; }
 
 protected:
-    /// The list is shown plainly (GTK popups do not slide); the toolkit then places and
-    /// shows the popup window as usual.
+    /// The list takes the size of `rect` (the popup window's rectangle; -1 for the list's
+    /// own width or height) and slides in where the toolkit can (GTK cannot); the toolkit
+    /// then places and shows the popup window as usual.
     bool AnimateShow(const wxRect& rect, int flags) override;
 
 private:

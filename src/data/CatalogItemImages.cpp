@@ -62,6 +62,20 @@ void CatalogItemImages::FillArrayOfImages(wxArrayString& out, ImageType type, bo
     }
 }
 
+void CatalogItemImages::FillArrayOfLargestImages(wxArrayString& out) const
+{
+    for (const wxString& name : m_names)
+        for (ImageType type : {IMAGE_FULL, IMAGE_MEDIUM, IMAGE_SMALL})
+        {
+            const wxString file = GetFullImageFileName(type, m_imageDir, name, false);
+            if (!file.empty())
+            {
+                out.Add(file);
+                break;
+            }
+        }
+}
+
 void CatalogItemImages::FillArrayOfImagesExeptDefault(wxArrayString& out, ImageType type, bool temp) const
 {
     for (size_t i = 0; i < m_names.GetCount(); ++i)

@@ -44,6 +44,10 @@ public:
     /// The files of the gallery pictures that exist at the size, in list order.
     wxArrayString GetImages(ImageType type, bool temp) const;
     void FillArrayOfImages(wxArrayString& out, ImageType type, bool temp) const;
+    /// For each gallery picture its largest file on disk (full, else medium, else small), in
+    /// list order; a picture with no file at all is left out. What the photo viewer shows:
+    /// a picture whose full size never arrived is still one of the offer's photos.
+    void FillArrayOfLargestImages(wxArrayString& out) const;
     /// As FillArrayOfImages, without the main picture.
     void FillArrayOfImagesExeptDefault(wxArrayString& out, ImageType type, bool temp) const;
     /// The file (not temporary) of picture n; empty when it is missing or n is past the list.

@@ -1,6 +1,7 @@
 #include "database/DataBase.h"
 
 #include "database/DataBaseLock.h"
+#include "database/SqlText.h"
 
 #include <algorithm>
 #include <iterator>
@@ -396,7 +397,7 @@ wxString DataBase::QuoteText(const wxString& text)
     quoted << '\'';
     for (const wxUniChar c : text)
     {
-        if (c == '\0')
+        if (c == '\0' || IsSearchMark(c))
             continue;
         if (c == '\'')
             quoted << '\'';

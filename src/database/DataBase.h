@@ -112,7 +112,8 @@ public:
     wxCriticalSection& GetSection() { return m_section; }
 
     /// The text as an SQL literal: between single quotes, quotes doubled, NUL characters
-    /// dropped (a NUL would end the statement text early).
+    /// dropped (a NUL would end the statement text early), and the two search-mark
+    /// characters dropped (see `IsSearchMark`).
     static wxString QuoteText(const wxString& text);
 
     static int GetFieldInt(int index, sqlite3_stmt* stmt);

@@ -13,7 +13,8 @@ namespace Dravnel::Core
 namespace
 {
 
-/// Appends bytes with quotes doubled and NUL bytes dropped. Both are ASCII, and no byte of a
+/// Appends bytes with quotes doubled and NUL bytes and search marks (U+E000 and U+E001,
+/// EE 80 80 and EE 80 81 in UTF-8) dropped. Quote and NUL are ASCII, and no byte of a
 /// multi-byte UTF-8 sequence is below 0x80, so this equals quoting the characters first.
 void AppendEscaped(std::string& out, const char* bytes, size_t length)
 {
@@ -22,6 +23,13 @@ void AppendEscaped(std::string& out, const char* bytes, size_t length)
         const char c = bytes[i];
         if (c == '\0')
             continue;
+        if (static_cast<unsigned char>(c) == 0xEE && i + 2 < length &&
+            static_cast<unsigned char>(bytes[i + 1]) == 0x80 &&
+            (static_cast<unsigned char>(bytes[i + 2]) == 0x80 || static_cast<unsigned char>(bytes[i + 2]) == 0x81))
+        {
+            i += 2;
+            continue;
+        }
         if (c == '\'')
             out += '\'';
         out += c;

@@ -33,12 +33,17 @@ public:
     /// is not finite is written as 0.
     SqlText& Real(double value);
     /// The text as `DataBase::QuoteText` writes it: between single quotes, quotes doubled,
-    /// NUL characters dropped.
+    /// NUL characters and search marks dropped.
     SqlText& Quoted(const wxString& text);
 
 private:
     std::string& m_out;
 };
+
+/// True for U+E000 and U+E001, the private-use characters with which the offer pages mark
+/// search hits in memory. Nothing the program stores carries them: text taken from a web
+/// page could otherwise forge a highlight on every page that shows it.
+inline bool IsSearchMark(wxUniChar c) { return c == wxUniChar(0xE000) || c == wxUniChar(0xE001); }
 
 /// Unsigned decimal of the id's low 32 bits, for statement texts built as wide text.
 wxString IdText(size_t id);

@@ -8,6 +8,7 @@
 #include <vector>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/panel.h>
 #include <wx/settings.h>
 
 using namespace Dravnel::UI::Controls;
@@ -173,5 +174,60 @@ TEST(SpinButtonFace, HalvesPressedDisabledAndSplit)
         EXPECT_EQ(Pixel(image, 9, 3), test.upper);
         EXPECT_EQ(Pixel(image, 7, 14), test.arrow);
         EXPECT_EQ(Pixel(image, 10, 17), test.arrow);
+    }
+}
+
+// GTK draws its spin button itself and sends the window no paint event: the face is drawn
+// over the native widget, so the screen shows the program's frames, fills and arrows.
+TEST_F(GaugeTest, SpinButtonShowsItsOwnFaceOnTheScreen)
+{
+    const struct
+    {
+        bool enabled;
+        wxColour fill;
+        wxColour arrow;
+    } cases[] = {
+        {true, {255, 255, 255}, {0, 0, 0}},
+        {false, {230, 230, 230}, {154, 154, 154}},
+    };
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.enabled);
+        // On a panel: the frame would stretch a sole child over its whole client area.
+        auto* page = new wxPanel(GetFrame(), wxID_ANY, wxPoint(0, 0), GetFrame()->GetClientSize());
+        auto* spin = new SpinButton(page, wxID_ANY, wxPoint(20, 20), wxDefaultSize, wxSP_VERTICAL);
+        spin->Enable(test.enabled);
+        Settle(GetFrame());
+        const wxSize client = spin->GetClientSize();
+        const int half = client.y / 2;
+        const Dravnel::Test::Screenshot shot = Shoot(spin);
+        shot.Save(test.enabled ? "SpinButtonEnabled" : "SpinButtonDisabled");
+        EXPECT_EQ(wxColour(134, 134, 134), shot.ColourAt(client.x / 2, 0)) << "the upper frame";
+        EXPECT_EQ(test.fill, shot.ColourAt(2, 2)) << "the upper half";
+        EXPECT_EQ(test.fill, shot.ColourAt(2, half + 4)) << "the lower half";
+        // The arrows' tips: one pixel in the middle of each half's picture row.
+        EXPECT_EQ(test.arrow, shot.ColourAt(client.x / 2, half / 2 - 2)) << "the up arrow";
+        EXPECT_EQ(test.arrow, shot.ColourAt(client.x / 2, half + 1 + half / 2 - 2 + 3)) << "the down arrow";
+        if (test.enabled)
+        {
+            // The clicks are the toolkit's: the upper half counts up, the lower half down.
+            spin->SetRange(0, 10);
+            spin->SetValue(5);
+            Click(spin, wxPoint(client.x / 2, half / 2));
+            EXPECT_TRUE(WaitFor([&] { return spin->GetValue() == 6; })) << spin->GetValue();
+            Click(spin, wxPoint(client.x / 2, half + 1 + half / 2));
+            EXPECT_TRUE(WaitFor([&] { return spin->GetValue() == 5; })) << spin->GetValue();
+            Click(spin, wxPoint(4, half + 3));
+            EXPECT_TRUE(WaitFor([&] { return spin->GetValue() == 4; })) << spin->GetValue();
+            // Held over the upper half: that half turns grey.
+            MoveTo(spin, wxPoint(client.x / 2, half / 2));
+            Press();
+            EXPECT_TRUE(WaitFor([&] { return Shoot(spin).ColourAt(2, 2) == grey; }));
+            Release();
+            EXPECT_TRUE(WaitFor([&] { return Shoot(spin).ColourAt(2, 2) == test.fill; }));
+        }
+        page->Destroy();
+        Settle(GetFrame());
     }
 }

@@ -152,6 +152,41 @@ TEST(StaticTextLabels, SplitAtCommasKeepingInnerEmptyOnes)
     EXPECT_EQ(label.GetLabels()[0], " a ") << "pieces are not trimmed";
 }
 
+/// Records the rectangle the toolkit gives the drop-down's animation.
+class RecordingCheckComboBox : public CheckComboBox
+{
+public:
+    using CheckComboBox::CheckComboBox;
+    wxRect given;
+
+protected:
+    bool AnimateShow(const wxRect& rect, int flags) override
+    {
+        given = rect;
+        return CheckComboBox::AnimateShow(rect, flags);
+    }
+};
+
+TEST_F(ValueControlsTest, CheckComboBoxListTakesTheRectangleOfItsDropDown)
+{
+    auto* combo =
+        new RecordingCheckComboBox(GetFrame(), wxID_ANY, wxPoint(10, 10), wxSize(200, -1), Strings({"a", "b", "c"}));
+    // A drop-down wider and lower than the list would choose for itself.
+    combo->SetPopupMinWidth(320);
+    combo->SetPopupMaxHeight(260);
+    Settle(GetFrame());
+    combo->ShowPopup();
+    ASSERT_TRUE(WaitFor([&] { return combo->IsPopupShown(); }));
+    ASSERT_FALSE(combo->given.IsEmpty());
+    CheckComboBoxPopup* list = combo->GetPopup();
+    EXPECT_TRUE(list->IsShown());
+    EXPECT_EQ(wxPoint(0, 0), list->GetPosition());
+    EXPECT_EQ(combo->given.GetSize(), list->GetSize());
+    EXPECT_GE(list->GetSize().x, 320);
+    Shoot(combo->GetPopupWindow()).Save();
+    combo->HidePopup();
+}
+
 TEST_F(ValueControlsTest, CheckComboBoxShowsCheckedItemsInItemOrder)
 {
     auto* combo = new CheckComboBox(GetFrame(), wxID_ANY, wxPoint(10, 10), wxSize(200, -1), Strings({"a", "b", "c"}));

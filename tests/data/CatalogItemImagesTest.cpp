@@ -142,6 +142,22 @@ TEST_F(PictureFolder, NamesOnlyPicturesThatExist)
     EXPECT_EQ("", CatalogItemImages::GetFullImageFileName(CatalogItemImages::IMAGE_SMALL, folder, "", false));
 }
 
+TEST_F(PictureFolder, LargestFileOfEachPictureThatHasOne)
+{
+    // n0 and n1 have their full size, n2 only its medium and small ones; a picture without
+    // any file is left out, and temporary files do not count.
+    ASSERT_TRUE(WriteBytes(folder + "Mn2.jpg", "jpg"));
+    images->AddImage(folder + "Fgone.jpg");
+    wxArrayString largest;
+    images->FillArrayOfLargestImages(largest);
+    EXPECT_EQ(std::vector<wxString>({folder + "Fn0.jpg", folder + "Fn1.jpg", folder + "Mn2.jpg"}),
+              std::vector<wxString>(largest.begin(), largest.end()));
+    ASSERT_TRUE(wxRemoveFile(folder + "Mn2.jpg"));
+    largest.Clear();
+    images->FillArrayOfLargestImages(largest);
+    EXPECT_EQ(folder + "Sn2.jpg", largest.Last());
+}
+
 TEST_F(PictureFolder, LeavesOutTheDefault)
 {
     images->SetDefault(1);

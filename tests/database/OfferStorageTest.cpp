@@ -224,6 +224,36 @@ TEST_F(OfferStorageTest, TrickyTextsRoundTripThroughInsertUpdateAndSave)
     EXPECT_EQ(m_photos + "Sit's.jpg", Column("image", id));
 }
 
+// Search hits are marked in memory with U+E000 and U+E001; the same characters in a page's
+// text are stored without them, so that no page can forge a highlight.
+TEST_F(OfferStorageTest, SearchMarkCharactersFromAPageAreNeverStored)
+{
+    const wxString open(1, wxUniChar(0xE000));
+    const wxString close(1, wxUniChar(0xE001));
+    const wxString marked = "Golf " + open + "GTI" + close + wxString::FromUTF8(" \xE2\x82\xAC ") + open;
+    const wxString plain = wxString::FromUTF8("Golf GTI \xE2\x82\xAC ");
+    const Parameter* note = site.Add(60, 0, ParameterUI::UI_TEXT);
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    offers.push_back(NewOffer(marked));
+    CatalogItem& item = *offers[0];
+    item.SetModel(close + "it's" + close);
+    item.SetShortAddress(marked);
+    Attach(item, note, -1, marked);
+    ASSERT_TRUE(Store(offers));
+    const size_t id = item.GetId();
+    EXPECT_EQ(plain, Column("mark", id));
+    EXPECT_EQ("it's", Column("model", id));
+    EXPECT_EQ(plain, Column("shortAddress", id));
+    for (const wxString& mark : {open, close})
+        EXPECT_EQ(wxString::npos, Column("fullInfo", id).find(mark));
+
+    item.SetColor(marked);
+    item.SetMark(open + "VW");
+    ASSERT_TRUE(m_provider.RunQuery(m_provider.GetSqlQuerysToUpdateCatalogItem(&item)));
+    EXPECT_EQ(plain, Column("color", id));
+    EXPECT_EQ("VW", Column("mark", id));
+}
+
 TEST_F(OfferStorageTest, StatesMoveThroughReadUnreadAndBin)
 {
     std::vector<std::unique_ptr<CatalogItem>> offers;

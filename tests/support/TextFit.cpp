@@ -80,6 +80,12 @@ public:
         wxMirrorDCImpl::DoDrawRotatedText(text, x, y, angle);
     }
 
+    /// The mirror leaves this out; `wxControl::Ellipsize` measures with it.
+    bool DoGetPartialTextExtents(const wxString& text, wxArrayInt& widths) const override
+    {
+        return dc.GetPartialTextExtents(text, widths);
+    }
+
     std::vector<DrawnText> texts;
 
 private:

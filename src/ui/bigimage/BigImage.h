@@ -54,6 +54,8 @@ public:
 
     /// The number of the photo shown, 0 before the first.
     int GetCurrentPage() const { return m_currentPage; }
+    /// The number of photos, as the count label shows it.
+    int GetPageCount() const { return m_lastPage; }
 
 private:
     void CreateControls();

@@ -364,6 +364,8 @@ void BinTree::OnCleanBin(wxCommandEvent&)
         RereadWhenActiveSelected();
         FillStatistic(wxDataViewItem());
     }
+    else
+        ShowStoreError(_("The recycle bin could not be emptied."));
     // The favourites are shown even when the deletion failed: they were never part of it.
     Core::CatalogItems favorites;
     provider->ShowBinFavoriteItemsByPages(pages, &favorites, false);
@@ -384,11 +386,21 @@ void BinTree::OnRestoreBin(wxCommandEvent&)
     wxBusyCursor busy;
     Core::ArraySizeT restored;
     if (!provider->RestoreBin(PageIds(site), restored))
+    {
+        ShowStoreError(_("The car offers could not be restored from the recycle bin."));
         return;
+    }
     Core::CounterHash::GetInstance()->RestoreMessage(restored);
     RereadWhenActiveSelected();
     FillStatistic(wxDataViewItem());
     RefreshFilterTree();
+}
+
+void BinTree::ShowStoreError(const wxString& what)
+{
+    // The database layer logged the statement and SQLite's reason; the user learns that
+    // nothing changed.
+    wxMessageBox(what, _("Error"), wxOK | wxICON_ERROR, this);
 }
 
 void BinTree::RefreshFilterTree()

@@ -104,6 +104,8 @@ public:
     static void ForgetDeleted(const Core::ArraySizeT& ids);
     /// Asks the search-request page to re-read its list and counts after offers came back.
     void RefreshFilterTree();
+    /// Tells the user that a bin command changed nothing because the database refused it.
+    void ShowStoreError(const wxString& what);
 
     /// Places the page's active screen: the bin-favourites screen while it is open, else
     /// the offer screen.

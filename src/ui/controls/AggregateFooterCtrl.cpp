@@ -57,29 +57,83 @@ std::vector<std::pair<wxString, wxString>> AggregateFooterCtrl::GetItems() const
     };
 }
 
-void AggregateFooterCtrl::OnPaint(wxPaintEvent&)
+void AggregateFooterCtrl::SetInformation(Core::AggregateInformation information)
 {
-    wxPaintDC window(this);
-    const wxSize size = GetClientSize();
-    if (size.x <= 0 || size.y <= 0)
-        return;
-    // One off-screen picture per paint, copied in one step: the strip does not flicker
-    // while the list above it scrolls.
-    wxBitmap bitmap(size);
-    wxMemoryDC dc(bitmap);
+    m_information = information;
+    FitHeight();
+}
+
+void AggregateFooterCtrl::UseHighlight(bool use)
+{
+    m_useHighlight = use;
+    FitHeight();
+}
+
+void AggregateFooterCtrl::FitHeight()
+{
+    // The parent places the strip at the height it asks for (its size handler); a strip not
+    // on screen is placed when it shows.
+    wxWindow* parent = GetParent();
+    if (parent && IsShownOnScreen() && GetBestHeight(GetClientSize().x) != GetSize().y)
+        parent->PostSizeEvent();
+}
+
+std::vector<AggregateFooterCtrl::Place>
+AggregateFooterCtrl::Arrange(wxDC& dc, int width, const std::vector<std::pair<wxString, wxString>>& items) const
+{
+    const wxFont bold = m_font.Bold();
+    std::vector<Place> places;
+    int line = 0;
+    int x = 5;
+    for (size_t i = 0; i < items.size(); ++i)
+    {
+        const auto& [label, value] = items[i];
+        int itemWidth = m_useHighlight && i >= 2 ? 15 : 0;
+        dc.SetFont(m_font);
+        itemWidth += dc.GetTextExtent(label).x;
+        dc.SetFont(bold);
+        itemWidth += dc.GetTextExtent(value).x;
+        // Wrapped between items, never inside one; an item wider than the strip stands alone.
+        if (x > 5 && x + itemWidth > width)
+        {
+            ++line;
+            x = 5;
+        }
+        places.push_back({line, x});
+        x += itemWidth + 2 * m_gap;
+    }
+    return places;
+}
+
+int AggregateFooterCtrl::DoGetBestClientHeight(int width) const
+{
+    if (width <= 0)
+        return LineHeight;
+    wxClientDC dc(const_cast<AggregateFooterCtrl*>(this));
+    const std::vector<Place> places = Arrange(dc, width, GetItems());
+    return places.empty() ? LineHeight : (places.back().line + 1) * LineHeight;
+}
+
+void AggregateFooterCtrl::Draw(wxDC& dc, const wxSize& size) const
+{
     dc.SetBackground(wxBrush(backgroundColour));
     dc.Clear();
     dc.SetTextForeground(*wxWHITE);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     const wxFont bold = m_font.Bold();
     dc.SetFont(m_font);
-    const int y = (size.y - dc.GetTextExtent("gH").y) / 2;
-    int x = 5;
+    const int textHeight = dc.GetTextExtent("gH").y;
 
     const std::vector<std::pair<wxString, wxString>> items = GetItems();
+    const std::vector<Place> places = Arrange(dc, size.x, items);
+    const int lines = places.empty() ? 1 : places.back().line + 1;
+    // Each line is centred in its share of the height; one line in the whole strip.
+    const int band = size.y / lines;
     for (size_t i = 0; i < items.size(); ++i)
     {
         const auto& [label, value] = items[i];
+        const int y = places[i].line * band + (band - textHeight) / 2;
+        int x = places[i].x;
         // The legend squares stand before the three prices, after time and number.
         const int square = i >= 2 ? static_cast<int>(i) - 2 : -1;
         if (m_useHighlight && square >= 0)
@@ -94,8 +148,20 @@ void AggregateFooterCtrl::OnPaint(wxPaintEvent&)
         x += dc.GetTextExtent(label).x;
         dc.SetFont(bold);
         dc.DrawText(value, x, y);
-        x += dc.GetTextExtent(value).x + 2 * m_gap;
     }
+}
+
+void AggregateFooterCtrl::OnPaint(wxPaintEvent&)
+{
+    wxPaintDC window(this);
+    const wxSize size = GetClientSize();
+    if (size.x <= 0 || size.y <= 0)
+        return;
+    // One off-screen picture per paint, copied in one step: the strip does not flicker
+    // while the list above it scrolls.
+    wxBitmap bitmap(size);
+    wxMemoryDC dc(bitmap);
+    Draw(dc, size);
     window.Blit(0, 0, size.x, size.y, &dc, 0, 0);
 }
 

@@ -17,7 +17,9 @@ wxIMPLEMENT_DYNAMIC_CLASS(BarPanel, wxPanel);
 namespace
 {
 
-const int childId = wxID_STATIC;
+/// The fixed id of the bar's three children, under which their clicks are bound.
+const int childId = 5105;
+static_assert(childId == wxID_STATIC, "the children's id is the toolkit's static-control id");
 
 } // namespace
 

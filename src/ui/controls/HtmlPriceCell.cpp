@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/graphics.h>
+#include <wx/image.h>
 #include <wx/utils.h>
 
 namespace Dravnel::UI::Controls
@@ -32,32 +33,44 @@ HtmlPriceCell::~HtmlPriceCell()
 void HtmlPriceCell::Draw(wxDC& dc, int x, int y, int, int, wxHtmlRenderingInfo&)
 {
     m_drawing = true;
+    const int width = m_long ? 145 : 114;
+    const wxBitmap* panel = m_long ? g_btmPriceLong : g_btmPrice;
+    const wxFont font(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD);
+    const wxColour colour = m_labelColour.IsOk() ? m_labelColour : dc.GetTextForeground();
+    const wxRect area(18, 0, width - 18, 31);
 
-    // The panel is scaled into its rectangle and the text drawn through a graphics context,
-    // so that both are smoothed; a context on a window or memory DC is always available.
+    // On the screen the panel is scaled into its rectangle and the text drawn through a
+    // graphics context, so that both are smoothed. Any other DC (a printer, a print file)
+    // gets both through the DC itself: its own scale then places them with the rest of the
+    // page, where a context made on it would not follow that scale.
     std::unique_ptr<wxGraphicsContext> gc;
     if (auto* window = dynamic_cast<wxWindowDC*>(&dc))
         gc.reset(wxGraphicsContext::Create(*window));
     else if (auto* memory = dynamic_cast<wxMemoryDC*>(&dc))
         gc.reset(wxGraphicsContext::Create(*memory));
-    if (!gc)
+    if (gc)
     {
-        m_drawing = false;
-        return;
+        gc->PushState();
+        gc->Translate(x + m_PosX, y + m_PosY);
+        if (panel && panel->IsOk())
+            gc->DrawBitmap(*panel, 0, 0, width, 31);
+        gc->SetFont(font, colour);
+        double textWidth = 0;
+        double textHeight = 0;
+        gc->GetTextExtent(m_label, &textWidth, &textHeight);
+        gc->DrawText(m_label, area.x + (area.width - textWidth) / 2, area.y + (area.height - textHeight) / 2);
+        gc->PopState();
     }
-    const int width = m_long ? 145 : 114;
-    gc->PushState();
-    gc->Translate(x + m_PosX, y + m_PosY);
-    if (const wxBitmap* panel = m_long ? g_btmPriceLong : g_btmPrice; panel && panel->IsOk())
-        gc->DrawBitmap(*panel, 0, 0, width, 31);
-    gc->SetFont(wxFont(14, wxFONTFAMILY_SWISS, wxFONTSTYLE_NORMAL, wxFONTWEIGHT_BOLD),
-                m_labelColour.IsOk() ? m_labelColour : dc.GetTextForeground());
-    double textWidth = 0;
-    double textHeight = 0;
-    gc->GetTextExtent(m_label, &textWidth, &textHeight);
-    const wxRect area(18, 0, width - 18, 31);
-    gc->DrawText(m_label, area.x + (area.width - textWidth) / 2, area.y + (area.height - textHeight) / 2);
-    gc->PopState();
+    else
+    {
+        const wxPoint origin(x + m_PosX, y + m_PosY);
+        if (panel && panel->IsOk())
+            dc.DrawBitmap(wxBitmap(panel->ConvertToImage().Scale(width, 31, wxIMAGE_QUALITY_HIGH)), origin, true);
+        dc.SetFont(font);
+        dc.SetTextForeground(colour);
+        dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
+        dc.DrawLabel(m_label, wxRect(area.GetPosition() + origin, area.GetSize()), wxALIGN_CENTER);
+    }
     m_drawing = false;
 }
 

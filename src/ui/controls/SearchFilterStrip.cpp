@@ -103,21 +103,79 @@ void SearchFilterStrip::CreateSearchRow(wxBoxSizer* rows, int labelFlags, int la
 wxBoxSizer* SearchFilterStrip::CreateFilterRow(wxBoxSizer* rows)
 {
     m_filterRow = CreateRow(m_panel, wxTAB_TRAVERSAL, rows);
+    m_filterLines = new wxBoxSizer(wxVERTICAL);
+    m_filterRow->SetSizer(m_filterLines);
     auto* rowSizer = new wxBoxSizer(wxHORIZONTAL);
-    m_filterRow->SetSizer(rowSizer);
-    auto* items = new wxBoxSizer(wxHORIZONTAL);
-    rowSizer->Add(items, 1, wxEXPAND, 5);
-    return items;
+    m_filterLines->Add(rowSizer, 1, wxEXPAND);
+    m_filterItems = new wxBoxSizer(wxHORIZONTAL);
+    rowSizer->Add(m_filterItems, 1, wxEXPAND, 5);
+    return m_filterItems;
 }
 
 void SearchFilterStrip::FinishFilterRow(wxBoxSizer* items, int resetFlags)
 {
-    AddRowSpacer(items);
-    AddButton(m_filterRow, items, ID_APPLY, _("Apply"), ItemFlags);
-    AddButton(m_filterRow, items, ID_FILTER_RESET, _("Reset"), resetFlags);
+    m_filterButtons = new wxBoxSizer(wxHORIZONTAL);
+    AddRowSpacer(m_filterButtons);
+    AddButton(m_filterRow, m_filterButtons, ID_APPLY, _("Apply"), ItemFlags);
+    AddButton(m_filterRow, m_filterButtons, ID_FILTER_RESET, _("Reset"), resetFlags);
+    items->Add(m_filterButtons, 0, wxALIGN_CENTER_VERTICAL);
     auto* closeBox = new wxBoxSizer(wxHORIZONTAL);
-    m_filterRow->GetSizer()->Add(closeBox, 0, wxALIGN_CENTER_VERTICAL, 5);
+    // The close button ends the first line, whichever line the buttons are on.
+    m_filterLines->GetItem(static_cast<size_t>(0))->GetSizer()->Add(closeBox, 0, wxALIGN_CENTER_VERTICAL, 5);
     AddCloseButton(m_filterRow, closeBox, ID_FILTER_CLOSE);
+    m_filterRow->Bind(wxEVT_SIZE,
+                      [this](wxSizeEvent& event)
+                      {
+                          event.Skip();
+                          FitFilterRow();
+                      });
+}
+
+void SearchFilterStrip::FitFilterRow()
+{
+    if (!m_filterButtons)
+        return;
+    if (m_filterRowWidth == 0 && !m_buttonsWrapped)
+    {
+        m_filterRowWidth = m_filterLines->CalcMin().x;
+        m_panelMinSize = m_panel->GetMinSize();
+    }
+    const int width = m_filterRow->GetClientSize().x;
+    const bool wrap = m_filterRow->IsShown() && width > 0 && width < m_filterRowWidth;
+    if (wrap != m_buttonsWrapped)
+    {
+        m_buttonsWrapped = wrap;
+        // The spacer only gives the one-line row its height; under the items it would make
+        // the second line as high as the first.
+        if (wrap)
+        {
+            m_filterItems->Detach(m_filterButtons);
+            m_filterButtons->Show(static_cast<size_t>(0), false);
+            m_filterLines->Add(m_filterButtons, 0, wxBOTTOM, 4);
+        }
+        else
+        {
+            m_filterLines->Detach(m_filterButtons);
+            m_filterButtons->Show(static_cast<size_t>(0), true);
+            m_filterItems->Add(m_filterButtons, 0, wxALIGN_CENTER_VERTICAL);
+        }
+    }
+    const wxSize least = m_buttonsWrapped
+                             ? wxSize(m_panelMinSize.x, m_panelMinSize.y + m_filterButtons->CalcMin().y + 4)
+                             : m_panelMinSize;
+    if (least == m_panel->GetMinSize())
+        return;
+    m_panel->SetMinSize(least);
+    // The holder lays the panel out again once this size event is over.
+    m_panel->CallAfter(
+        [this]
+        {
+            m_filterRow->Layout();
+            if (wxSizer* holder = m_panel->GetContainingSizer())
+                holder->Layout();
+            m_panel->Layout();
+            m_panel->Refresh();
+        });
 }
 
 void SearchFilterStrip::ShowRow(bool search)
@@ -125,6 +183,7 @@ void SearchFilterStrip::ShowRow(bool search)
     m_searchRow->Show(search);
     m_filterRow->Show(!search);
     m_panel->Layout();
+    FitFilterRow();
     m_wasShown = true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <wx/bitmap.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class wxBackGroundEvent;
@@ -47,7 +48,8 @@ public:
     /// Adds the filter row to the rows box and returns the box its filter items go into.
     wxBoxSizer* CreateFilterRow(wxBoxSizer* rows);
     /// Ends the filter items with the spacer, "Apply" and "Reset" (the last with the flags
-    /// given), then adds the row's close button.
+    /// given), then adds the row's close button. In a row narrower than its items "Apply" and
+    /// "Reset" go to a second line under them, and the panel asks its holder for the height.
     void FinishFilterRow(wxBoxSizer* items, int resetFlags);
 
     /// Gives the window at least the width, wider when its text needs it: the fonts here are
@@ -84,10 +86,24 @@ private:
     void AddCloseButton(wxWindow* row, wxSizer* sizer, int id);
     void AddButton(wxWindow* row, wxSizer* sizer, int id, const wxString& text, int flags);
     void ShowRow(bool search);
+    /// Puts "Apply" and "Reset" after the filter items or on the line under them, as the
+    /// filter row's width allows, and sets the panel's least height to match.
+    void FitFilterRow();
 
     wxPanel* m_panel; // not owned: the strip panel that owns this
     wxPanel* m_searchRow = nullptr;
     wxPanel* m_filterRow = nullptr;
+    /// The filter row's lines: the items with the close button, then the buttons when they
+    /// do not fit beside the items. Owned by the row's sizer.
+    wxBoxSizer* m_filterLines = nullptr;
+    wxBoxSizer* m_filterItems = nullptr;
+    /// The spacer, "Apply" and "Reset".
+    wxBoxSizer* m_filterButtons = nullptr;
+    /// The width the filter row needs on one line; 0 until first measured.
+    int m_filterRowWidth = 0;
+    bool m_buttonsWrapped = false;
+    /// The panel's least size as its creator gave it.
+    wxSize m_panelMinSize;
     SearchCtrl* m_searchBox = nullptr;
     wxString m_searchText;
     wxBitmap m_background;

@@ -97,7 +97,9 @@ void wxHtmlListCtrl::ResizeReportView(bool showHeader)
     GetClientSize(&cw, &ch);
     if (m_footer)
     {
-        const int fh = m_footer->GetSize().y;
+        // The height the footer asks for at this width: the price footer wraps its items
+        // in a narrow list and grows by a line for each wrap.
+        const int fh = m_footer->GetBestHeight(cw);
         ch -= fh;
         m_footer->SetSize(0, ch, cw, fh);
     }

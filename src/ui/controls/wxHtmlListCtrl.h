@@ -85,7 +85,8 @@ public:
     void GetViewStart(int* x, int* y) const;
     void CalcUnscrolledPosition(int x, int y, int* xx, int* yy) const;
 
-    /// Lays out the header, body and footer.
+    /// Lays out the header, body and footer; the footer gets the height it asks for at the
+    /// control's width (`GetBestHeight`).
     void ResizeReportView(bool showHeader);
     void RefreshAll();
     void RecalculatePositions(bool noRefresh);

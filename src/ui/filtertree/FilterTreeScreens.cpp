@@ -140,16 +140,13 @@ void FilterTree::OnPreviewMessage(wxCommandEvent& event)
     SaveCaption(_("Print"), m_printCaption);
     CreatePrintScreen();
 
-    // One past the limit tells a selection that is too large from one that fills it.
     std::vector<Core::CatalogItem*> offers;
-    CollectSelectedOffers(offers, MaxPrintedOffers + 1);
-    const bool tooMany = offers.size() > MaxPrintedOffers;
+    CollectSelectedOffers(offers, MaxPrintedOffers);
+    // A selection that fills the limit may have been cut to it: the user is told either way.
+    const bool atLimit = offers.size() >= MaxPrintedOffers;
     Core::ArrayCatalogs& printed = m_printScreen->GetCatalogItems();
-    for (size_t i = 0; i < offers.size(); ++i)
-        if (i < MaxPrintedOffers)
-            printed.Add(offers[i]);
-        else
-            delete offers[i];
+    for (Core::CatalogItem* offer : offers)
+        printed.Add(offer);
 
     if (!m_printScreen->FillScreen())
     {
@@ -168,7 +165,7 @@ void FilterTree::OnPreviewMessage(wxCommandEvent& event)
     }
     m_printScreen->Show();
     m_printScreen->Refresh();
-    if (tooMany)
+    if (atLimit)
         wxMessageBox(_("Too many cars are selected, we can print only 100 if them."), _("Information"),
                      wxOK | wxICON_INFORMATION, this);
 }

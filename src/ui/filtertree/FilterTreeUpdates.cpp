@@ -220,7 +220,10 @@ void FilterTree::ApplyUpdate(Core::FoundOffersEntry& entry)
     wxLogMessage("Search in cache");
     found = items->FindInCache(id);
     if (!found)
+    {
+        wxLogMessage("FilterTree::UpdateItemOnScreen we cannot find catalog id:%zu in UI", id);
         return;
+    }
     wxLogMessage("Found in cache");
     UpdateItemInformation(found, entry.offer.get(), entry.kind);
 }

@@ -20,6 +20,7 @@
 #include "ui/informer/digest/DigestMailer.h"
 #include "ui/informer/digest/MailDigest.h"
 
+#include <algorithm>
 #include <wx/app.h>
 #include <wx/bmpbuttn.h>
 #include <wx/display.h>
@@ -339,8 +340,17 @@ void Informer::FillWindow()
             m_html->SetPage(error);
     }
     const bool single = m_unviewed == PAGE_CARS || m_unviewed == PAGE_INFORMATION || m_unviewed == PAGE_ERROR;
+    // The pages keep their text 74 pixels high, all the window has beside its strip and
+    // borders: the tab row goes below the page and the window grows by it while it shows.
+    int tabRow = 0;
     for (int kind : {PAGE_CARS, PAGE_INFORMATION, PAGE_ERROR})
-        GetTabButton(kind)->Show(!single && (m_unviewed & kind) != 0);
+    {
+        wxBitmapButton* tab = GetTabButton(kind);
+        tab->Show(!single && (m_unviewed & kind) != 0);
+        if (tab->IsShown())
+            tabRow = std::max(tabRow, tab->GetBestSize().y + 5);
+    }
+    SetSize(Width, Height + tabRow);
     if (activeSet && (last == PAGE_CARS || last == PAGE_INFORMATION || last == PAGE_ERROR))
         m_pageIcon->SetBitmap(IconOf(last));
     m_pageIcon->Refresh();

@@ -53,10 +53,29 @@ bool DescriptionTranslation::ReadAnswer(const wxString& answer, wxString& text, 
                                 : wxString::Format("the answer '%s' is no quoted text", answer.Left(200));
         return false;
     }
-    wxString read = answer.Mid(1, answer.length() - 2);
-    read.Replace("\\\\", "\\");
-    read.Replace("\\\"", "\"");
-    read.Replace("\\r\\n", "\r\n");
+    // One pass from left to right: replacing one escape after the other would take the
+    // backslash an escaped backslash leaves for the start of the next escape (an escaped
+    // backslash followed by "r\\n" is the text backslash, "r", backslash, "n", not a line
+    // break).
+    const wxString quoted = answer.Mid(1, answer.length() - 2);
+    wxString read;
+    read.reserve(quoted.length());
+    for (size_t i = 0; i < quoted.length(); ++i)
+    {
+        const wxUniChar c = quoted[i];
+        if (c == '\\' && i + 1 < quoted.length() && (quoted[i + 1] == '\\' || quoted[i + 1] == '"'))
+        {
+            read += quoted[++i];
+            continue;
+        }
+        if (c == '\\' && quoted.compare(i, 4, "\\r\\n") == 0)
+        {
+            read += "\r\n";
+            i += 3;
+            continue;
+        }
+        read += c;
+    }
     if (read.empty())
     {
         reason = "the service answered an empty text";

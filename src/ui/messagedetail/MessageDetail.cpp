@@ -274,7 +274,7 @@ void MessageDetail::ShowPictures()
 {
     wxArrayString photos;
     if (m_catalog->GetImageList())
-        m_catalog->GetImageList()->FillArrayOfImages(photos, Core::CatalogItemImages::IMAGE_FULL, false);
+        m_catalog->GetImageList()->FillArrayOfLargestImages(photos);
     BigImage viewer(wxGetTopLevelParent(this), wxID_ANY,
                     m_catalog->GetMark() + " " + m_catalog->GetModel() + " " + m_catalog->GetModelVariant(),
                     wxDefaultPosition, wxSize(710, 615));

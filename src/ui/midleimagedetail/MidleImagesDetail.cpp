@@ -238,7 +238,7 @@ wxString MidleImagesDetail::MakeHtml(Core::CatalogItem* offer, bool downloading)
     if (const Images* images = offer ? offer->GetImageList() : nullptr)
     {
         images->FillArrayOfImages(m_smallImages, Images::IMAGE_SMALL, false);
-        images->FillArrayOfImages(m_fullImages, Images::IMAGE_FULL, false);
+        images->FillArrayOfLargestImages(m_fullImages);
         images->FillArrayOfImages(m_mediumImages, Images::IMAGE_MEDIUM, false);
         main = images->GetDefault();
     }

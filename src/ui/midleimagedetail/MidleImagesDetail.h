@@ -82,6 +82,7 @@ private:
     wxPoint m_scrollPos;
     wxArrayString m_mediumImages;
     wxArrayString m_smallImages;
+    /// What the photo viewer pages through: each photo's largest file.
     wxArrayString m_fullImages;
     Core::CatalogItem* m_catalog = nullptr; // not owned: the offer list owns it
 

@@ -2,6 +2,7 @@
 
 #include "ui/navigate/wxDataViewBitmapText.h"
 
+#include <wx/control.h>
 #include <wx/dc.h>
 #include <wx/settings.h>
 
@@ -58,8 +59,11 @@ bool wxDataViewBitmapTextRenderer::Render(wxRect cell, wxDC* dc, int state)
     else if (state & wxDATAVIEW_CELL_SELECTED)
         colour = wxSystemSettings::GetColour(wxSYS_COLOUR_HIGHLIGHTTEXT);
     dc->SetTextForeground(colour);
-    const wxSize extent = dc->GetTextExtent(value.GetText());
-    dc->DrawText(value.GetText(), x, cell.y + (cell.height - extent.y) / 2);
+    // A name wider than the column ends in an ellipsis, as a native text cell's does,
+    // rather than being cut off mid-letter at the column's edge.
+    const wxString text = wxControl::Ellipsize(value.GetText(), *dc, wxELLIPSIZE_END, cell.GetRight() + 1 - x);
+    const wxSize extent = dc->GetTextExtent(text);
+    dc->DrawText(text, x, cell.y + (cell.height - extent.y) / 2);
     return true;
 }
 

@@ -7,7 +7,7 @@ namespace Dravnel::UI::Controls
 
 /// The name cell of a navigator tree: the value's bitmap (when valid) and then its text in
 /// one cell; black text on an enabled row, light grey on a disabled one, the selection's
-/// text colour on a selected row.
+/// text colour on a selected row. A text wider than the cell ends in an ellipsis.
 class wxDataViewBitmapTextRenderer : public wxDataViewCustomRenderer
 {
 public:

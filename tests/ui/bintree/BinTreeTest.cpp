@@ -8,6 +8,7 @@
 #include "data/CatalogItems.h"
 #include "data/CounterHash.h"
 #include "data/WebSite.h"
+#include "database/DataBaseProvider.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/bintree/BinItemsViewControler.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
@@ -532,6 +533,68 @@ TEST_F(BinTreeTest, RestoringRefillsTheSearchListAndCountsAndEmptiesTheBinsOwn)
     EXPECT_EQ(0, BinTotal(BinRow("carmarket")));
     EXPECT_TRUE(BinList().empty());
     EXPECT_FALSE(m_bin->IsBinFull());
+}
+
+// A database that refuses the write leaves every offer where it was, and the user is told;
+// an emptying still offers the binned favourites, which it never touches.
+TEST_F(BinTreeTest, ARefusedEmptyingOrRestoringTellsTheUserAndChangesNothing)
+{
+    const size_t plain = Store(200, 2);
+    const size_t favourite = Store(300, 2);
+    MakeFavorite(favourite);
+    LoadCounts();
+    MakeBin();
+    m_bin->SetFocus();
+    Activate(BinRow());
+    struct Case
+    {
+        int command;
+        const char* refusal;
+        wxString question;
+        wxString error;
+    };
+    const Case cases[] = {
+        {UI::BinTree::ID_CLEAN_BIN, "BEFORE DELETE", EmptyQuestion, "The recycle bin could not be emptied."},
+        {UI::BinTree::ID_RESTORE_BIN, "BEFORE UPDATE", RestoreQuestion,
+         "The car offers could not be restored from the recycle bin."},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.error);
+        ASSERT_TRUE(Model().GetDataBaseProvider()->RunQuery(wxString::Format(
+            "CREATE TEMP TRIGGER refuse %s ON CatalogItem BEGIN SELECT RAISE(ABORT, 'refused'); END;", entry.refusal)));
+        const size_t shown = m_modal.GetShown().size();
+        m_modal.Answer(wxID_YES);
+        m_modal.Answer(wxID_OK);
+        Command(BinRow(), entry.command);
+        ASSERT_EQ(shown + 2, m_modal.GetShown().size());
+        EXPECT_EQ(entry.question, m_modal.GetShown()[shown].message);
+        EXPECT_EQ(entry.error, m_modal.GetShown()[shown + 1].message);
+        EXPECT_EQ("Error", m_modal.GetShown()[shown + 1].title);
+        for (size_t id : {plain, favourite})
+        {
+            EXPECT_TRUE(Kept(id)) << id;
+            EXPECT_TRUE(IsBinned(id)) << id;
+            EXPECT_TRUE(InDuplicateIndex(id)) << id;
+        }
+        EXPECT_EQ(2, BinTotal(BinRow()));
+        EXPECT_EQ(2u, BinList().size());
+        if (entry.command == UI::BinTree::ID_CLEAN_BIN)
+        {
+            ASSERT_NE(nullptr, m_bin->GetBinFavoriteScreen());
+            EXPECT_EQ((std::vector<size_t>{favourite}),
+                      std::vector<size_t>(m_bin->GetBinFavoriteScreen()->GetDeletedMessageIds().begin(),
+                                          m_bin->GetBinFavoriteScreen()->GetDeletedMessageIds().end()));
+            Settle(GetFrame());
+            Shoot(GetFrame());
+            ClickOnFavoriteScreen(wxID_CANCEL);
+        }
+        else
+        {
+            EXPECT_EQ(nullptr, m_bin->GetBinFavoriteScreen());
+        }
+        ASSERT_TRUE(Model().GetDataBaseProvider()->RunQuery("DROP TRIGGER refuse;"));
+    }
 }
 
 TEST_F(BinTreeTest, BinningOffersFromTheSearchPageRaisesTheBinsCountsAndList)

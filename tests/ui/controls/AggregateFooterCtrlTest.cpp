@@ -3,6 +3,7 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/PinnedLocale.h"
 #include "support/GuiTest.h"
+#include "support/TextFit.h"
 
 #include <wx/intl.h>
 
@@ -145,6 +146,44 @@ TEST_F(AggregateFooterCtrlTest, HighlightAddsTheLegendSquares)
         shift += 15;
         EXPECT_EQ(labelWithout + shift, FirstText(legend, lefts[i] + 11)) << i;
     }
+}
+
+TEST_F(AggregateFooterCtrlTest, NarrowStripWrapsBetweenItemsAndAsksForTheirLines)
+{
+    // A strip narrower than its items cut the last figures off; it wraps between items now
+    // and its best height holds every line.
+    Dravnel::Core::AggregateInformation information;
+    information.count = 1234;
+    information.pricedCount = 1234;
+    information.minimumPrice = 1900;
+    information.middlePrice = 17028;
+    information.maximumPrice = 137900;
+    information.valid = true;
+    information.lastSearch = wxDateTime(17, wxDateTime::Dec, 2026, 14, 5, 9);
+    m_footer->SetInformation(information);
+    m_footer->UseHighlight(true);
+    EXPECT_EQ(AggregateFooterCtrl::LineHeight, m_footer->GetBestHeight(1000));
+    for (int width : {1000, 520, 300, 120})
+    {
+        const int height = m_footer->GetBestHeight(width);
+        EXPECT_EQ(0, height % AggregateFooterCtrl::LineHeight) << width;
+        Dravnel::Test::TextRecordingDC dc(wxSize(width, height));
+        m_footer->Draw(dc, wxSize(width, height));
+        std::vector<Dravnel::Test::TextFitCheck::Placed> texts;
+        for (const Dravnel::Test::DrawnText& text : dc.GetTexts())
+            texts.push_back({text.text, text.rect, wxRect(0, 0, width, height)});
+        EXPECT_EQ(10u, texts.size()) << width;
+        Dravnel::Test::TextFitCheck check;
+        // The narrowest strip is narrower than the longest item, which stands alone and is cut.
+        if (width > 120)
+        {
+            check.CheckPlaced(wxString::Format("%d wide", width), m_footer, texts);
+            EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+        }
+        else
+            EXPECT_EQ(5 * AggregateFooterCtrl::LineHeight, height);
+    }
+    EXPECT_GT(m_footer->GetBestHeight(520), AggregateFooterCtrl::LineHeight);
 }
 
 } // namespace

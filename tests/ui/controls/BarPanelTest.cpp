@@ -57,6 +57,16 @@ TEST_F(BarPanelTest, ClickOnTheTitleTogglesTheNamedSection)
     EXPECT_TRUE(m_bar->IsShowingOpenBitmap());
 }
 
+// The picture, the title and the indicator carry the fixed id 5105, which their clicks are
+// bound under (the toolkit's wxID_STATIC has that value in this wxWidgets too).
+TEST_F(BarPanelTest, ChildrenCarryTheFixedId5105)
+{
+    const wxWindowList& children = m_bar->GetChildren();
+    ASSERT_EQ(3u, children.size());
+    for (const wxWindow* child : children)
+        EXPECT_EQ(5105, child->GetId()) << child->GetName();
+}
+
 TEST_F(BarPanelTest, ValueIsWhetherTheSectionIsOpen)
 {
     wxVariant closed(false);

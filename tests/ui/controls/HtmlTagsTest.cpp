@@ -16,7 +16,9 @@
 
 #include <functional>
 #include <vector>
+#include <wx/dcsvg.h>
 #include <wx/dir.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/html/htmlwin.h>
 #include <wx/image.h>
@@ -197,6 +199,27 @@ TEST_F(HtmlTagsTest, PriceCellDrawsPanelAndTextColour)
     const Dravnel::Test::Screenshot shot = Shoot(m_window);
     const wxPoint origin = prices[0]->GetAbsPos() - m_window->GetViewStart();
     EXPECT_GT(shot.CountColour(wxRect(origin, wxSize(145, 31)), wxColour(106, 128, 155)), 20u);
+}
+
+// A printed page is drawn on a DC that is neither a window nor a memory DC: the price panel
+// and its label go onto it as well.
+TEST_F(HtmlTagsTest, PriceCellDrawsOnADcThatIsNoWindow)
+{
+    Show("<PRICE LABEL='12 500 EUR' ISLONG>");
+    const auto prices = CellsOf<HtmlPriceCell>(m_window);
+    ASSERT_EQ(prices.size(), 1u);
+    const wxString file = m_home.Path() + "/price.svg";
+    {
+        wxSVGFileDC dc(file, 300, 100);
+        wxHtmlRenderingInfo info;
+        prices[0]->Draw(dc, 10, 20, 0, 100, info);
+    }
+    wxFFile svg(file, "rb");
+    ASSERT_TRUE(svg.IsOpened());
+    wxString text;
+    ASSERT_TRUE(svg.ReadAll(&text, wxConvUTF8));
+    EXPECT_NE(text.find("12 500 EUR"), wxString::npos) << text;
+    EXPECT_NE(text.find("<image"), wxString::npos) << "the panel";
 }
 
 TEST_F(HtmlTagsTest, DelimiterDrawsWholeTilesOnly)

@@ -5,6 +5,7 @@
 #include "configuration/SearchCtrlConfig.h"
 #include "data/CatalogFilter.h"
 #include "support/GuiTest.h"
+#include "support/TextFit.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/SearchCtrl.h"
 #include "ui/controls/SearchFilterStrip.h"
@@ -242,4 +243,40 @@ TEST(SearchFilterCloseButton, FourLooksDifferVisibly)
                                  60;
             EXPECT_GT(different, 19u * 19u / 10u) << looks[i] << " and " << looks[j];
         }
+}
+
+TEST_F(SearchFilterPanelTest, NarrowFilterRowPutsApplyAndResetOnASecondLine)
+{
+    // In a list narrower than the row the last button was squeezed to a blank square.
+    m_panel->ShowFilter();
+    wxWindow* apply = m_panel->FindWindow(SearchFilterStrip::ID_APPLY);
+    wxWindow* reset = m_panel->FindWindow(SearchFilterStrip::ID_FILTER_RESET);
+    wxWindow* close = m_panel->FindWindow(SearchFilterStrip::ID_FILTER_CLOSE);
+    const struct
+    {
+        int width;
+        bool secondLine;
+    } cases[] = {{1200, false}, {700, true}, {1200, false}};
+    for (const auto& c : cases)
+    {
+        SetFrameClientSize(wxSize(c.width, 200));
+        GetFrame()->Layout();
+        Settle(GetFrame());
+        const wxString name = wxString::Format("%d wide", c.width);
+        Dravnel::Test::TextFitCheck check;
+        check.Check(m_panel, name);
+        EXPECT_TRUE(check.GetFaults().empty()) << check.Report();
+        const wxRect inside(m_panel->GetClientSize());
+        for (wxWindow* button : {apply, reset, close})
+        {
+            const wxRect where(m_panel->ScreenToClient(button->GetScreenPosition()), button->GetSize());
+            EXPECT_TRUE(inside.Contains(where)) << name << ": " << Dravnel::Test::DescribeWindow(button);
+            EXPECT_GE(button->GetSize().x, button->GetBestSize().x) << name;
+        }
+        const int stateBottom = m_panel->GetStateBox()->GetScreenPosition().y + m_panel->GetStateBox()->GetSize().y;
+        EXPECT_EQ(c.secondLine, apply->GetScreenPosition().y >= stateBottom) << name;
+        // The close button keeps to the first line.
+        EXPECT_LT(close->GetScreenPosition().y, stateBottom) << name;
+        Shoot(m_panel);
+    }
 }

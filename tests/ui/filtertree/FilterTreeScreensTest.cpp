@@ -191,13 +191,29 @@ TEST_F(FilterTreeScreensTest, PrintingTakesAtMostAHundredOffersAndSaysSo)
     EXPECT_EQ(m_tree->GetMessageScreen(), m_container->GetCurrentScreen());
     ExpectCaptionBack(before);
 
-    // Exactly as many as fit: no message.
-    SelectRows(2);
-    Command(Row("autoland", "Used"), FilterTree::ID_PRINT_OFFERS);
-    EXPECT_EQ(2u, screen->GetCatalogItems().GetCount());
-    EXPECT_EQ(1u, m_modal.GetShown().size());
-    Press(screen, wxID_CANCEL);
-    ASSERT_TRUE(WaitFor([this] { return m_tree->IsEnabled(); }));
+    // A selection that fills the limit is told about it too; one below it is not.
+    struct Case
+    {
+        size_t selected;
+        bool told;
+    };
+    for (const Case& entry : {Case{2, false}, Case{99, false}, Case{100, true}})
+    {
+        SCOPED_TRACE(entry.selected);
+        const size_t shown = m_modal.GetShown().size();
+        if (entry.told)
+            m_modal.Answer(wxID_OK);
+        SelectRows(entry.selected);
+        Command(Row("autoland", "Used"), FilterTree::ID_PRINT_OFFERS);
+        EXPECT_EQ(entry.selected, screen->GetCatalogItems().GetCount());
+        ASSERT_EQ(shown + (entry.told ? 1 : 0), m_modal.GetShown().size());
+        if (entry.told)
+        {
+            EXPECT_EQ("Too many cars are selected, we can print only 100 if them.", m_modal.GetShown().back().message);
+        }
+        Press(screen, wxID_CANCEL);
+        ASSERT_TRUE(WaitFor([this] { return m_tree->IsEnabled(); }));
+    }
 }
 
 TEST_F(FilterTreeScreensTest, ComparingNeedsTwoSelectedOffersAndTakesTheFirstTwo)

@@ -9,6 +9,7 @@
 #include "data/CombinationCriteria.h"
 #include "data/IInformer.h"
 #include "data/Inform.h"
+#include "support/LogCapture.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messview/MessagesView.h"
@@ -208,9 +209,18 @@ TEST_F(FilterTreeUpdatesTest, UpdatesChangeTheListedOfferOrTheCachedOneInArrival
     m_tree->UpdateItemOnScreen({data.get(), Core::CatalogItemInformation::CHANGE_DATA});
     std::unique_ptr<CatalogItem> unknown(Offer(12345, "none"));
     m_tree->UpdateItemOnScreen({unknown.get(), Core::CatalogItemInformation::CHANGE_DATA});
+    LogCapture log;
     m_tree->ProcessHandOver();
     ASSERT_NE(nullptr, Items().FindInCache(900));
     EXPECT_EQ("volvo", Items().FindInCache(900)->GetMark());
+    // The dropped one is named at message level; no error is reported.
+    std::vector<wxString> notFound;
+    for (const wxString& text : log.Texts(wxLOG_Message))
+        if (text.Contains("cannot find"))
+            notFound.push_back(text);
+    EXPECT_EQ((std::vector<wxString>{"FilterTree::UpdateItemOnScreen we cannot find catalog id:12345 in UI"}),
+              notFound);
+    EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
 }
 
 TEST_F(FilterTreeUpdatesTest, ABurstIsAppliedInArrivalOrderWhileTheEventLoopKeepsRunning)

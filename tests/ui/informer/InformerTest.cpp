@@ -194,6 +194,36 @@ TEST_F(InformerTest, SeveralOffersShowTheirCountSummedOverTheUnseenBatches)
     EXPECT_NE(wxString::npos, m_informer->GetCarPage().find("Found 2 of new cars"));
 }
 
+TEST_F(InformerTest, TabRowMakesRoomBelowThePageInsteadOfCuttingIt)
+{
+    // With the tabs shown the page kept the window's 100 pixels and lost the tab row's
+    // height: the offer's lines ran under the tabs.
+    GetFrame()->Hide();
+    Found(m_offers.used, 7, 1, 1);
+    ASSERT_TRUE(m_informer->IsShown());
+    EXPECT_EQ(wxSize(300, 100), m_informer->GetSize());
+    Inform::GetInstance()->AddErrorMessage("No connection");
+    Pump();
+    ASSERT_TRUE(m_informer->GetTabButton(Informer::PAGE_ERROR)->IsShown());
+    EXPECT_EQ(Informer::PAGE_CARS, m_informer->GetActivePage());
+    Settle(m_informer);
+    wxHtmlWindow* html = m_informer->GetHtmlView();
+    const wxRect tabs = m_informer->GetTabButton(Informer::PAGE_CARS)->GetRect();
+    EXPECT_LE(html->GetInternalRepresentation()->GetHeight(), html->GetClientSize().y);
+    EXPECT_LE(html->GetRect().GetBottom(), tabs.GetTop());
+    EXPECT_LE(tabs.GetBottom(), m_informer->GetClientSize().y);
+    EXPECT_EQ(300, m_informer->GetSize().x);
+    Shoot(m_informer);
+
+    // Alone again, the page has the window's own height.
+    wxCommandEvent click(wxEVT_BUTTON, Informer::ID_CLOSE_BUTTON);
+    m_informer->ProcessWindowEvent(click);
+    Found(m_offers.used, 7, 10, 1);
+    ASSERT_TRUE(m_informer->IsShown());
+    EXPECT_FALSE(m_informer->GetTabButton(Informer::PAGE_CARS)->IsShown());
+    EXPECT_EQ(wxSize(300, 100), m_informer->GetSize());
+}
+
 TEST_F(InformerTest, FadeOutTakesElevenTicksAndTheMouseHoldsTheWindow)
 {
     GetFrame()->Hide();

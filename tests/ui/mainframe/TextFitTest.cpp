@@ -9,10 +9,12 @@
 #include "ui/basepopup/BasePopup.h"
 #include "ui/bintree/BinTree.h"
 #include "ui/contacttree/ContactTree.h"
+#include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/ItemEvents.h"
 #include "ui/controls/MessageListBox.h"
+#include "ui/controls/SearchFilterStrip.h"
 #include "ui/controls/wxHtmlListCtrl.h"
 #include "ui/controls/wxHtmlListHeaderWindow.h"
 #include "ui/controls/wxListHtmlHeaderData.h"
@@ -72,6 +74,20 @@ bool HeaderLabels(wxWindow* window, std::vector<TextFitCheck::Placed>& out)
     return true;
 }
 
+/// The items of the offer list's price footer, each within the footer.
+bool FooterItems(wxWindow* window, std::vector<TextFitCheck::Placed>& out)
+{
+    const auto* footer = dynamic_cast<UI::Controls::AggregateFooterCtrl*>(window);
+    if (!footer)
+        return false;
+    const wxSize size = footer->GetClientSize();
+    TextRecordingDC dc(size);
+    footer->Draw(dc, size);
+    for (const DrawnText& text : dc.GetTexts())
+        out.push_back({text.text, text.rect, wxRect(size)});
+    return true;
+}
+
 /// The shown balloon under the window: balloons are children of the window they open over.
 UI::BasePopup* FindPopup(wxWindow* window)
 {
@@ -86,7 +102,11 @@ UI::BasePopup* FindPopup(wxWindow* window)
 class TextFitTest : public DemoWindowTest
 {
 protected:
-    TextFitTest() { m_check.AddProbe(HeaderLabels); }
+    TextFitTest()
+    {
+        m_check.AddProbe(HeaderLabels);
+        m_check.AddProbe(FooterItems);
+    }
 
     /// Lays the window out, takes its picture as "TextFit.<size>.<name>" and checks it.
     void Look(wxWindow* window, const wxString& name)
@@ -197,6 +217,20 @@ protected:
         const UI::MessageDetail* detail = m_window->GetFilter()->GetMessageScreen()->GetMessageDetail();
         ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
         Look(m_window, "OfferList");
+        // The list's filter strip, open above it; closed again with its close button, so
+        // the screen does not bring it back by itself.
+        OfferList()->ShowHideFilter();
+        // As the screen's caption button does: the screens' holder lays out the strip.
+        m_window->GetFilter()->GetMessageScreen()->GetParent()->Layout();
+        Pump();
+        Look(m_window, "OfferListFilter");
+        if (wxWindow* close = m_window->FindWindow(Controls::SearchFilterStrip::ID_FILTER_CLOSE))
+        {
+            wxCommandEvent press(wxEVT_BUTTON, close->GetId());
+            press.SetEventObject(close);
+            close->GetEventHandler()->ProcessEvent(press);
+            Pump();
+        }
 
         // The balloons of the list: adding the first offer to the favourites, calling its seller.
         UI::MessagesView* list = OfferList();

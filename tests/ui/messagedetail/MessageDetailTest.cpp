@@ -5,11 +5,13 @@
 #include "TestHttpServer.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
+#include "data/CatalogItemImages.h"
 #include "data/DetailInfoHendler.h"
 #include "data/ExtendedData.h"
 #include "data/FavoriteHash.h"
 #include "data/ShortIndexStruct.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 #include "ui/bigimage/BigImage.h"
 #include "ui/controls/CallPopUpStruct.h"
 #include "ui/controls/FavoritePopUpStruct.h"
@@ -420,6 +422,34 @@ TEST_F(MessageDetailTest, FormKeepsTheCharactersAFormReserves)
     EXPECT_EQ(std::string(description.utf8_str()), sent);
 }
 
+// The answer's escapes are read in one pass: an escaped backslash never starts the next
+// escape.
+TEST(DescriptionTranslationAnswer, EscapesAreReadFromLeftToRight)
+{
+    struct Case
+    {
+        const char* answer;
+        const char* text;
+    };
+    const Case cases[] = {
+        {R"("one\r\ntwo")", "one\r\ntwo"},
+        {R"("a \"quote\"")", "a \"quote\""},
+        {R"("C:\\r\\new")", R"(C:\r\new)"},
+        {R"("C:\\r\ntwo")", R"(C:\r\ntwo)"},
+        {R"("end\\")", R"(end\)"},
+        {R"("\\\"")", R"(\")"},
+        {R"("tab\t stays")", R"(tab\t stays)"},
+        {R"("lone\n stays")", R"(lone\n stays)"},
+    };
+    for (const Case& entry : cases)
+    {
+        wxString text;
+        wxString reason;
+        EXPECT_TRUE(UI::DescriptionTranslation::ReadAnswer(entry.answer, text, reason)) << entry.answer;
+        EXPECT_EQ(wxString(entry.text), text) << entry.answer;
+    }
+}
+
 TEST_F(MessageDetailTest, FailedTranslationStoresNothingAndTellsTheUser)
 {
     struct Case
@@ -465,8 +495,31 @@ TEST_F(MessageDetailTest, LinksWithinTheIgnorePeriodDoNothingThenPicturesOpenThe
     AnswerViewer(seen);
     Link("pictures");
     EXPECT_EQ(0, seen.page) << "an offer without photos opens an empty viewer";
+    EXPECT_EQ(0, seen.count);
     EXPECT_TRUE(seen.title.StartsWith("VW Golf ")) << seen.title;
     Link("somewhere");
+}
+
+TEST_F(MessageDetailTest, ViewerPagesThroughPhotosWhoseFullSizeIsMissing)
+{
+    // A photo whose full size never arrived is shown at the largest size there is; the
+    // viewer counted only full-size files and opened empty at "of 0".
+    TempDir photos;
+    const wxString folder = photos.Path() + wxFileName::GetPathSeparator();
+    for (const char* file : {"Mmedium.jpg", "Mboth.jpg", "Fboth.jpg"})
+        ASSERT_TRUE(wxImage(8, 6).SaveFile(folder + file, wxBITMAP_TYPE_JPEG));
+    auto images = std::make_unique<Core::CatalogItemImages>(folder);
+    images->AddImage(folder + "Mmedium.jpg");
+    images->AddImage(folder + "Fboth.jpg");
+    auto offer = StoredFixtureOffer();
+    offer->SetImageList(images.release());
+    m_view->SetCatalog(offer.get(), wxString(), 0);
+
+    ViewerSeen seen;
+    AnswerViewer(seen);
+    Link("pictures");
+    EXPECT_EQ(1, seen.page);
+    EXPECT_EQ(2, seen.count);
 }
 
 } // namespace

@@ -185,6 +185,7 @@ void OfferViewTest::AnswerViewer(ViewerSeen& seen)
                        auto* viewer = dynamic_cast<UI::BigImage*>(dialog);
                        ASSERT_NE(nullptr, viewer);
                        seen.page = viewer->GetCurrentPage();
+                       seen.count = viewer->GetPageCount();
                        seen.title = viewer->GetTitle();
                    });
 }

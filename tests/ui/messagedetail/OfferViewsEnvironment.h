@@ -56,6 +56,7 @@ protected:
     struct ViewerSeen
     {
         int page = -1;
+        int count = -1;
         wxString title;
     };
     /// Answers the next modal box, which must be the photo viewer, noting what it shows.

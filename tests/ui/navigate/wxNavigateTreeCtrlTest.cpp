@@ -1,7 +1,9 @@
 #include "ui/navigate/wxNavigateTreeCtrl.h"
 
 #include "support/GuiTest.h"
+#include "support/TextFit.h"
 #include "ui/navigate/wxDataViewBitmapText.h"
+#include "ui/navigate/wxDataViewBitmapTextRenderer.h"
 #include "ui/navigate/wxDataViewPecentRenderer.h"
 
 #include <vector>
@@ -198,6 +200,35 @@ TEST_F(wxNavigateTreeCtrlTest, FilledTreeShowsIconsGreyDisabledBoldAndPercentage
     ASSERT_TRUE(percent->SetValue(wxVariant(0.0)));
     percent->GetValue(shown);
     EXPECT_EQ("0.0%", shown.GetString());
+}
+
+TEST(wxDataViewBitmapTextRendererTest, NameWiderThanItsCellEndsInAnEllipsis)
+{
+    // A long request name in the narrow navigator was cut off mid-letter at the column's edge.
+    UI::Controls::wxDataViewBitmapTextRenderer renderer;
+    const struct
+    {
+        int width;
+        bool whole;
+    } cases[] = {{400, true}, {120, false}, {40, false}};
+    for (const auto& c : cases)
+    {
+        wxVariant value;
+        value << wxDataViewBitmapText("New search request for estate cars", Square(*wxRED));
+        ASSERT_TRUE(renderer.SetValue(value));
+        TextRecordingDC dc(wxSize(400, 20));
+        const wxRect cell(0, 0, c.width, 20);
+        ASSERT_TRUE(renderer.Render(cell, &dc, 0));
+        ASSERT_EQ(1u, dc.GetTexts().size()) << c.width;
+        const DrawnText& drawn = dc.GetTexts()[0];
+        // A glyph's ink may reach one pixel past its advance.
+        EXPECT_LE(drawn.rect.GetRight(), cell.GetRight() + 1) << c.width << " " << drawn.text;
+        EXPECT_EQ(c.whole, drawn.text == "New search request for estate cars") << drawn.text;
+        if (!c.whole)
+        {
+            EXPECT_TRUE(drawn.text.EndsWith(wxString::FromUTF8("\u2026")) || drawn.text.EndsWith("...")) << drawn.text;
+        }
+    }
 }
 
 TEST_F(wxNavigateTreeCtrlTest, BuildArrayToFillSkipsCollapsedSubtrees)

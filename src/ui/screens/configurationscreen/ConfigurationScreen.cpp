@@ -25,7 +25,9 @@
 #include "wxpoco/SmtpMailer.h"
 
 #include <Poco/URI.h>
+#include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -42,6 +44,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statbmp.h>
 #include <wx/textctrl.h>
+#include <wx/uri.h>
 
 namespace Dravnel::UI
 {
@@ -51,7 +54,7 @@ wxDEFINE_EVENT(wxEVT_ACTIVATE_FILTER_EVENT, wxCommandEvent);
 namespace
 {
 
-constexpr long kHour = 3600000;
+constexpr long long kHour = 3600000;
 constexpr int kSitesDownloadId = 6601;
 constexpr int kSitesSkipId = 6600;
 
@@ -186,7 +189,20 @@ wxWindow* ConfigurationScreen::FindControl(const wxString& name) const
     return m_panel ? m_panel->FindWindow(name) : nullptr;
 }
 
-void ConfigurationScreen::StartRateTimer() { m_rateTimer.Start(static_cast<int>(m_updateInterval * kHour)); }
+void ConfigurationScreen::StartRateTimer()
+{
+    m_rateWaitLeft = m_updateInterval * kHour;
+    StartRateStretch();
+}
+
+void ConfigurationScreen::StartRateStretch()
+{
+    // A timer counts milliseconds in an int, about 596 hours: a longer interval is waited in
+    // stretches, and only the last one updates the rates.
+    const long long stretch = std::min<long long>(m_rateWaitLeft, std::numeric_limits<int>::max());
+    m_rateWaitLeft -= stretch;
+    m_rateTimer.Start(static_cast<int>(stretch));
+}
 
 void ConfigurationScreen::ShowScreen(Configuration::MapItem* page)
 {
@@ -614,6 +630,14 @@ void ConfigurationScreen::OnCancelClick(wxCommandEvent&)
 
 void ConfigurationScreen::OnTimer(wxTimerEvent&)
 {
+    if (m_rateWaitLeft > 0)
+    {
+        StartRateStretch();
+        return;
+    }
+    // An interval longer than one stretch starts again from its first stretch.
+    if (m_updateInterval * kHour > std::numeric_limits<int>::max())
+        StartRateTimer();
     Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
     const wxString sourceId = rates->GetSourceId();
     Core::ModelApp* model = Model();
@@ -749,10 +773,16 @@ void ConfigurationScreen::OpenAccountPage()
     if (!model || !Host())
         return;
     // The user code is a credential: it goes into the address encoded, only to the launcher,
-    // and is never logged.
+    // only to a page reached over TLS, and is never logged.
+    const wxString page = Host()->GetAccountPageUrl();
+    if (wxURI(page).GetScheme().Lower() != "https" || !Controls::UrlLauncher::IsWebAddress(page))
+    {
+        wxLogWarning("The account page '%s' is not an https address: it is not opened.", page);
+        return;
+    }
     std::string code;
     Poco::URI::encode(std::string(model->GetUserCode().utf8_str()), ":/?#[]@!$&'()*+,;=%", code);
-    const wxString address = Host()->GetAccountPageUrl() + "?secret=" + wxString::FromUTF8(code) + "&cmd=settings";
+    const wxString address = page + "?secret=" + wxString::FromUTF8(code) + "&cmd=settings";
     Controls::UrlLauncher::Open(address);
 }
 

@@ -87,7 +87,10 @@ private:
     /// or, without an address, "LinkStatic" with its label ("Rates are set up manually"
     /// for the manual source).
     void ShowRateSource(const Core::RateSource& source);
+    /// Starts the rate timer for one update interval from now.
     void StartRateTimer();
+    /// Waits the next stretch of the interval: a timer holds at most INT_MAX milliseconds.
+    void StartRateStretch();
 
     void OnOkClick(wxCommandEvent& event);
     void OnCancelClick(wxCommandEvent& event);
@@ -136,6 +139,9 @@ private:
     Configuration::FieldInfo* m_lastUpdateField = nullptr;
     int m_updateInterval = 4;
     wxTimer m_rateTimer;
+    /// Milliseconds of the interval still to wait after the running stretch; 0 when the
+    /// running stretch ends the interval.
+    long long m_rateWaitLeft = 0;
     wxString m_chosenDataFolder;
 
     wxDECLARE_EVENT_TABLE();

@@ -15,7 +15,9 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
 #include "database/DataBaseProvider.h"
+#include "support/LogCapture.h"
 #include "support/Screenshot.h"
+#include "ui/controls/UrlLauncher.h"
 #include "ui/dialogs/ISettingsHost.h"
 #include "ui/dialogs/RatesDlg.h"
 #include "workflowcore/Manager.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <memory>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/dir.h>
@@ -71,7 +74,7 @@ public:
         EXPECT_TRUE(Configuration::SettingsFile::Save(SettingsPath()));
     }
     void Restart(const wxString&) override { ++restarts; }
-    wxString GetAccountPageUrl() override { return "https://127.0.0.1/account"; }
+    wxString GetAccountPageUrl() override { return accountPage; }
     bool IsStartAtLogin() override { return false; }
     wxString ChooseFile(wxWindow*, const wxString&, const wxString&, const wxString&) override { return wxString(); }
     wxString ChooseFolder(wxWindow*, const wxString&, const wxString&) override { return chosenFolder; }
@@ -90,6 +93,8 @@ public:
     int restarts = 0;
     /// What the folder dialog answers; empty: cancelled.
     wxString chosenFolder;
+    /// The account page the installation names.
+    wxString accountPage = "https://127.0.0.1/account";
 
 private:
     ModelHolder& m_models;
@@ -475,6 +480,54 @@ TEST_F(ConfigurationModelTest, RefreshFromTheServiceRewritesBothRowsAndTheLastUp
     EXPECT_FALSE(Find("LinkStatic")->IsShown());
     EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
     EXPECT_DOUBLE_EQ(rates->GetRate(USD, RUB), 90.0);
+}
+
+// The user code is a credential: the account page gets it only over TLS, as the seller-route
+// link of the contact page does.
+TEST_F(ConfigurationModelTest, TheAccountPageGetsTheUserCodeOnlyOverHttps)
+{
+    struct Case
+    {
+        const char* page;
+        bool opened;
+    };
+    const Case cases[] = {
+        {"https://127.0.0.1/account", true}, {"HTTPS://127.0.0.1/account", true}, {"http://127.0.0.1/account", false},
+        {"ftp://127.0.0.1/account", false},  {"127.0.0.1/account", false},        {"", false},
+    };
+    std::vector<wxString> opened;
+    UI::Controls::UrlLauncher::SetOpener(
+        [&opened](const wxString& url)
+        {
+            opened.push_back(url);
+            return true;
+        });
+    // The desktop's opener comes back however the test ends.
+    const std::unique_ptr<void, void (*)(void*)> restore(&opened,
+                                                         [](void*) { UI::Controls::UrlLauncher::SetOpener({}); });
+    Show("Account");
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.page);
+        opened.clear();
+        m_host.accountPage = entry.page;
+        LogCapture log;
+        Press(Find("EditUser"));
+        if (entry.opened)
+        {
+            ASSERT_EQ(1u, opened.size());
+            EXPECT_TRUE(opened[0].StartsWith(wxString(entry.page) + "?secret=")) << opened[0];
+            EXPECT_TRUE(opened[0].EndsWith("&cmd=settings")) << opened[0];
+            EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+        }
+        else
+        {
+            EXPECT_TRUE(opened.empty());
+            EXPECT_EQ((std::vector<wxString>{wxString::Format(
+                          "The account page '%s' is not an https address: it is not opened.", entry.page)}),
+                      log.Texts(wxLOG_Warning));
+        }
+    }
 }
 
 class ConfigurationMonitoringTest : public ConfigurationModelTest

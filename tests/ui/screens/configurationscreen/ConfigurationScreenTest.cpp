@@ -13,6 +13,8 @@
 #include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
 
+#include <limits>
+#include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
@@ -413,3 +415,40 @@ TEST_F(ConfigurationScreenTest, HidesEveryCaptionButton)
 }
 
 } // namespace
+
+// A timer holds at most INT_MAX milliseconds (about 596 hours): a longer interval is waited in
+// stretches instead of wrapping into a negative period.
+TEST_F(ConfigurationScreenTest, TheRateTimerWaitsLongIntervalsInStretches)
+{
+    const int most = std::numeric_limits<int>::max();
+    struct Case
+    {
+        long hours;
+        std::vector<int> periods; // the timer's period at the start and after each tick
+    };
+    const Case cases[] = {
+        {24, {86400000, 86400000}},
+        {596, {2145600000, 2145600000}},
+        {597, {most, static_cast<int>(2149200000LL - most), most}},
+        {2000, {most, most, most, static_cast<int>(7200000000LL - 3LL * most), most}},
+    };
+    Field("ExchangeRates", "SourceId")->GetValue() = wxString("cbr");
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.hours);
+        Field("ExchangeRates", "UpdateRatesInHours")->GetValue() = entry.hours;
+        DropScreen();
+        MakeScreen();
+        const wxTimer& timer = m_screen->GetRateTimer();
+        ASSERT_TRUE(timer.IsRunning());
+        EXPECT_EQ(entry.periods[0], timer.GetInterval());
+        for (size_t tick = 1; tick < entry.periods.size(); ++tick)
+        {
+            wxTimerEvent event(const_cast<wxTimer&>(timer));
+            m_screen->GetEventHandler()->ProcessEvent(event);
+            EXPECT_TRUE(timer.IsRunning()) << tick;
+            EXPECT_EQ(entry.periods[tick], timer.GetInterval()) << tick;
+        }
+    }
+    Field("ExchangeRates", "SourceId")->GetValue() = wxString();
+}
