@@ -4,7 +4,9 @@
 // stored per second and peak memory per 10 000 offers at growing sizes; the time from Stop
 // to idle pools with every worker waiting for the site. Runs under xvfb-run (photos are
 // scaled with wx core):
-//   road_bench [sizes...]   (default 1000 10000 100000; photos off at 100000)
+//   road_bench [--load N] [sizes...]   (default 1000 10000 100000; photos off at 100000)
+// --load N runs the crawl rounds beside N busy processes per core, as on a machine loaded
+// to N times its cores; their processor time is not the bench's own and is not counted.
 
 #include "DemoSite.h"
 #include "Road.h"
@@ -22,12 +24,17 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 #include <wx/app.h>
 #include <wx/image.h>
@@ -279,6 +286,42 @@ void CrawlAgainstFetchLoop()
                 processor[Rounds / 2], processor.front(), processor.back());
 }
 
+/// Busy processes standing for the other programs of a loaded machine, ended with the
+/// object. Forked before any thread starts; each child only spins.
+class BackgroundLoad
+{
+public:
+    explicit BackgroundLoad(int perCore)
+    {
+        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        for (long i = 0; i < perCore * cores; ++i)
+        {
+            const pid_t child = fork();
+            if (child == 0)
+            {
+                volatile unsigned long spin = 0;
+                for (;;)
+                    spin = spin + 1;
+            }
+            if (child > 0)
+                m_children.push_back(child);
+        }
+    }
+    ~BackgroundLoad()
+    {
+        for (const pid_t child : m_children)
+            kill(child, SIGKILL);
+        for (const pid_t child : m_children)
+            waitpid(child, nullptr, 0);
+    }
+    BackgroundLoad(const BackgroundLoad&) = delete;
+    BackgroundLoad& operator=(const BackgroundLoad&) = delete;
+    size_t Count() const { return m_children.size(); }
+
+private:
+    std::vector<pid_t> m_children;
+};
+
 void StopToIdle()
 {
     DemoSite site;
@@ -370,21 +413,33 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
+    int loadPerCore = 0;
+    std::vector<size_t> sizes;
+    for (int i = 1; i < argc; ++i)
+    {
+        if (std::string(argv[i]) == "--load" && i + 1 < argc)
+            loadPerCore = std::stoi(argv[++i]);
+        else
+            sizes.push_back(std::stoul(argv[i]));
+    }
+    std::unique_ptr<BackgroundLoad> load;
+    if (loadPerCore > 0)
+        load = std::make_unique<BackgroundLoad>(loadPerCore);
     if (!Dravnel::Test::EnterBuildFolder() || !wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     wxInitAllImageHandlers();
     // The commands log their steps as in the program, but no line is written out.
     delete wxLog::SetActiveTarget(new DiscardLog);
-    std::vector<size_t> sizes;
-    for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::stoul(argv[i]));
     if (sizes.empty())
         sizes = {1000, 10000, 100000};
     // The clock stands still: a request that finished does not run again while others run.
     Dravnel::Core::EngineClock::UseSystemTime();
     Dravnel::Core::EngineClock::SetFixedTime(Dravnel::Core::EngineClock::Now());
 
+    if (load)
+        std::printf("crawl rounds beside %zu busy processes (%d per core)\n", load->Count(), loadPerCore);
     CrawlAgainstFetchLoop();
+    load.reset();
     StopToIdle();
     Growth(sizes);
 

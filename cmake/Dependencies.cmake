@@ -47,6 +47,9 @@ find_package(Poco REQUIRED COMPONENTS Foundation Net NetSSL Crypto Util XML)
 find_package(SQLite3 REQUIRED)
 find_package(OpenSSL REQUIRED)
 find_package(ZLIB REQUIRED)
+# The picture libraries under wx's PNG and JPEG decoders, for the size in a file's header.
+find_package(PNG REQUIRED)
+find_package(JPEG REQUIRED)
 # The XML parser under wx's XML classes, for a scan that builds no document.
 find_package(EXPAT REQUIRED)
 find_package(Threads REQUIRED)

@@ -4,6 +4,7 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/CommandsHashProvider.h"
 #include "commands/OfferProgress.h"
+#include "commands/OfferTextLimit.h"
 #include "commands/SiteRequest.h"
 #include "commands/Utils.h"
 #include "data/ArraySizeT.h"
@@ -587,6 +588,7 @@ CatalogItem* ExtractCatalogTextDataCommand::ParseCatalogItem(SearchCriteria* cri
             browserScript += value;
             continue;
         }
+        OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, site->GetName());
         std::unique_ptr<SearchCriteriaParameter> index(CreateIndex(value, itemText, parameter, criteria, units));
         if (!index)
         {
@@ -622,6 +624,7 @@ CatalogItem* ExtractCatalogTextDataCommand::ParseCatalogItem(SearchCriteria* cri
             wxLogError("Cannot find RenderResults for critical parameter.");
             return nullptr;
         }
+        OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
         SearchCriteriaParameter* index = CreateIndex(value, html, parameter, criteria, units);
         if (!index)
         {

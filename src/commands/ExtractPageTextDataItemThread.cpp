@@ -3,6 +3,7 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataCommand.h"
 #include "commands/OfferProgress.h"
+#include "commands/OfferTextLimit.h"
 #include "commands/SiteRequest.h"
 #include "commands/Utils.h"
 #include "data/CatalogItem.h"
@@ -98,7 +99,7 @@ wxString JoinLines(const wxString& text)
 
 } // namespace
 
-ExtractPageTextDataItemThread::ExtractPageTextDataItemThread() : m_tags("<[^<]+>", wxRE_EXTENDED | wxRE_ICASE) {}
+ExtractPageTextDataItemThread::ExtractPageTextDataItemThread() { m_tags.Compile("<[^<]+>"); }
 
 void ExtractPageTextDataItemThread::Init(ExtractPageTextDataCommand* command, const wxString& pageText, size_t slot)
 {
@@ -237,8 +238,9 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
                 return offer;
             }
         }
-        offer->GetDetailInfo()->AddExtendedItem("Description", CleanDescription(text),
-                                                site ? site->GetSourceLandId() : 0);
+        wxString clean = CleanDescription(text);
+        OfferTextLimit::Bound(clean, OfferTextLimit::MaxDescriptionBytes, "Description");
+        offer->GetDetailInfo()->AddExtendedItem("Description", clean, site ? site->GetSourceLandId() : 0);
     }
     if (Stopped(offer))
         return offer;
@@ -300,6 +302,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         }
         if (OCRAction(&values, siteParameter))
             value = values[0];
+        OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
 
         std::unique_ptr<SearchCriteriaParameter> index(
             CreateIndex(value, pageText, parameter, criteria, command.m_units));
@@ -351,6 +354,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             }
             if (OCRAction(&values, siteParameter))
                 value = values[0];
+            OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
             if (SearchCriteriaParameter* index = CreateIndex(value, html, parameter, criteria, command.m_units))
                 offer->AddIndex(index, value);
             else if (critical)
@@ -483,10 +487,24 @@ wxString ExtractPageTextDataItemThread::CleanDescription(const wxString& text) c
     for (const auto& [tag, replacement] : DescriptionBreaks)
         clean.Replace(tag, replacement);
     clean.Replace("\r\n\r\n", "\r\n");
-    m_tags.ReplaceAll(&clean, wxString());
+    // The tags go in one pass over the text: a search from each match on (as wxRegEx's
+    // replacing does) has the engine check the whole rest of the text again, which made a
+    // description of many tags take time growing with their square.
+    wxString plain;
+    plain.reserve(clean.length());
+    OffsetRegEx::Search tags(m_tags, clean);
+    size_t offset = 0;
+    size_t start = 0;
+    size_t length = 0;
+    while (offset < clean.length() && tags.Find(offset, &start, &length))
+    {
+        plain.append(clean, offset, start);
+        offset += start + length;
+    }
+    plain.append(clean, offset, wxString::npos);
     // The page's own text: "&amp;" is the page's way of writing "&". Decoded after the tags
     // went, so that an escaped "&lt;b&gt;" stays text.
-    return DecodeHtmlEntities(clean);
+    return DecodeHtmlEntities(plain);
 }
 
 } // namespace Dravnel::Core

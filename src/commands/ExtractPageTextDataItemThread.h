@@ -1,9 +1,9 @@
 #pragma once
 
+#include "data/parserscript/OffsetRegEx.h"
 #include "factory/commands/CommandThread.h"
 
 #include <wx/arrstr.h>
-#include <wx/regex.h>
 #include <wx/string.h>
 
 namespace Dravnel::Core
@@ -62,7 +62,8 @@ private:
     size_t m_slot = 0;
     /// The address of the page's first photo that the photo command fetches, when it does.
     wxString m_firstPhoto;
-    wxRegEx m_tags;
+    /// A tag of the description, removed by `CleanDescription`.
+    OffsetRegEx m_tags;
 };
 
 } // namespace Dravnel::Core

@@ -1,4 +1,5 @@
 #include "imaging/ImgConvertor.h"
+#include "imaging/PictureFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -230,10 +231,7 @@ std::unique_ptr<wxImage> ImgConvertor::Convert(const wxString& file, const wxSiz
     if (m_type != ScaleToFit && m_type != CenterUnscaled)
         return nullptr;
     wxImage image;
-    {
-        wxLogNull quiet; // one message of our own instead of the decoder's
-        image.LoadFile(file, wxBITMAP_TYPE_ANY);
-    }
+    PictureFile::Load(file, image, PictureFile::MaxPhotoPixels, "photo");
     return Convert(image, file, size);
 }
 
@@ -353,6 +351,20 @@ bool ImgConvertor::RotateAndSave(const wxString& source, const wxString& target,
                                  wxBitmapType type) const
 {
     return Save(Rotate(source, turn).get(), source, target, removeSource, type);
+}
+
+bool ImgConvertor::SaveUnscaled(const wxImage& image, const wxString& source, const wxString& target,
+                                bool removeSource, wxBitmapType type) const
+{
+    if (!image.IsOk())
+    {
+        wxLogError("ImgConvertor::Convert file:'%s' is faild", source);
+        return false;
+    }
+    if (!image.HasAlpha() && !image.HasMask())
+        return Save(&image, source, target, removeSource, type);
+    const wxImage white = OnWhite(image.Copy());
+    return Save(&white, source, target, removeSource, type);
 }
 
 // Writing goes to a unique temporary file beside the target that replaces the target only

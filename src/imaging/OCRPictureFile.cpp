@@ -4,6 +4,7 @@
 #include "data/ocr/SimpleOCRMask.h"
 #include "data/ocr/SimpleOCRPicture.h"
 #include "imaging/Lighting.h"
+#include "imaging/PictureFile.h"
 
 #include <algorithm>
 #include <wx/bitmap.h>
@@ -40,7 +41,7 @@ bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, bool darkIsInk, int 
 {
     Clear();
     wxImage image;
-    if (!image.LoadFile(file, wxBITMAP_TYPE_ANY))
+    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "phone picture"))
         return false;
     LoadFromImage(image, darkIsInk, lightLevel);
     return true;
@@ -60,7 +61,7 @@ bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, const wxColour& inkC
 {
     Clear();
     wxImage image;
-    if (!image.LoadFile(file, wxBITMAP_TYPE_BMP))
+    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "phone picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
                   [&inkColour](unsigned char r, unsigned char g, unsigned char b)
@@ -88,7 +89,7 @@ bool SimpleOCRMask::LoadFromBitmap(const wxString& file)
 {
     Clear();
     wxImage image;
-    if (!image.LoadFile(file, wxBITMAP_TYPE_BMP))
+    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "mask picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
                   [](unsigned char r, unsigned char g, unsigned char b) { return r == 255 && g == 255 && b == 255; });

@@ -7,6 +7,7 @@
 // printed ("29/29 phones right").
 
 #include "DemoStandIns.h"
+#include "ModelTruthFixture.h"
 #include "SecondPages.h"
 #include "SecondSite.h"
 #include "TestHttpServer.h"
@@ -47,60 +48,7 @@ namespace Dravnel::Test
 namespace
 {
 
-class SecondSiteTruthTest : public GuiTest
-{
-protected:
-    SecondSiteTruthTest()
-    {
-        m_model.Start();
-        TrustTestAuthority();
-        Core::EngineClock::UseSystemTime();
-        m_start = Core::EngineClock::Now();
-        Core::EngineClock::SetFixedTime(m_start);
-    }
-    ~SecondSiteTruthTest() override
-    {
-        UI::IOfferViewsHost::Set(nullptr);
-        EndDemoModel(m_model);
-        Core::EngineClock::UseSystemTime();
-        m_service.Stop();
-        m_site.Stop();
-    }
-
-    Core::Manager& Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
-
-    /// Waits until no run is under way and no unfinished offer waits; false after 90 s.
-    bool Settle()
-    {
-        return WaitFor(
-            [&]
-            {
-                Core::Manager& scheduler = Scheduler();
-                return scheduler.GetUnfinishedCount() == 0 &&
-                       scheduler.GetFinishedRuns() >= scheduler.GetStartedRuns() && !scheduler.HasPending();
-            },
-            90000);
-    }
-
-    /// Lets the request run once more: the engine's clock passes its refresh period.
-    bool RunAgain(const Core::SearchCriteria& request)
-    {
-        const int64_t period =
-            std::max<int64_t>(request.GetPage()->GetWebSite()->GetMinimumRefreshTime(),
-                              Core::SearchCriteriaExecuteItem::GetRefreshPeriod(request.GetRefreshTimePeriod()));
-        const uint64_t started = Scheduler().GetStartedRuns();
-        m_moved += period + 1;
-        Core::EngineClock::SetFixedTime(m_start + m_moved);
-        return WaitFor([&] { return Scheduler().GetStartedRuns() > started; }, 90000) && Settle();
-    }
-
-    DemoModel m_model;
-    SecondSite::SecondSite m_site;
-    ContentService::ContentService m_service;
-    ModelViewsHost m_viewsHost;
-    int64_t m_start = 0;
-    int64_t m_moved = 0;
-};
+using SecondSiteTruthTest = ModelTruthFixture<SecondSite::SecondSite>;
 
 TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
 {
@@ -134,8 +82,8 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
     ASSERT_TRUE(model.UpdateCriteria(cars, false));
 
     ASSERT_TRUE(model.GetCore()->Start());
-    ASSERT_TRUE(WaitFor([&] { return Scheduler().GetStartedRuns() >= 1; }, 90000) && Settle());
-    ASSERT_TRUE(RunAgain(*cars));
+    ASSERT_TRUE(WaitLong([&] { return Scheduler().GetStartedRuns() >= 1; }) && SettleRuns());
+    ASSERT_TRUE(RunAgain({cars}));
 
     // The user opens every offer's photos: the others than the first come.
     Core::DataBaseProvider& store = *model.GetDataBaseProvider();
@@ -149,7 +97,7 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
             continue;
         ASSERT_TRUE(WaitFor([&] { return model.GetCore()->Process(offer.get()); }, 90000)) << id;
     }
-    ASSERT_TRUE(Settle());
+    ASSERT_TRUE(SettleRuns());
     model.GetCore()->Stop();
 
     // What the list shows, by offer number.

@@ -10,7 +10,9 @@
 
 #include "DemoSite.h"
 #include "DemoStandIns.h"
+#include "ModelTruthFixture.h"
 #include "Pages.h"
+#include "Pictures.h"
 #include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
@@ -79,64 +81,7 @@ size_t NumberOf(const wxString& detailUrl)
     return static_cast<size_t>(std::stoul(Utf8(detailUrl.AfterLast('/').BeforeFirst('.'))));
 }
 
-class TruthTest : public GuiTest
-{
-protected:
-    TruthTest()
-    {
-        m_model.Start();
-        TrustTestAuthority();
-        Core::EngineClock::UseSystemTime();
-        m_start = Core::EngineClock::Now();
-        Core::EngineClock::SetFixedTime(m_start);
-    }
-    ~TruthTest() override
-    {
-        UI::IOfferViewsHost::Set(nullptr);
-        EndDemoModel(m_model);
-        Core::EngineClock::UseSystemTime();
-        m_service.Stop();
-        m_site.Stop();
-    }
-
-    /// The scheduler of the running program.
-    Core::Manager& Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
-
-    /// Waits (the toolkit's events going on) until the condition holds; false after 90 s.
-    bool WaitLong(const std::function<bool()>& condition) { return WaitFor(condition, 90000); }
-
-    /// Waits until no run is under way and no unfinished offer waits.
-    bool SettleRuns()
-    {
-        return WaitLong(
-            [&]
-            {
-                Core::Manager& scheduler = Scheduler();
-                return scheduler.GetUnfinishedCount() == 0 &&
-                       scheduler.GetFinishedRuns() >= scheduler.GetStartedRuns() && !scheduler.HasPending();
-            });
-    }
-
-    /// Lets every request run once more: the engine's clock passes their refresh period.
-    bool RunAgain(const std::vector<Core::SearchCriteria*>& requests)
-    {
-        int64_t period = requests[0]->GetPage()->GetWebSite()->GetMinimumRefreshTime();
-        for (const Core::SearchCriteria* request : requests)
-            period = std::max<int64_t>(
-                period, Core::SearchCriteriaExecuteItem::GetRefreshPeriod(request->GetRefreshTimePeriod()));
-        const uint64_t started = Scheduler().GetStartedRuns();
-        m_moved += period + 1;
-        Core::EngineClock::SetFixedTime(m_start + m_moved);
-        return WaitLong([&] { return Scheduler().GetStartedRuns() >= started + requests.size(); }) && SettleRuns();
-    }
-
-    DemoModel m_model;
-    DemoSite::DemoSite m_site;
-    ContentService::ContentService m_service;
-    ModelViewsHost m_viewsHost;
-    int64_t m_start = 0;
-    int64_t m_moved = 0;
-};
+using TruthTest = ModelTruthFixture<DemoSite::DemoSite>;
 
 TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
 {
@@ -332,8 +277,12 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
             for (const auto size : {Core::CatalogItemImages::IMAGE_FULL, Core::CatalogItemImages::IMAGE_MEDIUM,
                                     Core::CatalogItemImages::IMAGE_SMALL})
             {
+                // A photo smaller than the full size is kept as it is.
+                const wxSize expected = size == Core::CatalogItemImages::IMAGE_FULL
+                                            ? wxSize(DemoSite::Pictures::PhotoWidth, DemoSite::Pictures::PhotoHeight)
+                                            : Core::CatalogItemImages::GetImageSize(size);
                 wxImage picture(images->GetFullNameByIndex(k, size));
-                photos = photos && picture.IsOk() && picture.GetSize() == Core::CatalogItemImages::GetImageSize(size);
+                photos = photos && picture.IsOk() && picture.GetSize() == expected;
             }
         photos = photos && (!expectPhotos || wxFileExists(offer.GetImage()));
         tally.Add("photo sets in three sizes", photos, where + ": " + Utf8(offer.GetImages()));

@@ -14,9 +14,6 @@ namespace Dravnel::DemoSite::Pictures
 namespace
 {
 
-constexpr int PhotoWidth = 320;
-constexpr int PhotoHeight = 240;
-
 void AppendPng(png_structp png, png_bytep data, png_size_t length)
 {
     static_cast<std::string*>(png_get_io_ptr(png))->append(reinterpret_cast<const char*>(data), length);

@@ -4,21 +4,19 @@
 #include "data/CatalogItemImages.h"
 #include "data/PrivateFiles.h"
 #include "imaging/ImgConvertor.h"
+#include "imaging/PictureFile.h"
 
 #include <mutex>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/utils.h>
 
 namespace Dravnel::Core
 {
 
 namespace
 {
-
-constexpr unsigned long CopyPauseMs = 5;
 
 /// Copies a new picture to the "temp" folder, where the offer's pictures wait until its
 /// image data is stored.
@@ -62,11 +60,7 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
 
     // One decoded image serves the three sizes.
     wxImage image;
-    {
-        wxLogNull quiet;
-        image.LoadFile(file, wxBITMAP_TYPE_ANY);
-    }
-    if (!image.IsOk())
+    if (!PictureFile::Load(file, image, PictureFile::MaxPhotoPixels, "photo"))
     {
         wxLogError("Cannot read the picture '%s'", file);
         wxRemoveFile(file);
@@ -79,14 +73,19 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
     {
         picture = GetImageFileName(size, file);
         const bool last = size == CatalogItemImages::IMAGE_SMALL;
-        if (!convertor.ConvertAndSave(image, file, picture, CatalogItemImages::GetImageSize(size), last,
-                                      wxBITMAP_TYPE_JPEG))
+        const wxSize target = CatalogItemImages::GetImageSize(size);
+        // A photo that fits the full size is kept as it is: enlarged it would show no more,
+        // cost several times the work of the two smaller pictures and fill the disk.
+        const bool asItIs = size == CatalogItemImages::IMAGE_FULL && image.GetWidth() <= target.GetWidth() &&
+                            image.GetHeight() <= target.GetHeight();
+        const bool saved = asItIs ? convertor.SaveUnscaled(image, file, picture, last, wxBITMAP_TYPE_JPEG)
+                                  : convertor.ConvertAndSave(image, file, picture, target, last, wxBITMAP_TYPE_JPEG);
+        if (!saved)
         {
             if (size == CatalogItemImages::IMAGE_FULL)
                 wxRemoveFile(file);
             return false;
         }
-        wxMilliSleep(CopyPauseMs);
         CopyToTemp(size, picture, tempFile);
     }
     std::unique_lock<std::mutex> guard = Lock(offerLock);

@@ -35,12 +35,13 @@ OffsetRegEx::Search::Search(const OffsetRegEx& regex, const wxString& text)
 
 OffsetRegEx::Search::~Search() { pcre2_match_data_free(m_data); }
 
-bool OffsetRegEx::Search::Find(size_t offset, size_t* start, size_t* length)
+bool OffsetRegEx::Search::Find(size_t offset, size_t* start, size_t* length, bool notAtLineStart)
 {
+    m_found = false;
     if (!m_data || offset > m_text.length())
         return false;
     const auto subject = reinterpret_cast<PCRE2_SPTR32>(m_text.wc_str()) + offset;
-    const uint32_t options = m_checked ? PCRE2_NO_UTF_CHECK : 0;
+    const uint32_t options = (m_checked ? PCRE2_NO_UTF_CHECK : 0) | (notAtLineStart ? PCRE2_NOTBOL : 0);
     const int result = pcre2_match(m_regex.m_code, subject, m_text.length() - offset, 0, options, m_data, nullptr);
     if (result == PCRE2_ERROR_NOMATCH)
         return false;
@@ -53,6 +54,19 @@ bool OffsetRegEx::Search::Find(size_t offset, size_t* start, size_t* length)
     const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(m_data);
     *start = vector[0];
     *length = vector[1] - vector[0];
+    m_found = true;
+    return true;
+}
+
+bool OffsetRegEx::Search::GetGroup(size_t index, size_t* start, size_t* length) const
+{
+    if (!m_found || index >= pcre2_get_ovector_count(m_data))
+        return false;
+    const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(m_data);
+    if (vector[2 * index] == PCRE2_UNSET || vector[2 * index + 1] == PCRE2_UNSET)
+        return false;
+    *start = vector[2 * index];
+    *length = vector[2 * index + 1] - vector[2 * index];
     return true;
 }
 

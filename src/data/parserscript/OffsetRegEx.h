@@ -35,8 +35,12 @@ public:
         /// The first match in the text from offset on, the rest being searched as a text of
         /// its own: "^" matches at offset and nothing before it is seen. start is counted
         /// from offset. False when nothing matches; a failure of the engine (an invalid
-        /// character, a match limit) is logged and also gives false.
-        bool Find(size_t offset, size_t* start, size_t* length);
+        /// character, a match limit) is logged and also gives false. With notAtLineStart,
+        /// "^" does not match at offset (as wxRE_NOTBOL).
+        bool Find(size_t offset, size_t* start, size_t* length, bool notAtLineStart = false);
+        /// Group index (0: the whole match) of the last match found, counted from that
+        /// search's offset; false when the pattern has no such group or it took no part.
+        bool GetGroup(size_t index, size_t* start, size_t* length) const;
 
     private:
         const OffsetRegEx& m_regex;
@@ -45,6 +49,8 @@ public:
         /// The text's characters were validated by a search from its start; what follows
         /// any offset of a valid text is valid too.
         bool m_checked = false;
+        /// The last Find matched: its groups can be read.
+        bool m_found = false;
     };
 
     OffsetRegEx() = default;

@@ -62,6 +62,9 @@ protected:
     /// zero. The rest is searched in place, so the walk is linear in the item's length.
     template <typename OnMatch> size_t WalkMatches(const wxString& item, bool* emptyMatch, OnMatch onMatch) const;
 
+    /// The pattern compiled for searches that start inside a text; only when HasRegex.
+    const OffsetRegEx& GetOffsetRegex() const { return m_offsetRegex; }
+
 private:
     void LogSearchLimit(size_t textLength) const;
 

@@ -8,6 +8,7 @@
 #include "DemoCatalog.h"
 #include "DemoSite.h"
 #include "commands/ExtractPageTextDataItemThread.h"
+#include "commands/OfferTextLimit.h"
 #include "data/IHtmlExecutor.h"
 #include "data/PageScript.h"
 #include "data/ParameterParseInfo.h"
@@ -536,3 +537,74 @@ TEST_F(ExtractPage, EveryPageEmptyFailsTheCommand)
 }
 
 } // namespace
+
+// Hostile detail pages: a 4 MB description (of three-byte characters, so that the limit
+// falls inside one), a 100 000-deep nesting of tags inside the description and around the
+// whole page. Each is parsed, and the stored description is cut at a character boundary.
+TEST_F(ExtractPage, HugeDescriptionsAreCutAtACharacterAndDeepNestingIsParsed)
+{
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_LE(3u, numbers.size()) << m_catalog->Result()->GetCommandError();
+    std::vector<wxString> pages = DetailPages(numbers);
+    const wxString start = "<div class=\"description\">";
+    ASSERT_TRUE(pages[0].Contains(start));
+    wxString huge;
+    huge.Append(wxUniChar(0x20AC), 4 * 1024 * 1024 / 3); // the euro sign, three bytes in UTF-8
+    pages[0].Replace(start, start + "x" + huge, false);
+    wxString open;
+    wxString close;
+    for (int i = 0; i < 100000; ++i)
+    {
+        open += "<div>";
+        close += "</div>";
+    }
+    pages[1].Replace(start, start + open + "deep", false);
+    pages[2] = open + pages[2] + close;
+
+    ASSERT_TRUE(Run(pages)) << m_command->GetResult()->GetCommandError();
+    for (size_t slot = 0; slot < 3; ++slot)
+        EXPECT_EQ(2, OfferAt(slot)->GetProgressStateId()) << slot;
+
+    const wxString stored = Stored(0, "fullInfo");
+    const wxScopedCharBuffer utf8 = stored.utf8_str();
+    EXPECT_LT(utf8.length(), OfferTextLimit::MaxDescriptionBytes + 4096);
+    // x and 21845 euro signs: 65 536 bytes.
+    wxString kept = "x";
+    kept.Append(wxUniChar(0x20AC), (OfferTextLimit::MaxDescriptionBytes - 1) / 3);
+    EXPECT_TRUE(stored.Contains(kept));
+    EXPECT_FALSE(stored.Contains(kept + wxUniChar(0x20AC)));
+    EXPECT_TRUE(m_log.Contains("Description was cut", wxLOG_Warning));
+    EXPECT_TRUE(Stored(1, "fullInfo").Contains("deep"));
+    const Offer offer = s_site->Generator().Get(numbers[2]);
+    EXPECT_TRUE(Stored(2, "fullInfo").Contains(wxString::FromUTF8(offer.description[0])));
+}
+
+TEST(OfferTextLimit, CutsAtACharacterBoundaryOfTheUtf8Form)
+{
+    struct Case
+    {
+        wxString text;
+        size_t limit;
+        wxString kept;
+    };
+    const wxString euro(wxUniChar(0x20AC));
+    const wxString clef(wxUniChar(0x1D11E)); // four bytes
+    const Case cases[] = {
+        {"abcdef", 6, "abcdef"},
+        {"abcdefg", 6, "abcdef"},
+        {"ab" + euro + euro, 6, "ab" + euro},      // the second euro would end at byte 8
+        {"ab" + euro + euro, 8, "ab" + euro + euro}, // exactly the limit
+        {"a" + clef + "b", 4, "a"},
+        {wxString::FromUTF8("\xc3\xbc\xc3\xbc\xc3\xbc"), 5, wxString::FromUTF8("\xc3\xbc\xc3\xbc")},
+        {"", 0, ""},
+    };
+    for (const Case& c : cases)
+    {
+        wxString text = c.text;
+        LogCapture log;
+        EXPECT_EQ(c.text != c.kept, OfferTextLimit::Bound(text, c.limit, "Price")) << c.text;
+        EXPECT_EQ(c.kept, text) << c.text;
+        EXPECT_LE(text.utf8_str().length(), c.limit);
+        EXPECT_EQ(c.text != c.kept, log.Contains("Price was cut", wxLOG_Warning)) << c.text;
+    }
+}

@@ -87,6 +87,9 @@ TEST(ParserCommands, FindSplitAndReplace)
         {R"~(replace=>"b","[&\0\x]")~", {"abcb"}, {"a[bbx]c[bbx]"}},
         {R"~(replace=>"(a)|(b)","<\1>")~", {"b"}, {"<>"}},
         {R"~(replace=>"^a","-")~", {"aaa"}, {"-aa"}},
+        // After the first replacement "^" no longer matches where the search starts.
+        {R"~(replace=>"^a|b","-")~", {"abab"}, {"--a-"}},
+        {R"~(replace=>"(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)","\10\\\1\&")~", {"abcdefghij"}, {"j\\a&"}},
         {R"~(replace=>"q","-")~", {" abc ", ""}, {"abc", ""}},
         {R"~(replace=>"x*","-")~",
          {"abc"},
@@ -257,4 +260,20 @@ TEST(ParserCommands, RegressionQuadraticSearchOfAHugePageIsBounded)
     EXPECT_LT(found.size(), length);
     EXPECT_GT(found.size(), 10000u);
     EXPECT_TRUE(log.Contains("stopped: more than"));
+}
+
+// Every replacement used to have the engine check the whole rest of the text again: a
+// page nested 100 000 tags deep took minutes. The tags now go in one reading of the text.
+TEST(ParserCommands, RegressionReplacingTheTagsOfADeeplyNestedPage)
+{
+    std::unique_ptr<ParserCommand> tags = ReadCommand(R"~(replace=>"<[^>]*>","")~");
+    std::string page;
+    for (int i = 0; i < 100000; ++i)
+        page += "<div class=\"level\">";
+    page += "text";
+    for (int i = 0; i < 100000; ++i)
+        page += "</div>";
+    LogCapture log;
+    EXPECT_EQ(std::vector<std::string>{"text"}, ToItems(tags->Execute(ToArray({page}))));
+    EXPECT_TRUE(log.Texts().empty());
 }
