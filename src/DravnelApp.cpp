@@ -42,6 +42,7 @@
 #include "data/metrics/SystemInformation.h"
 #include "factory/commands/AbstractCommand.h"
 #include "imaging/ImgConvertor.h"
+#include "imaging/PictureHandlers.h"
 #include "phone/Phone.h"
 #include "report/CrashReport.h"
 #include "ui/controls/HtmlButtonBitmaps.h"
@@ -492,9 +493,7 @@ bool DravnelApp::OnInit()
         wxEventLoopBase::SetActive(new wxGUIEventLoop);
         m_ownLoop = true;
     }
-    wxImage::AddHandler(new wxPNGHandler);
-    wxImage::AddHandler(new wxJPEGHandler);
-    wxImage::AddHandler(new wxGIFHandler);
+    Core::PictureHandlers::Add();
 
     // 7. Services.
     Configuration::Settings* settings = Configuration::Settings::GetInstance();

@@ -511,7 +511,7 @@ TEST_F(ReportProgressTest, ShowsTheReportTitleAndWaitsWithASmoothBarAndNoButton)
     {
         if (dynamic_cast<wxGaugeBase*>(window))
             gauges.push_back(window);
-        if (wxDynamicCast(window, wxButton))
+        if (dynamic_cast<wxButton*>(window))
             buttons.push_back(window);
         for (wxWindow* child : window->GetChildren())
             walk(child);

@@ -27,9 +27,7 @@
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
 #include <Poco/String.h>
-#include <Poco/TextConverter.h>
 #include <Poco/URI.h>
-#include <Poco/UTF8Encoding.h>
 #include <exception>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -60,23 +58,6 @@ std::string ReadPlainBody(std::istream& body, const wxString& url)
         }
     }
     return bytes;
-}
-
-/// A plain body as text. A declared charset that the decompressor knows is read in that
-/// charset (UTF-8, as the sites declare for their pages, leniently: a stray invalid byte
-/// costs one character, not the page); anything else is taken as UTF-8 with '?' for each
-/// invalid sequence.
-wxString DecodePlainBody(const std::string& bytes, const wxString& contentType)
-{
-    wxString text;
-    if (wxDecompress::DecodeCharset(bytes, contentType, text))
-        return text;
-    wxLogError("Not support ContentType: %s", contentType);
-    Poco::UTF8Encoding utf8;
-    Poco::TextConverter converter(utf8, utf8, '?');
-    std::string cleaned;
-    converter.convert(bytes, cleaned);
-    return wxString::FromUTF8(cleaned.data(), cleaned.size());
 }
 
 } // namespace
@@ -262,7 +243,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                 {
                     const std::string bytes = ReadPlainBody(body, current);
                     received = bytes.size();
-                    text = DecodePlainBody(bytes, contentType);
+                    text = DecodePageBody(bytes, contentType);
                 }
                 command.UpdateProgressSpeed(static_cast<int>(received));
                 // A body in another charset than declared, or one that does not inflate,

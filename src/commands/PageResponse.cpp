@@ -2,12 +2,15 @@
 
 #include "commands/CommandEnums.h"
 #include "data/parserscript/ParserScript.h"
+#include "wxpoco/wxDecompress.h"
 
 #include <Poco/Net/HTMLForm.h>
 #include <Poco/Net/HTTPClientSession.h>
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
+#include <Poco/TextConverter.h>
 #include <Poco/URI.h>
+#include <Poco/UTF8Encoding.h>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -114,6 +117,19 @@ int CheckPageContent(wxString& content, const ParserScript* script)
 {
     return CheckContentValid(content, "PS_GET_CONTENT", "PS_IS_PAGE_404", "PS_IS_CONTENT_EXPIRED",
                              "PS_IS_SEARCH_CRITERIA_FUZZY", "PS_IS_SEARCH_DATA_NOT_FOUND", script);
+}
+
+wxString DecodePageBody(const std::string& bytes, const wxString& contentType)
+{
+    wxString text;
+    if (wxDecompress::DecodeCharset(bytes, contentType, text))
+        return text;
+    wxLogError("Not support ContentType: %s", contentType);
+    Poco::UTF8Encoding utf8;
+    Poco::TextConverter converter(utf8, utf8, '?');
+    std::string cleaned;
+    converter.convert(bytes, cleaned);
+    return wxString::FromUTF8(cleaned.data(), cleaned.size());
 }
 
 } // namespace Dravnel::Core

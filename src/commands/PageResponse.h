@@ -1,6 +1,7 @@
 #pragma once
 
 #include <istream>
+#include <string>
 #include <wx/string.h>
 
 namespace Poco::Net
@@ -31,6 +32,12 @@ std::istream& ReceiveResponse(Poco::Net::HTTPClientSession& session, Poco::Net::
 int CheckContentValid(wxString& content, const wxString& contentProcedure, const wxString& page404Procedure,
                       const wxString& expiredProcedure, const wxString& fuzzyProcedure,
                       const wxString& notFoundProcedure, const ParserScript* script);
+
+/// A plain (not compressed) page body as text. A declared charset that the decompressor
+/// knows is read in that charset (UTF-8, as the sites declare for their pages, leniently: a
+/// stray invalid byte costs one character, not the page); anything else is logged and taken
+/// as UTF-8 with '?' for each invalid sequence.
+wxString DecodePageBody(const std::string& bytes, const wxString& contentType);
 
 /// `CheckContentValid` with the procedure names every page check uses.
 int CheckPageContent(wxString& content, const ParserScript* script);

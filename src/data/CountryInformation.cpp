@@ -1,6 +1,7 @@
 #include "data/CountryInformation.h"
 
 #include <memory>
+#include <mutex>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/regex.h>
@@ -29,6 +30,14 @@ std::unique_ptr<CountryInformation>& Instance()
 {
     static std::unique_ptr<CountryInformation> instance;
     return instance;
+}
+
+/// Guards the making and deleting of the instance: the engine's workers may be the first to
+/// ask for it (a detail page read before anything else needed the table).
+std::mutex& InstanceLock()
+{
+    static std::mutex lock;
+    return lock;
 }
 
 wxString PhonePrefix(int phoneCode) { return wxString::Format("+%d", phoneCode); }
@@ -63,12 +72,17 @@ CountryInformation::CountryInformation()
 
 CountryInformation* CountryInformation::GetInstance()
 {
+    const std::lock_guard<std::mutex> guard(InstanceLock());
     if (!Instance())
         Instance().reset(new CountryInformation());
     return Instance().get();
 }
 
-void CountryInformation::Free() { Instance().reset(); }
+void CountryInformation::Free()
+{
+    const std::lock_guard<std::mutex> guard(InstanceLock());
+    Instance().reset();
+}
 
 int CountryInformation::GetCountryIndexByISOCode(const wxString& code) const
 {

@@ -10,8 +10,8 @@ namespace Dravnel::Core
 {
 
 /// The process-wide table of the countries whose sites the program knows: names, ISO
-/// codes, dialling codes and mobile-number patterns. Built on first use (during start-up,
-/// before other threads read it), then only read.
+/// codes, dialling codes and mobile-number patterns. Built on first use by whichever thread
+/// asks first (under a lock), then only read; deleted at shut-down, when no thread reads it.
 class CountryInformation
 {
 public:

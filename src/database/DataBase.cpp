@@ -4,6 +4,7 @@
 #include "database/SqlText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <iterator>
 #include <vector>
 #include <wx/filename.h>
@@ -69,6 +70,79 @@ int ColumnIndex(const wxString& name, sqlite3_stmt* stmt, wxColumnIndexHash* map
         if (name == wxString::FromUTF8(sqlite3_column_name(stmt, i)))
             return i;
     return -1;
+}
+
+/// Index of the first character at or after `at` that is neither blank nor inside a comment.
+size_t SkipBlanksAndComments(const std::string& sql, size_t at)
+{
+    while (at < sql.size())
+    {
+        if (std::isspace(static_cast<unsigned char>(sql[at])))
+            ++at;
+        else if (sql.compare(at, 2, "--") == 0)
+        {
+            const size_t end = sql.find('\n', at);
+            at = end == std::string::npos ? sql.size() : end + 1;
+        }
+        else if (sql.compare(at, 2, "/*") == 0)
+        {
+            const size_t end = sql.find("*/", at + 2);
+            at = end == std::string::npos ? sql.size() : end + 2;
+        }
+        else
+            break;
+    }
+    return at;
+}
+
+/// What a log line says of a statement text that failed: the leading words of its first
+/// statement (at most three: "INSERT INTO CatalogItem", "UPDATE CatalogItem SET") and how many
+/// statements the text holds. The text itself stays out of the log: a batch of offer inserts
+/// carries every seller's name, phone and description, and other texts carry search words.
+wxString StatementSummary(const std::string& sql)
+{
+    const auto isWordByte = [](char c) { return std::isalnum(static_cast<unsigned char>(c)) || c == '_'; };
+    wxString words;
+    size_t at = SkipBlanksAndComments(sql, 0);
+    for (int count = 0; count < 3 && at < sql.size() && isWordByte(sql[at]); ++count)
+    {
+        const size_t start = at;
+        while (at < sql.size() && isWordByte(sql[at]))
+            ++at;
+        if (!words.empty())
+            words += ' ';
+        words += wxString::FromUTF8(sql.data() + start, at - start);
+        if (at < sql.size() && !std::isspace(static_cast<unsigned char>(sql[at])))
+            break;
+        at = SkipBlanksAndComments(sql, at);
+    }
+    if (words.empty())
+        words = "?";
+    // Statements are counted by their ending semicolons outside quotes and comments, as SQLite
+    // reads them; a last statement without one counts as well.
+    size_t statements = 0;
+    bool open = false;
+    for (at = SkipBlanksAndComments(sql, 0); at < sql.size(); at = SkipBlanksAndComments(sql, at))
+    {
+        const char c = sql[at];
+        if (c == ';')
+        {
+            statements += open ? 1 : 0;
+            open = false;
+            ++at;
+            continue;
+        }
+        open = true;
+        if (c == '\'' || c == '"' || c == '`' || c == '[')
+        {
+            const size_t end = sql.find(c == '[' ? ']' : c, at + 1);
+            at = end == std::string::npos ? sql.size() : end + 1;
+        }
+        else
+            ++at;
+    }
+    statements += open ? 1 : 0;
+    return wxString::Format(statements == 1 ? "%s ... (%zu statement)" : "%s ... (%zu statements)", words, statements);
 }
 
 /// A statement failed because another connection held the lock it needed.
@@ -228,7 +302,7 @@ bool DataBase::ExecuteNonQueryUtf8(const std::string& sql, int64_t& lastInsertId
         if (!sqlite3_get_autocommit(m_db))
             sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
     }
-    wxLogError("Failed: CDatabase::ExecuteNonQuery(%s)", wxString::FromUTF8(bytes));
+    wxLogError("Failed: CDatabase::ExecuteNonQuery(%s)", StatementSummary(sql));
     wxLogError("code=[%d], descr=[%s]", code, descr);
     LogInUse(code);
     if (errorText)
@@ -277,7 +351,7 @@ bool DataBase::ExecuteInTransactionUtf8(const std::string& sql, int64_t& lastIns
         return true;
     }
     const int code = sqlite3_errcode(m_db);
-    LogError("ExecuteNonQuery", wxString::FromUTF8(*text));
+    LogError("ExecuteNonQuery", StatementSummary(*text));
     LogInUse(code);
     return false;
 }

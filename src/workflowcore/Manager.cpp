@@ -318,6 +318,7 @@ bool Manager::ProcessCriteria()
     ++m_steps;
     ResumeNextOffer();
     std::unique_ptr<SearchCriteria> copy = std::move(m_pending);
+    m_hasPending.store(false);
     if (!copy)
     {
         copy = CloneNextDueCriteria();
@@ -341,6 +342,7 @@ bool Manager::ProcessCriteria()
     {
         FinishRecord(id, false);
         m_pending = std::move(copy);
+        m_hasPending.store(true);
     }
     return true;
 }

@@ -98,8 +98,8 @@ public:
     std::vector<std::vector<SearchCriteria*>> GetLines() const;
     GroupWorkflowThreads& GetIsolatedGroup() { return *m_isolatedGroup; }
     GroupWorkflowThreads& GetSharedGroup() { return *m_sharedGroup; }
-    /// Whether a copy waits for a thread (engine thread only).
-    bool HasPending() const { return m_pending != nullptr; }
+    /// Whether a copy waits for a thread; any thread (the engine thread keeps it current).
+    bool HasPending() const { return m_hasPending.load(); }
     /// Runs handed to a thread so far, and results received so far.
     uint64_t GetStartedRuns() const { return m_startedRuns.load(); }
     uint64_t GetFinishedRuns() const { return m_finishedRuns.load(); }
@@ -160,6 +160,8 @@ private:
     std::vector<std::unique_ptr<SearchCriteriaExecuteItem>> m_ownedRunStates;
     ArrayOfBrokenCriteriaInfo m_failures;
     std::unique_ptr<SearchCriteria> m_pending;
+    /// Whether `m_pending` holds a copy, for threads other than the engine's.
+    std::atomic<bool> m_hasPending{false};
     /// Offers waiting for their refresh, the newest first; under `m_lock`.
     std::deque<std::unique_ptr<CatalogItem>> m_unfinished;
     std::atomic<int> m_state{STATE_STOPPED};

@@ -48,13 +48,13 @@ std::string PercentEncode(const std::string& text, const std::string& reserved)
     return encoded;
 }
 
-/// `value` without CR, LF and NUL; logs a removal, naming the header.
+/// `value` without CR, LF and NUL; logs a removal, naming the header only: values carry
+/// session cookies and logins.
 std::string HeaderValue(const std::string& value, const wxString& header)
 {
     if (!Dravnel::Core::HasLineBreak(value))
         return value;
-    wxLogWarning("Line breaks removed from the value of the request header '%s': '%s'", header,
-                 Dravnel::Core::LineBreaksShown(value));
+    wxLogWarning("Line breaks removed from the value of the request header '%s'", header);
     return Dravnel::Core::ReplaceLineBreaks(value, std::string());
 }
 

@@ -1,6 +1,9 @@
 #include "data/CountryInformation.h"
 
+#include <atomic>
 #include <gtest/gtest.h>
+#include <thread>
+#include <vector>
 
 using namespace Dravnel::Core;
 
@@ -22,6 +25,30 @@ TEST(CountryInformation, LooksUpCodes)
     EXPECT_EQ("", Countries().GetIso2(10));
     EXPECT_EQ(352, Countries().GetPhoneCode("lu"));
     EXPECT_EQ(-1, Countries().GetPhoneCode("XX"));
+}
+
+// Regression: two engine workers asking first made the table at once (a data race on the
+// instance, one table leaked), as ThreadSanitizer showed.
+TEST(CountryInformation, WorkersAskingFirstShareOneTable)
+{
+    CountryInformation::Free();
+    constexpr int Workers = 4;
+    std::atomic<int> ready{0};
+    CountryInformation* seen[Workers] = {};
+    std::vector<std::thread> threads;
+    for (int i = 0; i < Workers; ++i)
+        threads.emplace_back(
+            [&, i]
+            {
+                ++ready;
+                while (ready.load() < Workers)
+                    std::this_thread::yield();
+                seen[i] = CountryInformation::GetInstance();
+            });
+    for (std::thread& thread : threads)
+        thread.join();
+    for (CountryInformation* table : seen)
+        EXPECT_EQ(CountryInformation::GetInstance(), table);
 }
 
 TEST(CountryInformation, CountryByNumber)

@@ -12,6 +12,7 @@
 
 using Dravnel::Core::DataBase;
 using Dravnel::Core::wxColumnIndexHash;
+using Dravnel::Test::LogLine;
 
 namespace
 {
@@ -56,19 +57,50 @@ TEST_F(DataBaseTest, EmptyTextOrClosedConnectionFailsSilently)
     EXPECT_TRUE(log.Lines().empty());
 }
 
-TEST_F(DataBaseTest, FailingStatementInATransactionLeavesNothingAndLogsTheText)
+TEST_F(DataBaseTest, FailingStatementInATransactionLeavesNothingAndLogsItsKind)
 {
     Dravnel::Test::LogCapture log;
     EXPECT_FALSE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(1,'a',1,1); INSERT INTO nowhere VALUES(2)"));
     EXPECT_EQ(log.Texts(),
-              (std::vector<wxString>{
-                  "Failed: CDatabase::ExecuteNonQuery(BEGIN TRANSACTION;\nINSERT INTO t VALUES(1,'a',1,1); "
-                  "INSERT INTO nowhere VALUES(2);\nCOMMIT;\n)",
-                  "code=[1], descr=[no such table: nowhere]"}));
+              (std::vector<wxString>{"Failed: CDatabase::ExecuteNonQuery(INSERT INTO t ... (2 statements))",
+                                     "code=[1], descr=[no such table: nowhere]"}));
     EXPECT_TRUE(Names().empty());
     // No transaction was left open: the next write commits on its own.
     EXPECT_TRUE(m_db.ExecuteNonQuery("INSERT INTO t VALUES(2,'b',1,1);"));
     EXPECT_EQ(Names(), std::vector<wxString>{"b"});
+}
+
+// Regression: a failed batch was logged whole, with every seller's name, phone and text of
+// the offers it stored.
+TEST_F(DataBaseTest, FailedWriteLogsTheStatementsKindAndCountNeverTheirValues)
+{
+    struct Case
+    {
+        const char* sql;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"INSERT INTO t VALUES(1,'Ivan; +7 900 111-22-33',1,1);\nINSERT INTO t VALUES(2,'it''s; \"mine\"',1,1);\n"
+         "INSERT INTO nowhere VALUES('Ivan')",
+         "INSERT INTO t ... (3 statements)"},
+        {"UPDATE nowhere SET name='Ivan -- /* ; */ +7 900'", "UPDATE nowhere SET ... (1 statement)"},
+        {"-- a leading comment; with a semicolon\n/* and; another */ DELETE FROM nowhere WHERE name='Ivan';;",
+         "DELETE FROM nowhere ... (1 statement)"},
+        {"('Ivan'); INSERT INTO t VALUES(1)", "? ... (2 statements)"},
+        {"INSERT INTO [no;where] VALUES('Ivan')", "INSERT INTO ... (1 statement)"},
+    };
+    for (const Case& c : cases)
+    {
+        Dravnel::Test::LogCapture log;
+        EXPECT_FALSE(m_db.ExecuteNonQuery(c.sql)) << c.sql;
+        const std::vector<wxString> lines = log.Texts();
+        ASSERT_EQ(lines.size(), 2u) << c.sql;
+        EXPECT_EQ(lines[0], wxString("Failed: CDatabase::ExecuteNonQuery(") + c.logged + ")") << c.sql;
+        EXPECT_TRUE(lines[1].StartsWith("code=[1], descr=[")) << lines[1];
+        for (const LogLine& line : log.Lines())
+            EXPECT_FALSE(line.text.Contains("Ivan")) << line.text;
+    }
+    EXPECT_TRUE(Names().empty());
 }
 
 TEST_F(DataBaseTest, SelectQueryOnNoRowsAndOnAMissingTable)

@@ -107,7 +107,10 @@ TEST_F(OfferStorageTest, RefusedInsertStoresNothingAndKeepsIdsZero)
     EXPECT_EQ(0u, Count("CatalogItem"));
     EXPECT_EQ(0u, Count("ShortCatalogIndex"));
     ASSERT_FALSE(log.Texts().empty());
-    EXPECT_TRUE(log.Texts()[0].StartsWith("Failed: CDatabase::ExecuteNonQuery(INSERT INTO CatalogItem"));
+    EXPECT_TRUE(log.Texts()[0].StartsWith("Failed: CDatabase::ExecuteNonQuery(INSERT INTO CatalogItem ... ("))
+        << log.Texts()[0];
+    for (const auto& line : log.Lines())
+        EXPECT_FALSE(line.text.Contains("good")) << "no offer's text is logged: " << line.text;
 }
 
 TEST_F(OfferStorageTest, SingleOfferKeepsItsParsedIndexValues)

@@ -75,7 +75,7 @@ TEST_F(SchemaTest, ScriptRunsOnlyOnceAndASecondRunChangesNothing)
 {
     Dravnel::Test::LogCapture log;
     EXPECT_FALSE(m_db.ExecuteNonQuery(DataBaseSchema::GetScript()));
-    EXPECT_TRUE(log.Contains("Failed: CDatabase::ExecuteNonQuery(BEGIN TRANSACTION;"));
+    EXPECT_TRUE(log.Contains("Failed: CDatabase::ExecuteNonQuery(CREATE TABLE OffLineSite ... ("));
     EXPECT_TRUE(log.Contains("code=[1], descr=[table OffLineSite already exists]"));
     EXPECT_EQ(Column(m_db, "SELECT count(*) FROM FavoriteFolders"), std::vector<wxString>{"1"});
 }

@@ -190,6 +190,14 @@ TEST_F(RequestFaultTest, LineBreaksInHeadersAndCookiesNeverReachTheWire)
     EXPECT_NE(std::string::npos, head.find("\r\nCookie: id=7X-Injected: cookie; langX-Injected: name=de\r\n")) << head;
     EXPECT_EQ(std::string::npos, head.find("X-Name")) << head;
     EXPECT_EQ(2u, log.Texts().size()) << "the two refused names";
+    // Regression: the refused values were logged, session cookies included.
+    EXPECT_EQ(log.Texts(wxLOG_Warning),
+              (std::vector<wxString>{"Line breaks removed from the value of the request header 'Referer'",
+                                     "Line breaks removed from the value of the request header 'X-Kept'",
+                                     "Line breaks removed from the value of the request header 'Cookie'",
+                                     "Line breaks removed from the value of the request header 'Cookie'"}));
+    for (const auto& line : log.Lines())
+        EXPECT_FALSE(line.text.Contains("site.test") || line.text.Contains("cookie")) << line.text;
 }
 
 /// Certificates of a second test authority that are wrong in one way only, served on

@@ -3,11 +3,20 @@
 #include "data/metrics/SystemInformation.h"
 
 #include <cctype>
+#include <mutex>
 
 Metrics* Metrics::m_instance = nullptr;
 
 namespace
 {
+
+/// Guards `m_instance`: the engine's workers count into the instance and may be the first
+/// to ask for it.
+std::mutex& InstanceLock()
+{
+    static std::mutex lock;
+    return lock;
+}
 
 /// The decimal number a text begins with; 0 when it begins with none.
 size_t LeadingNumber(const wxString& text)
@@ -28,12 +37,14 @@ Metrics::Metrics() : m_time(wxDateTime::Now()) {}
 
 Metrics::~Metrics()
 {
+    const std::lock_guard<std::mutex> guard(InstanceLock());
     if (m_instance == this)
         m_instance = nullptr;
 }
 
 Metrics* Metrics::GetInstance()
 {
+    const std::lock_guard<std::mutex> guard(InstanceLock());
     if (!m_instance)
         m_instance = new Metrics();
     return m_instance;
@@ -41,6 +52,7 @@ Metrics* Metrics::GetInstance()
 
 void Metrics::SetInstance(Metrics* metrics)
 {
+    const std::lock_guard<std::mutex> guard(InstanceLock());
     if (!m_instance)
         m_instance = metrics;
 }

@@ -38,7 +38,7 @@ public:
     Metrics(const Metrics&) = delete;
     Metrics& operator=(const Metrics&) = delete;
 
-    /// Created on first use.
+    /// Created on first use, by whichever thread asks first (under a lock).
     static Metrics* GetInstance();
     /// Installs `metrics` (owned by whoever deletes the instance) when none exists yet.
     static void SetInstance(Metrics* metrics);

@@ -206,6 +206,8 @@ TEST(wxDataViewBitmapTextRendererTest, NameWiderThanItsCellEndsInAnEllipsis)
 {
     // A long request name in the narrow navigator was cut off mid-letter at the column's edge.
     UI::Controls::wxDataViewBitmapTextRenderer renderer;
+    // The control sets the state before each rendering; wx leaves it unset until then.
+    renderer.SetEnabled(true);
     const struct
     {
         int width;
