@@ -19,6 +19,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "data/WorkflowData.h"
+#include "support/AnyValueRequest.h"
 
 #include <Poco/Process.h>
 #include <cstdio>
@@ -105,22 +106,7 @@ struct Definition
     }
 
     /// Every parameter of the first page with its any-value (or its first allowed value).
-    void MakeRequest()
-    {
-        WebPage* page = demo->GetWebPages()[0];
-        request = std::make_unique<SearchCriteria>(1, "request", SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
-        const ArrayValueOfParamItems& entries = page->GetParameterIndexes();
-        for (size_t i = 0; i < entries.GetCount(); ++i)
-        {
-            const Parameter* parameter = demo->GetParameters()[entries[i]->GetParameterIndex()];
-            const ArraySortedSizeT& offered = *entries[i]->GetValuesIndexes();
-            const ParameterValue* chosen = offered.IsEmpty() ? nullptr : parameter->GetValues()[offered[0]];
-            for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
-                if (parameter->GetValues()[k]->IsAnyValue())
-                    chosen = parameter->GetValues()[k];
-            request->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
-        }
-    }
+    void MakeRequest() { request = Dravnel::Test::AnyValueRequest(*demo, demo->GetWebPages()[0], 1); }
 
     Handlers reader;
     std::unique_ptr<WebSite> global;

@@ -25,6 +25,7 @@
 #include "data/WebSite.h"
 #include "data/WorkflowData.h"
 #include "database/DataBaseProvider.h"
+#include "support/AnyValueRequest.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -62,24 +63,10 @@ public:
         return value && value->GetValue() ? value->GetValue()->GetParserScript() : nullptr;
     }
 
-    /// A request on the page choosing, for every parameter of the page, its any-value (or
-    /// its first allowed value).
+    /// A request on the page choosing every parameter's any-value (or first allowed value).
     std::unique_ptr<SearchCriteria> Request(size_t id) const
     {
-        WebPage* page = Page();
-        auto criteria = std::make_unique<SearchCriteria>(id, "request", SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
-        const ArrayValueOfParamItems& entries = page->GetParameterIndexes();
-        for (size_t i = 0; i < entries.GetCount(); ++i)
-        {
-            const Parameter* parameter = demo->GetParameters()[entries[i]->GetParameterIndex()];
-            // A parameter that lists no values (the phone, the address) is asked for as free text.
-            const ArraySortedSizeT& offered = *entries[i]->GetValuesIndexes();
-            const ParameterValue* chosen = offered.IsEmpty() ? nullptr : parameter->GetValues()[offered[0]];
-            for (size_t k = 0; k < parameter->GetValues().GetCount(); ++k)
-                if (parameter->GetValues()[k]->IsAnyValue())
-                    chosen = parameter->GetValues()[k];
-            criteria->GetParameters().Add(new SearchCriteriaParameter(parameter, chosen, nullptr, i, true));
-        }
+        std::unique_ptr<SearchCriteria> criteria = AnyValueRequest(*demo, Page(), id);
         criteria->SetMaxMessagesCount(100000);
         return criteria;
     }
