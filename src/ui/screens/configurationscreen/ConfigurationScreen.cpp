@@ -565,16 +565,20 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
         rates->SetSystemCurrency(display);
     }
 
-    if (!m_chosenDataFolder.empty())
+    // The photos are in the folder stored before this save, whatever was typed or chosen in
+    // between, and go to the folder stored now, typed or chosen with the button alike: a
+    // typed folder stored without the move would leave every photo behind. The move comes
+    // before the settings are written: when it fails, the photos stay where they were and so
+    // does the folder setting.
+    m_chosenDataFolder.clear();
+    const wxString newFolder = folderField ? folderField->GetValue().GetString() : storedFolder;
+    if (newFolder != storedFolder)
     {
-        // The photos are in the folder stored before this save, whatever was typed or chosen
-        // in between. The move comes before the settings are written: when it fails, the
-        // photos stay where they were and so does the folder setting.
-        const wxString chosen = m_chosenDataFolder;
-        m_chosenDataFolder.clear();
-        if (Model() && !Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
-                                            Core::ModelApp::GetFullPath(chosen, false)))
-            KeepDataFolder(folderField, storedFolder, chosen);
+        // No folder at all would put the data files among the program's own files.
+        if (wxString(newFolder).Trim(true).Trim(false).empty() ||
+            (Model() && !Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
+                                             Core::ModelApp::GetFullPath(newFolder, false))))
+            KeepDataFolder(folderField, storedFolder, newFolder);
         rates->SetUpdated(true);
     }
 

@@ -243,6 +243,64 @@ TEST_F(ConfigurationModelTest, AFailedMoveOfTheDataFilesKeepsTheFolderAndTellsTh
     EXPECT_EQ(fresh, Core::ModelApp::GetFullPath(folder->GetValue().GetString(), true));
 }
 
+// A folder typed into the field was stored as it was: no folder made, no photo moved (the
+// program then looked for every photo in the new folder), no word for a path below a file.
+// It gets the move and the checks of a chosen one.
+TEST_F(ConfigurationModelTest, ATypedDataFilesFolderMovesThePhotosOrIsRefusedLikeAChosenOne)
+{
+    Configuration::FieldInfo* folder = Field("Model", "DataFilesPath");
+    const wxString stored = folder->GetValue().GetString();
+    ASSERT_TRUE(wxFileName::Mkdir(Core::ModelApp::GetFullPath(stored, false) + "/imgs/2024-05-01", wxS_DIR_DEFAULT,
+                                  wxPATH_MKDIR_FULL));
+    wxString photo = Core::ModelApp::GetFullPath(stored, true) + "imgs/2024-05-01/Sa.jpg";
+    ASSERT_TRUE(wxFFile(photo, "wb").Write(wxString("jpeg")));
+    const wxString file = m_models.m_home.File("a-file");
+    ASSERT_TRUE(wxFFile(file, "wb").Write(wxString("not a folder")));
+
+    const struct
+    {
+        const char* name;
+        wxString typed;
+        /// Empty: the typed folder is refused and the photos stay.
+        wxString movedTo;
+    } cases[] = {
+        {"below a file", file + "/photos", wxString()},
+        {"blank", "   ", wxString()},
+        {"a new folder", m_models.m_home.File("typed") + wxFILE_SEP_PATH,
+         m_models.m_home.File("typed") + wxFILE_SEP_PATH},
+        {"relative to the data folder", "moved", Core::ModelApp::GetFullPath("moved", false) + wxFILE_SEP_PATH},
+    };
+    Show("General");
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const wxString before = folder->GetValue().GetString();
+        const size_t boxes = m_modal.GetShown().size();
+        Find<wxTextCtrl>("DataFilesPath")->SetValue(test.typed);
+        if (test.movedTo.empty())
+            m_modal.Answer(wxID_OK);
+        Save();
+        if (test.movedTo.empty())
+        {
+            ASSERT_EQ(boxes + 1, m_modal.GetShown().size()) << "the user is told";
+            EXPECT_EQ("Error", m_modal.GetShown().back().title);
+            EXPECT_TRUE(m_modal.GetShown().back().message.Contains(test.typed)) << m_modal.GetShown().back().message;
+            EXPECT_TRUE(wxFileExists(photo)) << "the photos stay";
+            EXPECT_EQ(before, folder->GetValue().GetString());
+            EXPECT_EQ(before, Find<wxTextCtrl>("DataFilesPath")->GetValue());
+            EXPECT_NE(std::string::npos,
+                      FileBytes(m_host.SettingsPath()).find("<string>" + before.utf8_string() + "</string>"));
+            continue;
+        }
+        EXPECT_EQ(boxes, m_modal.GetShown().size()) << "without a word";
+        const wxString moved = test.movedTo + "imgs/2024-05-01/Sa.jpg";
+        EXPECT_TRUE(wxFileExists(moved));
+        EXPECT_FALSE(wxFileExists(photo));
+        EXPECT_EQ(test.typed, folder->GetValue().GetString());
+        photo = moved;
+    }
+}
+
 TEST_F(ConfigurationModelTest, OwnAccountTestMailGoesThroughThePagesUnsavedServerToTheAccountAddress)
 {
     SignIn();
