@@ -810,8 +810,18 @@ void ConfigurationScreen::ChangeAccount()
         dialog.SetMessage(error, true);
         dialog.ClearPassword();
     }
+    ShowProfile();
     wxMessageBox(_("The account was accepted and kept. Its car web sites are loaded at the next start."),
                  _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+void ConfigurationScreen::ShowProfile()
+{
+    const Configuration::UserConfig* profile = Configuration::UserConfig::GetInstance();
+    for (size_t i = 0; i < m_controls.GetCount(); ++i)
+        if (profile->Holds(m_controls[i]->GetField()))
+            m_controls[i]->SetControlValue();
+    UpdateScreen();
 }
 
 void ConfigurationScreen::RemoveAccount()
@@ -822,8 +832,15 @@ void ConfigurationScreen::RemoveAccount()
         return;
     wxString error;
     if (!model->RemoveAccount(error))
+    {
         wxMessageBox(wxString::Format(_("The account cannot be removed from the desktop keyring: %s"), error),
                      _("Information"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The profile went with the account, from the page and from the settings file alike.
+    ShowProfile();
+    if (Host())
+        Host()->SaveSettings();
 }
 
 void ConfigurationScreen::Optimize(wxWindow* button)

@@ -462,6 +462,32 @@ TEST_F(ConfigurationModelTest, AccountIsChangedOnlyWhenTheServiceAcceptsItAndCan
     EXPECT_EQ("", stored.firstCredential);
 }
 
+// After "Remove account" the page still showed the removed account's profile, and the
+// settings file kept it.
+TEST_F(ConfigurationModelTest, RemovingTheAccountTakesItsProfileOffThePage)
+{
+    SignIn();
+    Show("Account");
+    const auto shown = [this](const char* name) { return Find(name)->GetLabel(); };
+    EXPECT_EQ("Anna Dealer", shown("NameValue"));
+    EXPECT_EQ("anna@dravnel.test", shown("EmailValue"));
+    m_modal.Answer(wxID_YES);
+    Press(Find("RemoveAccount"));
+    Core::AccountData stored;
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    EXPECT_EQ("", stored.email);
+    for (const char* name :
+         {"NameValue", "EmailValue", "CountryValue", "CityValue", "ZipCodeValue", "AddressValue", "PhoneValue"})
+    {
+        EXPECT_EQ("", Field("Authentication", name)->GetValue().GetString()) << name;
+        EXPECT_EQ("", shown(name)) << name;
+    }
+    Shoot(m_screen);
+    const std::string file = FileBytes(m_host.SettingsPath());
+    EXPECT_EQ(std::string::npos, file.find("Anna Dealer"));
+    EXPECT_EQ(std::string::npos, file.find("anna@dravnel.test"));
+}
+
 TEST_F(ConfigurationModelTest, SaveWritesTheEditedRatesToTheDataBaseAndCancelReadsThemBack)
 {
     ASSERT_TRUE(m_models.Model().InitDB("dravnel.db"));
