@@ -107,6 +107,7 @@ bool InitProcess::RunPass(bool& again)
             if (answer == IStartupDialogs::RESULT_EXIT)
             {
                 m_destroy = false;
+                m_endedByUser = true;
                 return false;
             }
             // The database layer reports a failed repair itself; the start goes on either way.
@@ -134,6 +135,7 @@ bool InitProcess::RunPass(bool& again)
         {
             // The user ended the program in the account dialog: nothing to report.
             m_destroy = false;
+            m_endedByUser = true;
             return false;
         }
         else if (m_model.GetLoadState() != ModelApp::LOAD_VERSION_OUTDATED)
@@ -162,6 +164,7 @@ bool InitProcess::RunPass(bool& again)
         {
             result = false;
             m_destroy = false;
+            m_endedByUser = true;
         }
         else if (answer == IStartupDialogs::RESULT_TRY_AGAIN)
             again = true;
@@ -180,10 +183,16 @@ bool InitProcess::RunPass(bool& again)
                     m_sendReport(description, false);
             }
             else
+            {
                 result = false;
+                m_endedByUser = true;
+            }
         }
         else if (answer == IStartupDialogs::RESULT_EXIT)
+        {
             result = false;
+            m_endedByUser = true;
+        }
         break;
     }
     case ModelApp::LOAD_VERSION_OUTDATED:
