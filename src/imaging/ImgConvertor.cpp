@@ -1,4 +1,5 @@
 #include "imaging/ImgConvertor.h"
+
 #include "imaging/PictureFile.h"
 
 #include <algorithm>
@@ -351,20 +352,6 @@ bool ImgConvertor::RotateAndSave(const wxString& source, const wxString& target,
                                  wxBitmapType type) const
 {
     return Save(Rotate(source, turn).get(), source, target, removeSource, type);
-}
-
-bool ImgConvertor::SaveUnscaled(const wxImage& image, const wxString& source, const wxString& target,
-                                bool removeSource, wxBitmapType type) const
-{
-    if (!image.IsOk())
-    {
-        wxLogError("ImgConvertor::Convert file:'%s' is faild", source);
-        return false;
-    }
-    if (!image.HasAlpha() && !image.HasMask())
-        return Save(&image, source, target, removeSource, type);
-    const wxImage white = OnWhite(image.Copy());
-    return Save(&white, source, target, removeSource, type);
 }
 
 // Writing goes to a unique temporary file beside the target that replaces the target only
