@@ -232,7 +232,8 @@ std::unique_ptr<wxImage> ImgConvertor::Convert(const wxString& file, const wxSiz
     if (m_type != ScaleToFit && m_type != CenterUnscaled)
         return nullptr;
     wxImage image;
-    PictureFile::Load(file, image, PictureFile::MaxPhotoPixels, "photo");
+    PictureFile::Reservation held; // until the picture is converted
+    PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo");
     return Convert(image, file, size);
 }
 

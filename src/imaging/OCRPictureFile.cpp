@@ -41,7 +41,8 @@ bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, bool darkIsInk, int 
 {
     Clear();
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "phone picture"))
+    PictureFile::Reservation held;
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "phone picture"))
         return false;
     LoadFromImage(image, darkIsInk, lightLevel);
     return true;
@@ -61,7 +62,8 @@ bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, const wxColour& inkC
 {
     Clear();
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "phone picture", wxBITMAP_TYPE_BMP))
+    PictureFile::Reservation held;
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "phone picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
                   [&inkColour](unsigned char r, unsigned char g, unsigned char b)
@@ -89,7 +91,8 @@ bool SimpleOCRMask::LoadFromBitmap(const wxString& file)
 {
     Clear();
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "mask picture", wxBITMAP_TYPE_BMP))
+    PictureFile::Reservation held;
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "mask picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
                   [](unsigned char r, unsigned char g, unsigned char b) { return r == 255 && g == 255 && b == 255; });

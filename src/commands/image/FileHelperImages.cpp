@@ -58,9 +58,11 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
         return true;
     }
 
-    // One decoded image serves the three sizes.
+    // One decoded image serves the three sizes; its share of the decoding budget is held
+    // until the last of them is made.
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhotoPixels, "photo"))
+    PictureFile::Reservation held;
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo"))
     {
         wxLogError("Cannot read the picture '%s'", file);
         wxRemoveFile(file);
