@@ -40,8 +40,8 @@ unsigned char GetLightingValue(const wxColour& colour)
 bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, bool darkIsInk, int lightLevel)
 {
     Clear();
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    PictureFile::Reservation held;
     if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "phone picture"))
         return false;
     LoadFromImage(image, darkIsInk, lightLevel);
@@ -61,8 +61,8 @@ void SimpleOCRPicture::LoadFromImage(const wxImage& image, bool darkIsInk, int l
 bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, const wxColour& inkColour)
 {
     Clear();
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    PictureFile::Reservation held;
     if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "phone picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
@@ -90,8 +90,8 @@ bool SimpleOCRPicture::Draw(wxDC* target, int x, int y, const wxColour& ink, con
 bool SimpleOCRMask::LoadFromBitmap(const wxString& file)
 {
     Clear();
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    PictureFile::Reservation held;
     if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "mask picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,

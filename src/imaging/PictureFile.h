@@ -49,8 +49,9 @@ public:
 
     /// A decoded picture's share of the bytes in flight: taken by `Load` before it decodes,
     /// given back when the reservation is destroyed or released. The caller keeps it for
-    /// as long as it holds the picture, or a full-size copy of it. A thread holds one
-    /// reservation at a time: asking for a second while holding one may wait for itself.
+    /// as long as it holds the picture, or a full-size copy of it (declared before the
+    /// picture, it outlives it). A thread holds one reservation at a time: asking for a
+    /// second while holding one may wait for itself.
     class Reservation
     {
     public:

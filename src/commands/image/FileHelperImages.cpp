@@ -60,8 +60,8 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
 
     // One decoded image serves the three sizes; its share of the decoding budget is held
     // until the last of them is made.
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    PictureFile::Reservation held;
     if (!PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo"))
     {
         wxLogError("Cannot read the picture '%s'", file);
