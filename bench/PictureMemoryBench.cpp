@@ -8,6 +8,7 @@
 // xvfb-run.
 //   picture_memory_bench [photos (default 16)]
 
+#include "ResidentMemory.h"
 #include "commands/FileHelper.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
@@ -18,7 +19,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <mutex>
 #include <png.h>
@@ -36,6 +36,7 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+using Dravnel::Bench::StatusKilobytes;
 using Dravnel::Core::CatalogItem;
 using Dravnel::Core::CatalogItemImages;
 using Dravnel::Core::FileHelper;
@@ -49,25 +50,6 @@ class BenchApp : public wxApp
 public:
     bool OnInit() override { return true; }
 };
-
-/// A figure of /proc/self/status in kilobytes ("VmHWM:" the peak resident size, "VmRSS:"
-/// the current one).
-long StatusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size(), field) == 0)
-            return std::stol(line.substr(field.size()));
-    return 0;
-}
-
-/// Starts a new peak: VmHWM falls back to the current resident size.
-void ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
 
 /// A 16-bit RGBA PNG of width x height with gradients in every channel, written row by row.
 bool WriteDeepPng(const wxString& path, int width, int height)
@@ -185,7 +167,7 @@ Figure RunPage(const wxString& source, int count, const std::function<bool(const
         wxCopyFile(source, files.back());
     }
     const long before = StatusKilobytes("VmRSS:");
-    ResetPeak();
+    Dravnel::Bench::ResetPeak();
     std::atomic<size_t> next{0};
     std::atomic<int> made{0};
     const Clock::time_point start = Clock::now();
