@@ -13,6 +13,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <thread>
+#include <utility>
 #include <vector>
 #include <wx/image.h>
 
@@ -236,11 +237,11 @@ TEST_F(PictureFileTest, DecodedPicturesHoldTheirBytesUntilLetGoAndOthersWaitForT
 
     std::atomic<bool> done{false};
     std::thread fourth(
-        [&]
+        [&done, path = wxString(file.wc_str())]
         {
-            wxImage image;
             PictureFile::Reservation mine;
-            done = PictureFile::Load(file, image, mine, PictureFile::MaxPhotoPixels, "photo");
+            wxImage image;
+            done = PictureFile::Load(path, image, mine, PictureFile::MaxPhotoPixels, "photo");
         });
     EXPECT_TRUE(AccountingComesTo([](const PictureFile::Accounting& a) { return a.waiting == 1; }));
     EXPECT_FALSE(done);
@@ -259,15 +260,19 @@ TEST_F(PictureFileTest, DecodedPicturesHoldTheirBytesUntilLetGoAndOthersWaitForT
 TEST_F(PictureFileTest, WorkersConvertingLargePicturesStayWithinTheBudget)
 {
     const wxString file = Write("big.png", HugePictures::Png(3000, 3000));
+    // Each worker has strings of its own, as download workers do: a wxString caches its
+    // conversion to bytes, which several threads would write at once.
+    std::vector<std::pair<wxString, wxString>> jobs;
+    for (int i = 0; i < 8; ++i)
+        jobs.emplace_back(wxString(file.wc_str()), dir.File(wxString::Format("S%d.jpg", i)));
     PictureFile::ResetPeak();
     std::vector<std::thread> workers;
     std::atomic<int> made{0};
-    for (int i = 0; i < 8; ++i)
+    for (const auto& job : jobs)
         workers.emplace_back(
-            [&, i]
+            [&made, &job]
             {
-                const wxString target = dir.File(wxString::Format("S%d.jpg", i));
-                made += ImgConvertor::GetInstance()->ConvertAndSave(file, target, wxSize(98, 76), false,
+                made += ImgConvertor::GetInstance()->ConvertAndSave(job.first, job.second, wxSize(98, 76), false,
                                                                     wxBITMAP_TYPE_JPEG);
             });
     for (std::thread& worker : workers)
