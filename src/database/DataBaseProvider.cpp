@@ -182,6 +182,18 @@ bool DataBaseProvider::FillOfflineData(WebSites& sites, int langId)
     return true;
 }
 
+bool DataBaseProvider::GetOfflineLanguages(std::vector<int>& languages)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery("SELECT langID FROM OffLineSite GROUP BY langID ORDER BY MAX(rowid) DESC;", &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        languages.push_back(DataBase::GetFieldInt(0, stmt));
+    m_database->CloseRecordSet(stmt);
+    return true;
+}
+
 void DataBaseProvider::FillOfflinePages(WebSite& site, int langId)
 {
     sqlite3_stmt* stmt = nullptr;
