@@ -184,13 +184,12 @@ bool DataBaseProvider::FillOfflineData(WebSites& sites, int langId)
 
 bool DataBaseProvider::GetOfflineLanguages(std::vector<int>& languages)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery("SELECT langID FROM OffLineSite GROUP BY langID ORDER BY MAX(rowid) DESC;", &stmt))
+    // Language ids are small numbers, read as the id lists are.
+    ArraySizeT ids;
+    if (!FillArrayCatalogIds("SELECT langID FROM OffLineSite GROUP BY langID ORDER BY MAX(rowid) DESC;", ids))
         return false;
-    sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-        languages.push_back(DataBase::GetFieldInt(0, stmt));
-    m_database->CloseRecordSet(stmt);
+    for (size_t id : ids)
+        languages.push_back(static_cast<int>(id));
     return true;
 }
 

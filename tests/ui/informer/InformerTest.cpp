@@ -4,6 +4,7 @@
 #include "FoundOffers.h"
 #include "ModelFixture.h"
 #include "SmtpPeers.h"
+#include "WindowManager.h"
 #include "appextends/MacAppExtends.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/MailingConfig.h"
@@ -13,7 +14,6 @@
 #include "data/MeasureUI.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
-#include "support/WindowManager.h"
 #include "ui/informer/IInformerOwner.h"
 #include "ui/informer/digest/DigestMailer.h"
 

@@ -14,8 +14,9 @@ namespace Dravnel::Test
 /// A window manager on the test's display (Debian's openbox, installed by
 /// scripts/install-deps), for tests of focus and stacking, which mean nothing without one:
 /// started by the test and ended with it. It answers what the manager says through the root
-/// window's properties, and plays another program: windows of an X connection of its own,
-/// which the manager takes for another client. Windows are named by their X ids. Main thread
+/// window's properties (read as the program reads them, `UI::DesktopFocus`), and plays
+/// another program: windows of an X connection of its own, which the manager takes for
+/// another client. Windows are named by their X ids. Main thread
 /// only; the waiting is the test's (GuiTest::WaitFor on `IsManaging` and the rest).
 class WindowManager
 {
@@ -28,8 +29,8 @@ public:
 
     /// Starts the manager; false when it could not be started.
     bool Start();
-    /// True once the manager has announced itself on the root window (a live check window
-    /// that names itself) and while it runs.
+    /// True once the started manager has announced itself on the root window and while it
+    /// runs.
     bool IsManaging() const;
 
     /// The window the manager calls active; 0 when none.

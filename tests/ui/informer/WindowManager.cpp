@@ -1,4 +1,6 @@
-#include "support/WindowManager.h"
+#include "WindowManager.h"
+
+#include "ui/informer/DesktopFocus.h"
 
 #include <wx/evtloop.h>
 #include <wx/process.h>
@@ -30,32 +32,6 @@ protected:
 private:
     bool m_ended = false;
 };
-
-/// A property of 32-bit items of a window (window ids, cardinals); empty when the window or
-/// the property is missing. Errors of a window that went meanwhile are trapped.
-std::vector<unsigned long> Property(Display* display, Window window, const char* name)
-{
-    GdkDisplay* gdk = gdk_display_get_default();
-    gdk_x11_display_error_trap_push(gdk);
-    Atom type = None;
-    int format = 0;
-    unsigned long count = 0;
-    unsigned long after = 0;
-    unsigned char* data = nullptr;
-    std::vector<unsigned long> values;
-    if (XGetWindowProperty(display, window, XInternAtom(display, name, False), 0, 4096, False, AnyPropertyType, &type,
-                           &format, &count, &after, &data) == Success &&
-        data && format == 32)
-    {
-        // Xlib hands 32-bit items out as longs.
-        const auto* items = reinterpret_cast<const unsigned long*>(data);
-        values.assign(items, items + count);
-    }
-    if (data)
-        XFree(data);
-    gdk_x11_display_error_trap_pop_ignored(gdk);
-    return values;
-}
 
 } // namespace
 
@@ -95,25 +71,19 @@ bool WindowManager::IsManaging() const
 {
     if (!m_process || static_cast<ManagerProcess*>(m_process)->HasEnded())
         return false;
-    Display* display = Toolkit();
-    const std::vector<unsigned long> check = Property(display, DefaultRootWindow(display), "_NET_SUPPORTING_WM_CHECK");
-    if (check.size() != 1)
-        return false;
-    const std::vector<unsigned long> self = Property(display, check[0], "_NET_SUPPORTING_WM_CHECK");
-    return self.size() == 1 && self[0] == check[0];
+    return UI::DesktopFocus::HasWindowManager();
 }
 
 unsigned long WindowManager::GetActiveWindow() const
 {
-    Display* display = Toolkit();
-    const std::vector<unsigned long> active = Property(display, DefaultRootWindow(display), "_NET_ACTIVE_WINDOW");
+    const std::vector<unsigned long> active =
+        UI::DesktopFocus::ReadProperty(UI::DesktopFocus::GetRootWindow(), "_NET_ACTIVE_WINDOW");
     return active.size() == 1 ? active[0] : 0;
 }
 
 std::vector<unsigned long> WindowManager::GetStacking() const
 {
-    Display* display = Toolkit();
-    return Property(display, DefaultRootWindow(display), "_NET_CLIENT_LIST_STACKING");
+    return UI::DesktopFocus::ReadProperty(UI::DesktopFocus::GetRootWindow(), "_NET_CLIENT_LIST_STACKING");
 }
 
 void WindowManager::Activate(unsigned long window) const
@@ -122,7 +92,7 @@ void WindowManager::Activate(unsigned long window) const
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = XInternAtom(display, "_NET_ACTIVE_WINDOW", False);
+    event.xclient.message_type = UI::DesktopFocus::GetAtom("_NET_ACTIVE_WINDOW");
     event.xclient.format = 32;
     event.xclient.data.l[0] = 2; // from a pager: the manager obeys without second thoughts
     event.xclient.data.l[1] = CurrentTime;
