@@ -2,9 +2,9 @@
 // takes its part of the window and which places a window where the program asks only when
 // asked after the window is mapped.
 #include "../DialogTest.h"
+#include "WindowManager.h"
 #include "core/IStartupDialogs.h"
 #include "support/TextFit.h"
-#include "support/WindowManager.h"
 #include "ui/dialogs/StartupDialogs.h"
 
 #include <functional>
@@ -20,6 +20,12 @@ using Dravnel::UI::StartupDialogs;
 class DialogPlacementTest : public Dravnel::Test::DialogTest
 {
 protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_manager.Start());
+        ASSERT_TRUE(WaitFor([this] { return m_manager.IsManaging(); }, 10000));
+    }
+
     Dravnel::Test::WindowManager m_manager;
 };
 
@@ -30,7 +36,6 @@ protected:
 // screen's top-left corner.
 TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
 {
-    ASSERT_TRUE(m_manager.IsRunning());
     StartupDialogs dialogs;
     const wxString refused = "The content service did not accept the stored account. Enter the e-mail address and "
                              "the password of your account.";
