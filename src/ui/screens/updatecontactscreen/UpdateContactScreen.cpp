@@ -278,23 +278,20 @@ void UpdateContactScreen::AddGridRow(const wxString& label, wxWindow* field, boo
 
 void UpdateContactScreen::AddRequiredRow(const wxString& label, wxWindow* field, bool fill, wxWindow* error)
 {
-    // The error text goes beside its field, not into the last column beyond the buttons,
-    // where "can't be blank" stood far off the field it was about. The row keeps four grid
-    // items, so that the positions the form remembers stay those of the same rows.
+    // The error text goes beside its field, into the column of the buttons (blank in these
+    // rows), not into the last column beyond them, where "can't be blank" stood far off the
+    // field it was about. Its room is kept while it is hidden: shown, it would otherwise
+    // widen its column and move what stands beyond it. The row keeps four grid items, so
+    // that the positions the form remembers stay those of the same rows.
     auto* title = new wxBoxSizer(wxHORIZONTAL);
     title->Add(CreateLabel(m_panel, label), 0, wxALIGN_CENTER_VERTICAL);
     auto* mark = new wxStaticText(m_panel, wxID_STATIC, "*");
     SetLabelLook(mark, kErrorColour);
     title->Add(mark, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     m_grid->Add(title, 0, wxALL | wxALIGN_CENTER_VERTICAL, kGridBorder);
-    auto* cell = new wxBoxSizer(wxHORIZONTAL);
-    cell->Add(field, fill ? 1 : 0, wxALIGN_CENTER_VERTICAL);
-    // Its room is kept while it is hidden: shown, it would widen the column, and every field
-    // that fills it, and push the buttons beyond it aside.
-    cell->Add(error, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRESERVE_SPACE_EVEN_IF_HIDDEN, 2 * kGridBorder);
-    m_grid->Add(cell, 0, wxALL | wxALIGN_CENTER_VERTICAL | (fill ? wxEXPAND : 0), kGridBorder);
-    for (int blank = 0; blank < 2; ++blank)
-        m_grid->Add(5, 5, 0, wxALL, kGridBorder);
+    m_grid->Add(field, 0, wxALL | wxALIGN_CENTER_VERTICAL | (fill ? wxEXPAND : 0), kGridBorder);
+    m_grid->Add(error, 0, wxALL | wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, kGridBorder);
+    m_grid->Add(5, 5, 0, wxALL, kGridBorder);
 }
 
 void UpdateContactScreen::AddSeparatorRow()
