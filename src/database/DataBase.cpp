@@ -1,5 +1,6 @@
 #include "database/DataBase.h"
 
+#include "database/DataBaseCheck.h"
 #include "database/DataBaseLock.h"
 #include "database/SqlText.h"
 
