@@ -7,11 +7,12 @@
 //   that looks at every page can cost;
 // - the start-up check as the program runs it: the lock and the tables on the program's
 //   connection, then every page read on a worker with its own read-only connection, waited
-//   for (goal: at most 4x the plain read);
+//   for;
 // - the check by dropping every table in a rolled-back transaction on the program's
-//   connection, for comparison.
-// Each prints its wall time (the check works on a worker) and the growth of the process's
-// resident size at its peak during the check, against the file's size.
+//   connection, the way kept for maintenance (goal: the start-up check takes at most as
+//   long).
+// Each prints its wall time (the check works on a worker) and the most memory SQLite took
+// during it, against the file's size.
 
 #include "BenchRatio.h"
 #include "StoredOffers.h"
@@ -19,10 +20,9 @@
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <cstdlib>
 #include <fcntl.h>
-#include <fstream>
 #include <map>
+#include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,24 +48,6 @@ StoredOffers& Offers(size_t count)
     return *offers;
 }
 
-/// A line of /proc/self/status in MB.
-double Status(const char* key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(key, 0) == 0)
-            return std::atof(line.c_str() + std::string(key).size()) / 1024.0;
-    return 0.0;
-}
-
-/// Makes the resident peak start again from the resident size now.
-void ResetResidentPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-}
-
 double FileMB(const std::string& file)
 {
     struct stat info
@@ -74,27 +56,27 @@ double FileMB(const std::string& file)
     return stat(file.c_str(), &info) == 0 ? static_cast<double>(info.st_size) / 1048576.0 : 0.0;
 }
 
-/// Runs check once per iteration, counting the resident peak's growth over the resident size
-/// before it.
+/// Runs check once per iteration, counting the most memory SQLite took during it above what it
+/// held before (the connections of every thread together).
 template <typename Check> void Measure(benchmark::State& state, Check check)
 {
     const StoredOffers& offers = Offers(static_cast<size_t>(state.range(0)));
-    double growth = 0.0;
+    double sqlitePeak = 0.0;
     bool sound = true;
     for (auto _ : state)
     {
         state.PauseTiming();
-        const double before = Status("VmRSS:");
-        ResetResidentPeak();
+        const sqlite3_int64 sqliteBefore = sqlite3_memory_used();
+        sqlite3_memory_highwater(1);
         state.ResumeTiming();
         sound = check(offers.File()) && sound;
         state.PauseTiming();
-        growth = std::max(growth, Status("VmHWM:") - before);
+        sqlitePeak = std::max(sqlitePeak, static_cast<double>(sqlite3_memory_highwater(0) - sqliteBefore) / 1048576.0);
         state.ResumeTiming();
     }
     if (!sound)
         state.SkipWithError("the check failed on a sound file");
-    state.counters["peak_growth_MB"] = growth;
+    state.counters["sqlite_peak_MB"] = sqlitePeak;
     state.counters["file_MB"] = FileMB(offers.File());
 }
 
@@ -172,16 +154,17 @@ int main(int argc, char** argv)
         const std::string drop = Name("BM_DropCheck", size);
         if (reporter.RealSeconds(read) <= 0.0)
             continue;
-        std::printf("%lld offers, file %.1f MB: resident growth at the peak: plain read %.1f MB, start-up check "
-                    "%.1f MB, check by dropping the tables %.1f MB\n",
+        std::printf("%lld offers, file %.1f MB: memory SQLite took at the peak of the check: start-up check %.1f MB, "
+                    "check by dropping the tables %.1f MB\n",
                     static_cast<long long>(size), reporter.Counter(read, "file_MB"),
-                    reporter.Counter(read, "peak_growth_MB"), reporter.Counter(check, "peak_growth_MB"),
-                    reporter.Counter(drop, "peak_growth_MB"));
+                    reporter.Counter(check, "sqlite_peak_MB"), reporter.Counter(drop, "sqlite_peak_MB"));
         const std::string offers = std::to_string(size) + " offers";
         RatioReporter::PrintRatio("start-up check of " + offers + " against the plain read of the file",
-                                  reporter.RealSeconds(check), reporter.RealSeconds(read), 4.0);
+                                  reporter.RealSeconds(check), reporter.RealSeconds(read), 0.0);
         RatioReporter::PrintRatio("check by dropping the tables of " + offers + " against the plain read of the file",
                                   reporter.RealSeconds(drop), reporter.RealSeconds(read), 0.0);
+        RatioReporter::PrintRatio("start-up check of " + offers + " against the check by dropping the tables",
+                                  reporter.RealSeconds(check), reporter.RealSeconds(drop), 1.0);
     }
     return 0;
 }
