@@ -153,12 +153,10 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
         const Core::CatalogItemsInformation& batch = *batches[i - 1];
         if (batch.mailed)
             break;
-        const size_t kept = batch.GetKeptCount();
-        // A batch with no copy left has no row to head.
-        if (kept == 0)
-            continue;
+        // A batch whose copies the queue freed keeps its heading: the note counts its offers.
         body << CategoryRow(batch);
         const PriceBands bands = BandsOf(batch);
+        const size_t kept = batch.GetKeptCount();
         for (size_t k = 0; k < kept && written < limit; ++k)
         {
             ++written;

@@ -278,16 +278,16 @@ TEST_F(MailDigestTest, EveryFoundOfferCountsAlsoWhenTheQueueFreedItsCopy)
         size_t kept;
         size_t limit;
         size_t rows;
-        /// The batches with a row, by their category rows.
+        /// The batches walked before the limit, by their category rows.
         size_t categories;
         /// The note's number of offers left out; 0: no note.
         int leftOut;
     };
     const Case cases[] = {
         {"every copy kept", 100, 100, 5, 2, 0},
-        {"the older batch's copies freed", 2, 100, 2, 1, 3},
+        {"the older batch's copies freed", 2, 100, 2, 2, 3},
         {"copies freed and the limit", 2, 1, 1, 1, 4},
-        {"every copy freed", 0, 100, 0, 0, 5},
+        {"every copy freed", 0, 100, 0, 2, 5},
     };
     for (const Case& c : cases)
     {
