@@ -21,7 +21,6 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
-#include <map>
 #include <sqlite3.h>
 #include <string>
 #include <sys/stat.h>
@@ -39,14 +38,7 @@ const int64_t SIZES[] = {100000, 1000000};
 /// The detail text of each stored offer: the engine stores about a kilobyte per offer.
 constexpr size_t DESCRIPTION_BYTES = 1000;
 
-StoredOffers& Offers(size_t count)
-{
-    static std::map<size_t, std::unique_ptr<StoredOffers>> cache;
-    std::unique_ptr<StoredOffers>& offers = cache[count];
-    if (!offers)
-        offers = std::make_unique<StoredOffers>(count, DESCRIPTION_BYTES);
-    return *offers;
-}
+StoredOffers& Offers(size_t count) { return SharedStoredOffers(count, DESCRIPTION_BYTES); }
 
 double FileMB(const std::string& file)
 {

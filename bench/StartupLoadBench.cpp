@@ -57,7 +57,6 @@
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
-#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -80,14 +79,7 @@ const char START_FLAG[] = "--start";
 const char FULL_CHECK_START_FLAG[] = "--start-full-check";
 const char STARTS_FLAG[] = "--starts=";
 
-StoredOffers& Offers(size_t count)
-{
-    static std::map<size_t, std::unique_ptr<StoredOffers>> cache;
-    std::unique_ptr<StoredOffers>& offers = cache[count];
-    if (!offers)
-        offers = std::make_unique<StoredOffers>(count, DESCRIPTION_BYTES);
-    return *offers;
-}
+StoredOffers& Offers(size_t count) { return SharedStoredOffers(count, DESCRIPTION_BYTES); }
 
 /// Bytes the C heap hands out now, large blocks it maps on their own included.
 size_t HeapInUse()

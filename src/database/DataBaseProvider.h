@@ -320,6 +320,10 @@ private:
     void FillOfflinePages(WebSite& site, int langId);
 
     // Search requests
+    /// Hands `take` each request of the statement's rows with its stored values, in row order;
+    /// false, with the reason kept, at the first that cannot be read whole.
+    bool ReadCriterias(const wxString& sql, WebPage* page,
+                       const std::function<void(std::unique_ptr<SearchCriteria>)>& take);
     /// A new request from the row, owned by the caller, with its stored values; complete is
     /// cleared when the values could not be read to the end.
     SearchCriteria* GetCriteria(sqlite3_stmt* stmt, WebPage* page, bool& complete);

@@ -203,38 +203,37 @@ wxString DataBaseProvider::GetDeleteCriteriaQuery(const SearchCriteria* criteria
 
 bool DataBaseProvider::LoadCriterias(WebPage* page)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(
-            wxString::Format("SELECT * FROM SearchCriteria WHERE parentId = 0 AND pageID=%zu", page->GetId()), &stmt))
-        return KeepReadFailure();
-    sqlite3_reset(stmt);
-    int rc = SQLITE_ROW;
-    bool complete = true;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    {
-        std::unique_ptr<SearchCriteria> criteria(GetCriteria(stmt, page, complete));
-        if (!complete)
-            break;
-        if (!CheckCriteria(criteria.get()))
+    return ReadCriterias(
+        wxString::Format("SELECT * FROM SearchCriteria WHERE parentId = 0 AND pageID=%zu", page->GetId()), page,
+        [page, this](std::unique_ptr<SearchCriteria> criteria)
         {
-            criteria->SetEnabled(false);
-            criteria->SetHasErrors(true);
-        }
-        if (criteria->GetType() != SearchCriteria::SEARCH_CRITERIA_GLOBAL)
-            criteria->FillParameterIndexes();
-        page->GetCriterias().Add(criteria.release());
-    }
-    m_database->CloseRecordSet(stmt);
-    // A request read without all its values would search with fewer conditions than the
-    // user set: it is not added, and the failure is told.
-    return complete && (rc == SQLITE_DONE || KeepReadFailure(rc));
+            if (!CheckCriteria(criteria.get()))
+            {
+                criteria->SetEnabled(false);
+                criteria->SetHasErrors(true);
+            }
+            if (criteria->GetType() != SearchCriteria::SEARCH_CRITERIA_GLOBAL)
+                criteria->FillParameterIndexes();
+            page->GetCriterias().Add(criteria.release());
+        });
 }
 
 bool DataBaseProvider::LoadChildCriterias(WebPage* page, SearchCriterias& criterias)
 {
+    return ReadCriterias(
+        wxString::Format("SELECT * FROM SearchCriteria WHERE parentId != 0 AND pageID=%zu", page->GetId()), page,
+        [&criterias](std::unique_ptr<SearchCriteria> criteria)
+        {
+            criteria->FillParameterIndexes();
+            criterias.Add(criteria.release());
+        });
+}
+
+bool DataBaseProvider::ReadCriterias(const wxString& sql, WebPage* page,
+                                     const std::function<void(std::unique_ptr<SearchCriteria>)>& take)
+{
     sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(
-            wxString::Format("SELECT * FROM SearchCriteria WHERE parentId != 0 AND pageID=%zu", page->GetId()), &stmt))
+    if (!m_database->SelectQuery(sql, &stmt))
         return KeepReadFailure();
     sqlite3_reset(stmt);
     int rc = SQLITE_ROW;
@@ -242,10 +241,11 @@ bool DataBaseProvider::LoadChildCriterias(WebPage* page, SearchCriterias& criter
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
     {
         std::unique_ptr<SearchCriteria> criteria(GetCriteria(stmt, page, complete));
+        // A request read without all its values would search with fewer conditions than
+        // the user set: it is not taken, and the failure is told.
         if (!complete)
             break;
-        criteria->FillParameterIndexes();
-        criterias.Add(criteria.release());
+        take(std::move(criteria));
     }
     m_database->CloseRecordSet(stmt);
     return complete && (rc == SQLITE_DONE || KeepReadFailure(rc));
