@@ -258,6 +258,28 @@ TEST_F(CatalogDownload, APageWithBytesItsCharsetCannotReadIsKeptAndAskedOnce)
     }
 }
 
+TEST_F(CatalogDownload, ControlCharactersLeaveThePageTextInEveryCharset)
+{
+    // BEL and ESC reach no text the program keeps (an address, a detail address, a
+    // description); tab and line breaks stay.
+    server.Route("/list",
+                 [](HTTPServerRequest& request, HTTPServerResponse& response, int)
+                 {
+                     const std::string page = "<main>Tver\x07\x1b]0;x\x07\t\x0b\x0cok\r\n</main>";
+                     if (request.getURI().find("cp1251") != std::string::npos)
+                         PageServer::Send(response, 200, "text/html; charset=windows-1251", page);
+                     else
+                         PageServer::Send(response, 200, Html, page);
+                 });
+    for (const char* target : {"/list", "/list?cp1251"})
+    {
+        CommandHarness page(COMMAND_TYPE_DOWNLOAD_HTML, server.Url(target));
+        page.SetConst("TypePage", new ClassValue(0));
+        ASSERT_TRUE(page.Run()) << target;
+        EXPECT_EQ("<main>Tver]0;x\tok\r\n</main>", page.Output("CatalogPageText")) << target;
+    }
+}
+
 TEST_F(CatalogDownload, OneByteCharsetsAreDecodedAndUnknownOnesReadAsUtf8)
 {
     server.Route("/list",
