@@ -379,6 +379,39 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
     EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize, 5}), road.Batches().Sizes());
 }
 
+TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
+{
+    // Page 2 of 3 fails every time it is asked: once the end of the walk, so that page 3's
+    // offers were never found either. The walk passes it by and goes on with page 3.
+    Fault broken;
+    broken.kind = FaultKind::ServerError;
+    broken.count = 0;
+    m_site.SetFault("/cars?page=2", broken);
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
+    const std::vector<std::string> targets = Targets();
+    EXPECT_NE(targets.end(), std::find(targets.begin(), targets.end(), "/cars?page=3"));
+    EXPECT_TRUE(m_log.Contains("/cars?page=2' could not be read: it is passed by, and the walk goes on with '" +
+                               m_site.Address() + "/cars?page=3'"));
+    std::set<std::string> expected;
+    for (size_t page : {0, 2})
+        for (size_t i = 0; i < PageSize; ++i)
+            expected.insert(m_site.Address() + Detail(Offers - 1 - page * PageSize - i));
+    EXPECT_EQ(expected, Column(Rows("SELECT detailUrls FROM CatalogItem")));
+    EXPECT_TRUE(m_log.Contains("passed 1 catalog pages by: it is not marked whole", wxLOG_Message));
+
+    // The page reads again: the next walk goes on past the offers it knows, to page 2's.
+    m_site.ClearFaults();
+    const int64_t period = std::max<int64_t>(SearchCriteriaExecuteItem::GetRefreshPeriod(0),
+                                             road.Page()->GetWebSite()->GetMinimumRefreshTime());
+    EngineClock::SetFixedTime(m_start + period + 1);
+    ASSERT_TRUE(WaitForRuns(2));
+    for (size_t i = 0; i < PageSize; ++i)
+        expected.insert(m_site.Address() + Detail(Offers - 1 - PageSize - i));
+    EXPECT_EQ(expected, Column(Rows("SELECT detailUrls FROM CatalogItem")));
+    EXPECT_EQ(Offers, expected.size());
+}
+
 TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
 {
     Fault broken;
