@@ -412,6 +412,42 @@ TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
     EXPECT_EQ(Offers, expected.size());
 }
 
+/// The demo site in windows-1251, a single-byte charset.
+class Cp1251Road : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.charset = "windows-1251";
+        return options;
+    }
+};
+
+TEST_F(Cp1251Road, ByteTheCharsetLeavesUndefinedCostsNoOffer)
+{
+    // A catalog page and a detail page with 0x98, the one byte windows-1251 leaves undefined:
+    // each once read as no text at all, asked three times a pass and lost with its offers.
+    Fault undefined;
+    undefined.kind = FaultKind::UndefinedByte;
+    undefined.count = 0;
+    m_site.SetFault("/cars?page=2", undefined);
+    m_site.SetFault(Detail(Offers - 3), undefined);
+    ASSERT_TRUE(RunOnce());
+    const std::vector<std::string> targets = Targets();
+    EXPECT_EQ(1, std::count(targets.begin(), targets.end(), "/cars?page=2"));
+    EXPECT_EQ(1, std::count(targets.begin(), targets.end(), Detail(Offers - 3)));
+    EXPECT_TRUE(m_log.Contains("bytes undefined in windows-1251", wxLOG_Warning));
+    const auto offers = Rows("SELECT detailUrls, progressStateId, shortAddress FROM CatalogItem");
+    EXPECT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[1]) << row[0];
+        EXPECT_EQ(offer.city + ", " + offer.street, row[2]) << row[0];
+    }
+}
+
 TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)
 {
     Fault broken;
