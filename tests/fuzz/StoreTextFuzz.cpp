@@ -47,6 +47,9 @@ struct Store
         provider = std::make_unique<DataBaseProvider>(file);
         if (!provider->Create(home) || !provider->CreateDB(DataBaseSchema::GetScript()))
             Fail("the database cannot be made");
+        // The program's page cache is made for lists of a million rows; two rows need little,
+        // and a small one keeps the instrumented allocator from slowing every input down.
+        provider->RunQuery("PRAGMA cache_size = -1024;");
         ArrayCatalogs offers;
         for (auto* offer : {&taking, &other})
         {
@@ -63,30 +66,35 @@ struct Store
             Fail("the offers cannot be stored");
         other->GetDetailInfo()->AddExtendedItem("Description", "the other offer's own description", 1);
         other->SetShortAddress("Kazan, Lenina 5");
+        if (sqlite3_open_v2(file.utf8_str(), &reader, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK)
+            Fail("the database cannot be read");
     }
+    ~Store() { sqlite3_close(reader); }
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
 
     /// The stored bytes of a column of the offer's row joined with its short index row.
     std::string Stored(const CatalogItem& offer, const char* column) const
     {
-        sqlite3* db = nullptr;
         sqlite3_stmt* stmt = nullptr;
         std::string bytes;
         const std::string sql = std::string("SELECT ") + column +
                                 " FROM CatalogItem JOIN ShortCatalogIndex ON catalogItemID = catalogId WHERE "
                                 "catalogId = " +
                                 std::to_string(offer.GetId());
-        if (sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK ||
-            sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK || sqlite3_step(stmt) != SQLITE_ROW)
+        if (sqlite3_prepare_v2(reader, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK ||
+            sqlite3_step(stmt) != SQLITE_ROW)
             Fail("a stored row cannot be read");
         const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt, 0));
         bytes.assign(data ? data : "", static_cast<size_t>(sqlite3_column_bytes(stmt, 0)));
         sqlite3_finalize(stmt);
-        sqlite3_close(db);
         return bytes;
     }
 
     wxString file;
     std::unique_ptr<DataBaseProvider> provider;
+    /// A connection of its own, as another reader of the file has.
+    sqlite3* reader = nullptr;
     std::unique_ptr<CatalogItem> taking;
     std::unique_ptr<CatalogItem> other;
 };
@@ -156,12 +164,13 @@ void StoreText(const wxString& text)
 void Page(const Dravnel::Test::FuzzInput& input, const wxString& contentType)
 {
     wxString text = DecodePageBody(input.text, contentType);
+    // Every charset reads every body: only the controls it may hold can leave nothing.
+    if (!input.text.empty() && text.empty())
+        Fail("a page of bytes gave no text");
     PageCharacters::Clean(text);
     const wxString decoded = DecodeHtmlEntities(text);
     if (!HoldsOnlyPageCharacters(text) || !HoldsOnlyPageCharacters(decoded))
         Fail("a page text holds a code point it may not keep");
-    if (!input.text.empty() && text.empty())
-        Fail("a page of bytes gave no text");
     StoreText(decoded);
 }
 
