@@ -2,10 +2,14 @@
 
 #include "ContentService.h"
 #include "DemoStandIns.h"
+#include "Pages.h"
+#include "data/CatalogItem.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "support/GuiTest.h"
+#include "support/Tally.h"
+#include "ui/htmldetaiupdater/HtmlPageText.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 #include "workflowcore/Manager.h"
@@ -109,6 +113,19 @@ protected:
         sqlite3_finalize(stmt);
         sqlite3_close(db);
         return why.empty();
+    }
+
+    /// Counts whether an offer whose detail page carried the demo's hostile texts shows them
+    /// on its offer page as a reader sees them (`DemoSite::Pages::HostileParagraphText`: each
+    /// entity of no character a U+FFFD, the controls gone) and has its texts stored clean.
+    void TallyHostileTexts(Tally& tally, const Core::CatalogItem& offer, const wxString& html, const std::string& where)
+    {
+        std::string why;
+        const bool clean = StoredTextsClean(offer.GetId(), why);
+        tally.Add(
+            "texts with entities of no character and control characters stored clean",
+            clean && html.Contains(UI::HtmlPageText::Escape(wxString::FromUTF8(DemoSite::Pages::HostileParagraphText))),
+            where + ": " + why);
     }
 
     DemoModel m_model;

@@ -211,14 +211,7 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
                       description && !html.Contains("*Item_"),
                   where);
         if (siteOptions.hostileOffers.count(number) > 0)
-        {
-            std::string why;
-            const bool clean = StoredTextsClean(offer.GetId(), why);
-            tally.Add("texts with entities of no character and control characters stored clean",
-                      clean && html.Contains(
-                                   UI::HtmlPageText::Escape(wxString::FromUTF8(DemoSite::Pages::HostileParagraphText))),
-                      where + ": " + why);
-        }
+            TallyHostileTexts(tally, offer, html, where);
     }
     tally.Report();
 }

@@ -341,15 +341,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         tally.Add("offer pages with the description text", description, where);
         tally.Add("offer pages with no field marker left", !html.Contains("*Item_"), where);
         if (hostile.count(number) > 0)
-        {
-            // Each entity of no character a U+FFFD, the controls gone, in memory and stored.
-            std::string why;
-            const bool clean = StoredTextsClean(offer.GetId(), why);
-            tally.Add("texts with entities of no character and control characters stored clean",
-                      clean && html.Contains(
-                                   UI::HtmlPageText::Escape(wxString::FromUTF8(DemoSite::Pages::HostileParagraphText))),
-                      where + ": " + why);
-        }
+            TallyHostileTexts(tally, offer, html, where);
     }
     tally.Report();
 }

@@ -215,6 +215,16 @@ protected:
 
     std::string Detail(size_t number) const { return "/offer/" + std::to_string(number) + ".html"; }
 
+    /// A fault of the kind on every request to each of the prefixes.
+    void FaultEveryTime(FaultKind kind, std::initializer_list<std::string> prefixes)
+    {
+        Fault fault;
+        fault.kind = kind;
+        fault.count = 0;
+        for (const std::string& prefix : prefixes)
+            m_site.SetFault(prefix, fault);
+    }
+
     std::vector<std::vector<std::string>> Rows(const std::string& sql) const
     {
         return Query(m_road->DatabaseFile(), sql);
@@ -252,11 +262,7 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
 {
     // A catalog page and a detail page carry a NUL and a byte that is no UTF-8: each costs
     // one character, not the page (no page is asked twice, no offer is missing below).
-    Fault stray;
-    stray.kind = FaultKind::StrayBytes;
-    stray.count = 0;
-    m_site.SetFault("/cars?page=2", stray);
-    m_site.SetFault(Detail(Offers - 3), stray);
+    FaultEveryTime(FaultKind::StrayBytes, {"/cars?page=2", Detail(Offers - 3)});
     ASSERT_TRUE(RunOnce());
     Road& road = *m_road;
 
@@ -381,10 +387,7 @@ TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
 {
     // Page 2 of 3 fails every time it is asked: once the end of the walk, so that page 3's
     // offers were never found either. The walk passes it by and goes on with page 3.
-    Fault broken;
-    broken.kind = FaultKind::ServerError;
-    broken.count = 0;
-    m_site.SetFault("/cars?page=2", broken);
+    FaultEveryTime(FaultKind::ServerError, {"/cars?page=2"});
     ASSERT_TRUE(RunOnce());
     Road& road = *m_road;
     const std::vector<std::string> targets = Targets();
@@ -426,11 +429,7 @@ TEST_F(Cp1251Road, ByteTheCharsetLeavesUndefinedCostsNoOffer)
 {
     // A catalog page and a detail page with 0x98, the one byte windows-1251 leaves undefined:
     // each once read as no text at all, asked three times a pass and lost with its offers.
-    Fault undefined;
-    undefined.kind = FaultKind::UndefinedByte;
-    undefined.count = 0;
-    m_site.SetFault("/cars?page=2", undefined);
-    m_site.SetFault(Detail(Offers - 3), undefined);
+    FaultEveryTime(FaultKind::UndefinedByte, {"/cars?page=2", Detail(Offers - 3)});
     ASSERT_TRUE(RunOnce());
     const std::vector<std::string> targets = Targets();
     EXPECT_EQ(1, std::count(targets.begin(), targets.end(), "/cars?page=2"));
