@@ -128,8 +128,9 @@ public:
     wxCriticalSection& GetSection() { return m_section; }
 
     /// The text as an SQL literal: between single quotes, quotes doubled, NUL characters
-    /// dropped (a NUL would end the statement text early), and the two search-mark
-    /// characters dropped (see `IsSearchMark`).
+    /// dropped (a NUL would end the statement text early), the two search-mark characters
+    /// dropped (see `IsSearchMark`), and code points with no UTF-8 form (above U+10FFFF,
+    /// surrogates) written as U+FFFD, so that the literal always converts.
     static wxString QuoteText(const wxString& text);
 
     static int GetFieldInt(int index, sqlite3_stmt* stmt);
