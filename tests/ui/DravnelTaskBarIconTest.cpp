@@ -196,7 +196,7 @@ TEST_F(DravnelTaskBarIconTest, AnimationsShareTheFrameNumberAndStillPicturesKeep
     const size_t before = m_backend->m_shown.size();
     EXPECT_TRUE(SamePicture(Tick().picture, "radar_pause"));
     EXPECT_TRUE(SamePicture(Tick().picture, "radar_pause"));
-    EXPECT_EQ(before + 2, m_backend->m_shown.size()) << "shown again at every tick";
+    EXPECT_EQ(before + 1, m_backend->m_shown.size()) << "a still picture is set once";
     m_icon->SetState(DravnelTaskBarIcon::StateStop);
     EXPECT_TRUE(SamePicture(Tick().picture, "radar_stop"));
     EXPECT_EQ(9u, m_icon->GetFrameNumber());
@@ -211,6 +211,37 @@ TEST_F(DravnelTaskBarIconTest, AnimationsShareTheFrameNumberAndStillPicturesKeep
     // The real timer ticks on its own.
     const size_t shown = m_backend->m_shown.size();
     ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() >= shown + 3; }));
+}
+
+TEST_F(DravnelTaskBarIconTest, StillPictureUsedToBeSetEveryTickNowTheTimerRestsUntilAChange)
+{
+    // Stopped: the first tick shows the picture, the next finds nothing to change and the
+    // timer rests, where it used to set the same picture ten times a second.
+    ASSERT_TRUE(WaitFor([&] { return !m_icon->IsTicking(); }));
+    ASSERT_EQ(1u, m_backend->m_shown.size());
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[0].picture, "radar_stop"));
+
+    // Workers change state and notice; each change starts the timer again through the main
+    // thread, and it rests once the change is shown.
+    std::thread([this] { m_icon->SetState(DravnelTaskBarIcon::StatePause); }).join();
+    ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() == 2 && !m_icon->IsTicking(); }));
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[1].picture, "radar_pause"));
+    std::thread([] { Inform::GetInstance()->AddErrorMessage("No connection"); }).join();
+    ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() == 3 && !m_icon->IsTicking(); }));
+    EXPECT_EQ("Dravnel \nNo connection", m_backend->m_shown[2].toolTip);
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[2].picture, "radar_pause"));
+
+    // The same notice again changes nothing and wakes nothing.
+    std::thread([] { Inform::GetInstance()->AddErrorMessage("No connection"); }).join();
+    Pump();
+    EXPECT_FALSE(m_icon->IsTicking());
+
+    // The radar turns as long as monitoring runs.
+    m_icon->SetState(DravnelTaskBarIcon::StateRun);
+    ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() >= 6; }));
+    EXPECT_TRUE(m_icon->IsTicking());
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[3].picture, "radar_01"));
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[4].picture, "radar_02"));
 }
 
 TEST_F(DravnelTaskBarIconTest, MenuFollowsTheWindowTheEngineAndTheBlockedProgram)
@@ -557,4 +588,39 @@ TEST_F(TrayTest, ClickOnTheRealIconHidesTheWindowAndItsMenuShowsItAgain)
     ASSERT_TRUE(WaitFor([this] { return GetFrame()->IsShown(); }));
     EXPECT_EQ((std::vector<std::string>{"ShowDockIcon(true)"}), host.calls);
     m_icon->SetHost(nullptr);
+}
+
+namespace
+{
+
+/// A window test whose tray starts only when the test starts it.
+class LateTrayTest : public Dravnel::Test::GuiTest
+{
+};
+
+} // namespace
+
+TEST_F(LateTrayTest, IconSetOnceBeforeTheTrayAppearsShowsOnceItDoes)
+{
+    // The picture is set once and not again while it stays the same: a tray that starts
+    // after the program takes the icon over by itself.
+    ASSERT_FALSE(wxTaskBarIcon::IsAvailable()) << "no tray before the test starts one";
+    Inform::GetInstance()->SetInformer(new QuietInformer());
+    DravnelTaskBarIcon* icon = DravnelTaskBarIcon::GetInstance();
+    ASSERT_TRUE(WaitFor([icon] { return !icon->IsTicking(); }));
+    auto* tray = new Tray();
+    ASSERT_TRUE(tray->Start());
+    EXPECT_TRUE(WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 10000));
+    const wxRect area(0, wxGetDisplaySize().y - 40, 240, 40);
+    EXPECT_TRUE(WaitFor([&] { return FindColour(area, wxColour(0xe0, 0x44, 0x3a)).count > 10; }));
+    EXPECT_FALSE(icon->IsTicking());
+    Dravnel::Test::Screenshot(area).Save();
+    delete icon;
+    delete Inform::GetInstance();
+    tray->Stop();
+    WaitFor([tray] { return tray->HasEnded(); });
+    if (tray->HasEnded())
+        delete tray;
+    else
+        tray->Detach();
 }
