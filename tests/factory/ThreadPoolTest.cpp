@@ -5,6 +5,7 @@
 #include "support/ThreadWakeups.h"
 
 #include <Poco/Exception.h>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <set>
@@ -188,11 +189,12 @@ TEST_F(PoolFixture, PollingIdleWorkersNowSleepUntilGivenWork)
     command->WaitForWorkers(waited);
     pool.Wait();
 
+    // Each worker names itself as it starts.
+    for (size_t named = 0; ThreadWakeups("IdleWorkers", &named), named < 4;)
+        std::this_thread::yield();
     // An idle worker used to look for work every 100 ms: some 20 wake-ups over this window.
-    size_t threads = 0;
-    const uint64_t before = ThreadWakeups("IdleWorkers", &threads);
+    const uint64_t before = ThreadWakeups("IdleWorkers");
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
-    EXPECT_EQ(4u, threads);
     EXPECT_LE(ThreadWakeups("IdleWorkers") - before, 2u);
 
     // Work wakes a sleeping worker at once.
@@ -201,6 +203,36 @@ TEST_F(PoolFixture, PollingIdleWorkersNowSleepUntilGivenWork)
     Give(again, 2);
     std::vector<CommandThread*> last = {again};
     command->WaitForWorkers(last);
+    EXPECT_TRUE(command->CollectResults());
+}
+
+TEST_F(PoolFixture, CommandThatPolledItsWorkersEvery10MsNowSleepsUntilTheyFinish)
+{
+    ThreadPool pool("HeldWorkers");
+    Fill(pool, 2);
+    Gate gate;
+    std::vector<CommandThread*> workers = {command->TakeFreeWorker(pool), command->TakeFreeWorker(pool)};
+    Give(workers[0], 0, [&gate] { gate.Pass(); });
+    Give(workers[1], 1, [&gate] { gate.Pass(); });
+    gate.WaitForWaiting(2);
+    std::atomic<bool> done{false};
+    std::thread waiter(
+        [&]
+        {
+            wxThread::SetNameForCurrent("WaitingCommand");
+            command->WaitForWorkers(workers);
+            done = true;
+        });
+    for (size_t named = 0; ThreadWakeups("WaitingCommand", &named), named == 0;)
+        std::this_thread::yield();
+    // The command used to look at its workers every 10 ms: some 50 wake-ups over this window.
+    const uint64_t before = ThreadWakeups("WaitingCommand");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
+    EXPECT_LE(ThreadWakeups("WaitingCommand") - before, 2u);
+    EXPECT_FALSE(done);
+    gate.Open();
+    waiter.join();
+    EXPECT_TRUE(workers.empty());
     EXPECT_TRUE(command->CollectResults());
 }
 

@@ -195,14 +195,20 @@ TEST(WorkFlowCore, PollingEngineAndIdleThreadsNowSleepUntilARequestIsDue)
     // scheduler every 100 ms and each idle workflow thread to look for work every 25 ms:
     // over this window, some 130 wake-ups. Now the end of the run and the return of its
     // thread wake the engine once each, and then every one of them sleeps.
-    size_t engines = 0;
-    size_t workflows = 0;
-    const uint64_t before = ThreadWakeups("engine", &engines) + ThreadWakeups("workflow", &workflows);
+    // Each thread names itself as it starts.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            size_t engines = 0;
+            size_t workflows = 0;
+            ThreadWakeups("engine", &engines);
+            ThreadWakeups("workflow", &workflows);
+            return engines == 1 && workflows == 6;
+        }));
+    const uint64_t before = ThreadWakeups("engine") + ThreadWakeups("workflow");
     const uint64_t steps = manager->GetSteps();
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
     const uint64_t woken = ThreadWakeups("engine") + ThreadWakeups("workflow") - before;
-    EXPECT_EQ(1u, engines);
-    EXPECT_EQ(6u, workflows);
     EXPECT_LE(woken, 8u);
     EXPECT_LE(manager->GetSteps() - steps, 2u);
 
