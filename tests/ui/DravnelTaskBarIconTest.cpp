@@ -496,17 +496,23 @@ Found FindColour(const wxRect& area, const wxColour& colour)
     return found;
 }
 
-/// A system tray for each test, and the program's real icon in it.
+/// A system tray for each test, started with the test unless told otherwise, and the
+/// program's real icon in it.
 class TrayTest : public Dravnel::Test::GuiTest
 {
 protected:
-    TrayTest()
+    explicit TrayTest(bool startTray = true)
+    {
+        const wxSize screen = wxGetDisplaySize();
+        m_area = wxRect(0, screen.y - 40, 240, 40);
+        if (startTray)
+            StartTray();
+    }
+    void StartTray()
     {
         m_trayMissing = wxTaskBarIcon::IsAvailable();
         m_started = m_tray->Start();
         m_available = m_started && WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 10000);
-        const wxSize screen = wxGetDisplaySize();
-        m_area = wxRect(0, screen.y - 40, 240, 40);
     }
     ~TrayTest() override
     {
@@ -593,9 +599,11 @@ TEST_F(TrayTest, ClickOnTheRealIconHidesTheWindowAndItsMenuShowsItAgain)
 namespace
 {
 
-/// A window test whose tray starts only when the test starts it.
-class LateTrayTest : public Dravnel::Test::GuiTest
+/// A tray that starts only when the test starts it.
+class LateTrayTest : public TrayTest
 {
+protected:
+    LateTrayTest() : TrayTest(false) {}
 };
 
 } // namespace
@@ -605,22 +613,11 @@ TEST_F(LateTrayTest, IconSetOnceBeforeTheTrayAppearsShowsOnceItDoes)
     // The picture is set once and not again while it stays the same: a tray that starts
     // after the program takes the icon over by itself.
     ASSERT_FALSE(wxTaskBarIcon::IsAvailable()) << "no tray before the test starts one";
-    Inform::GetInstance()->SetInformer(new QuietInformer());
-    DravnelTaskBarIcon* icon = DravnelTaskBarIcon::GetInstance();
-    ASSERT_TRUE(WaitFor([icon] { return !icon->IsTicking(); }));
-    auto* tray = new Tray();
-    ASSERT_TRUE(tray->Start());
-    EXPECT_TRUE(WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 10000));
-    const wxRect area(0, wxGetDisplaySize().y - 40, 240, 40);
-    EXPECT_TRUE(WaitFor([&] { return FindColour(area, wxColour(0xe0, 0x44, 0x3a)).count > 10; }));
-    EXPECT_FALSE(icon->IsTicking());
-    Dravnel::Test::Screenshot(area).Save();
-    delete icon;
-    delete Inform::GetInstance();
-    tray->Stop();
-    WaitFor([tray] { return tray->HasEnded(); });
-    if (tray->HasEnded())
-        delete tray;
-    else
-        tray->Detach();
+    m_icon = DravnelTaskBarIcon::GetInstance();
+    ASSERT_TRUE(WaitFor([this] { return !m_icon->IsTicking(); }));
+    StartTray();
+    ASSERT_TRUE(m_available);
+    EXPECT_TRUE(WaitForColour(m_stopRed));
+    EXPECT_FALSE(m_icon->IsTicking());
+    Dravnel::Test::Screenshot(m_area).Save();
 }
