@@ -32,6 +32,7 @@
 #include "factory/workflows/SharedData.h"
 #include "factory/workflows/WorkflowContext.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <wx/filename.h>
@@ -337,6 +338,7 @@ bool ExtractCatalogTextDataCommand::StoreOffers(PageWalk& walk)
             if (walk.hash && walk.page && !walk.keys[i].empty())
                 walk.hash->ConfirmKey(walk.page->GetId(), walk.keys[i], walk.offers[i]->GetId());
             ids.Add(walk.offers[i]->GetId());
+            m_walkNewest = std::max<uint64_t>(m_walkNewest, walk.offers[i]->GetId());
         }
         walk.keys.clear();
         if (walk.counters)
@@ -437,7 +439,12 @@ void ExtractCatalogTextDataCommand::MarkWholeWalk()
     // next walk too; with another run's offers among them only those stored before it began.
     const uint64_t newest = hash->GetNewestId();
     const uint64_t mark = newest >= m_walkStart && newest - m_walkStart == m_walkStored ? newest : m_walkStart;
-    hash->GetWalkMarks().Set(criteria->GetId(), mark);
+    // The mark holds for a database that still has every offer stored up to now (those of
+    // this walk included) as it was: it is anchored to the newest of them.
+    const uint64_t anchor = std::max({mark, newest, m_walkNewest});
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    hash->GetWalkMarks().Set(criteria->GetId(), mark, anchor,
+                             database && anchor > 0 ? database->GetOfferIdentity(anchor) : std::string());
 }
 
 wxString ExtractCatalogTextDataCommand::FindNextPage(const wxString& pageText)

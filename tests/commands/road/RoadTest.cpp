@@ -40,6 +40,7 @@
 #include <sqlite3.h>
 #include <thread>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -799,6 +800,92 @@ TEST_F(OverlappingRequestsRoad, ARequestPassesOffersThatOnlyAnotherRequestStored
         if (target.compare(0, 5, "/cars") == 0 && target.find("make=") == std::string::npos)
             catalogs.push_back(target);
     EXPECT_EQ(std::vector<std::string>{"/cars"}, catalogs);
+}
+
+// A walk killed half-way leaves the offers of its first page stored above a gap that only
+// the walk marks tell the next walk to go on to. Marks that went missing, or the marks file
+// of another database put in their place, must not make the next walk stop at the first
+// known offer.
+TEST_F(RoadFixture, AWalkKilledHalfWayGoesOnWhenItsMarksWentMissingOrAreAnotherDatabases)
+{
+    const auto wholeWalk = [&](const wxString& into)
+    {
+        Road::Options options;
+        options.address = m_site.Address();
+        options.folder = into;
+        // Photos play no part in where a walk ends.
+        options.photos = false;
+        m_road = std::make_unique<Road>(options);
+        std::string error;
+        ASSERT_TRUE(m_road->Prepare(error)) << error;
+        // The offers the killed walk left without their detail page are completed beside
+        // the walk, each in a run of its own.
+        const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+        ASSERT_TRUE(m_road->Start());
+        ASSERT_TRUE(WaitForRuns(1 + resumed));
+        m_road.reset();
+    };
+    TempDir folder;
+    ASSERT_NO_FATAL_FAILURE(wholeWalk(folder.Path()));
+    ASSERT_TRUE(wxFileName::FileExists(folder.File("dravnel.walks")));
+
+    // Two pages of new offers; the walk over them is killed while it waits for the second,
+    // the first page's offers stored.
+    m_site.AddOffers(2 * PageSize);
+    const std::string stored = "SELECT detailUrls FROM CatalogItem";
+    const size_t before = Query(folder.File("dravnel.db"), stored).size();
+    m_site.SetFault("/cars?page=2", Fault::Held(30000));
+    {
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "0"}, nullptr, &output, nullptr);
+        const bool halfWay = WaitFor(
+            [&]
+            {
+                const std::vector<std::string> targets = Targets();
+                return std::any_of(targets.begin(), targets.end(),
+                                   [](const std::string& target)
+                                   { return target.compare(0, 12, "/cars?page=2") == 0; }) &&
+                       Query(folder.File("dravnel.db"), stored).size() == before + PageSize;
+            });
+        Poco::Process::kill(child);
+        child.wait();
+        ASSERT_TRUE(halfWay);
+    }
+    m_site.ClearFaults();
+    // Another database, of a whole walk over the site as it is now.
+    TempDir other;
+    ASSERT_NO_FATAL_FAILURE(wholeWalk(other.Path()));
+
+    struct Case
+    {
+        const char* what;
+        bool swapped;
+    };
+    for (const Case& c : {Case{"the marks file deleted", false}, Case{"another database's marks file", true}})
+    {
+        SCOPED_TRACE(c.what);
+        TempDir copy;
+        // The database as the kill left it: its file and its write-ahead log.
+        for (const char* name : {"dravnel.db", "dravnel.db-wal"})
+        {
+            const bool there = wxFileName::FileExists(folder.File(name));
+            ASSERT_TRUE(!there || wxCopyFile(folder.File(name), copy.File(name))) << name;
+        }
+        if (c.swapped)
+        {
+            ASSERT_TRUE(wxCopyFile(other.File("dravnel.walks"), copy.File("dravnel.walks")));
+        }
+
+        // The next walk passes the offers the killed walk stored and takes those below them.
+        ASSERT_NO_FATAL_FAILURE(wholeWalk(copy.Path()));
+        std::map<std::string, int> kept;
+        for (const auto& row : Query(copy.File("dravnel.db"), stored))
+            ++kept[row[0]];
+        for (size_t i = 0; i < m_site.OfferCount(); ++i)
+            EXPECT_EQ(1, kept[m_site.Address() + Detail(i)]) << "offer " << i;
+        EXPECT_EQ(m_site.OfferCount(), kept.size());
+    }
 }
 
 TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
