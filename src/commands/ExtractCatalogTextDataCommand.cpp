@@ -278,30 +278,41 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
         }
         // Kept absolute, as the photos: the detail page is fetched later, without this page.
         item->SetDetailUrls(ResolveAddress(walk.pageUrl, value));
-        const int n = static_cast<int>(walk.offers.size());
-        if (!walk.detailParameters->IsEmpty())
+        if (!OfferTextLimit::FitsAddress(item->GetDetailUrls(), "detail address"))
         {
-            if (!FirstResult(walk.detailParameters, text, value))
+            drop(item, key);
+            continue;
+        }
+        wxString parameters;
+        if (!walk.detailParameters->IsEmpty() && !FirstResult(walk.detailParameters, text, parameters))
+        {
+            drop(item, key);
+            continue;
+        }
+        const bool photos = !context || !context->IsDisableDownloadImages();
+        wxString photo;
+        if (photos && !walk.images->IsEmpty())
+        {
+            if (FirstResult(walk.images, text, value))
+                photo = ResolveAddress(walk.pageUrl, value);
+            if (!OfferTextLimit::FitsAddress(photo, "photo address"))
             {
                 drop(item, key);
                 continue;
             }
-            if (!value.empty())
-                SetOutputValue(wxString::Format("DownloadPostParameters_%d", n), new ClassValue(value));
         }
+        // Written once the offer is kept: the next offer takes its place otherwise.
+        const int n = static_cast<int>(walk.offers.size());
+        if (!parameters.empty())
+            SetOutputValue(wxString::Format("DownloadPostParameters_%d", n), new ClassValue(parameters));
         if (!walk.sold->IsEmpty() && FirstResult(walk.sold, text, value))
             item->SetStateId(static_cast<CatalogItem::CatalogCommerceState>(LeadingInteger(value)));
         if (!walk.published->IsEmpty() && FirstResult(walk.published, text, value))
             item->SetDateCreated(GetLocalTime(timeZone, value));
-        if (!context || !context->IsDisableDownloadImages())
+        if (photos)
         {
             if (!walk.images->IsEmpty())
-            {
-                if (!FirstResult(walk.images, text, value))
-                    value.clear();
-                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n),
-                               new ClassValue(ResolveAddress(walk.pageUrl, value)));
-            }
+                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n), new ClassValue(photo));
             item->SetProgressStateId(item->GetProgressStateId() | ProgressCatalogRead);
         }
         else

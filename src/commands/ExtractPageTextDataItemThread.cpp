@@ -384,8 +384,24 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     const ClassValue* pageUrl = command.HasVariable(slot, "DownloadPageUrl_%d")
                                     ? command.GetVariableValue(slot, "DownloadPageUrl_%d")
                                     : nullptr;
+    size_t kept = 0;
+    size_t keptBytes = 0;
     for (wxString& photo : photos)
+    {
         photo = ResolveAddress(pageUrl ? pageUrl->GetString() : wxString(), photo);
+        if (!OfferTextLimit::FitsAddress(photo, "photo address"))
+            return Unparsed(offer);
+        // So many photos that their addresses alone outgrow an offer: the first ones are kept.
+        keptBytes += photo.utf8_str().length() + 1;
+        if (keptBytes <= OfferTextLimit::MaxPhotoAddressesBytes)
+            ++kept;
+    }
+    if (kept < photos.size())
+    {
+        wxLogWarning("The offer '%s' keeps %zu of its %zu photos: their addresses outgrow %zu bytes",
+                     offer->GetDetailUrls(), kept, photos.size(), OfferTextLimit::MaxPhotoAddressesBytes);
+        photos.resize(kept);
+    }
     const WorkflowContext* context = command.GetContext();
     size_t first = 0;
     if (!context || !context->IsDisableDownloadImages())
