@@ -108,6 +108,8 @@ bool DownloadFileCommand::OnExecuting()
     {
         EnsureThreadResults(static_cast<size_t>(m_fileNumbers));
         StartFiles(m_fileNumbers);
+        if (ReadDetailPageAgain())
+            return true;
     }
 
     // All photos of a single offer were fetched: the offer is done with them, and its one
@@ -134,6 +136,32 @@ bool DownloadFileCommand::OnExecuting()
         return false;
     }
     ChooseNext();
+    return true;
+}
+
+bool DownloadFileCommand::ReadDetailPageAgain()
+{
+    WorkflowContext* context = GetContext();
+    ArrayCatalogs& offers = GetResult()->GetOutputData();
+    if (!context || !context->IsStoredPhotoAddress() || offers.GetCount() != 1 || IsStopped() ||
+        !HasPreviousCommand(COMMAND_TYPE_INITIAL) || (offers[0]->GetProgressStateId() & ProgressUnfinished) == 0)
+        return false;
+    // The site may have moved its photos since the address was read (a kill in between, a
+    // restart days later): the offer goes back to its detail page for a fresh one, and once
+    // only. Stored as an offer whose detail page is to be read, it is picked up again after
+    // a start should this run end before.
+    CatalogItem* offer = offers[0];
+    wxLogWarning("The stored photo address of offer %zu does not answer: its detail page is read again",
+                 offer->GetId());
+    context->SetStoredPhotoAddress(false);
+    // The failed file's result is dealt with here; the next run of the command starts clean.
+    CollectResults();
+    offer->SetProgressStateId(ProgressCatalogRead | ProgressInWorkflow);
+    UpdateCatalog(offer, 0);
+    StoreImages();
+    offers.RemoveAt(0);
+    context->SetCatalog(std::unique_ptr<CatalogItem>(offer));
+    SetResultOk(COMMAND_TYPE_INITIAL, false);
     return true;
 }
 

@@ -55,6 +55,10 @@ private:
     void StartFiles(uint64_t files);
     /// Runs the joined image SQL and drops the temporary picture copies once it is stored.
     void StoreImages();
+    /// After a refresh's first photo failed at the address stored with its offer: the offer
+    /// is stored as one whose detail page is to be read and handed back to the session
+    /// command, which reads the page for fresh addresses. True when that is the next step.
+    bool ReadDetailPageAgain();
     /// The next command after a successful run.
     void ChooseNext();
     int ConstInt(const wxString& name, int fallback) const;

@@ -69,14 +69,15 @@ CatalogItem* Unparsed(CatalogItem* offer)
 }
 
 /// Whether the catalog's value of a parameter and the detail page's agree: the same listed
-/// value (both none for free text) with the same text.
+/// value (both none for free text) with the same text. A free text is compared in the form
+/// the offer keeps (a known value read from the stored offer is in that form already).
 bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParameter& found, wxString& knownText,
                wxString& foundText)
 {
     const ParameterValue* a = known.GetValue();
     const ParameterValue* b = found.GetValue();
-    knownText = a && b ? a->GetText() : known.GetString();
-    foundText = a && b ? b->GetText() : found.GetString();
+    knownText = a && b ? a->GetText() : CatalogItem::OwnText(known, known.GetString());
+    foundText = a && b ? b->GetText() : CatalogItem::OwnText(found, found.GetString());
     return a == b && knownText == foundText;
 }
 

@@ -36,10 +36,16 @@ public:
     std::unique_ptr<CatalogItem> TakeCatalog() { return std::move(m_catalog); }
     /// Gives the context an offer to own, freeing the one it held.
     void SetCatalog(std::unique_ptr<CatalogItem> catalog) { m_catalog = std::move(catalog); }
+    /// Whether the refresh fetches the offer's first photo from the address stored with it,
+    /// without reading its detail page: when that address no longer answers, the detail
+    /// page is read for a fresh one.
+    bool IsStoredPhotoAddress() const { return m_storedPhotoAddress; }
+    void SetStoredPhotoAddress(bool stored) { m_storedPhotoAddress = stored; }
 
 private:
     SharedData* m_commandsSharedData; // not owned
     std::unique_ptr<CatalogItem> m_catalog;
+    bool m_storedPhotoAddress = false;
 };
 
 } // namespace Dravnel::Core

@@ -955,6 +955,78 @@ TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
     }
 }
 
+/// Photos on a host of their own, where every photo link of the pages points.
+class PhotoHostRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.photoHost = true;
+        return options;
+    }
+};
+
+TEST_F(PhotoHostRoad, OffersWaitingForPhotosThatMovedReadTheirDetailPageAgain)
+{
+    // The road in its own process is killed while it waits for the first page's photos;
+    // then the site moves its photos to another port: the photo addresses stored with the
+    // offers no longer answer.
+    m_site.SetFault("/photo/", Fault::Held(30000));
+    TempDir folder;
+    {
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
+        const bool waiting = WaitFor(
+            [&]
+            {
+                const std::vector<std::string> targets = Targets();
+                return std::any_of(targets.begin(), targets.end(),
+                                   [](const std::string& target) { return target.compare(0, 7, "/photo/") == 0; });
+            });
+        Poco::Process::kill(child);
+        child.wait();
+        ASSERT_TRUE(waiting);
+    }
+    m_site.ClearFaults();
+    const std::string before = m_site.PhotoAddress();
+    std::string error;
+    ASSERT_TRUE(m_site.MovePhotoHost(error)) << error;
+
+    // The next start resumes them: each first photo fails at its old address, the offer's
+    // detail page is read again, and its photos come from where they are now.
+    Road::Options options;
+    options.address = m_site.Address();
+    options.folder = folder.Path();
+    m_road = std::make_unique<Road>(options);
+    ASSERT_TRUE(m_road->Prepare(error)) << error;
+    const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+    ASSERT_GE(resumed, 1u);
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitForRuns(1 + resumed));
+    ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+
+    const auto offers = Rows("SELECT detailUrls, images, bigImagesUrls, progressStateId FROM CatalogItem");
+    ASSERT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[3]);
+        if (offer.photos == 0)
+            continue;
+        CheckPhotos(row[1]);
+        EXPECT_EQ(1u, PhotoCount(row[1])) << row[1];
+        std::string others;
+        for (int k = 1; k < offer.photos; ++k)
+            others += (k > 1 ? ";" : "") + m_site.PhotoAddress() + "/photo/" + std::to_string(offer.number) + "/" +
+                      std::to_string(k) + ".jpg";
+        EXPECT_EQ(others, row[2]);
+    }
+    EXPECT_NE(before, m_site.PhotoAddress());
+}
+
 TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)
 {
     ASSERT_TRUE(RunOnce());
