@@ -320,7 +320,7 @@ private:
     {
         Poco::Net::NameValueCollection cookies;
         request.getCookies(cookies);
-        if (!m_site.RefusesFile(cookies.get(SessionCookie, "")))
+        if (m_site.ServesFile(cookies.get(SessionCookie, "")))
             return false;
         SendPage(response, HTTPResponse::HTTP_FORBIDDEN, Pages::NotFound(m_site.Settings().charset));
         return true;
@@ -638,10 +638,18 @@ bool DemoSite::UseSession(const std::string& session)
     return false;
 }
 
-bool DemoSite::RefusesFile(const std::string& session) const
+bool DemoSite::ServesFile(const std::string& session)
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_refuseExpiredFiles && m_expiredSessions.count(session) > 0;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_refuseExpiredFiles)
+            return true;
+        if (m_expiredSessions.count(session))
+            return false;
+        if (!m_knownSessions.count(session))
+            return true;
+    }
+    return UseSession(session);
 }
 
 void DemoSite::CatalogServed()

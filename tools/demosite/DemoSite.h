@@ -143,9 +143,10 @@ public:
         /// Photos also on a port of their own, where the pages link them absolute (see
         /// Pages::Style::photoAddress); `MovePhotoHost` moves it to another port.
         bool photoHost = false;
-        /// Files (photos and phone pictures) asked with the cookie of a session that expired
-        /// (see `sessionPages`) are refused with 403, as by a site whose files need a live
-        /// session; files asked without a session cookie are served.
+        /// Files (photos and phone pictures) asked with a session cookie use the session as
+        /// pages do (see `sessionPages`), and those asked in a session that expired are
+        /// refused with 403, as by a site whose files need a live session; files asked
+        /// without a session cookie are served.
         bool refuseExpiredFiles = false;
         /// Over-long detail and photo links, see Pages::Style::longAddressEvery; 0: none.
         size_t longAddressEvery = 0;
@@ -216,8 +217,10 @@ public:
     /// Counts a page served to the session; false, with the session forgotten, when it has
     /// expired (Options::sessionPages).
     bool UseSession(const std::string& session);
-    /// Whether a file asked with this session cookie is refused (Options::refuseExpiredFiles).
-    bool RefusesFile(const std::string& session) const;
+    /// Whether a file asked with this session cookie is served (Options::refuseExpiredFiles):
+    /// asked in a known session it uses the session as a page does; asked in a session that
+    /// expired, or expires with it, it is refused.
+    bool ServesFile(const std::string& session);
     /// Counts a catalog page served; adds the offers of Options::addedOffers once the count
     /// reaches Options::addAfterCatalogPages.
     void CatalogServed();
