@@ -32,6 +32,9 @@
 #include "factory/workflows/WorkflowContext.h"
 #include "wxpoco/wxHTTPClient.h"
 
+#include <Poco/Exception.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/URI.h>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
@@ -79,6 +82,29 @@ bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParamet
     knownText = a && b ? a->GetText() : CatalogItem::OwnText(known, known.GetString());
     foundText = a && b ? b->GetText() : CatalogItem::OwnText(found, found.GetString());
     return a == b && knownText == foundText;
+}
+
+/// Whether a picture's answer speaks of the session: refused (401, 403), or sent to the
+/// site's start page, in a session the site opened.
+bool RefusedForSession(const wxString& address, int status, const std::string& location, const wxString& startUrl)
+{
+    if (startUrl.empty())
+        return false;
+    if (status == Poco::Net::HTTPResponse::HTTP_UNAUTHORIZED || status == Poco::Net::HTTPResponse::HTTP_FORBIDDEN)
+        return true;
+    if (status != Poco::Net::HTTPResponse::HTTP_FOUND && status != Poco::Net::HTTPResponse::HTTP_MOVED_PERMANENTLY &&
+        status != Poco::Net::HTTPResponse::HTTP_TEMPORARY_REDIRECT)
+        return false;
+    try
+    {
+        Poco::URI next(std::string(address.utf8_str()));
+        next.resolve(location);
+        return IsSessionStart(next, startUrl);
+    }
+    catch (const Poco::Exception&)
+    {
+        return false;
+    }
 }
 
 /// The lines the reader recognised (each ends with CR LF), without blanks at their ends and
@@ -134,10 +160,29 @@ void ExtractPageTextDataItemThread::Execute()
     }
 
     m_firstPhoto.clear();
+    m_pictureMissing = false;
     offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
     if (!offer)
     {
         command.SetThreadResultError(m_slot, "Render error");
+        m_command = nullptr;
+        return;
+    }
+    if (m_pictureMissing)
+    {
+        // Nothing of the page is stored: the offer stays one whose detail page is still to be
+        // read, as the catalog stored it, and a later start reads it again rather than keep
+        // it complete without, say, its phone number.
+        wxLogError("The offer '%s' stays unfinished: a picture of its detail page could not be fetched",
+                   offer->GetDetailUrls());
+        offer->SetProgressStateId(ProgressCatalogRead | ProgressInWorkflow);
+        if (photos)
+        {
+            std::lock_guard<std::mutex> guard(command.GetLock());
+            command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+        }
+        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
+        command.SetThreadResultOk(m_slot);
         m_command = nullptr;
         return;
     }
@@ -303,6 +348,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         }
         if (OCRAction(&values, siteParameter))
             value = values[0];
+        if (m_pictureMissing)
+            return offer;
         OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
 
         std::unique_ptr<SearchCriteriaParameter> index(
@@ -355,6 +402,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             }
             if (OCRAction(&values, siteParameter))
                 value = values[0];
+            if (m_pictureMissing)
+                return offer;
             OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
             if (SearchCriteriaParameter* index = CreateIndex(value, html, parameter, criteria, command.m_units))
                 offer->AddIndex(index, value);
@@ -437,16 +486,25 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
     Session* session = sessionValue ? dynamic_cast<Session*>(sessionValue->GetObject()) : nullptr;
     wxString userAgent;
     wxString lastUrl;
+    wxString startUrl;
+    unsigned renewals = 0;
     Poco::Net::NameValueCollection cookies;
-    if (session)
+    // The session as it stands now: a renewal by another worker brings new cookies.
+    const auto readSession = [&]()
     {
+        cookies.clear();
+        if (!session)
+            return;
         wxCriticalSectionLocker locker(session->GetLock());
         userAgent = session->GetUserAgent();
         lastUrl = session->GetLastUrl();
+        startUrl = session->GetStartUrl();
+        renewals = session->GetRenewals();
         for (const auto& [name, value] : session->GetCookies())
             if (!value.empty())
                 cookies.set(name, value);
-    }
+    };
+    readSession();
     const ClassValue* pageUrl = command.GetVariableValue(slot, "DownloadPageUrl_%d");
     const wxString referer = pageUrl ? pageUrl->GetString() : lastUrl;
 
@@ -469,22 +527,43 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
     reader.SetMask(block->GetMask());
     for (wxString& value : *values)
     {
-        wxHTTPClient client;
-        client.SetHeader("Accept", "*/*");
-        client.SetHeader("User-Agent", userAgent);
-        client.SetHeader("Referer", referer);
-        if (!proxyHost.empty())
-            client.SetProxy(proxyHost, proxyPort);
         // The address of a picture is no value of the parameter: a picture that cannot be
         // read leaves the value empty rather than storing its address as, say, a phone number.
         // The picture's address is read from the page and may be relative to it.
         const wxString address = ResolveAddress(referer, value);
-        const wxString file = wxHTTPClient::GetFile(address, client, &cookies, wxString());
+        int status = 0;
+        std::string location;
+        const auto fetch = [&]()
+        {
+            wxHTTPClient client;
+            client.SetHeader("Accept", "*/*");
+            client.SetHeader("User-Agent", userAgent);
+            client.SetHeader("Referer", referer);
+            if (!proxyHost.empty())
+                client.SetProxy(proxyHost, proxyPort);
+            const wxString downloaded = wxHTTPClient::GetFile(address, client, &cookies, wxString());
+            status = client.GetLastStatus();
+            location = client.GetLastLocation();
+            return downloaded;
+        };
+        wxString file = fetch();
+        // A site that forgot the session refuses its pictures, or sends them to its start
+        // page, as it does pages: the session is renewed and the picture asked once more.
+        if (file.empty() && session && RefusedForSession(address, status, location, startUrl))
+        {
+            wxLogWarning("The picture '%s' of parameter '%s' was refused (status %d) as in an expired session: the "
+                         "session is renewed and the picture asked again",
+                         address, parameter->GetName(), status);
+            RenewSiteSession(*session, nullptr, userAgent, command.GetParserScript(), renewals);
+            readSession();
+            file = fetch();
+        }
         if (file.empty())
         {
             wxLogError("The picture '%s' of parameter '%s' could not be downloaded; its value stays empty.", address,
                        parameter->GetName());
             value.clear();
+            m_pictureMissing = true;
             continue;
         }
         wxString text;

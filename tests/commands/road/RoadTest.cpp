@@ -663,6 +663,117 @@ TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
     EXPECT_GE(again, 2);
 }
 
+/// Sessions that the site drops after 15 pages and files, and files it refuses with 403
+/// when they are asked in a session it dropped.
+class ExpiredFilesRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.sessionPages = 15;
+        options.refuseExpiredFiles = true;
+        return options;
+    }
+
+    /// The targets asked more than once, among those that start with `prefix`.
+    std::set<std::string> AskedAgain(const std::string& prefix) const
+    {
+        std::map<std::string, int> asked;
+        for (const std::string& target : Targets())
+            if (target.compare(0, prefix.size(), prefix) == 0)
+                ++asked[target];
+        std::set<std::string> again;
+        for (const auto& [target, count] : asked)
+            if (count > 1)
+                again.insert(target);
+        return again;
+    }
+};
+
+TEST_F(ExpiredFilesRoad, FilesRefusedInAnExpiredSessionAreAskedAgainInARenewedOne)
+{
+    // Two photos are refused once besides, as by a site that wants its files asked in a
+    // session.
+    Fault forbidden;
+    forbidden.kind = FaultKind::Forbidden;
+    size_t refused = 0;
+    for (size_t number = Offers; number-- > 0 && refused < 2;)
+        if (m_site.Generator().Get(number).photos > 0)
+        {
+            m_site.SetFault("/photo/" + std::to_string(number) + "/0.jpg", forbidden);
+            ++refused;
+        }
+    ASSERT_TRUE(RunOnce());
+
+    // Every offer is whole, with its phone number read from its picture and its photo.
+    const auto offers = Rows("SELECT detailUrls, progressStateId, phone, images FROM CatalogItem");
+    ASSERT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[1]);
+        wxString phone = wxString::FromUTF8(offer.phone);
+        Dravnel::Core::CatalogItem::ClearPhone(phone);
+        EXPECT_EQ(phone.utf8_string(), row[2]);
+        EXPECT_EQ(offer.photos > 0 ? 1u : 0u, PhotoCount(row[3]));
+    }
+    // Files were refused, and asked again once the session was renewed.
+    EXPECT_GE(AskedAgain("/phone/").size(), 1u);
+    EXPECT_EQ(2u, AskedAgain("/photo/").size());
+    EXPECT_TRUE(m_log.Contains("as in an expired session", wxLOG_Warning));
+}
+
+// A phone picture or a first photo that cannot be fetched leaves its offer unfinished, never
+// stored complete without its phone number or photo; the next start completes it.
+TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStart)
+{
+    const Dravnel::DemoSite::OfferGenerator& offers = m_site.Generator();
+    size_t withPhone = Offers - 1;
+    size_t withPhoto = Offers - 2;
+    while (offers.Get(withPhoto).photos == 0)
+        --withPhoto;
+    Fault refused;
+    refused.kind = FaultKind::ServerError;
+    refused.count = 0;
+    const std::string phone = "/phone/" + std::to_string(withPhone) + ".png";
+    const std::string photo = "/photo/" + std::to_string(withPhoto) + "/0.jpg";
+    m_site.SetFault(phone, refused);
+    m_site.SetFault(photo, refused);
+    ASSERT_TRUE(RunOnce());
+    const std::string stored = "SELECT progressStateId, phone, images FROM CatalogItem WHERE detailUrls='";
+    const auto rowOf = [&](size_t number)
+    {
+        const auto rows = Rows(stored + m_site.Address() + Detail(number) + "'");
+        return rows.size() == 1 ? rows[0] : std::vector<std::string>();
+    };
+    // The offer without its phone picture is still one whose detail page is to be read; the
+    // one without its first photo one whose photo is to be fetched.
+    ASSERT_EQ(3u, rowOf(withPhone).size());
+    EXPECT_EQ("1", rowOf(withPhone)[0]);
+    EXPECT_EQ("", rowOf(withPhone)[1]);
+    ASSERT_EQ(3u, rowOf(withPhoto).size());
+    EXPECT_EQ("18", rowOf(withPhoto)[0]);
+    EXPECT_EQ(0u, PhotoCount(rowOf(withPhoto)[2]));
+
+    // The site answers again; the program starts anew.
+    m_site.ClearFaults();
+    m_road.reset();
+    MakeRoad();
+    const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+    EXPECT_EQ(2u, resumed);
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitForRuns(1 + resumed));
+    ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+    wxString number = wxString::FromUTF8(offers.Get(withPhone).phone);
+    Dravnel::Core::CatalogItem::ClearPhone(number);
+    EXPECT_EQ("2", rowOf(withPhone)[0]);
+    EXPECT_EQ(number.utf8_string(), rowOf(withPhone)[1]);
+    EXPECT_EQ("2", rowOf(withPhoto)[0]);
+    EXPECT_EQ(1u, PhotoCount(rowOf(withPhoto)[2]));
+}
+
 /// Photo links written absolute, relative to the page and from the site's root, in turn.
 class RelativePhotoRoad : public RoadFixture
 {
