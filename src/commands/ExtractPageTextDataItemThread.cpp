@@ -35,11 +35,13 @@
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/URI.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/tokenzr.h>
 
 namespace Dravnel::Core
 {
@@ -203,6 +205,23 @@ void ExtractPageTextDataItemThread::Execute()
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
         offer->SetFullInfo(DetailInfoHendler::CreateString(offer->GetDetailInfo()));
         command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_DATA});
+    }
+    else if (context && !context->GetPhotosToFetch().empty())
+    {
+        // The refresh of an offer that has photos reads its page again for those that
+        // failed: only their fresh addresses stay to be fetched, each in its place (the
+        // photos it has leave an empty piece), and the first photo is not fetched again.
+        std::lock_guard<std::mutex> guard(command.GetLock());
+        command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+        const std::vector<size_t>& wanted = context->GetPhotosToFetch();
+        wxArrayString others = wxStringTokenize(offer->GetBigImagesUrls(), ";", wxTOKEN_RET_EMPTY);
+        for (size_t i = 0; i < others.GetCount(); ++i)
+            if (std::find(wanted.begin(), wanted.end(), i + 1) == wanted.end())
+                others[i].clear();
+        offer->SetBigImagesUrls(wxJoin(others, ';', 0));
+        offer->SetProgressStateId(ProgressDetailRead);
+        if (database)
+            command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
     }
     else if (!m_firstPhoto.empty() && database)
     {

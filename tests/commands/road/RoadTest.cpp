@@ -663,15 +663,16 @@ TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
     EXPECT_GE(again, 2);
 }
 
-/// Sessions that the site drops after 15 pages and files, and files it refuses with 403
-/// when they are asked in a session it dropped.
+/// Sessions that the site drops after 25 pages and files, and files it refuses with 403
+/// when they are asked in a session it dropped. A catalog page of ten offers uses a session
+/// 21 times before its phone pictures are asked for: the first session expires at the fifth.
 class ExpiredFilesRoad : public RoadFixture
 {
 protected:
     DemoSite::Options SiteOptions() const override
     {
         DemoSite::Options options = RoadFixture::SiteOptions();
-        options.sessionPages = 15;
+        options.sessionPages = 25;
         options.refuseExpiredFiles = true;
         return options;
     }
@@ -1066,23 +1067,25 @@ TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
     }
 }
 
-/// Photos on a host of their own, where every photo link of the pages points.
+/// Photo links absolute on a host of their own, relative to the page and from the site's
+/// root, in turn.
 class PhotoHostRoad : public RoadFixture
 {
 protected:
     DemoSite::Options SiteOptions() const override
     {
         DemoSite::Options options = RoadFixture::SiteOptions();
+        options.relativePhotos = true;
         options.photoHost = true;
         return options;
     }
 };
 
-TEST_F(PhotoHostRoad, OffersWaitingForPhotosThatMovedReadTheirDetailPageAgain)
+TEST_F(PhotoHostRoad, PhotosWhoseStoredAddressesMovedComeFromTheDetailPageReadAgain)
 {
     // The road in its own process is killed while it waits for the first page's photos;
     // then the site moves its photos to another port: the photo addresses stored with the
-    // offers no longer answer.
+    // offers, those on the photo host, no longer answer.
     m_site.SetFault("/photo/", Fault::Held(30000));
     TempDir folder;
     {
@@ -1104,9 +1107,30 @@ TEST_F(PhotoHostRoad, OffersWaitingForPhotosThatMovedReadTheirDetailPageAgain)
     const std::string before = m_site.PhotoAddress();
     std::string error;
     ASSERT_TRUE(m_site.MovePhotoHost(error)) << error;
+    // The first page's offers: some wait for a first photo on the moved host, others for a
+    // first photo that still answers but have other photos there.
+    size_t firstMoved = 0;
+    size_t othersMoved = 0;
+    for (size_t number = Offers - PageSize; number < Offers; ++number)
+    {
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(number);
+        const auto onHost = [&](int k)
+        { return Dravnel::DemoSite::Pages::PhotoLink(offer, k, m_site.PageStyle(), true).compare(0, 4, "http") == 0; };
+        if (offer.photos > 0 && onHost(0))
+            ++firstMoved;
+        else
+            for (int k = 1; k < offer.photos; ++k)
+                if (onHost(k))
+                {
+                    ++othersMoved;
+                    break;
+                }
+    }
+    ASSERT_GT(firstMoved, 0u);
+    ASSERT_GT(othersMoved, 0u);
 
-    // The next start resumes them: each first photo fails at its old address, the offer's
-    // detail page is read again, and its photos come from where they are now.
+    // The next start resumes them: a first photo that fails at its old address has the
+    // offer's detail page read again, and its photos come from where they are now.
     Road::Options options;
     options.address = m_site.Address();
     options.folder = folder.Path();
@@ -1118,22 +1142,28 @@ TEST_F(PhotoHostRoad, OffersWaitingForPhotosThatMovedReadTheirDetailPageAgain)
     ASSERT_TRUE(WaitForRuns(1 + resumed));
     ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
 
-    const auto offers = Rows("SELECT detailUrls, images, bigImagesUrls, progressStateId FROM CatalogItem");
+    // The user opens every offer's photos: those whose stored addresses moved come from the
+    // detail page read again too.
+    for (const auto& row : Rows("SELECT catalogId FROM CatalogItem WHERE progressStateId = 2 AND bigImagesUrls != ''"))
+    {
+        std::unique_ptr<Dravnel::Core::CatalogItem> offer = m_road->Database().GetCatalogItemById(std::stoul(row[0]));
+        ASSERT_TRUE(offer);
+        const uint64_t finished = m_road->Scheduler()->GetFinishedRuns();
+        ASSERT_TRUE(WaitFor([&] { return m_road->Engine()->Process(offer.get()); }));
+        ASSERT_TRUE(WaitForRuns(finished + 1));
+    }
+
+    const auto offers = Rows("SELECT detailUrls, images, progressStateId FROM CatalogItem");
     ASSERT_EQ(Offers, offers.size());
     for (const auto& row : offers)
     {
         SCOPED_TRACE(row[0]);
         const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
-        EXPECT_EQ("2", row[3]);
+        EXPECT_EQ(offer.photos >= 2 ? "4" : "2", row[2]);
         if (offer.photos == 0)
             continue;
         CheckPhotos(row[1]);
-        EXPECT_EQ(1u, PhotoCount(row[1])) << row[1];
-        std::string others;
-        for (int k = 1; k < offer.photos; ++k)
-            others += (k > 1 ? ";" : "") + m_site.PhotoAddress() + "/photo/" + std::to_string(offer.number) + "/" +
-                      std::to_string(k) + ".jpg";
-        EXPECT_EQ(others, row[2]);
+        EXPECT_EQ(static_cast<size_t>(offer.photos), PhotoCount(row[1])) << row[1];
     }
     EXPECT_NE(before, m_site.PhotoAddress());
 }
