@@ -642,14 +642,13 @@ bool DemoSite::ServesFile(const std::string& session)
 {
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        if (!m_refuseExpiredFiles)
-            return true;
-        if (m_expiredSessions.count(session))
-            return false;
-        if (!m_knownSessions.count(session))
+        if (!m_refuseExpiredFiles || (!m_knownSessions.count(session) && !m_expiredSessions.count(session)))
             return true;
     }
-    return UseSession(session);
+    const bool served = UseSession(session);
+    if (!served)
+        ++m_refusedFiles;
+    return served;
 }
 
 void DemoSite::CatalogServed()

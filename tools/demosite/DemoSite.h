@@ -205,6 +205,8 @@ public:
     void ClearRequests();
     /// The session values the site handed out, oldest first.
     std::vector<std::string> Sessions() const;
+    /// The files refused so far as asked in an expired session (Options::refuseExpiredFiles).
+    size_t RefusedFiles() const { return m_refusedFiles.load(); }
 
     // Used by the request handler on the server's threads.
     /// Records the request and returns the fault that applies to it, if any (using it up).
@@ -242,6 +244,7 @@ private:
     unsigned short m_photoPort = 0;
     /// Counts the moves of the photo host: a held answer ends when it changes.
     std::atomic<unsigned> m_photoMoves{0};
+    std::atomic<size_t> m_refusedFiles{0};
     bool m_refuseExpiredFiles = false;
     size_t m_longAddressEvery = 0;
     std::set<std::string> m_expiredSessions;
