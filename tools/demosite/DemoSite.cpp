@@ -456,14 +456,9 @@ bool DemoSite::Start(const Options& options, std::string& error)
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);
         m_port = socket.address().port();
         m_server.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), socket, PoolThreads);
-        if (options.photoHost)
-        {
-            Poco::Net::ServerSocket photos(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
-            m_photoServer.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), photos, PoolThreads);
-            std::lock_guard<std::mutex> guard(m_lock);
-            m_photoPort = photos.address().port();
-        }
-        return true;
+        return !options.photoHost ||
+               m_photoServer.Start([this] { return new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this); },
+                                   PoolThreads, error);
     }
     catch (const Poco::Exception& e)
     {
@@ -474,40 +469,18 @@ bool DemoSite::Start(const Options& options, std::string& error)
 
 void DemoSite::Stop()
 {
-    m_photoServer.Stop();
+    // The site's server first: its stop ends the answers held on the photo host too.
     m_server.Stop();
+    m_photoServer.Stop();
 }
 
 std::string DemoSite::PhotoAddress() const
 {
-    std::lock_guard<std::mutex> guard(m_lock);
-    return m_photoPort == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(m_photoPort);
+    const unsigned short port = m_photoServer.Port();
+    return port == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(port);
 }
 
-bool DemoSite::MovePhotoHost(std::string& error)
-{
-    if (PhotoAddress().empty())
-    {
-        error = "the site has no photo host";
-        return false;
-    }
-    try
-    {
-        // The new port is taken while the old one still listens, so that the two differ.
-        Poco::Net::ServerSocket photos(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
-        ++m_photoMoves;
-        m_photoServer.Stop();
-        m_photoServer.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), photos, PoolThreads);
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_photoPort = photos.address().port();
-        return true;
-    }
-    catch (const Poco::Exception& e)
-    {
-        error = e.displayText();
-    }
-    return false;
-}
+bool DemoSite::MovePhotoHost(std::string& error) { return m_photoServer.Move(error); }
 
 std::string LogLine(const LoggedRequest& request)
 {
@@ -678,9 +651,9 @@ bool DemoSite::Wait(int ms)
 {
     // In steps, so that a move of the photo host ends the answers held there.
     constexpr int Step = 50;
-    const unsigned moves = m_photoMoves.load();
+    const unsigned moves = m_photoServer.Moves();
     for (int waited = 0; waited < ms; waited += Step)
-        if (!m_server.Wait(std::min(Step, ms - waited)) || m_photoMoves.load() != moves)
+        if (!m_server.Wait(std::min(Step, ms - waited)) || m_photoServer.Moves() != moves)
             return false;
     return true;
 }

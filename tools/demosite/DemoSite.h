@@ -1,6 +1,7 @@
 #pragma once
 
 #include "LocalServer.h"
+#include "MovableServer.h"
 #include "OfferGenerator.h"
 #include "Pages.h"
 
@@ -239,11 +240,8 @@ private:
     std::unique_ptr<OcrPictures::PhoneMasks> m_masks;
     StandIn::LocalServer m_server;
     unsigned short m_port = 0;
-    /// The photo host, when there is one, and its port (0 without one; under `m_lock`).
-    StandIn::LocalServer m_photoServer;
-    unsigned short m_photoPort = 0;
-    /// Counts the moves of the photo host: a held answer ends when it changes.
-    std::atomic<unsigned> m_photoMoves{0};
+    /// The photo host, when there is one: a held answer ends when it moves.
+    StandIn::MovableServer m_photoServer;
     std::atomic<size_t> m_refusedFiles{0};
     bool m_refuseExpiredFiles = false;
     size_t m_longAddressEvery = 0;

@@ -47,15 +47,6 @@ std::string Pager(const std::string& query, size_t page, size_t pages)
     return html + "</div>\n";
 }
 
-/// The link with a query that makes it `bytes` long (at least its own length and the query's
-/// name).
-std::string LongLink(const std::string& link, size_t bytes)
-{
-    const std::string query = "?ref=";
-    const size_t length = link.size() + query.size();
-    return link + query + std::string(bytes > length ? bytes - length : 0, 'x');
-}
-
 std::string CatalogItem(const Offer& offer, const Style& style)
 {
     const std::string number = std::to_string(offer.number);
@@ -145,6 +136,13 @@ std::string DetailLink(const Offer& offer, const Style& style)
 {
     const std::string link = "/offer/" + std::to_string(offer.number) + ".html";
     return LongDetailLink(offer, style) ? LongLink(link, style.longAddressBytes) : link;
+}
+
+std::string LongLink(const std::string& link, size_t bytes)
+{
+    const std::string query = "?ref=";
+    const size_t length = link.size() + query.size();
+    return link + query + std::string(bytes > length ? bytes - length : 0, 'x');
 }
 
 bool LongDetailLink(const Offer& offer, const Style& style)

@@ -79,6 +79,9 @@ std::string DetailLink(const Offer& offer, const Style& style);
 /// Whether the style writes the offer's detail link, or its photo links, over-long.
 bool LongDetailLink(const Offer& offer, const Style& style);
 bool LongPhotoLinks(const Offer& offer, const Style& style);
+/// The link with a query that makes it `bytes` long (at least its own length and the
+/// query's name).
+std::string LongLink(const std::string& link, size_t bytes);
 
 } // namespace Pages
 
