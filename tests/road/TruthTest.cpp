@@ -14,7 +14,6 @@
 #include "DemoStandIns.h"
 #include "ModelTruthFixture.h"
 #include "Pages.h"
-#include "Pictures.h"
 #include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
@@ -103,16 +102,39 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     siteOptions.addAfterCatalogPages = 4;
     siteOptions.addedOffers = 7;
     // Its files refused in a session that expired, its photos on a host of their own that
-    // moves while the program is down, and offers with far too long addresses. A catalog
-    // page of ten offers uses a session 21 times before the phone pictures are asked for in
-    // it: the first session expires at the fifth phone picture.
-    siteOptions.sessionPages = 25;
+    // moves while the program is down, and offers with far too long addresses (offers 0, 13,
+    // 26 and 39 their detail addresses, 6, 19, 32 and 45 their photo addresses: none of those
+    // with hostile texts). The first catalog page uses a session 17 or 19 times (its ten
+    // offers but the one or two with over-long addresses, a detail page and its sub-page
+    // each) before its phone pictures are asked for in it: the first session expires at one
+    // of them.
+    siteOptions.sessionPages = 20;
     siteOptions.refuseExpiredFiles = true;
     siteOptions.photoHost = true;
-    siteOptions.longAddressEvery = 11;
+    siteOptions.longAddressEvery = 13;
     std::string error;
     ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
     const wxString home = m_model.HomeDir().Path();
+
+    // Texts a site sends now and then: three detail pages (below the first catalog page) with
+    // entities of code points that are no characters and control characters, and the second
+    // catalog page in ASCII with a seller's text in Latin-1. Each once lost the offers of its
+    // page, or every page after it.
+    std::set<size_t> hostile;
+    for (size_t number = 2; number < siteOptions.offers - siteOptions.pageSize && hostile.size() < 3; number += 7)
+        if (!m_site.Generator().Get(number).expired)
+            hostile.insert(number);
+    const auto hostileTexts = [&]
+    {
+        DemoSite::Fault fault;
+        fault.count = 0;
+        fault.kind = DemoSite::FaultKind::HostileText;
+        for (size_t number : hostile)
+            m_site.SetFault("/offer/" + std::to_string(number) + ".html", fault);
+        fault.kind = DemoSite::FaultKind::Latin1Text;
+        m_site.SetFault("/cars?page=2", fault);
+    };
+    hostileTexts();
 
     // The engine in a process of its own, killed while it waits for the first page's
     // photos: the first page's offers are stored without them.
@@ -132,6 +154,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         Poco::Process::kill(child);
         child.wait();
         m_site.ClearFaults();
+        hostileTexts();
         ASSERT_TRUE(waiting) << "the killed engine never asked for a photo";
     }
     // The photo addresses stored by the killed engine stop answering.
@@ -241,15 +264,19 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     std::cout << "[ truth ] the site: " << m_site.OfferCount() << " offers (" << siteOptions.addedOffers
               << " added during a pass), " << euros << " priced in euros, " << afternoon
               << " published in the afternoon, " << yesterday << " yesterday, " << relative << " photo links relative, "
-              << m_site.Sessions().size() << " sessions, " << refusedFiles << " files refused in expired sessions, "
-              << moved.GetCount() << " offers waiting for a photo on the host that moved, " << overLong
-              << " with over-long addresses" << std::endl;
+              << m_site.Sessions().size() << " sessions, " << hostile.size()
+              << " detail pages with entities of no character and control characters, 1 catalog page in ASCII with "
+                 "a Latin-1 seller text, "
+              << refusedFiles << " files refused in expired sessions, " << moved.GetCount()
+              << " offers waiting for a photo on the host that moved, " << overLong << " with over-long addresses"
+              << std::endl;
     EXPECT_EQ(siteOptions.offers + siteOptions.addedOffers, m_site.OfferCount());
     EXPECT_GT(euros, 0u);
     EXPECT_GT(afternoon, 0u);
     EXPECT_GT(yesterday, 0u);
     EXPECT_GT(relative, 0u);
     EXPECT_GT(m_site.Sessions().size(), 2u);
+    EXPECT_EQ(3u, hostile.size());
     EXPECT_GT(refusedFiles, 0u);
     EXPECT_GT(moved.GetCount(), 0u);
     EXPECT_GT(overLong, 0u);
@@ -316,12 +343,8 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
             for (const auto size : {Core::CatalogItemImages::IMAGE_FULL, Core::CatalogItemImages::IMAGE_MEDIUM,
                                     Core::CatalogItemImages::IMAGE_SMALL})
             {
-                // A photo smaller than the full size is kept as it is.
-                const wxSize expected = size == Core::CatalogItemImages::IMAGE_FULL
-                                            ? wxSize(DemoSite::Pictures::PhotoWidth, DemoSite::Pictures::PhotoHeight)
-                                            : Core::CatalogItemImages::GetImageSize(size);
                 wxImage picture(images->GetFullNameByIndex(k, size));
-                photos = photos && picture.IsOk() && picture.GetSize() == expected;
+                photos = photos && picture.IsOk() && picture.GetSize() == Core::CatalogItemImages::GetImageSize(size);
             }
         photos = photos && (!expectPhotos || wxFileExists(offer.GetImage()));
         tally.Add("photo sets in three sizes", photos, where + ": " + Utf8(offer.GetImages()));
@@ -359,6 +382,8 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
             description = description && html.Contains(UI::HtmlPageText::Escape(wxString::FromUTF8(section)));
         tally.Add("offer pages with the description text", description, where);
         tally.Add("offer pages with no field marker left", !html.Contains("*Item_"), where);
+        if (hostile.count(number) > 0)
+            TallyHostileTexts(tally, offer, html, where);
     }
     tally.Report();
 }

@@ -29,8 +29,9 @@ struct Style
     /// link is written absolute there, or with `relativePhotos` the absolute ones.
     std::string photoAddress;
     /// Over-long addresses (0: none): the detail link of every offer whose number is a
-    /// multiple of `longAddressEvery`, and the photo links of every offer one above such a
-    /// multiple, carry a query that makes each of them `longAddressBytes` long.
+    /// multiple of `longAddressEvery`, and the photo links of every offer half-way between
+    /// two multiples (`longAddressEvery` / 2 above one), carry a query that makes each of
+    /// them `longAddressBytes` long.
     size_t longAddressEvery = 0;
     size_t longAddressBytes = 16 * 1024;
 };
@@ -82,6 +83,24 @@ bool LongPhotoLinks(const Offer& offer, const Style& style);
 /// The link with a query that makes it `bytes` long (at least its own length and the
 /// query's name).
 std::string LongLink(const std::string& link, size_t bytes);
+
+/// A seller's text in Latin-1 bytes: five letters outside ASCII, none of them UTF-8.
+constexpr const char* Latin1SellerText = "Caf\xe9 M\xfcller Stra\xdf"
+                                         "e Gr\xf6\xdf"
+                                         "e";
+/// The page with each letter outside ASCII written as a numeric entity: a page of ASCII bytes
+/// that shows the same text.
+std::string AsciiOnly(const std::string& utf8);
+
+/// What a hostile site writes into texts: numeric entities of code points that are no
+/// characters (above U+10FFFF, one past any range, surrogates) and control characters, raw
+/// and as entities. `HostileParagraph` is a paragraph of them, `HostileParagraphText` the
+/// text it shows (each entity of no character as U+FFFD, the controls gone).
+extern const char* const HostileParagraph;
+extern const char* const HostileParagraphText;
+/// The page with `HostileParagraph` first in its description and control characters (BEL and
+/// ESC, raw and as entities) around its address's city, which still shows as before.
+std::string WithHostileTexts(const std::string& utf8);
 
 } // namespace Pages
 

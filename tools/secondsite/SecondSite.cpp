@@ -1,6 +1,7 @@
 #include "SecondSite.h"
 
 #include "OcrPictures.h"
+#include "Pages.h"
 #include "Pictures.h"
 #include "SecondPages.h"
 
@@ -96,15 +97,21 @@ private:
         {
             if (!m_site.UseSession(session, false))
                 return ToStart(response);
-            return Send(response, HTTPResponse::HTTP_OK,
-                        SecondPages::Catalog(offers, CatalogRequestOf(uri), m_site.Settings().pageSize, Now(), links),
-                        html);
+            const SecondPages::CatalogRequest catalog = CatalogRequestOf(uri);
+            std::string page = SecondPages::Catalog(offers, catalog, m_site.Settings().pageSize, Now(), links);
+            if (catalog.page == m_site.Settings().latin1Page)
+                page.insert(page.find("</h1>") + 5,
+                            "\n<p class=\"haendler\">" + std::string(DemoSite::Pages::Latin1SellerText) + "</p>");
+            return Send(response, HTTPResponse::HTTP_OK, page, html);
         }
         if (StartsWith(path, "/gebraucht/inserat/") && NumberAt(path.substr(19), number, rest) &&
             number < offers.Count() && (rest.empty() || rest == "/ausstattung"))
         {
             if (!m_site.UseSession(session, false))
                 return ToStart(response);
+            if (rest.empty() && m_site.Settings().hostileOffers.count(number) > 0)
+                return Send(response, HTTPResponse::HTTP_OK,
+                            SecondPages::WithHostileTexts(SecondPages::Detail(offers, number, Now(), links)), html);
             if (rest.empty())
                 return Send(response, HTTPResponse::HTTP_OK, SecondPages::Detail(offers, number, Now(), links), html);
             return Send(response, HTTPResponse::HTTP_OK, SecondPages::Equipment(offers, number), html);

@@ -49,6 +49,11 @@ public:
         int64_t until = 0;
 
         // Behaviours for the road tests; the defaults keep the plain site.
+        /// The catalog page (from 1) that carries a seller's text in Latin-1 bytes
+        /// (`DemoSite::Pages::Latin1SellerText`) after its heading, on every request; 0: none.
+        size_t latin1Page = 0;
+        /// The offers whose detail pages carry hostile texts (`SecondPages::WithHostileTexts`).
+        std::set<size_t> hostileOffers;
         /// A session ("msid", a new one from each start page) expires once it has been used
         /// for this many pages (and files, with `refuseExpiredFiles`): a page asked in it then
         /// answers 302 to "/". Requests without a session cookie are served as ever. 0: one

@@ -51,6 +51,12 @@ protected:
     /// The demo site with this many offers, listed this many a page; the main window open
     /// and monitoring. Fails the test (false) when a step fails.
     bool OpenDemo(int offers, int pageSize);
+    /// The program starts over the data folder as it is: the start-up load (with the
+    /// service or without it), then the main window. Fails the test (false) when a step fails.
+    bool StartProgram();
+    /// The program ends: the main window, then the model (its engine included); the data
+    /// folder and the settings stay for the next start.
+    void EndProgram();
     /// The row of the search-request tree at the path of row names from the top, or an
     /// invalid item.
     wxDataViewItem TreeRow(const std::vector<wxString>& path) const;
