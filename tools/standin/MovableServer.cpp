@@ -10,19 +10,7 @@ bool MovableServer::Start(FactoryMaker factory, int threads, std::string& error)
 {
     m_factory = std::move(factory);
     m_threads = threads;
-    try
-    {
-        Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
-        m_server.Start(m_factory(), socket, m_threads);
-        std::lock_guard<std::mutex> guard(m_lock);
-        m_port = socket.address().port();
-        return true;
-    }
-    catch (const Poco::Exception& e)
-    {
-        error = e.displayText();
-    }
-    return false;
+    return Open(false, error);
 }
 
 bool MovableServer::Move(std::string& error)
@@ -32,11 +20,20 @@ bool MovableServer::Move(std::string& error)
         error = "the server does not serve";
         return false;
     }
+    return Open(true, error);
+}
+
+bool MovableServer::Open(bool moving, std::string& error)
+{
     try
     {
+        // The new port is taken while the old one still listens, so that the two differ.
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", 0), 64);
-        ++m_moves;
-        m_server.Stop();
+        if (moving)
+        {
+            ++m_moves;
+            m_server.Stop();
+        }
         m_server.Start(m_factory(), socket, m_threads);
         std::lock_guard<std::mutex> guard(m_lock);
         m_port = socket.address().port();

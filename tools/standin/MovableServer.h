@@ -34,6 +34,9 @@ public:
     unsigned Moves() const { return m_moves.load(); }
 
 private:
+    /// Serves on a new free port, after closing the old one when `moving`.
+    bool Open(bool moving, std::string& error);
+
     LocalServer m_server;
     FactoryMaker m_factory;
     int m_threads = 1;

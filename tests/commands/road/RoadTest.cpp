@@ -216,6 +216,28 @@ protected:
 
     std::string Detail(size_t number) const { return "/offer/" + std::to_string(number) + ".html"; }
 
+    /// Whether a request whose target starts with `prefix` came.
+    bool Asked(const std::string& prefix) const
+    {
+        const std::vector<std::string> targets = Targets();
+        return std::any_of(targets.begin(), targets.end(),
+                           [&](const std::string& target) { return target.compare(0, prefix.size(), prefix) == 0; });
+    }
+
+    /// Runs the road in a process of its own over the folder, with photos or without, and
+    /// kills it once `condition` holds; false when it never did.
+    bool KillRoadChildWhen(const TempDir& folder, bool photos, const std::function<bool()>& condition)
+    {
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), photos ? "1" : "0"}, nullptr, &output,
+            nullptr);
+        const bool reached = WaitFor(condition);
+        Poco::Process::kill(child);
+        child.wait();
+        return reached;
+    }
+
     /// A fault of the kind on every request to each of the prefixes.
     void FaultEveryTime(FaultKind kind, std::initializer_list<std::string> prefixes)
     {
@@ -1013,23 +1035,9 @@ TEST_F(RoadFixture, AWalkKilledHalfWayGoesOnWhenItsMarksWentMissingOrAreAnotherD
     const std::string stored = "SELECT detailUrls FROM CatalogItem";
     const size_t before = Query(folder.File("dravnel.db"), stored).size();
     m_site.SetFault("/cars?page=2", Fault::Held(30000));
-    {
-        Poco::Pipe output;
-        Poco::ProcessHandle child = Poco::Process::launch(
-            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "0"}, nullptr, &output, nullptr);
-        const bool halfWay = WaitFor(
-            [&]
-            {
-                const std::vector<std::string> targets = Targets();
-                return std::any_of(targets.begin(), targets.end(),
-                                   [](const std::string& target)
-                                   { return target.compare(0, 12, "/cars?page=2") == 0; }) &&
-                       Query(folder.File("dravnel.db"), stored).size() == before + PageSize;
-            });
-        Poco::Process::kill(child);
-        child.wait();
-        ASSERT_TRUE(halfWay);
-    }
+    ASSERT_TRUE(KillRoadChildWhen(
+        folder, false,
+        [&] { return Asked("/cars?page=2") && Query(folder.File("dravnel.db"), stored).size() == before + PageSize; }));
     m_site.ClearFaults();
     // Another database, of a whole walk over the site as it is now.
     TempDir other;
@@ -1072,20 +1080,7 @@ TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
     // first page's photos, after the offers' detail data was stored.
     m_site.SetFault("/photo/", Fault::Held(30000));
     TempDir folder;
-    {
-        Poco::Pipe output;
-        Poco::ProcessHandle child = Poco::Process::launch(
-            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
-        ASSERT_TRUE(WaitFor(
-            [&]
-            {
-                const std::vector<std::string> targets = Targets();
-                return std::any_of(targets.begin(), targets.end(),
-                                   [](const std::string& target) { return target.compare(0, 7, "/photo/") == 0; });
-            }));
-        Poco::Process::kill(child);
-        child.wait();
-    }
+    ASSERT_TRUE(KillRoadChildWhen(folder, true, [&] { return Asked("/photo/"); }));
     m_site.ClearFaults();
     const std::string stored = "SELECT detailUrls, images, bigImagesUrls, progressStateId FROM CatalogItem";
     ASSERT_EQ(PageSize, Query(folder.File("dravnel.db"), stored).size());
@@ -1154,21 +1149,7 @@ TEST_F(PhotoHostRoad, PhotosWhoseStoredAddressesMovedComeFromTheDetailPageReadAg
     // offers, those on the photo host, no longer answer.
     m_site.SetFault("/photo/", Fault::Held(30000));
     TempDir folder;
-    {
-        Poco::Pipe output;
-        Poco::ProcessHandle child = Poco::Process::launch(
-            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
-        const bool waiting = WaitFor(
-            [&]
-            {
-                const std::vector<std::string> targets = Targets();
-                return std::any_of(targets.begin(), targets.end(),
-                                   [](const std::string& target) { return target.compare(0, 7, "/photo/") == 0; });
-            });
-        Poco::Process::kill(child);
-        child.wait();
-        ASSERT_TRUE(waiting);
-    }
+    ASSERT_TRUE(KillRoadChildWhen(folder, true, [&] { return Asked("/photo/"); }));
     m_site.ClearFaults();
     const std::string before = m_site.PhotoAddress();
     std::string error;
