@@ -60,8 +60,9 @@ public:
     wxString ShowCatalogItems(CombinationCriteria* node, CatalogItems* list) const;
     /// Count of the node's new (onlyNew) or visible offers, column messagesCount.
     wxString ShowCatalogItemsCount(CombinationCriteria* node, bool onlyNew) const;
-    /// Id and state of every offer of the node, binned ones included.
-    wxString GetMessageIdsAndStateQuery(CombinationCriteria* node) const;
+    /// Id and state of every offer of the node, binned ones included; with `among`, only of
+    /// the offers with those ids.
+    wxString GetMessageIdsAndStateQuery(CombinationCriteria* node, const ArraySizeT* among = nullptr) const;
     /// Ids of the node's visible offers created in the window; an invalid date leaves its
     /// side open. Favourites are left out unless withFavorites.
     wxString GetSelectCatalogIds(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to,

@@ -231,11 +231,13 @@ wxString SqlQueryBuilder::ShowCatalogItemsCount(CombinationCriteria* node, bool 
            shortPart + JOIN_END + (onlyNew ? "WHERE stateTypeId = 0 " : "WHERE stateTypeId&2 != 2 ") + statement;
 }
 
-wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node) const
+wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node, const ArraySizeT* among) const
 {
     wxString statement;
     wxString shortPart;
     InitQueryPart(node, statement, shortPart);
+    if (among)
+        shortPart << " AND catalogItemID IN (" << GenarateINListIds(among) << ") ";
     return "SELECT catalogId, stateTypeId FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE "
            "1 " +
            shortPart + JOIN_END + statement;
