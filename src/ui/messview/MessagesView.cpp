@@ -232,6 +232,11 @@ void MessagesView::SetType(Core::ItemsInGroupsBase::CatalogType type)
 
 void MessagesView::UpdateList(long selectEvent, bool reset)
 {
+    // A reset brings another list (a node opened, a search): the reload held back while the
+    // user works on the rows must not hold this one back, or the body keeps the count and
+    // footer of rows the re-read replaced.
+    if (reset)
+        EndActivity();
     if (m_busy || m_body->IsFrozen())
         return;
     m_ready = false;
