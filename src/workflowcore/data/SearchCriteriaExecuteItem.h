@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflowcore/data/EngineClock.h"
+#include "workflowcore/data/RefreshPeriods.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     /// A run counts as stuck this many seconds after its start.
     static constexpr int64_t STUCK_SECONDS = 600;
     /// The number of entries of the refresh-period table.
-    static constexpr int REFRESH_PERIODS = 16;
+    static constexpr int REFRESH_PERIODS = RefreshPeriods::COUNT;
 
     /// A running record whose run started now; the id comes from the criteria (borrowed)
     /// when one is given, else it is 0.
