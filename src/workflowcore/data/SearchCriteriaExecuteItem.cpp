@@ -56,22 +56,34 @@ bool SearchCriteriaExecuteItem::IsAllowUse(int64_t now)
     return true;
 }
 
+int64_t SearchCriteriaExecuteItem::GetWaitAfterRun(const SearchCriteria* criteria)
+{
+    if (!criteria)
+        return 0;
+    const int64_t period = GetRefreshPeriod(criteria->GetRefreshTimePeriod());
+    const int minimum = MinimumRefreshTime(criteria);
+    return minimum > 0 && period < minimum ? minimum : period;
+}
+
 void SearchCriteriaExecuteItem::SetFinished(bool success)
 {
     if (m_deleted)
         return;
     m_nextAllowed = EngineClock::Now();
+    m_lastFinished = m_nextAllowed;
+    m_lastSucceeded = success;
     if (success)
         m_lastSearch = wxDateTime::Now();
     if (success && m_criteria)
-    {
-        int64_t period = GetRefreshPeriod(m_criteria->GetRefreshTimePeriod());
-        const int minimum = MinimumRefreshTime(m_criteria);
-        if (minimum > 0 && period < minimum)
-            period = minimum;
-        m_nextAllowed += period;
-    }
+        m_nextAllowed += GetWaitAfterRun(m_criteria);
     m_running = false;
+}
+
+void SearchCriteriaExecuteItem::Reschedule(int64_t period)
+{
+    if (m_deleted || m_running || !m_lastSucceeded)
+        return;
+    m_nextAllowed = m_lastFinished + period;
 }
 
 } // namespace Dravnel::Core

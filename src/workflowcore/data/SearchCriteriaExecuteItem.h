@@ -42,6 +42,9 @@ public:
     /// Records the end of a run: the request is due again after its refresh period on
     /// success, at once otherwise. A success is the request's last search.
     void SetFinished(bool success);
+    /// The request's period changed: when it waits after a successful run, it is due again
+    /// `period` seconds after that run's end; a running, failed or deleted one stays as it is.
+    void Reschedule(int64_t period);
     /// When the request's last successful run ended (the computer's clock); invalid while
     /// none has.
     const wxDateTime& GetLastSearch() const { return m_lastSearch; }
@@ -56,11 +59,17 @@ public:
     /// The refresh period in seconds of a table index; an index outside the table (a damaged
     /// database) is clamped into it with a warning quoting it.
     static int64_t GetRefreshPeriod(int index);
+    /// The seconds a request waits after a successful run: its period, never shorter than
+    /// its site's minimum. Read the request on the thread that may read it.
+    static int64_t GetWaitAfterRun(const SearchCriteria* criteria);
 
 private:
     bool m_running = true;
     bool m_deleted = false;
     int64_t m_nextAllowed = std::numeric_limits<int64_t>::min();
+    /// When the last run ended (engine-clock seconds) and whether it succeeded.
+    int64_t m_lastFinished = 0;
+    bool m_lastSucceeded = false;
     int64_t m_stuckDeadline = 0;
     wxDateTime m_lastSearch;
     SearchCriteria* m_criteria = nullptr; // not owned
