@@ -182,8 +182,9 @@ wxString SqlQueryBuilder::GetSortAppendix(CatalogItems::SORT_BY sortBy, bool asc
         column = "zipCode ";
         break;
     default:
-        // No sort key, and keys the lists never use: newest first.
-        return "ORDER BY catalogId DESC ";
+        // No sort key, and keys the lists never use: the newest publications first, those of
+        // one moment the last stored first.
+        return "ORDER BY dateCreated DESC, catalogId DESC ";
     }
     return wxString("ORDER BY ") + column + (ascending ? "" : "DESC ");
 }

@@ -56,15 +56,15 @@ protected:
 TEST_F(SqlStatementsTest, PageNodeWithoutFilter)
 {
     CombinationCriteria node(site.page);
-    EXPECT_EQ(wxString(COLUMNS) +
-                  "/*PriceSort*/ FROM CatalogItem WHERE stateTypeId&2=0 AND pageID=200  ORDER BY catalogId DESC ",
+    EXPECT_EQ(wxString(COLUMNS) + "/*PriceSort*/ FROM CatalogItem WHERE stateTypeId&2=0 AND pageID=200  ORDER BY "
+                                  "dateCreated DESC, catalogId DESC ",
               builder.ShowCatalogItems(&node, &list));
 
     list.GetFilter()->SetVendorId(CatalogFilter::VENDOR_DEALERS);
     EXPECT_EQ(wxString(COLUMNS) +
                   "/*PriceSort*/ FROM CatalogItem                    INNER JOIN (SELECT * FROM ShortCatalogIndex "
                   "WHERE 1 AND pageID=200 ) as shIndex ON shIndex.catalogItemID == CatalogItem.catalogId WHERE "
-                  "stateTypeId&2=0 AND indxFILTER_SELLERE_TYPE=0 ORDER BY catalogId DESC ",
+                  "stateTypeId&2=0 AND indxFILTER_SELLERE_TYPE=0 ORDER BY dateCreated DESC, catalogId DESC ",
               builder.ShowCatalogItems(&node, &list));
 }
 
@@ -106,7 +106,8 @@ TEST_F(SqlStatementsTest, RequestNodeAddsFullIndexSubSelectOnlyWithConditions)
     EXPECT_EQ(wxString(COLUMNS) +
                   "/*PriceSort*/ FROM CatalogItem                    INNER JOIN (SELECT * FROM ShortCatalogIndex "
                   "WHERE 1 AND pageID=200 AND  (ShortCatalogIndex.indxMARK=7)) as shIndex ON "
-                  "shIndex.catalogItemID == CatalogItem.catalogId WHERE stateTypeId&2=0 ORDER BY catalogId DESC ",
+                  "shIndex.catalogItemID == CatalogItem.catalogId WHERE stateTypeId&2=0 ORDER BY dateCreated DESC, "
+                  "catalogId DESC ",
               builder.ShowCatalogItems(&plainNode, &list));
 
     auto full = Request(true);

@@ -247,7 +247,11 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
         m_body->InitFirstVisible(!reset);
         const uint64_t revision = items->GetRevision();
         std::vector<Core::ItemDataBase*> moved;
-        if (m_messageOnTop && m_messageOnTop->GetValue().GetBool())
+        // A list without a sort column keeps the newest offers on top by itself: the new
+        // offers take their places by publication, as the database lists them. A list sorted
+        // by a column gets them on top, out of its order, as the option asks.
+        if (m_messageOnTop && m_messageOnTop->GetValue().GetBool() &&
+            items->GetSortedBy() != Core::CatalogItems::SORT_NONE)
             items->MoveCacheOnTop(&moved);
         else
             items->MoveCache(&moved);
