@@ -9,6 +9,7 @@
 // to N times its cores; their processor time is not the bench's own and is not counted.
 
 #include "DemoSite.h"
+#include "ResidentMemory.h"
 #include "Road.h"
 #include "factory/commands/AbstractCommand.h"
 #include "support/BuildFolder.h"
@@ -26,7 +27,6 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
 #include <memory>
 #include <sstream>
@@ -45,6 +45,8 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+using Dravnel::Bench::ResetPeak;
+using Dravnel::Bench::StatusKilobytes;
 using Dravnel::DemoSite::DemoSite;
 using Dravnel::DemoSite::Fault;
 using Dravnel::DemoSite::FaultKind;
@@ -82,28 +84,6 @@ double CpuSeconds()
     getrusage(RUSAGE_SELF, &usage);
     return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
-}
-
-/// A figure of /proc/self/status in kilobytes ("VmHWM:" the peak resident size, "VmRSS:"
-/// the current one).
-long StatusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size(), field) == 0)
-            return std::stol(line.substr(field.size()));
-    return 0;
-}
-
-/// Starts a new peak: VmHWM falls back to the current resident size, so that each size's
-/// peak is its own and not an earlier, larger run's.
-bool ResetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
-    clear.close();
-    return bool(clear);
 }
 
 /// Waits until every request ran once; false after `seconds`.

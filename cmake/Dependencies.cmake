@@ -63,6 +63,9 @@ pkg_check_modules(WEBKIT2GTK REQUIRED IMPORTED_TARGET webkit2gtk-4.0)
 # GTK itself, for the print settings that wxPrintData does not offer (the folder of "Print to
 # File").
 pkg_check_modules(GTK3 REQUIRED IMPORTED_TARGET gtk+-3.0)
+# The X client library under GDK, for what the window manager says on the root window (which
+# window is active) where GDK keeps its own stale copy.
+pkg_check_modules(XLIB REQUIRED IMPORTED_TARGET x11)
 # The regular-expression engine under wxRegEx (32-bit characters, as wxString holds them),
 # called directly where a search must start inside a text.
 pkg_check_modules(PCRE2 REQUIRED IMPORTED_TARGET libpcre2-32)

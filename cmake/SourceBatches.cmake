@@ -18,6 +18,10 @@ set(DRAVNEL_BATCH_SIZE 8 CACHE STRING "Sources compiled together in one batch; 0
 # otherwise does not compile beside another source. A helper that two sources define alike
 # is better shared, and a clashing name better renamed: a line here costs a compile.
 set(DRAVNEL_UNBATCHED_SOURCES
+    # Xlib's macros (None, Success, Status, True...) would break the headers of any source
+    # after it in a batch.
+    src/ui/informer/DesktopFocus.cpp
+    tests/ui/informer/WindowManager.cpp
     tests/ui/controls/ContactListBoxTest.cpp
     tests/ui/filtertree/FilterTreeTest.cpp
     tests/ui/screens/ScreenFrameworkTest.cpp

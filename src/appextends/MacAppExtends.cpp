@@ -36,6 +36,8 @@ void MacAppExtends::ShowDockIcon(bool show)
         g_host->RaiseMainWindow();
 }
 
+void MacAppExtends::KeepDockIconHidden(bool hidden) { DockIconChoice(ChoiceFile()).SetHidden(hidden); }
+
 bool MacAppExtends::IsDockIconHidden() { return DockIconChoice(ChoiceFile()).IsHidden(); }
 
 void MacAppExtends::TakeOverOldChoice() { DockIconChoice(ChoiceFile()).TakeOverLegacy(); }

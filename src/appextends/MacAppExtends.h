@@ -25,6 +25,9 @@ public:
     /// Stores the choice ("HideDockIcon" is the opposite of show), then shows and raises the
     /// main window, or hides it.
     static void ShowDockIcon(bool show);
+    /// Stores the choice only, leaving the windows as they are: the program ends with the
+    /// main window hidden (true) or shown, and the next start follows it.
+    static void KeepDockIconHidden(bool hidden);
     /// The stored choice, read at start: true when the main window starts hidden.
     static bool IsDockIconHidden();
     /// Moves a choice that an older release kept in `ChoiceFile` into the settings, once.

@@ -182,6 +182,17 @@ bool DataBaseProvider::FillOfflineData(WebSites& sites, int langId)
     return true;
 }
 
+bool DataBaseProvider::GetOfflineLanguages(std::vector<int>& languages)
+{
+    // Language ids are small numbers, read as the id lists are.
+    ArraySizeT ids;
+    if (!FillArrayCatalogIds("SELECT langID FROM OffLineSite GROUP BY langID ORDER BY MAX(rowid) DESC;", ids))
+        return false;
+    for (size_t id : ids)
+        languages.push_back(static_cast<int>(id));
+    return true;
+}
+
 void DataBaseProvider::FillOfflinePages(WebSite& site, int langId)
 {
     sqlite3_stmt* stmt = nullptr;

@@ -100,6 +100,9 @@ public:
     /// its visible pages in row order, priority of type 0 and power 1.0, no network settings.
     /// The caller owns the new site. False, with sites unchanged, when no site row exists.
     bool FillOfflineData(WebSites& sites, int langId);
+    /// The languages that have stored names of a global site, the language of the site row
+    /// written last first. False, with nothing appended, when the query fails.
+    bool GetOfflineLanguages(std::vector<int>& languages);
     /// Stores the names of the first global site in sites and its pages for the next off-line
     /// start; stored pages the site no longer has stay, marked hidden. All or nothing: on a
     /// failure the previous copy stays whole and the connection logs the statement.

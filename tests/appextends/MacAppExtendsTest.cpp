@@ -202,6 +202,14 @@ TEST(MacAppExtendsTest, HiddenMainWindowIsRememberedInTheSettingsNotInTheConfigF
     MacAppExtends::SetDockIconHost(nullptr);
     MacAppExtends::ShowDockIcon(false);
     EXPECT_TRUE(MacAppExtends::IsDockIconHidden());
+
+    // The state the program ends in is stored alone: a closing window is not shown again.
+    MacAppExtends::SetDockIconHost(&host);
+    host.calls.clear();
+    MacAppExtends::KeepDockIconHidden(false);
+    EXPECT_FALSE(MacAppExtends::IsDockIconHidden());
+    EXPECT_TRUE(host.calls.empty());
+    MacAppExtends::SetDockIconHost(nullptr);
 }
 
 TEST(MacAppExtendsTest, ChoiceOfAnOlderReleaseIsTakenOverOnce)

@@ -163,6 +163,24 @@ TEST_F(OfflineDataTest, LanguageWithoutSiteRowAddsNothing)
     EXPECT_EQ(Ids("SELECT siteId FROM OffLineSite"), std::vector<size_t>{5});
 }
 
+TEST_F(OfflineDataTest, StoredLanguagesComeTheLastWrittenSiteFirst)
+{
+    std::vector<int> languages;
+    ASSERT_TRUE(m_provider.GetOfflineLanguages(languages));
+    EXPECT_TRUE(languages.empty());
+
+    Store("All sites", 5, 1, kPages);
+    Store("Alle Seiten", 5, 3, kPages);
+    Store("Every site", 5, 1, kPages);
+    ASSERT_TRUE(m_provider.GetOfflineLanguages(languages));
+    EXPECT_EQ((std::vector<int>{3, 1}), languages) << "an update leaves the row where it was";
+
+    Store("Another global site", 6, 1, kPages);
+    languages.clear();
+    ASSERT_TRUE(m_provider.GetOfflineLanguages(languages));
+    EXPECT_EQ((std::vector<int>{1, 3}), languages);
+}
+
 TEST_F(OfflineDataTest, HiddenRowsAreSkippedInRowOrder)
 {
     ASSERT_TRUE(m_provider.CreateDB("INSERT INTO OffLineSite VALUES(5, 1, 'G');"

@@ -146,11 +146,13 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
             Core::CatalogItemImagesHandler::GetImages(offer.GetImages()));
         bool photos = images && images->GetRawNames().size() == static_cast<size_t>(truth.photos);
         for (size_t k = 0; photos && k < images->GetRawNames().size(); ++k)
-        {
-            wxImage picture(images->GetFullNameByIndex(k, Core::CatalogItemImages::IMAGE_FULL));
-            photos = picture.IsOk();
-        }
-        tally.Add("photos", photos && (truth.photos == 0 || wxFileExists(offer.GetImage())),
+            for (const auto size : {Core::CatalogItemImages::IMAGE_FULL, Core::CatalogItemImages::IMAGE_MEDIUM,
+                                    Core::CatalogItemImages::IMAGE_SMALL})
+            {
+                wxImage picture(images->GetFullNameByIndex(k, size));
+                photos = photos && picture.IsOk() && picture.GetSize() == Core::CatalogItemImages::GetImageSize(size);
+            }
+        tally.Add("photo sets in three sizes", photos && (truth.photos == 0 || wxFileExists(offer.GetImage())),
                   where + ": " + utf8(offer.GetImages()));
 
         // The list's row: title, year, mileage, price, fuel and gearbox as the global

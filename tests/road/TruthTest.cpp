@@ -12,7 +12,6 @@
 #include "DemoStandIns.h"
 #include "ModelTruthFixture.h"
 #include "Pages.h"
-#include "Pictures.h"
 #include "TestHttpServer.h"
 #include "commands/CommandCreators.h"
 #include "configuration/FieldInfo.h"
@@ -277,12 +276,8 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
             for (const auto size : {Core::CatalogItemImages::IMAGE_FULL, Core::CatalogItemImages::IMAGE_MEDIUM,
                                     Core::CatalogItemImages::IMAGE_SMALL})
             {
-                // A photo smaller than the full size is kept as it is.
-                const wxSize expected = size == Core::CatalogItemImages::IMAGE_FULL
-                                            ? wxSize(DemoSite::Pictures::PhotoWidth, DemoSite::Pictures::PhotoHeight)
-                                            : Core::CatalogItemImages::GetImageSize(size);
                 wxImage picture(images->GetFullNameByIndex(k, size));
-                photos = photos && picture.IsOk() && picture.GetSize() == expected;
+                photos = photos && picture.IsOk() && picture.GetSize() == Core::CatalogItemImages::GetImageSize(size);
             }
         photos = photos && (!expectPhotos || wxFileExists(offer.GetImage()));
         tally.Add("photo sets in three sizes", photos, where + ": " + Utf8(offer.GetImages()));

@@ -27,6 +27,7 @@
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
 
+#include <algorithm>
 #include <functional>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -221,13 +222,25 @@ bool ModelApp::LoadWebSites(ILoading* loading)
 void ModelApp::FillOfflineNames()
 {
     WebSites& sites = m_storage->GetSites();
-    if (m_provider->FillOfflineData(sites, m_host.GetServerLanguge()))
-        return;
+    std::vector<int> tried = {m_host.GetServerLanguge()};
     const std::vector<int> others = m_host.GetOtherLanguges();
     const int count = m_host.GetLangugesCount() - 1;
     for (int i = 0; i < count && i < static_cast<int>(others.size()); ++i)
-        if (m_provider->FillOfflineData(sites, others[static_cast<size_t>(i)]))
+        tried.push_back(others[static_cast<size_t>(i)]);
+    for (int language : tried)
+        if (m_provider->FillOfflineData(sites, language))
             return;
+    // The names are stored in the language the service gave the site in, which need not be
+    // one of the interface's: the names the last load stored serve then, rather than none.
+    std::vector<int> stored;
+    m_provider->GetOfflineLanguages(stored);
+    for (int language : stored)
+        if (std::find(tried.begin(), tried.end(), language) == tried.end() &&
+            m_provider->FillOfflineData(sites, language))
+        {
+            wxLogMessage("The off-line names are those stored in the site's language %d.", language);
+            return;
+        }
 }
 
 void ModelApp::BuildLoadedIndexes(ILoading& loading)

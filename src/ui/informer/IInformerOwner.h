@@ -22,12 +22,14 @@ class IInformerOwner
 public:
     virtual ~IInformerOwner() = default;
 
-    /// The main window (not owned): brought forward by a click on the new-offer text and
-    /// given the keyboard focus back after the pop-up appears; null when there is none.
+    /// The main window (not owned): brought forward by a click on the new-offer text; null
+    /// when there is none.
     virtual wxTopLevelWindow* GetOwnerWindow() = 0;
-    /// True while the user works in the program: the application is active and its main
-    /// window shown and not minimised. Without a window manager the active state is not
-    /// reliable, so tests answer it themselves.
+    /// True while the user works in the program: its main window is shown and not
+    /// minimised, and the window manager names one of the program's windows active (without
+    /// a window manager, the toolkit's application state decides, which may stay active after
+    /// the user moved to another program). Tests without a window manager answer it
+    /// themselves.
     virtual bool IsProgramInFront();
     /// Makes the search-request page the active navigator page.
     virtual void ActivateFilter() = 0;

@@ -16,6 +16,7 @@
 #include "data/WebSite.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/htmldetaiupdater/HtmlPageText.h"
+#include "ui/informer/DesktopFocus.h"
 #include "ui/informer/IInformerOwner.h"
 #include "ui/informer/digest/DigestMailer.h"
 #include "ui/informer/digest/MailDigest.h"
@@ -95,7 +96,18 @@ wxEND_EVENT_TABLE()
     bool IInformerOwner::IsProgramInFront()
 {
     const wxTopLevelWindow* window = GetOwnerWindow();
-    return wxTheApp && wxTheApp->IsActive() && window && window->IsShown() && !window->IsIconized();
+    if (!window || !window->IsShown() || window->IsIconized())
+        return false;
+    switch (DesktopFocus::GetState())
+    {
+    case DesktopFocus::STATE_PROGRAM:
+        return true;
+    case DesktopFocus::STATE_ELSEWHERE:
+        return false;
+    default:
+        // No window manager says which window is active: the toolkit's state is all there is.
+        return wxTheApp && wxTheApp->IsActive();
+    }
 }
 
 Informer::Informer(IInformerOwner* owner)
@@ -103,8 +115,10 @@ Informer::Informer(IInformerOwner* owner)
       m_fadeOut(this, ID_FADE_OUT), m_fadeIn(this, ID_FADE_IN), m_mailTimer(this, ID_MAIL)
 {
     const int x = wxDisplay(static_cast<unsigned>(0)).GetClientArea().GetWidth() - Width;
-    Create(nullptr, wxID_ANY, wxEmptyString, wxPoint(x, 25), wxSize(Width, Height), wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR,
-           "frame");
+    // No frame: on GTK a window without wxBORDER_NONE gets a window manager's border, which
+    // shrinks it and has the manager place it by its own rules instead of at the top right.
+    Create(nullptr, wxID_ANY, wxEmptyString, wxPoint(x, 25), wxSize(Width, Height),
+           wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxBORDER_NONE, "frame");
     SetBackgroundColour(White);
     m_carIcon = Artwork::GetBitmap(ArtOwner, "ico_car");
     m_infoIcon = Artwork::GetBitmap(ArtOwner, "ico_info");
@@ -371,21 +385,11 @@ void Informer::ShowBopUp()
     }
     m_opacity = 0;
     ApplyOpacity(m_opacity);
-    // Never takes the focus from the user's work.
+    // Never takes the focus from the user's work, whichever program that is. Nothing is
+    // given back to the main window either: focusing it would have the window manager raise
+    // and activate it over the program the user works in.
     ShowWithoutActivating();
     m_fadeIn.Start(100);
-    if (IsOwnerShown())
-    {
-        wxTopLevelWindow* owner = m_owner->GetOwnerWindow();
-        owner->SetFocus();
-        owner->SetFocusFromKbd();
-    }
-}
-
-bool Informer::IsOwnerShown() const
-{
-    const wxTopLevelWindow* owner = m_owner->GetOwnerWindow();
-    return owner && owner->IsShown() && !owner->IsIconized();
 }
 
 void Informer::ApplyOpacity(unsigned char opacity)

@@ -128,7 +128,6 @@ private:
     /// Clears what the clear-on-close set names, stops the display timers and hides.
     void CloseWindow();
     void ApplyOpacity(unsigned char opacity);
-    bool IsOwnerShown() const;
 
     wxString GetCarMessage();
     wxString GetInfoMessage() const;

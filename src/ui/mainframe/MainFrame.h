@@ -193,6 +193,8 @@ public:
     void OnNewMessage(wxCommandEvent& event);
 
 private:
+    /// Stores whether the window is hidden as the program ends, for the next start.
+    void KeepWindowState();
     void InitMeasureUI();
     void CreateControls();
     void CreateToolBar();

@@ -470,6 +470,7 @@ void MainFrame::OnClose(wxCloseEvent& event)
 {
     if (m_close)
     {
+        KeepWindowState();
         if (m_closing)
             m_closing();
         Destroy();
@@ -498,12 +499,21 @@ void MainFrame::OnClose(wxCloseEvent& event)
         wxOK)
     {
         m_close = true;
+        KeepWindowState();
         if (m_closing)
             m_closing();
         Destroy();
         return;
     }
     event.Veto();
+}
+
+void MainFrame::KeepWindowState()
+{
+    // The next start hides the window exactly when the program ends with it hidden, whichever
+    // way it got there: the close box and the tray menu store the choice as they hide or show
+    // it, the tray icon's click leaves it alone.
+    MacAppExtends::KeepDockIconHidden(!IsShown());
 }
 
 } // namespace Dravnel::UI

@@ -7,7 +7,6 @@
 
 #include "DemoSite.h"
 #include "Pages.h"
-#include "Pictures.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -142,9 +141,8 @@ protected:
     {
         const std::vector<wxString> files = PhotoFiles(std::string(), images);
         ASSERT_FALSE(files.empty()) << images;
-        // The site's photos are smaller than the full size, which keeps them as they are.
-        namespace Pictures = Dravnel::DemoSite::Pictures;
-        const wxSize sizes[] = {{Pictures::PhotoWidth, Pictures::PhotoHeight}, {256, 182}, {98, 76}};
+        // The site's photos are smaller than the full size: enlarged into it.
+        const wxSize sizes[] = {{680, 505}, {256, 182}, {98, 76}};
         for (size_t i = 0; i < files.size(); ++i)
         {
             EXPECT_TRUE(files[i].Contains("imgs/" + wxDateTime::Now().FormatISODate())) << files[i];

@@ -266,7 +266,8 @@ TEST_F(ModelLoadTest, StoppedServiceGivesTheOfflineNamesOfTheFirstLanguageThatHa
     EXPECT_TRUE(Sites().IsEmpty());
     EXPECT_NE(nullptr, Model().GetCore());
 
-    // The interface speaks 3; the other languages are 2, then 0.
+    // The interface speaks 3; the other languages are 2, then 0; names stored in a language
+    // that none of them speaks come last.
     struct Case
     {
         const char* name;
@@ -274,6 +275,7 @@ TEST_F(ModelLoadTest, StoppedServiceGivesTheOfflineNamesOfTheFirstLanguageThatHa
         wxString site;
     };
     const std::vector<Case> cases = {
+        {"only a language no interface speaks", "INSERT INTO OffLineSite VALUES(7, 1, 'Global one');", "Global one"},
         {"only the last other language", "INSERT INTO OffLineSite VALUES(7, 0, 'Global zero');", "Global zero"},
         {"the first other language wins", "INSERT INTO OffLineSite VALUES(7, 2, 'Global two');", "Global two"},
         {"the interface's own language", "INSERT INTO OffLineSite VALUES(7, 3, 'Global three');", "Global three"},

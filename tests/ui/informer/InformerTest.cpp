@@ -4,6 +4,7 @@
 #include "FoundOffers.h"
 #include "ModelFixture.h"
 #include "SmtpPeers.h"
+#include "WindowManager.h"
 #include "appextends/MacAppExtends.h"
 #include "configuration/FieldInfo.h"
 #include "configuration/MailingConfig.h"
@@ -16,7 +17,10 @@
 #include "ui/informer/IInformerOwner.h"
 #include "ui/informer/digest/DigestMailer.h"
 
+#include <algorithm>
 #include <functional>
+#include <gdk/gdk.h>
+#include <iostream>
 #include <thread>
 #include <vector>
 #include <wx/bmpbuttn.h>
@@ -37,7 +41,7 @@ class TestOwner : public UI::IInformerOwner
 {
 public:
     wxTopLevelWindow* GetOwnerWindow() override { return frame; }
-    bool IsProgramInFront() override { return inFront; }
+    bool IsProgramInFront() override { return askDesktop ? UI::IInformerOwner::IsProgramInFront() : inFront; }
     void ActivateFilter() override { calls.push_back("activate"); }
     void ShowFoundOffers(CombinationCriteria& node, size_t anchor) override
     {
@@ -53,6 +57,8 @@ public:
 
     wxFrame* frame = nullptr;
     bool inFront = false;
+    /// Decides as the main window does, from what the desktop says, instead of `inFront`.
+    bool askDesktop = false;
     ModelApp* model = nullptr;
     std::vector<wxString> calls;
     int nodeType = -1;
@@ -470,6 +476,71 @@ TEST_F(InformerTest, LinkClickWithoutBatchesBringsTheOwnerForwardAndKeepsThePopU
     EXPECT_TRUE(GetFrame()->IsShown());
     EXPECT_TRUE(m_informer->IsShown());
     EXPECT_EQ((std::vector<wxString>{"activate"}), m_owner.calls);
+}
+
+/// The notifier under a window manager, deciding from what the desktop says whether the
+/// program is in front, as it does with the main window.
+class InformerDesktopTest : public InformerTest
+{
+protected:
+    InformerDesktopTest()
+    {
+        m_owner.askDesktop = true;
+        m_started = m_manager.Start() && WaitFor([this] { return m_manager.IsManaging(); }, 10000);
+    }
+
+    /// Whether the window `upper` is stacked above `lower`.
+    bool IsAbove(unsigned long upper, unsigned long lower) const
+    {
+        const std::vector<unsigned long> stacking = m_manager.GetStacking();
+        const auto up = std::find(stacking.begin(), stacking.end(), upper);
+        const auto low = std::find(stacking.begin(), stacking.end(), lower);
+        return up != stacking.end() && low != stacking.end() && up > low;
+    }
+
+    WindowManager m_manager;
+    bool m_started = false;
+};
+
+TEST_F(InformerDesktopTest, RegressionWithAnotherProgramActiveEveryNoticeShowsAtTheTopRightAndTakesNothing)
+{
+    ASSERT_TRUE(m_started) << "openbox is installed by scripts/install-deps";
+    // The user worked in the program, then moved to another program whose window covers it.
+    const unsigned long owner = WindowManager::XidOf(GetFrame());
+    m_manager.Activate(owner);
+    ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == owner; }));
+    const unsigned long other = m_manager.OpenOtherWindow(wxRect(100, 100, 500, 300));
+    ASSERT_NE(0u, other);
+    m_manager.Activate(other);
+    ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == other && IsAbove(other, owner); }));
+
+    const wxPoint topRight(wxDisplay(0u).GetClientArea().GetWidth() - Informer::Width, 25);
+    for (int pass = 1; pass <= 3; ++pass)
+    {
+        const unsigned long activeBefore = m_manager.GetActiveWindow();
+        Found(m_offers.used, 7, size_t(pass) * 10, 2);
+        // Shown, and faded in whole: by then any focus it took or gave has reached the manager.
+        const bool shown = WaitFor([&] { return m_informer->IsShown() && m_informer->GetOpacity() == 255; });
+        gdk_display_sync(gdk_display_get_default());
+        Pump();
+        const unsigned long notice = WindowManager::XidOf(m_informer);
+        const wxPoint at = m_manager.GetScreenPosition(notice);
+
+        const unsigned long activeAfter = m_manager.GetActiveWindow();
+        std::cout << "pass " << pass << ": active before 0x" << std::hex << activeBefore << ", after 0x" << activeAfter
+                  << " (other program 0x" << other << ", main window 0x" << owner << std::dec << "); notice "
+                  << (shown ? "shown" : "not shown") << " at " << at.x << "," << at.y << "\n";
+        EXPECT_TRUE(shown) << "pass " << pass;
+        EXPECT_EQ(topRight, at) << "pass " << pass;
+        EXPECT_EQ(other, activeAfter) << "pass " << pass << ": the focus stays with the other program";
+        EXPECT_TRUE(IsAbove(other, owner)) << "pass " << pass << ": the main window stays behind";
+        EXPECT_FALSE(m_informer->IsMessagesOnly()) << "pass " << pass;
+        if (pass == 1)
+            Screenshot(wxDisplay(0u).GetGeometry()).Save();
+        wxCommandEvent close(wxEVT_BUTTON, Informer::ID_CLOSE_BUTTON);
+        m_informer->ProcessWindowEvent(close);
+        ASSERT_FALSE(m_informer->IsShown());
+    }
 }
 
 /// The digest through the user's own SMTP server.

@@ -104,6 +104,15 @@ bool DemoWindowTest::PrepareDemo()
 
 bool DemoWindowTest::OpenWindow()
 {
+    if (!StartProgram())
+        return false;
+    EXPECT_TRUE(m_model.Model().IsDBFullyUpdated());
+    EXPECT_TRUE(m_model.Model().GetCore()->IsRunning()) << "AutoSearch starts monitoring";
+    return !testing::Test::HasFailure();
+}
+
+bool DemoWindowTest::StartProgram()
+{
     // The start-up load, then the main window; the engine makes each site's commands by type
     // from the program's table, as the application fills it before the load.
     Core::RegisterSiteCommands();
@@ -114,7 +123,6 @@ bool DemoWindowTest::OpenWindow()
     EXPECT_TRUE(model.GetDataBaseProvider() && model.GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(nullptr));
     StartupLoading loading;
     EXPECT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
-    EXPECT_TRUE(model.IsDBFullyUpdated());
     if (testing::Test::HasFailure())
         return false;
     m_viewsHost.model = &model;
@@ -128,8 +136,15 @@ bool DemoWindowTest::OpenWindow()
     m_window = new UI::MainFrame(&model);
     EXPECT_TRUE(m_window->Create("DRAVNEL v. 1.1.4b."));
     m_window->Show();
-    EXPECT_TRUE(model.GetCore()->IsRunning()) << "AutoSearch starts monitoring";
     return !testing::Test::HasFailure();
+}
+
+void DemoWindowTest::EndProgram()
+{
+    if (m_window)
+        delete m_window.get();
+    Pump();
+    m_model.End();
 }
 
 wxDataViewItem DemoWindowTest::TreeRow(const std::vector<wxString>& path) const

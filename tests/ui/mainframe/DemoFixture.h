@@ -52,11 +52,17 @@ protected:
     /// and monitoring. Fails the test (false) when a step fails.
     bool OpenDemo(int offers, int pageSize);
     /// OpenDemo in its steps, for a test that does something between them: the demo site
-    /// started with the options; the stand-ins and the demo's settings; the start-up load
-    /// and the main window, monitoring. Each fails the test (false) when a step fails.
+    /// started with the options; the stand-ins and the demo's settings; the program started
+    /// and monitoring. Each fails the test (false) when a step fails.
     bool StartDemoSite(const DemoSite::DemoSite::Options& options);
     bool PrepareDemo();
     bool OpenWindow();
+    /// The program starts over the data folder as it is: the start-up load (with the
+    /// service or without it), then the main window. Fails the test (false) when a step fails.
+    bool StartProgram();
+    /// The program ends: the main window, then the model (its engine included); the data
+    /// folder and the settings stay for the next start.
+    void EndProgram();
     /// The row of the search-request tree at the path of row names from the top, or an
     /// invalid item.
     wxDataViewItem TreeRow(const std::vector<wxString>& path) const;

@@ -60,6 +60,7 @@
 #include <wx/html/htmlwin.h>
 #include <wx/menu.h>
 #include <wx/stopwatch.h>
+#include <wx/taskbar.h>
 #include <wx/weakref.h>
 
 namespace Dravnel::Test
@@ -491,6 +492,87 @@ TEST_F(MainFrameTest, CloseHidesTheProgramWhileMonitoringGoesOnAndTheTrayBringsI
     m_icon->ProcessEvent(restore);
     EXPECT_TRUE(m_window->IsShown());
 }
+
+/// How the user shows or hides the program before it ends, and how it ends.
+enum class WindowStep
+{
+    CloseBox,
+    TrayClick,
+    TrayShow,
+    TrayHide
+};
+
+enum class ProgramEnd
+{
+    CtrlQ,
+    TrayExit
+};
+
+struct EndStateCase
+{
+    const char* name;
+    std::vector<WindowStep> steps;
+    ProgramEnd end;
+    bool startsHidden;
+};
+
+void PrintTo(const EndStateCase& c, std::ostream* os) { *os << c.name; }
+
+class MainFrameEndStateTest : public MainFrameTest, public testing::WithParamInterface<EndStateCase>
+{
+};
+
+TEST_P(MainFrameEndStateTest, RegressionTheNextStartIsHiddenOnlyWhenTheProgramEndedHidden)
+{
+    const EndStateCase& c = GetParam();
+    Open(false);
+    m_tray->available = true;
+    for (WindowStep step : c.steps)
+        switch (step)
+        {
+        case WindowStep::CloseBox:
+            EXPECT_FALSE(m_window->Close());
+            break;
+        case WindowStep::TrayClick:
+        {
+            wxTaskBarIconEvent click(wxEVT_TASKBAR_LEFT_DCLICK, nullptr);
+            m_icon->ProcessEvent(click);
+            break;
+        }
+        case WindowStep::TrayShow:
+        case WindowStep::TrayHide:
+        {
+            wxCommandEvent menu(wxEVT_MENU, step == WindowStep::TrayShow ? UI::DravnelTaskBarIcon::ID_RESTORE
+                                                                         : UI::DravnelTaskBarIcon::ID_HIDE);
+            m_icon->ProcessEvent(menu);
+            break;
+        }
+        }
+    Pump();
+    ASSERT_TRUE(m_window);
+    EXPECT_EQ(c.startsHidden, !m_window->IsShown()) << "the window's state as the program ends";
+    if (c.end == ProgramEnd::CtrlQ)
+        Command(wxID_EXIT);
+    else
+    {
+        m_modal.Answer(wxID_YES);
+        wxCommandEvent exit(wxEVT_MENU, UI::DravnelTaskBarIcon::ID_EXIT);
+        m_icon->ProcessEvent(exit);
+    }
+    ASSERT_TRUE(WaitFor([&] { return !m_window; }));
+    EXPECT_EQ(c.startsHidden, MacAppExtends::IsDockIconHidden());
+}
+
+const EndStateCase endStateCases[] = {
+    {"HiddenShownByTheTrayIconThenCtrlQ", {WindowStep::CloseBox, WindowStep::TrayClick}, ProgramEnd::CtrlQ, false},
+    {"HiddenByTheTrayIconThenExit", {WindowStep::TrayClick}, ProgramEnd::TrayExit, true},
+    {"HiddenByTheCloseBoxThenExit", {WindowStep::CloseBox}, ProgramEnd::TrayExit, true},
+    {"HiddenShownByTheTrayMenuThenCtrlQ", {WindowStep::TrayHide, WindowStep::TrayShow}, ProgramEnd::CtrlQ, false},
+    {"ShownThenExit", {}, ProgramEnd::TrayExit, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, MainFrameEndStateTest, testing::ValuesIn(endStateCases),
+                         [](const testing::TestParamInfo<EndStateCase>& param) { return param.param.name; });
 
 TEST_F(MainFrameTest, CloseWithoutATrayKeepsTheWindowWithinReach)
 {

@@ -1,0 +1,155 @@
+#include "WindowManager.h"
+
+#include "ui/informer/DesktopFocus.h"
+
+#include <wx/evtloop.h>
+#include <wx/process.h>
+#include <wx/time.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+// Last: Xlib's macros (None, Success, True...) would change the headers above.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+namespace Dravnel::Test
+{
+
+namespace
+{
+
+/// The manager's process; it tells when the manager has ended.
+class ManagerProcess : public wxProcess
+{
+public:
+    ManagerProcess() : wxProcess(wxPROCESS_DEFAULT) {}
+    bool HasEnded() const { return m_ended; }
+
+protected:
+    void OnTerminate(int, int) override { m_ended = true; }
+
+private:
+    bool m_ended = false;
+};
+
+} // namespace
+
+WindowManager::WindowManager() = default;
+
+WindowManager::~WindowManager()
+{
+    if (m_other)
+        XCloseDisplay(m_other);
+    if (!m_process)
+        return;
+    auto* process = static_cast<ManagerProcess*>(m_process);
+    if (!process->HasEnded())
+        wxProcess::Kill(static_cast<int>(m_pid), wxSIGTERM);
+    // The next test on this display must find it bare: the end is waited for.
+    wxEventLoopBase* loop = wxEventLoopBase::GetActive();
+    const wxLongLong deadline = wxGetLocalTimeMillis() + 5000;
+    while (loop && !process->HasEnded() && wxGetLocalTimeMillis() < deadline)
+        loop->DispatchTimeout(20);
+    if (process->HasEnded())
+        delete process;
+    else
+        process->Detach();
+}
+
+bool WindowManager::Start()
+{
+    auto* process = new ManagerProcess();
+    m_process = process;
+    // --replace: a manager left behind on this display by another program gives way.
+    const char* const argv[] = {"openbox", "--sm-disable", "--replace", nullptr};
+    m_pid = wxExecute(argv, wxEXEC_ASYNC, process);
+    return m_pid > 0;
+}
+
+bool WindowManager::IsManaging() const
+{
+    if (!m_process || static_cast<ManagerProcess*>(m_process)->HasEnded())
+        return false;
+    return UI::DesktopFocus::HasWindowManager();
+}
+
+unsigned long WindowManager::GetActiveWindow() const
+{
+    const std::vector<unsigned long> active =
+        UI::DesktopFocus::ReadProperty(UI::DesktopFocus::GetRootWindow(), "_NET_ACTIVE_WINDOW");
+    return active.size() == 1 ? active[0] : 0;
+}
+
+std::vector<unsigned long> WindowManager::GetStacking() const
+{
+    return UI::DesktopFocus::ReadProperty(UI::DesktopFocus::GetRootWindow(), "_NET_CLIENT_LIST_STACKING");
+}
+
+void WindowManager::Activate(unsigned long window) const
+{
+    Display* display = Toolkit();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = UI::DesktopFocus::GetAtom("_NET_ACTIVE_WINDOW");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = 2; // from a pager: the manager obeys without second thoughts
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+wxPoint WindowManager::GetScreenPosition(unsigned long window) const
+{
+    Display* display = Toolkit();
+    GdkDisplay* gdk = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdk);
+    int x = -1;
+    int y = -1;
+    Window child = None;
+    if (!XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        x = y = -1;
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    return wxPoint(x, y);
+}
+
+unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)
+{
+    if (!m_other)
+        m_other = XOpenDisplay(gdk_display_get_name(gdk_display_get_default()));
+    if (!m_other)
+        return 0;
+    const int screen = DefaultScreen(m_other);
+    const Window window = XCreateSimpleWindow(m_other, RootWindow(m_other, screen), rect.x, rect.y,
+                                              static_cast<unsigned>(rect.width), static_cast<unsigned>(rect.height), 0,
+                                              BlackPixel(m_other, screen), WhitePixel(m_other, screen));
+    XStoreName(m_other, window, "Another program");
+    // Where the test put it, not where the manager would place it; and it takes the keyboard.
+    XSizeHints* size = XAllocSizeHints();
+    size->flags = USPosition | USSize;
+    size->x = rect.x;
+    size->y = rect.y;
+    size->width = rect.width;
+    size->height = rect.height;
+    XSetWMNormalHints(m_other, window, size);
+    XFree(size);
+    XWMHints* hints = XAllocWMHints();
+    hints->flags = InputHint;
+    hints->input = True;
+    XSetWMHints(m_other, window, hints);
+    XFree(hints);
+    XMapWindow(m_other, window);
+    XFlush(m_other);
+    return window;
+}
+
+unsigned long WindowManager::XidOf(const wxWindow* toplevel)
+{
+    GdkWindow* window = toplevel ? gtk_widget_get_window(toplevel->GetHandle()) : nullptr;
+    return window ? gdk_x11_window_get_xid(window) : 0;
+}
+
+Display* WindowManager::Toolkit() { return gdk_x11_display_get_xdisplay(gdk_display_get_default()); }
+
+} // namespace Dravnel::Test

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <memory>
+#include <vector>
+#include <wx/gdicmn.h>
+
+class wxProcess;
+class wxWindow;
+typedef struct _XDisplay Display;
+
+namespace Dravnel::Test
+{
+
+/// A window manager on the test's display (Debian's openbox, installed by
+/// scripts/install-deps), for tests of focus and stacking, which mean nothing without one:
+/// started by the test and ended with it. It answers what the manager says through the root
+/// window's properties (read as the program reads them, `UI::DesktopFocus`), and plays
+/// another program: windows of an X connection of its own, which the manager takes for
+/// another client. Windows are named by their X ids. Main thread
+/// only; the waiting is the test's (GuiTest::WaitFor on `IsManaging` and the rest).
+class WindowManager
+{
+public:
+    WindowManager();
+    /// Closes the other program's windows and ends the manager.
+    ~WindowManager();
+    WindowManager(const WindowManager&) = delete;
+    WindowManager& operator=(const WindowManager&) = delete;
+
+    /// Starts the manager; false when it could not be started.
+    bool Start();
+    /// True once the started manager has announced itself on the root window and while it
+    /// runs.
+    bool IsManaging() const;
+
+    /// The window the manager calls active; 0 when none.
+    unsigned long GetActiveWindow() const;
+    /// The managed windows, bottom first.
+    std::vector<unsigned long> GetStacking() const;
+    /// Asks the manager to activate the window, as a pager or task list asks it.
+    void Activate(unsigned long window) const;
+    /// Where the window's top-left corner is on the screen, as the X server has it.
+    wxPoint GetScreenPosition(unsigned long window) const;
+
+    /// Opens a window of the other program at the screen rectangle and shows it; 0 when it
+    /// could not.
+    unsigned long OpenOtherWindow(const wxRect& rect);
+
+    /// The X window of a top-level window of this program; 0 before it is realised.
+    static unsigned long XidOf(const wxWindow* toplevel);
+
+private:
+    /// The toolkit's connection, for reading what the manager says.
+    static Display* Toolkit();
+
+    wxProcess* m_process = nullptr; // owned; detached when the manager outlives the test
+    long m_pid = 0;
+    /// The other program's connection, opened with its first window.
+    Display* m_other = nullptr;
+};
+
+} // namespace Dravnel::Test
