@@ -63,7 +63,8 @@ wxString SqlQueryBuilder::FillSearchTemplate(const wxString& pattern, const wxSt
     return text;
 }
 
-void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart) const
+void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart,
+                                    const ArraySizeT* among) const
 {
     if (!node)
         return;
@@ -93,7 +94,7 @@ void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& stateme
         const bool global = criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL;
         shortPart << (global ? "AND globalPageId=" : "AND pageID=") << IdText(criteria->GetPage()->GetId()) << " AND "
                   << GetWhereAppendixForShortIndexs(node);
-        const wxString full = GetWhereAppendixForIndexs(node);
+        const wxString full = GetWhereAppendixForIndexs(node, among);
         if (!full.empty())
             statement << "AND catalogId IN (SELECT CatalogIndex.catalogItemID FROM CatalogIndex " << full << ") ";
         break;
@@ -236,7 +237,7 @@ wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node, 
 {
     wxString statement;
     wxString shortPart;
-    InitQueryPart(node, statement, shortPart);
+    InitQueryPart(node, statement, shortPart, among);
     if (among)
         shortPart << " AND catalogItemID IN (" << GenarateINListIds(among) << ") ";
     return "SELECT catalogId, stateTypeId FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE "
