@@ -286,6 +286,15 @@ protected:
     }
 
     CatalogItems& Items() { return m_controler->items; }
+    /// The full-list row of the listed offer with the id.
+    size_t RowOf(size_t id)
+    {
+        for (size_t row = 0; row < Items().GetCount(); ++row)
+            if (!Items()[row]->IsGroup() && Items()[row]->GetItem()->GetCatalogItem()->GetId() == id)
+                return row;
+        ADD_FAILURE() << "offer " << id << " is not listed";
+        return 0;
+    }
     UI::Controls::MessageListBox* Body() { return m_view->GetBody(); }
 
     /// Clicks a displayed row of the body, with the modifiers held.
@@ -534,14 +543,6 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         Items().AddToCache(offer);
         return nextId++;
     };
-    const auto rowOf = [this](size_t id)
-    {
-        for (size_t row = 0; row < Items().GetCount(); ++row)
-            if (!Items()[row]->IsGroup() && Items()[row]->GetItem()->GetCatalogItem()->GetId() == id)
-                return row;
-        ADD_FAILURE() << "offer " << id << " is not listed";
-        return size_t{0};
-    };
     const auto send = [](wxWindow* control, wxEventType type)
     {
         wxCommandEvent event(type, control->GetId());
@@ -580,7 +581,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         {"a middle offer deleted, then one merged",
          [&]
          {
-             m_view->DeleteMessage(rowOf(500000));
+             m_view->DeleteMessage(RowOf(500000));
              park(12000, m_now);
              reload();
          },
@@ -588,8 +589,8 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         {"the highest and the newest deleted, then one merged",
          [&]
          {
-             m_view->DeleteMessage(rowOf(500003));
-             m_view->DeleteMessage(rowOf(top));
+             m_view->DeleteMessage(RowOf(500003));
+             m_view->DeleteMessage(RowOf(top));
              park(3000, m_now);
              reload();
          },
@@ -804,27 +805,19 @@ TEST_F(MessagesViewTest, TheFooterCountsWhatIsListedAtOnceWhenRowsLeaveTheList)
         for (double price : {5000, 7000, 9000})
             ids[price] = Store(price, m_now - wxTimeSpan::Minutes(static_cast<long>(price / 1000)), test.state);
         Show(test.type);
-        const auto rowOf = [this](size_t id)
-        {
-            for (size_t row = 0; row < Items().GetCount(); ++row)
-                if (!Items()[row]->IsGroup() && Items()[row]->GetItem()->GetCatalogItem()->GetId() == id)
-                    return row;
-            ADD_FAILURE() << "offer " << id << " is not listed";
-            return size_t{0};
-        };
         const Core::AggregateInformation& footer = m_view->GetAggregateFooter()->GetInformation();
         ASSERT_EQ(3, footer.count) << test.name;
 
         // A price in the middle leaves: the figures follow; then the highest: counted afresh.
-        (m_view->*test.remove)(rowOf(ids[7000]));
+        (m_view->*test.remove)(RowOf(ids[7000]));
         EXPECT_EQ(2, footer.count) << test.name;
         EXPECT_DOUBLE_EQ(5000, footer.minimumPrice) << test.name;
         EXPECT_DOUBLE_EQ(7000, footer.middlePrice) << test.name;
         EXPECT_DOUBLE_EQ(9000, footer.maximumPrice) << test.name;
-        (m_view->*test.remove)(rowOf(ids[9000]));
+        (m_view->*test.remove)(RowOf(ids[9000]));
         EXPECT_EQ(1, footer.count) << test.name;
         EXPECT_DOUBLE_EQ(5000, footer.maximumPrice) << test.name;
-        (m_view->*test.remove)(rowOf(ids[5000]));
+        (m_view->*test.remove)(RowOf(ids[5000]));
         EXPECT_EQ(0, footer.count) << test.name;
     }
 }
