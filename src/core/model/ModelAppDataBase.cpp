@@ -167,6 +167,8 @@ bool ModelApp::InitDB(const wxString& fileName)
     // The commands must never reach a provider that is gone.
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
     m_provider.reset();
+    m_checkStarted = false;
+    m_checkRunning = false;
     if (fileName.empty())
         return false;
 
@@ -197,7 +199,24 @@ bool ModelApp::InitDB(const wxString& fileName)
     return true;
 }
 
-bool ModelApp::CheckDataBase() { return m_provider && m_provider->QuickCheckDB(); }
+void ModelApp::StartDataBaseCheck()
+{
+    m_checkStarted = true;
+    m_checkRunning = m_provider && m_provider->StartCheckDB();
+}
+
+bool ModelApp::CheckDataBase(ILoading* loading)
+{
+    if (!m_checkStarted)
+        StartDataBaseCheck();
+    m_checkStarted = false;
+    return m_checkRunning && m_provider->FinishCheckDB(
+                                 [loading]
+                                 {
+                                     if (loading)
+                                         loading->Update();
+                                 });
+}
 
 bool ModelApp::RecoveryDataBase(bool full)
 {
