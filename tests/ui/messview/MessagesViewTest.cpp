@@ -16,7 +16,6 @@
 #include "data/GroupData.h"
 #include "data/Inform.h"
 #include "data/ItemOrGroupData.h"
-#include "data/MomentText.h"
 #include "data/ShortIndexStruct.h"
 #include "database/DataBaseProvider.h"
 #include "support/GuiTest.h"
@@ -700,7 +699,7 @@ TEST_F(MessagesViewTest, FooterTimeIsTheNewestListedOfferUntilTheEngineKnowsWhen
     const UI::Controls::AggregateFooterCtrl* footer = m_view->GetAggregateFooter();
     const auto shown = [footer] { return footer->GetItems().front().second; };
     EXPECT_EQ(base, footer->GetInformation().lastSearch);
-    EXPECT_EQ(Core::FormatMoment(base), shown());
+    EXPECT_EQ(base.Format("%c"), shown());
 
     auto* newer = new CatalogItem();
     newer->SetId(600000);
@@ -725,7 +724,7 @@ TEST_F(MessagesViewTest, FooterTimeIsTheNewestListedOfferUntilTheEngineKnowsWhen
     m_controler->lastSearch = searched;
     m_view->UpdateLastSearch();
     EXPECT_EQ(searched, footer->GetInformation().lastSearch);
-    EXPECT_EQ(Core::FormatMoment(searched), shown());
+    EXPECT_EQ(searched.Format("%c"), shown());
 }
 
 TEST(ExactSum, TheSumOfTheValuesPresentWhateverTheOrder)
