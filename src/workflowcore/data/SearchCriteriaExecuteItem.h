@@ -55,6 +55,8 @@ public:
     /// The engine-clock second after which the request may start; the lowest value while
     /// no run has finished.
     int64_t GetNextAllowed() const { return m_nextAllowed; }
+    /// The engine-clock second after which a run under way counts as stuck.
+    int64_t GetStuckDeadline() const { return m_stuckDeadline; }
 
     /// The refresh period in seconds of a table index; an index outside the table (a damaged
     /// database) is clamped into it with a warning quoting it.
