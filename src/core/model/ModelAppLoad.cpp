@@ -18,7 +18,6 @@
 #include "data/ExistMessageHash.h"
 #include "data/FavoriteFolder.h"
 #include "data/FavoriteHash.h"
-#include "data/MomentText.h"
 #include "data/ProxiesInfo.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriterias.h"
@@ -218,7 +217,7 @@ bool ModelApp::LoadWebSites(ILoading* loading)
             m_provider->SaveRates(rates);
             if (Configuration::FieldInfo* updated =
                     Configuration::Settings::GetInstance()->GetField("ExchangeRates", "LastUpdateTime"))
-                updated->GetValue() = FormatMoment(wxDateTime::Now());
+                updated->GetValue() = wxDateTime::Now().Format("%c");
         }
     }
     if (sitesDownloaded)

@@ -19,7 +19,6 @@
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExistMessageHash.h"
-#include "data/MomentText.h"
 #include "data/Priority.h"
 #include "data/ProxiesInfo.h"
 #include "data/ProxyData.h"
@@ -244,7 +243,7 @@ TEST_F(ModelLoadTest, RatesOfTheChosenSourceAreFetchedStoredAndDatedElseTheStore
     const wxDateTime after = wxDateTime::Now();
     bool dated = false;
     for (wxDateTime moment = before; moment <= after + wxTimeSpan::Second(); moment += wxTimeSpan::Second())
-        dated = dated || updated->GetValue().GetString() == Core::FormatMoment(moment);
+        dated = dated || updated->GetValue().GetString() == moment.Format("%c");
     EXPECT_TRUE(dated) << updated->GetValue().GetString();
 
     // Without an answer the rates stored the last time serve, with their date.

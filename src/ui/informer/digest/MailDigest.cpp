@@ -5,7 +5,6 @@
 #include "data/EscapeHtml.h"
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
-#include "data/MomentText.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -141,7 +140,7 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
     mail.subject =
         _("Dravnel") + wxString::Format(": %d %s", count, mail.count == 1 ? _("car was found") : _("cars were found"));
     mail.title = wxString::Format("<strong>%d %s<br><font color='#999999' size=2>%s</font></strong>", count,
-                                  mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), Core::FormatMoment(now));
+                                  mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), now.Format("%Y-%m-%d %H:%M:%S"));
 
     const Core::MeasureUI* measure = Core::MeasureUI::GetInstance();
     wxString& body = mail.body;

@@ -71,11 +71,11 @@ TEST_F(MailDigestTest, NothingNewMeansNoMailAndTextsLeftAlone)
 TEST_F(MailDigestTest, SubjectAndTitleCountInTheSingularAndThePlural)
 {
     offers.Queue(offers.used, 7, 1, 1);
-    // The moment of the mail as every moment shows: the locale's date and time.
+    // The moment of the mail is ISO text whatever the locale.
     PinnedLocale locale(wxLANGUAGE_GERMAN);
     MailDigest::Mail one = Build();
     EXPECT_EQ("Dravnel: 1 car was found", one.subject);
-    EXPECT_EQ("<strong>1 CAR WAS FOUND<br><font color='#999999' size=2>05.06.2024 09:08:07</font></strong>", one.title);
+    EXPECT_EQ("<strong>1 CAR WAS FOUND<br><font color='#999999' size=2>2024-06-05 09:08:07</font></strong>", one.title);
 
     offers.Queue(offers.used, 7, 2, 1);
     MailDigest::Mail two = Build();
