@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <memory>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -40,6 +39,13 @@ public:
     Descriptor& operator=(const Descriptor&) = delete;
 
     int Get() const { return m_fd; }
+    /// Hands the descriptor over; the holder then closes nothing.
+    int Release()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        return fd;
+    }
 
 private:
     int m_fd;
@@ -201,30 +207,29 @@ bool InstanceServer::Start(const wxString& path)
                      std::strerror(errno));
         return false;
     };
-    auto listener = std::make_unique<Descriptor>(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
-    if (listener->Get() < 0)
+    Descriptor listener(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
+    if (listener.Get() < 0)
         return fail("socket");
     // A socket an earlier run left behind: the instance lock says that no program of this
     // data folder runs any more.
     struct stat info;
     if (::lstat(address.sun_path, &info) == 0 && S_ISSOCK(info.st_mode))
         ::unlink(address.sun_path);
-    if (::bind(listener->Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    if (::bind(listener.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
         return fail("bind");
     ::chmod(address.sun_path, 0600);
     if (::lstat(address.sun_path, &info) != 0)
         return fail("stat");
     m_path = path;
     m_inode = info.st_ino;
-    if (::listen(listener->Get(), 8) != 0 || ::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
+    if (::listen(listener.Get(), 8) != 0 || ::pipe2(m_wake, O_CLOEXEC | O_NONBLOCK) != 0)
     {
         fail("listen");
         ::unlink(address.sun_path);
         m_path.clear();
         return false;
     }
-    m_listener = listener->Get();
-    listener.release();
+    m_listener = listener.Release();
     m_thread = std::thread(&InstanceServer::Serve, this);
     return true;
 }

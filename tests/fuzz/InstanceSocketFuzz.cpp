@@ -33,6 +33,8 @@ void Fail(const char* what, const std::string& bytes)
     std::abort();
 }
 
+void Send(const std::string& bytes, size_t piece);
+
 void SetUp()
 {
     Dravnel::Test::UseTemporaryHome();
@@ -40,6 +42,11 @@ void SetUp()
     g_server = std::make_unique<InstanceServer>([] { ++g_raises; });
     if (!g_server->Start(wxString(g_path.c_str(), wxConvFile)))
         Fail("the server did not start", g_path);
+    // The toolkit's log keeps a block for each thread that logs, in the thread's own data,
+    // which the leak check of a single input cannot see. The server's thread logs once here,
+    // before the inputs are counted, and ends before the leak check at exit.
+    Send("\n", 1);
+    std::atexit([] { g_server.reset(); });
 }
 
 /// Whether the server must take `bytes` for the request: its first line is the request and
@@ -54,6 +61,7 @@ bool IsTheRequest(const std::string& bytes)
 /// what the server answered.
 void Send(const std::string& bytes, size_t piece)
 {
+    const int before = g_raises;
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
@@ -70,7 +78,6 @@ void Send(const std::string& bytes, size_t piece)
         sent += static_cast<size_t>(done);
     }
     ::shutdown(fd, SHUT_WR);
-    const int before = g_raises;
     std::string answer;
     for (;;)
     {
