@@ -158,6 +158,9 @@ wxString SettingsPath(const wxString& logPath)
     return logPath + "rc" + wxFileName::GetPathSeparator() + "dravnel.config";
 }
 
+/// The terminal's log level as the environment asks for it.
+wxLogLevel TerminalLogLevel() { return Core::AppLog::TerminalLevel(wxGetenv(Core::AppLog::TerminalVariable)); }
+
 gboolean OnStopSignal(gpointer app)
 {
     static_cast<DravnelApp*>(app)->ShutDown();
@@ -219,7 +222,7 @@ DravnelApp::~DravnelApp()
     // of the end is logged into the file again.
     if (m_logFile.is_open())
     {
-        m_logStream = new Core::AppLog;
+        m_logStream = new Core::AppLog(nullptr, TerminalLogLevel());
         m_logStream->AttachFile(&m_logFile);
         delete wxLog::SetActiveTarget(m_logStream);
     }
@@ -437,9 +440,13 @@ bool DravnelApp::OnInit()
 {
     // Until the log file is open, lines go to the standard error stream (never to the
     // toolkit's message boxes) and are kept for the file. The toolkit replaces a target set
-    // before its own initialisation, so this is the first step here.
-    m_logStream = new Core::AppLog;
+    // before its own initialisation, so this is the first step here. The terminal gets only
+    // what needs the user unless every line is asked for.
+    m_logStream = new Core::AppLog(nullptr, TerminalLogLevel());
     delete wxLog::SetActiveTarget(m_logStream);
+    // The toolkit's stamp follows the locale ("%X"), which the interface language changes a
+    // moment later: one format for every line of a run.
+    wxLog::SetTimestamp("%H:%M:%S");
     m_installation = Core::ServiceInstallation::Read();
     // Every TLS peer is checked against the system's authorities and, when the installation
     // names one, a file of its own (the local stand-ins' test authority).

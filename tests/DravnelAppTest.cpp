@@ -70,6 +70,9 @@ public:
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
         env.env["DRAVNEL_HOME"] = home;
+        // The tests follow the program by its routine lines, which the terminal only gets
+        // when asked for.
+        env.env["DRAVNEL_LOG"] = "all";
         for (const auto& [name, value] : environment)
             env.env[name] = value;
         m_pid = wxExecute(argv.data(), wxEXEC_ASYNC, this, &env);
@@ -193,6 +196,41 @@ TEST_F(DravnelAppTest, FirstStartRestoresTheSettingsAndAnOrderlyEndClearsTheCras
     EXPECT_NE(std::string::npos, log.find("Cannot load program settings."));
     EXPECT_NE(std::string::npos, log.find("The program ends."));
     EXPECT_FALSE(wxFileName::Exists(File(DravnelApp::LockName)));
+}
+
+// A demo session printed hundreds of routine lines into the terminal, and their time stamps
+// changed from "17:37:09" to "05:37:10 PM" once the interface language was set.
+TEST_F(DravnelAppTest, TheTerminalGetsWhatNeedsTheUserTheFileEverythingInOneTimeFormat)
+{
+    Program program(m_home.Path(), {}, {{"DRAVNEL_LOG", ""}, {"LC_ALL", "en_US.UTF-8"}});
+    ASSERT_TRUE(WaitFor(
+        [&] { return ReadBytes(File("dravnel.log")).find(DialogShown) != std::string::npos || program.ended; },
+        30000));
+    EXPECT_TRUE(program.Logged("Error: Cannot load program settings."));
+    EXPECT_TRUE(program.Logged("Warning: Settings file was fixed and restored to default."));
+    EXPECT_FALSE(program.Logged("starts with its data in"));
+    EXPECT_FALSE(program.Logged(DialogShown));
+    EXPECT_TRUE(EndInOrder(program));
+    EXPECT_FALSE(program.Logged("The program ends."));
+
+    const std::string log = ReadBytes(File("dravnel.log"));
+    EXPECT_NE(std::string::npos, log.find("starts with its data in"));
+    EXPECT_NE(std::string::npos, log.find("The program ends."));
+    std::istringstream lines(log);
+    std::string line;
+    size_t stamped = 0;
+    while (std::getline(lines, line))
+    {
+        // A line may go on over several lines of the file; its first one carries the stamp.
+        if (line.size() < 10 || line[2] != ':' || line[5] != ':' || line[8] != ':')
+            continue;
+        ++stamped;
+        EXPECT_EQ(' ', line[9]) << line;
+        EXPECT_LT(std::stoi(line.substr(0, 2)), 24) << line;
+    }
+    EXPECT_GE(stamped, 5u);
+    EXPECT_EQ(std::string::npos, log.find(" PM: ")) << log;
+    EXPECT_EQ(std::string::npos, log.find(" AM: ")) << log;
 }
 
 TEST_F(DravnelAppTest, SecondInstanceEndsAndLeavesTheFirstAlone)
