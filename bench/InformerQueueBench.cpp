@@ -6,6 +6,7 @@
 // selection does. Prints the kept offer copies and the resident memory at each quarter of
 // the run next to the cap: both level off. Shows a window: run it under xvfb-run.
 #include "ExternalPeer.h"
+#include "ResidentMemory.h"
 #include "SiteBuilder.h"
 #include "TestHttpServer.h"
 #include "configuration/FieldInfo.h"
@@ -24,7 +25,6 @@
 
 #include <atomic>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -47,15 +47,7 @@ constexpr int Threads = 8;
 constexpr int RunSeconds = 24;
 constexpr size_t OffersPerBatch = 20;
 
-long StatusKilobytes(const std::string& field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.compare(0, field.size(), field) == 0)
-            return std::stol(line.substr(field.size()));
-    return 0;
-}
+using Dravnel::Bench::StatusKilobytes;
 
 class Owner : public UI::IInformerOwner
 {

@@ -43,13 +43,15 @@ wxArrayString SplitNames(const wxString& field)
     return names;
 }
 
-/// The default index: the field's leading number, 0 when there is none or it lies outside
-/// 0 to 100; a field that is not such a number is logged.
-size_t ReadDefaultIndex(const wxString& field, const wxString& text)
+/// The default index: the field's leading number, 0 when there is none, it lies outside 0
+/// to 100 or it points past the `names` pictures of the list (so that it always names a
+/// picture of a list that has any); a field that is not such a number is logged.
+size_t ReadDefaultIndex(const wxString& field, const wxString& text, size_t names)
 {
     long value = 0;
     const bool whole = ReadCLong(field, value);
-    const bool inRange = value >= 0 && static_cast<size_t>(value) <= g_maxDefaultIndex;
+    const bool inRange = value >= 0 && static_cast<size_t>(value) <= g_maxDefaultIndex &&
+                         (value == 0 || static_cast<size_t>(value) < names);
     if (!inRange)
         value = 0;
     if (!field.empty() && !(whole && inRange))
@@ -72,6 +74,11 @@ wxString CatalogItemImagesHandler::GetString(const CatalogItemImages& images)
             text << ',';
         text << names[i];
     }
+    // The reader drops one trailing empty name, the one that an empty field would give:
+    // a list that ends in an empty name gets a comma more, or it would lose that name and
+    // its main index could point past the list.
+    if (!names.IsEmpty() && names.Last().empty())
+        text << ',';
     return text;
 }
 
@@ -94,10 +101,10 @@ CatalogItemImages* CatalogItemImagesHandler::GetImages(const wxString& text)
         wxLogError("Incomplete image list '%s'", text);
 
     auto* images = new CatalogItemImages(folder);
-    images->SetDefaultIndex(ReadDefaultIndex(fields[0], text));
     if (count >= 2)
         images->SetCatalogImageName(fields[1]);
     images->SetRawNames(SplitNames(names));
+    images->SetDefaultIndex(ReadDefaultIndex(fields[0], text, images->GetRawNames().GetCount()));
     return images;
 }
 

@@ -1,4 +1,5 @@
 #include "imaging/ImgConvertor.h"
+
 #include "imaging/PictureFile.h"
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 #endif
 #include <mutex>
 #include <vector>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -178,11 +180,15 @@ void EnlargeInto(const wxImage& image, int w, int h, wxImage& canvas, int left, 
 // process to flush its address translations, which made scaling a photo many times slower
 // with the workers busy than alone. Such buffers are therefore kept in the heap for reuse; only far larger ones are
 // still mapped of their own, and freed heap memory goes back to the system in large steps.
+// Each worker allocates from an arena of its own, which keeps as much freed memory as the
+// step before it gives any back: a step as large as an arena (64 MB) left every worker that
+// once decoded a large picture holding some 50 MB for good, so the step stays well above a
+// photo's buffers and well below an arena.
 void KeepLargeBuffersInHeap()
 {
 #if defined(__GLIBC__)
     constexpr int MappedFrom = 32 * 1024 * 1024;
-    constexpr int ReturnedFrom = 64 * 1024 * 1024;
+    constexpr int ReturnedFrom = 16 * 1024 * 1024;
     if (mallopt(M_MMAP_THRESHOLD, MappedFrom) != 1 || mallopt(M_TRIM_THRESHOLD, ReturnedFrom) != 1)
         wxLogWarning("ImgConvertor: the allocator kept its own thresholds");
 #endif
@@ -230,8 +236,9 @@ std::unique_ptr<wxImage> ImgConvertor::Convert(const wxString& file, const wxSiz
 {
     if (m_type != ScaleToFit && m_type != CenterUnscaled)
         return nullptr;
+    PictureFile::Reservation held; // outlives the picture, until it is converted
     wxImage image;
-    PictureFile::Load(file, image, PictureFile::MaxPhotoPixels, "photo");
+    PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo");
     return Convert(image, file, size);
 }
 
@@ -353,20 +360,6 @@ bool ImgConvertor::RotateAndSave(const wxString& source, const wxString& target,
     return Save(Rotate(source, turn).get(), source, target, removeSource, type);
 }
 
-bool ImgConvertor::SaveUnscaled(const wxImage& image, const wxString& source, const wxString& target,
-                                bool removeSource, wxBitmapType type) const
-{
-    if (!image.IsOk())
-    {
-        wxLogError("ImgConvertor::Convert file:'%s' is faild", source);
-        return false;
-    }
-    if (!image.HasAlpha() && !image.HasMask())
-        return Save(&image, source, target, removeSource, type);
-    const wxImage white = OnWhite(image.Copy());
-    return Save(&white, source, target, removeSource, type);
-}
-
 // Writing goes to a unique temporary file beside the target that replaces the target only
 // when completely written; the source is deleted last. A full disk or a missing folder
 // thus loses neither the source nor an older target.
@@ -377,10 +370,14 @@ bool ImgConvertor::Save(const wxImage* picture, const wxString& source, const wx
         return false;
     const wxFileName targetName(target);
     wxString temporary;
+    // The picture goes into the file as it was made: opened again, emptied on the way, it
+    // would be written out to the disk at once when closed, though it is renamed a moment
+    // later and often deleted soon after.
+    wxFile file;
     {
         wxLogNull quiet;
-        temporary =
-            wxFileName::CreateTempFileName(wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath());
+        temporary = wxFileName::CreateTempFileName(
+            wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath(), &file);
     }
     if (temporary.empty())
     {
@@ -389,8 +386,8 @@ bool ImgConvertor::Save(const wxImage* picture, const wxString& source, const wx
     }
     bool written = false;
     {
-        wxFileOutputStream stream(temporary);
-        written = stream.IsOk() && picture->SaveFile(stream, type) && stream.Close();
+        wxFileOutputStream stream(file);
+        written = stream.IsOk() && picture->SaveFile(stream, type) && stream.Close() && file.Close();
     }
     if (!written || !wxRenameFile(temporary, target, true))
     {

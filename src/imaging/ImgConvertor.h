@@ -59,10 +59,6 @@ public:
                         wxBitmapType type) const;
     bool RotateAndSave(const wxString& source, const wxString& target, int turn, bool removeSource,
                        wxBitmapType type) const;
-    /// Writes the picture at its own size, transparent parts on white, as ConvertAndSave
-    /// writes a converted one; false when the image is not valid (logged) or not written.
-    bool SaveUnscaled(const wxImage& image, const wxString& source, const wxString& target, bool removeSource,
-                      wxBitmapType type) const;
 
 private:
     ImgConvertor() = default;

@@ -40,8 +40,9 @@ unsigned char GetLightingValue(const wxColour& colour)
 bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, bool darkIsInk, int lightLevel)
 {
     Clear();
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "phone picture"))
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "phone picture"))
         return false;
     LoadFromImage(image, darkIsInk, lightLevel);
     return true;
@@ -60,8 +61,9 @@ void SimpleOCRPicture::LoadFromImage(const wxImage& image, bool darkIsInk, int l
 bool SimpleOCRPicture::LoadFromBitmap(const wxString& file, const wxColour& inkColour)
 {
     Clear();
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "phone picture", wxBITMAP_TYPE_BMP))
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "phone picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
                   [&inkColour](unsigned char r, unsigned char g, unsigned char b)
@@ -88,8 +90,9 @@ bool SimpleOCRPicture::Draw(wxDC* target, int x, int y, const wxColour& ink, con
 bool SimpleOCRMask::LoadFromBitmap(const wxString& file)
 {
     Clear();
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhonePixels, "mask picture", wxBITMAP_TYPE_BMP))
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhonePixels, "mask picture", wxBITMAP_TYPE_BMP))
         return false;
     FillFromImage(*this, image,
                   [](unsigned char r, unsigned char g, unsigned char b) { return r == 255 && g == 255 && b == 255; });

@@ -1,10 +1,6 @@
 #include "imaging/PictureFile.h"
 
-#include <wx/ffile.h>
-#include <wx/image.h>
-#include <wx/log.h>
-#include <wx/wfstream.h>
-
+#include <algorithm>
 #include <condition_variable>
 #include <csetjmp>
 #include <cstdio>
@@ -12,6 +8,10 @@
 #include <jpeglib.h>
 #include <mutex>
 #include <png.h>
+#include <wx/ffile.h>
+#include <wx/image.h>
+#include <wx/log.h>
+#include <wx/wfstream.h>
 
 namespace Dravnel::Core
 {
@@ -27,6 +27,11 @@ struct Header
     uint64_t width = 0;
     uint64_t height = 0;
     uint64_t decoded = 0;
+    /// The scans of a JPEG; 0 for other types.
+    unsigned scans = 0;
+    /// The coefficients a JPEG of several scans keeps for the whole picture until its last
+    /// scan is read, in bytes; 0 for other types.
+    uint64_t coefficientBytes = 0;
 };
 
 bool ReadBytes(FILE* file, unsigned char* bytes, size_t count) { return std::fread(bytes, 1, count, file) == count; }
@@ -64,6 +69,80 @@ void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(
 
 void JpegQuiet(j_common_ptr, int) {}
 
+/// Bytes of an open file read in blocks, for walking a whole file byte by byte.
+class ByteReader
+{
+public:
+    explicit ByteReader(FILE* file) : m_file(file) {}
+
+    /// The next byte, or EOF at the end.
+    int Next()
+    {
+        if (m_at == m_end)
+        {
+            m_at = 0;
+            m_end = std::fread(m_buffer, 1, sizeof m_buffer, m_file);
+            if (m_end == 0)
+                return EOF;
+        }
+        return m_buffer[m_at++];
+    }
+    /// Passes over `count` bytes; false when the file ends first.
+    bool Skip(size_t count)
+    {
+        const size_t buffered = m_end - m_at;
+        if (count <= buffered)
+        {
+            m_at += count;
+            return true;
+        }
+        m_at = m_end;
+        return std::fseek(m_file, static_cast<long>(count - buffered), SEEK_CUR) == 0;
+    }
+
+private:
+    FILE* m_file;
+    unsigned char m_buffer[1 << 16];
+    size_t m_at = 0;
+    size_t m_end = 0;
+};
+
+// The scans of a JPEG are counted by walking its markers, as libjpeg finds them, without
+// decoding anything: segments are passed over by their length, and after a scan's header
+// its entropy-coded data up to the next marker (in the data, 0xFF 0x00 stands for the byte
+// 0xFF and 0xFF 0xD0 to 0xD7 are restart markers). The walk ends at the end of the picture
+// or of the file.
+unsigned CountJpegScans(FILE* file)
+{
+    std::rewind(file);
+    ByteReader bytes(file);
+    unsigned scans = 0;
+    int byte = bytes.Next();
+    for (;;)
+    {
+        while (byte != EOF && byte != 0xFF)
+            byte = bytes.Next();
+        while (byte == 0xFF) // a marker, after any fill bytes
+            byte = bytes.Next();
+        if (byte == EOF || byte == 0xD9)
+            return scans;
+        const int marker = byte;
+        byte = bytes.Next();
+        const bool standalone = marker == 0x00 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8);
+        if (standalone)
+            continue;
+        const int low = bytes.Next();
+        if (byte == EOF || low == EOF)
+            return scans;
+        const int length = (byte << 8) | low;
+        if (marker == 0xDA)
+            ++scans;
+        if (length < 2 || !bytes.Skip(static_cast<size_t>(length - 2)))
+            return scans;
+        byte = bytes.Next();
+    }
+}
+
 bool JpegHeader(FILE* file, Header& header)
 {
     jpeg_decompress_struct info;
@@ -81,7 +160,21 @@ bool JpegHeader(FILE* file, Header& header)
     const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
     header.width = info.image_width;
     header.height = info.image_height;
+    // With several scans the decoder keeps every component's coefficients, two bytes for
+    // each of its samples, until the last scan has been read.
+    if (read && jpeg_has_multiple_scans(&info) && info.max_h_samp_factor > 0 && info.max_v_samp_factor > 0)
+    {
+        const uint64_t pixels = header.width * header.height;
+        const uint64_t full = uint64_t(info.max_h_samp_factor) * info.max_v_samp_factor;
+        for (int i = 0; i < info.num_components; ++i)
+        {
+            const jpeg_component_info& component = info.comp_info[i];
+            header.coefficientBytes += 2 * pixels * uint64_t(component.h_samp_factor) * component.v_samp_factor / full;
+        }
+    }
     jpeg_destroy_decompress(&info);
+    if (read)
+        header.scans = CountJpegScans(file);
     return read;
 }
 
@@ -195,29 +288,89 @@ bool ReadHeader(wxFFile& file, Header& header)
     return read;
 }
 
-/// Lets `PictureFile::MaxDecodes` decodes run at once; the others wait their turn.
+/// The bytes a picture takes from the start of its decoding to the end of its scaling, on
+/// the high side. wx's PNG decoder reads every row at four bytes a pixel before it makes
+/// the picture's three bytes and its transparency; scaling a picture with transparency
+/// copies it once more. A GIF's decoder first holds a byte for every pixel of every frame,
+/// a JPEG of several scans its coefficients.
+uint64_t BytesInFlight(const Header& header)
+{
+    constexpr uint64_t PerPixel = 8;
+    uint64_t bytes = header.width * header.height * PerPixel + header.coefficientBytes;
+    if (header.type == wxBITMAP_TYPE_GIF)
+        bytes += header.decoded;
+    return bytes;
+}
+
+/// Lets `PictureFile::MaxDecodes` decodes run at once and holds the reservations of
+/// decoded pictures within `PictureFile::MaxBytesInFlight` bytes, served in the order they
+/// were asked for (a picture larger than the others is not passed over for ever); the
+/// others wait their turn.
 class DecodeGate
 {
 public:
-    void Enter()
+    void Reserve(uint64_t bytes)
     {
         std::unique_lock<std::mutex> lock(m_lock);
-        m_free.wait(lock, [this] { return m_running < PictureFile::MaxDecodes; });
-        ++m_running;
+        const uint64_t ticket = m_nextTicket++;
+        ++m_waiting;
+        m_changed.wait(
+            lock,
+            [&] { return ticket == m_serving && (m_held == 0 || m_held + bytes <= PictureFile::MaxBytesInFlight); });
+        --m_waiting;
+        ++m_serving;
+        m_held += bytes;
+        m_peak = std::max(m_peak, m_held);
+        lock.unlock();
+        m_changed.notify_all(); // the next in turn may fit as well
     }
-    void Leave()
+    void Give(uint64_t bytes)
     {
         {
             std::lock_guard<std::mutex> lock(m_lock);
-            --m_running;
+            m_held -= bytes;
         }
-        m_free.notify_one();
+        m_changed.notify_all();
+    }
+    void EnterDecode()
+    {
+        std::unique_lock<std::mutex> lock(m_lock);
+        m_changed.wait(lock, [this] { return m_decoding < PictureFile::MaxDecodes; });
+        ++m_decoding;
+    }
+    void LeaveDecode()
+    {
+        {
+            std::lock_guard<std::mutex> lock(m_lock);
+            --m_decoding;
+        }
+        m_changed.notify_all();
+    }
+    PictureFile::Accounting Get()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        PictureFile::Accounting accounting;
+        accounting.held = m_held;
+        accounting.peak = m_peak;
+        accounting.waiting = m_waiting;
+        accounting.decoding = m_decoding;
+        return accounting;
+    }
+    void ResetPeak()
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        m_peak = m_held;
     }
 
 private:
     std::mutex m_lock;
-    std::condition_variable m_free;
-    int m_running = 0;
+    std::condition_variable m_changed;
+    uint64_t m_held = 0;
+    uint64_t m_peak = 0;
+    uint64_t m_nextTicket = 0;
+    uint64_t m_serving = 0;
+    int m_waiting = 0;
+    int m_decoding = 0;
 };
 
 DecodeGate& Gate()
@@ -229,8 +382,8 @@ DecodeGate& Gate()
 /// One decode's place in the gate, for as long as it lives.
 struct DecodeTurn
 {
-    DecodeTurn() { Gate().Enter(); }
-    ~DecodeTurn() { Gate().Leave(); }
+    DecodeTurn() { Gate().EnterDecode(); }
+    ~DecodeTurn() { Gate().LeaveDecode(); }
     DecodeTurn(const DecodeTurn&) = delete;
     DecodeTurn& operator=(const DecodeTurn&) = delete;
 };
@@ -253,9 +406,19 @@ bool PictureFile::ReadSize(const wxString& name, wxSize& size)
     return true;
 }
 
-bool PictureFile::Load(const wxString& name, wxImage& image, uint64_t maxPixels, const char* what, wxBitmapType type)
+void PictureFile::Reservation::Release()
+{
+    if (m_bytes == 0)
+        return;
+    Gate().Give(m_bytes);
+    m_bytes = 0;
+}
+
+bool PictureFile::Load(const wxString& name, wxImage& image, Reservation& held, uint64_t maxPixels, const char* what,
+                       wxBitmapType type)
 {
     image = wxImage();
+    held.Release();
     wxFFile file;
     Header header;
     if (!Open(name, file) || !ReadHeader(file, header) || (type != wxBITMAP_TYPE_ANY && header.type != type))
@@ -268,6 +431,16 @@ bool PictureFile::Load(const wxString& name, wxImage& image, uint64_t maxPixels,
                    static_cast<unsigned long long>(header.decoded), static_cast<unsigned long long>(maxPixels));
         return false;
     }
+    if (header.scans > MaxJpegScans)
+    {
+        wxLogError("Refused the %s '%s' of %llu x %llu pixels in %u scans: the limit is %u scans", what, name,
+                   static_cast<unsigned long long>(header.width), static_cast<unsigned long long>(header.height),
+                   header.scans, MaxJpegScans);
+        return false;
+    }
+    const uint64_t bytes = BytesInFlight(header);
+    Gate().Reserve(bytes);
+    held.m_bytes = bytes;
     bool loaded = false;
     {
         const DecodeTurn turn;
@@ -278,9 +451,14 @@ bool PictureFile::Load(const wxString& name, wxImage& image, uint64_t maxPixels,
     if (!loaded || !image.IsOk())
     {
         image = wxImage();
+        held.Release();
         return false;
     }
     return true;
 }
+
+PictureFile::Accounting PictureFile::GetAccounting() { return Gate().Get(); }
+
+void PictureFile::ResetPeak() { Gate().ResetPeak(); }
 
 } // namespace Dravnel::Core

@@ -17,9 +17,18 @@ namespace Dravnel::Core
 /// it would take that memory and seconds of processor time for a picture nobody needs.
 /// The size is read first through the format's own library (PNG, JPEG) or from the format's
 /// fixed header fields (GIF, every frame included, and BMP); a picture above the caller's
-/// pixel limit is refused and logged with its size, and one of another type is not read. Decodes of any
-/// caller pass through one gate that lets `MaxDecodes` run at once, so that many download
-/// workers together stay within a known amount of memory.
+/// pixel limit is refused and logged with its size, and one of another type is not read.
+/// A JPEG is refused too when it holds more than `MaxJpegScans` scans: the decoder goes over
+/// the whole picture once a scan, so a file of thousands of scans keeps a decode busy for
+/// seconds.
+///
+/// Decodes of any caller pass through one gate that lets `MaxDecodes` run at once and
+/// bounds the memory of decoded pictures: each picture reserves, before it is decoded, the
+/// bytes its decoding and scaling take at most, and holds them until its caller lets the
+/// picture go. Reservations are served in the order they were asked for, as long as the
+/// bytes held stay within `MaxBytesInFlight`; a picture larger than that alone waits until
+/// nothing else is held. So many download workers together stay within a known amount of
+/// memory, however large the pictures a site sends.
 ///
 /// Static operations only; any thread may call them.
 class PictureFile
@@ -31,6 +40,44 @@ public:
     static constexpr uint64_t MaxPhonePixels = 250000;
     /// Pictures decoded at the same moment in the whole process.
     static constexpr int MaxDecodes = 4;
+    /// Bytes that the decoded pictures of the whole process hold at once, their decoders'
+    /// buffers and the copies made while they are scaled included.
+    static constexpr uint64_t MaxBytesInFlight = uint64_t(256) << 20;
+    /// Most scans read of a JPEG; encoders write one for a baseline picture and about ten
+    /// for a progressive one.
+    static constexpr unsigned MaxJpegScans = 100;
+
+    /// A decoded picture's share of the bytes in flight: taken by `Load` before it decodes,
+    /// given back when the reservation is destroyed or released. The caller keeps it for
+    /// as long as it holds the picture, or a full-size copy of it (declared before the
+    /// picture, it outlives it). A thread holds one reservation at a time: asking for a
+    /// second while holding one may wait for itself.
+    class Reservation
+    {
+    public:
+        Reservation() = default;
+        ~Reservation() { Release(); }
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+
+        /// The bytes reserved; 0 when nothing is.
+        uint64_t Bytes() const { return m_bytes; }
+        /// Gives the bytes back now.
+        void Release();
+
+    private:
+        friend class PictureFile;
+        uint64_t m_bytes = 0;
+    };
+
+    /// The state of the gate at one moment, for tests and figures.
+    struct Accounting
+    {
+        uint64_t held = 0; ///< bytes reserved now
+        uint64_t peak = 0; ///< most bytes reserved at once since the start or `ResetPeak`
+        int waiting = 0;   ///< reservations waiting for bytes
+        int decoding = 0;  ///< decodes running
+    };
 
     PictureFile() = delete;
 
@@ -39,14 +86,21 @@ public:
     static bool ReadSize(const wxString& file, wxSize& size);
 
     /// Decodes the file into image when its header declares at most maxPixels pixels
-    /// (for a GIF: the pixels of all its frames together); image is left invalid otherwise.
-    /// A picture refused for its size is logged quoting the file and the size, `what`
-    /// naming it ("photo", "phone picture"). A file that cannot be opened, is of no type
-    /// read (a type other than wxBITMAP_TYPE_ANY admits that type only) or cannot be
-    /// decoded gives false without a message: the caller says what failed, as for any
-    /// picture that cannot be loaded.
-    static bool Load(const wxString& file, wxImage& image, uint64_t maxPixels, const char* what,
+    /// (for a GIF: the pixels of all its frames together) and, for a JPEG, at most
+    /// `MaxJpegScans` scans; image is left invalid otherwise. `held` is given the picture's
+    /// reservation (whatever it held before is released first) and keeps it while the
+    /// picture is decoded; it is empty again when no picture was made. A picture refused
+    /// for its size or its scans is logged quoting the file and the figure, `what` naming
+    /// it ("photo", "phone picture"). A file that cannot be opened, is of no type read (a
+    /// type other than wxBITMAP_TYPE_ANY admits that type only) or cannot be decoded gives
+    /// false without a message: the caller says what failed, as for any picture that
+    /// cannot be loaded.
+    static bool Load(const wxString& file, wxImage& image, Reservation& held, uint64_t maxPixels, const char* what,
                      wxBitmapType type = wxBITMAP_TYPE_ANY);
+
+    static Accounting GetAccounting();
+    /// Starts the peak of `GetAccounting` again from the bytes held now.
+    static void ResetPeak();
 };
 
 } // namespace Dravnel::Core

@@ -1,6 +1,8 @@
 #include "imaging/PictureHandlers.h"
 
+#include <cstdint>
 #include <cstring>
+#include <vector>
 #include <wx/image.h>
 #include <wx/imaggif.h>
 #include <wx/log.h>
@@ -67,6 +69,100 @@ bool SkipSubBlocks(const unsigned char* data, size_t size, size_t& at)
     return false;
 }
 
+/// The bits of an image's LZW codes, read across its data sub-blocks from `at` as wx's
+/// decoder reads them: a sub-block of length 0, or one cut off by the end of the data,
+/// ends the codes.
+class LzwCodes
+{
+public:
+    LzwCodes(const unsigned char* data, size_t size, size_t at) : m_data(data), m_size(size), m_at(at) {}
+
+    /// The next code of `bits` bits; false when the codes have ended.
+    bool Next(int bits, unsigned& code)
+    {
+        while (m_count < bits)
+        {
+            if (m_blockLeft == 0)
+            {
+                if (m_at >= m_size)
+                    return false;
+                m_blockLeft = m_data[m_at++];
+                if (m_blockLeft == 0 || m_at + m_blockLeft > m_size)
+                    return false;
+            }
+            m_bits |= uint32_t(m_data[m_at++]) << m_count;
+            m_count += 8;
+            --m_blockLeft;
+        }
+        code = m_bits & ((1u << bits) - 1);
+        m_bits >>= bits;
+        m_count -= bits;
+        return true;
+    }
+
+private:
+    const unsigned char* m_data;
+    size_t m_size;
+    size_t m_at;
+    size_t m_blockLeft = 0;
+    uint32_t m_bits = 0;
+    int m_count = 0;
+};
+
+/// Whether wx's decoder reads the LZW data of an image of `pixels` pixels that starts at
+/// `at` (after the code size byte) without failing. The decoder leaks the image's pixels
+/// and palette when it fails, so every way it fails is refused here first: a code that is
+/// neither in the table nor the one about to be added (its stack of a code's string then
+/// follows undefined entries until it overflows), and a code that would add to a table that
+/// is full without a clear code. Codes after the end code, or after the image's last pixel,
+/// are not read by the decoder and not looked at.
+bool IsDecodableLzw(const unsigned char* data, size_t size, size_t at, unsigned codeSize, uint64_t pixels,
+                    wxString& reason)
+{
+    constexpr unsigned MaxBits = 12;
+    const unsigned clear = 1u << codeSize;
+    const unsigned end = clear + 1;
+    std::vector<uint32_t> lengths(size_t(1) << MaxBits, 1); // of each code's string
+    unsigned bits = codeSize + 1;
+    unsigned next = clear + 2;
+    int last = -1;
+    uint64_t decoded = 0;
+    LzwCodes codes(data, size, at);
+    unsigned code = 0;
+    while (decoded < pixels && codes.Next(static_cast<int>(bits), code) && code != end)
+    {
+        if (code == clear)
+        {
+            bits = codeSize + 1;
+            next = clear + 2;
+            last = -1;
+            continue;
+        }
+        const bool known = code < clear || (code > end && code < next);
+        if (!known && !(code == next && last >= 0))
+        {
+            reason = wxString::Format("an image's LZW code %u is not in its table of %u codes", code, next);
+            return false;
+        }
+        const uint32_t length = known ? lengths[code] : lengths[static_cast<size_t>(last)] + 1;
+        if (last >= 0)
+        {
+            if (next >= (1u << MaxBits))
+            {
+                reason = "an image's LZW table is full and not cleared";
+                return false;
+            }
+            lengths[next] = lengths[static_cast<size_t>(last)] + 1;
+            ++next;
+            if (next == (1u << bits) && bits < MaxBits)
+                ++bits;
+        }
+        decoded += length;
+        last = static_cast<int>(code);
+    }
+    return true;
+}
+
 } // namespace
 
 bool PictureHandlers::IsWellFormedGif(const unsigned char* data, size_t size, wxString& reason)
@@ -131,6 +227,8 @@ bool PictureHandlers::IsWellFormedGif(const unsigned char* data, size_t size, wx
                 return false;
             }
             ++at;
+            if (!IsDecodableLzw(data, size, at, codeSize, uint64_t(width) * height, reason))
+                return false;
             complete = SkipSubBlocks(data, size, at);
         }
         else

@@ -52,13 +52,18 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ImageListCase{"1;;F;a,b", 1, "", "F", {"a", "b"}, false}, ImageListCase{"0;;F;", 0, "", "F", {}, false},
         ImageListCase{"250;p;F;a,,b", 0, "p", "F", {"a", "", "b"}, true}, ImageListCase{";", 0, "", "", {}, false},
-        ImageListCase{"", 0, "", "", {}, false}, ImageListCase{"100;;F;a", 100, "", "F", {"a"}, false},
-        ImageListCase{"-1;;F;a", 0, "", "F", {"a"}, true}, ImageListCase{"2x;;F;a", 2, "", "F", {"a"}, true},
+        ImageListCase{"", 0, "", "", {}, false}, ImageListCase{"-1;;F;a", 0, "", "F", {"a"}, true},
+        ImageListCase{"2x;;F;a,b,c", 2, "", "F", {"a", "b", "c"}, true},
         ImageListCase{"0;;F;a,", 0, "", "F", {"a"}, false}, ImageListCase{"0;;F;,a", 0, "", "F", {"", "a"}, false},
+        // A trailing empty name is written with a comma more than the reader drops.
+        ImageListCase{"1;a;b;x.jpg,,", 1, "a", "b", {"x.jpg", ""}, false},
+        // A default index past the list names the first picture.
+        ImageListCase{"100;;F;a", 0, "", "F", {"a"}, true}, ImageListCase{"2;;F;a,b", 0, "", "F", {"a", "b"}, true},
+        ImageListCase{"1;;F;", 0, "", "F", {}, true},
         // A folder with ";" in it is read back whole.
         ImageListCase{"1;p;/home/a;b/imgs/;x,y", 1, "p", "/home/a;b/imgs/", {"x", "y"}, false},
         // Truncated texts give what they hold.
-        ImageListCase{"1;;F", 1, "", "F", {}, true}, ImageListCase{"3", 3, "", "", {}, true},
+        ImageListCase{"1;;F", 0, "", "F", {}, true}, ImageListCase{"3", 0, "", "", {}, true},
         ImageListCase{"abc;;F;a", 0, "", "F", {"a"}, true}));
 
 TEST(CatalogItemImagesHandler, WritesTheStoredLayout)
@@ -74,6 +79,32 @@ TEST(CatalogItemImagesHandler, WritesTheStoredLayout)
     EXPECT_EQ("2;p;/data/imgs/;a,,b", CatalogItemImagesHandler::GetString(*images));
 }
 
+// Regression: a list whose last name was empty lost that name at every write ("x.jpg,,"
+// read back as "x.jpg," and then as "x.jpg"), its main index then pointing past the list.
+TEST(CatalogItemImagesHandler, WrittenTextsReadBackToTheSameList)
+{
+    const struct
+    {
+        const char* text;
+        const char* written;
+    } cases[] = {
+        {"1;a;b;x.jpg,,", "1;a;b;x.jpg,,"}, {"0;;F;,", "0;;F;,"},      {"2;;F;,,,", "2;;F;,,,"},
+        {"1;;F;a,,b", "1;;F;a,,b"},         {"0;;F;a,", "0;;F;a"},     {"0;;F;", "0;;F;"},
+        {"1;p;/a;b/;x,", "0;p;/a;b/;x"},    {"5;;F;a,b,", "0;;F;a,b"},
+    };
+    for (const auto& c : cases)
+    {
+        LogCapture log;
+        const std::unique_ptr<CatalogItemImages> images(CatalogItemImagesHandler::GetImages(c.text));
+        const wxString written = CatalogItemImagesHandler::GetString(*images);
+        EXPECT_EQ(wxString(c.written), written) << c.text;
+        const std::unique_ptr<CatalogItemImages> again(CatalogItemImagesHandler::GetImages(written));
+        EXPECT_EQ(Names(*images), Names(*again)) << c.text;
+        EXPECT_EQ(images->GetDefault(), again->GetDefault()) << c.text;
+        EXPECT_EQ(written, CatalogItemImagesHandler::GetString(*again)) << c.text;
+    }
+}
+
 TEST(CatalogItemImagesHandler, MalformedTextsNeverFail)
 {
     std::mt19937 random(5);
@@ -87,6 +118,10 @@ TEST(CatalogItemImagesHandler, MalformedTextsNeverFail)
         std::unique_ptr<CatalogItemImages> images(CatalogItemImagesHandler::GetImages(text));
         ASSERT_TRUE(images);
         EXPECT_LE(images->GetDefault(), 100u);
+        EXPECT_TRUE(images->GetDefault() == 0 || images->GetDefault() < images->GetRawNames().GetCount()) << text;
+        const wxString written = CatalogItemImagesHandler::GetString(*images);
+        const std::unique_ptr<CatalogItemImages> again(CatalogItemImagesHandler::GetImages(written));
+        EXPECT_EQ(written, CatalogItemImagesHandler::GetString(*again)) << text;
         images->GetDefaultImage(CatalogItemImages::IMAGE_FULL, false);
         EXPECT_TRUE(!images->IsExistImages() || images->GetDefault() < images->GetRawNames().GetCount());
     }

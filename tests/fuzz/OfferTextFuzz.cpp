@@ -1,7 +1,8 @@
 // Drives the readers of the texts stored with an offer (its detail information, in the
 // stored text and the XML form, and its picture list) with arbitrary bytes. The texts come
 // from the database, which pages nobody here controls filled; whatever reads must also
-// write back and read again to the same text.
+// write back and read again to the same text, and a picture list's main index must name one
+// of its pictures.
 #include "FuzzSupport.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -51,6 +52,9 @@ void ReadImageList(const Dravnel::Test::FuzzInput& input)
 {
     const wxString text = wxString::FromUTF8(input.text.data(), input.text.size());
     const std::unique_ptr<CatalogItemImages> images(CatalogItemImagesHandler::GetImages(text));
+    const size_t index = images->GetDefault();
+    if (index != 0 && index >= images->GetRawNames().GetCount())
+        std::abort();
     const wxString written = CatalogItemImagesHandler::GetString(*images);
     const std::unique_ptr<CatalogItemImages> again(CatalogItemImagesHandler::GetImages(written));
     if (CatalogItemImagesHandler::GetString(*again) != written)

@@ -4,10 +4,17 @@
 #include "imaging/ImgConvertor.h"
 #include "support/HugePictures.h"
 #include "support/LogCapture.h"
+#include "support/ProgressiveJpeg.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <thread>
+#include <utility>
+#include <vector>
 #include <wx/image.h>
 
 using namespace Dravnel::Core;
@@ -96,14 +103,15 @@ TEST_F(PictureFileTest, TheLimitCountsPixelsAndAGifsFramesTogether)
     const wxString fits = Save("fits.png", wxImage(40, 25), wxBITMAP_TYPE_PNG);
     const wxString above = Save("above.png", wxImage(41, 25), wxBITMAP_TYPE_PNG);
     wxImage image;
-    EXPECT_TRUE(PictureFile::Load(fits, image, 1000, "photo"));
+    PictureFile::Reservation held;
+    EXPECT_TRUE(PictureFile::Load(fits, image, held, 1000, "photo"));
     EXPECT_EQ(wxSize(40, 25), image.GetSize());
     LogCapture log;
-    EXPECT_FALSE(PictureFile::Load(above, image, 1000, "photo"));
+    EXPECT_FALSE(PictureFile::Load(above, image, held, 1000, "photo"));
     EXPECT_FALSE(image.IsOk());
     EXPECT_TRUE(log.Contains("41 x 25")) << (log.Texts().empty() ? wxString() : log.Texts()[0]);
     // A type asked for refuses others.
-    EXPECT_FALSE(PictureFile::Load(fits, image, 1000, "mask picture", wxBITMAP_TYPE_BMP));
+    EXPECT_FALSE(PictureFile::Load(fits, image, held, 1000, "mask picture", wxBITMAP_TYPE_BMP));
 
     // Two frames of 20 x 20 on a screen of 20 x 20: 1200 pixels decoded (each frame counts
     // at least 1024), above a limit of 1000 that the screen alone would meet.
@@ -113,8 +121,8 @@ TEST_F(PictureFileTest, TheLimitCountsPixelsAndAGifsFramesTogether)
     const wxString frames = Write("frames.gif", gif);
     wxSize size;
     ASSERT_TRUE(PictureFile::ReadSize(frames, size));
-    EXPECT_FALSE(PictureFile::Load(frames, image, 1000, "photo"));
-    EXPECT_TRUE(PictureFile::Load(frames, image, 100000, "photo"));
+    EXPECT_FALSE(PictureFile::Load(frames, image, held, 1000, "photo"));
+    EXPECT_TRUE(PictureFile::Load(frames, image, held, 100000, "photo"));
 }
 
 // The decompression bomb: a small file whose header declares 20000 x 20000 pixels (1.2 GB
@@ -129,7 +137,7 @@ TEST_F(PictureFileTest, PhotosDeclaringHugeSizesAreRefusedUndecoded)
         LogCapture log;
         EXPECT_EQ(nullptr, ImgConvertor::GetInstance()->Convert(file, wxSize(98, 76))) << bomb.name;
         EXPECT_FALSE(ImgConvertor::GetInstance()->ConvertAndSave(file, dir.File("S.jpg"), wxSize(98, 76), true,
-                                                                  wxBITMAP_TYPE_JPEG))
+                                                                 wxBITMAP_TYPE_JPEG))
             << bomb.name;
         EXPECT_FALSE(wxFileExists(dir.File("S.jpg"))) << bomb.name;
         EXPECT_TRUE(log.Contains("20000 x 20000")) << bomb.name;
@@ -151,4 +159,128 @@ TEST_F(PictureFileTest, PhonePicturesHaveAMuchSmallerLimit)
                                  Write(bombs[1].name, bombs[1].bytes())})
         EXPECT_FALSE(picture.LoadFromBitmap(file, true, 127)) << file;
     EXPECT_TRUE(log.Contains("2000 x 200"));
+}
+
+// Regression: a progressive JPEG of thousands of scans kept a decode busy for seconds
+// (5000 x 5000 in 2090 scans: 11.8 s). One of more scans than the limit is refused
+// undecoded on the photo, list-picture and phone-picture paths, and the refusal quotes
+// its scans.
+TEST_F(PictureFileTest, JpegsOfMoreScansThanTheLimitAreRefusedUndecoded)
+{
+    const int limit = static_cast<int>(PictureFile::MaxJpegScans);
+    const struct
+    {
+        int scans;
+        bool read;
+    } cases[] = {{1, true}, {10, true}, {limit, true}, {limit + 1, false}, {ProgressiveJpeg::MaxScans, false}};
+    for (const auto& c : cases)
+    {
+        const wxString file = Write(wxString::Format("scans%d.jpg", c.scans), ProgressiveJpeg::Make(64, 48, c.scans));
+        LogCapture log;
+        wxImage image;
+        PictureFile::Reservation held;
+        EXPECT_EQ(c.read, PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo")) << c.scans;
+        EXPECT_EQ(c.read ? wxSize(64, 48) : wxDefaultSize, image.IsOk() ? image.GetSize() : wxDefaultSize);
+        EXPECT_EQ(c.read, ImgConvertor::GetInstance()->Convert(file, wxSize(98, 76)) != nullptr) << c.scans;
+        SimpleOCRPicture phone;
+        EXPECT_EQ(c.read, phone.LoadFromBitmap(file, true, 127)) << c.scans;
+        const wxString refusal =
+            wxString::Format("of 64 x 48 pixels in %d scans: the limit is %d scans", c.scans, limit);
+        // Each of the three paths tells its refusal.
+        const std::vector<wxString> lines = log.Texts();
+        EXPECT_EQ(c.read ? 0 : 3, std::count_if(lines.begin(), lines.end(),
+                                                [&](const wxString& line) { return line.Contains(refusal); }))
+            << c.scans;
+    }
+}
+
+namespace
+{
+
+/// Waits until the gate's accounting meets the condition; false after ten seconds.
+bool AccountingComesTo(const std::function<bool(const PictureFile::Accounting&)>& condition)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!condition(PictureFile::GetAccounting()))
+    {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return true;
+}
+
+} // namespace
+
+// Regression: the gate bounded the decodes running at once, not the pictures held after
+// their decode while they were scaled: a page of pictures just under the pixel limit took
+// the program to 1.93 GB. A decoded picture holds its bytes until its holder lets it go,
+// and a decode that would take the bytes held past the budget waits until it fits.
+TEST_F(PictureFileTest, DecodedPicturesHoldTheirBytesUntilLetGoAndOthersWaitForTheBudget)
+{
+    // 3000 x 3000: 9 megapixels, some 72 MB while decoded and scaled; three fit the
+    // budget, four do not.
+    const wxString file = Write("big.png", HugePictures::Png(3000, 3000));
+    ASSERT_EQ(0u, PictureFile::GetAccounting().held);
+    wxImage images[3];
+    PictureFile::Reservation held[3];
+    uint64_t total = 0;
+    for (int i = 0; i < 3; ++i)
+    {
+        ASSERT_TRUE(PictureFile::Load(file, images[i], held[i], PictureFile::MaxPhotoPixels, "photo"));
+        EXPECT_GE(held[i].Bytes(), uint64_t(3000) * 3000 * 4);
+        total += held[i].Bytes();
+    }
+    ASSERT_LE(total, PictureFile::MaxBytesInFlight);
+    ASSERT_GT(total + held[0].Bytes(), PictureFile::MaxBytesInFlight);
+    EXPECT_EQ(total, PictureFile::GetAccounting().held);
+
+    std::atomic<bool> done{false};
+    std::thread fourth(
+        [&done, path = wxString(file.wc_str())]
+        {
+            PictureFile::Reservation mine;
+            wxImage image;
+            done = PictureFile::Load(path, image, mine, PictureFile::MaxPhotoPixels, "photo");
+        });
+    EXPECT_TRUE(AccountingComesTo([](const PictureFile::Accounting& a) { return a.waiting == 1; }));
+    EXPECT_FALSE(done);
+    images[0] = wxImage();
+    held[0].Release();
+    fourth.join();
+    EXPECT_TRUE(done);
+    EXPECT_LE(PictureFile::GetAccounting().peak, PictureFile::MaxBytesInFlight);
+    for (PictureFile::Reservation& reservation : held)
+        reservation.Release();
+    EXPECT_EQ(0u, PictureFile::GetAccounting().held);
+}
+
+// Many workers converting large pictures at once (the list pictures of a page) stay within
+// the budget together, and give every byte back.
+TEST_F(PictureFileTest, WorkersConvertingLargePicturesStayWithinTheBudget)
+{
+    const wxString file = Write("big.png", HugePictures::Png(3000, 3000));
+    // Each worker has strings of its own, as download workers do: a wxString caches its
+    // conversion to bytes, which several threads would write at once.
+    std::vector<std::pair<wxString, wxString>> jobs;
+    for (int i = 0; i < 8; ++i)
+        jobs.emplace_back(wxString(file.wc_str()), dir.File(wxString::Format("S%d.jpg", i)));
+    PictureFile::ResetPeak();
+    std::vector<std::thread> workers;
+    std::atomic<int> made{0};
+    for (const auto& job : jobs)
+        workers.emplace_back(
+            [&made, &job]
+            {
+                made += ImgConvertor::GetInstance()->ConvertAndSave(job.first, job.second, wxSize(98, 76), false,
+                                                                    wxBITMAP_TYPE_JPEG);
+            });
+    for (std::thread& worker : workers)
+        worker.join();
+    EXPECT_EQ(8, made);
+    const PictureFile::Accounting accounting = PictureFile::GetAccounting();
+    EXPECT_LE(accounting.peak, PictureFile::MaxBytesInFlight);
+    EXPECT_GE(accounting.peak, uint64_t(3000) * 3000 * 4);
+    EXPECT_EQ(0u, accounting.held);
+    EXPECT_EQ(0, accounting.waiting);
 }

@@ -58,9 +58,11 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
         return true;
     }
 
-    // One decoded image serves the three sizes.
+    // One decoded image serves the three sizes; its share of the decoding budget is held
+    // until the last of them is made.
+    PictureFile::Reservation held; // outlives the picture
     wxImage image;
-    if (!PictureFile::Load(file, image, PictureFile::MaxPhotoPixels, "photo"))
+    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo"))
     {
         wxLogError("Cannot read the picture '%s'", file);
         wxRemoveFile(file);
@@ -73,13 +75,10 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
     {
         picture = GetImageFileName(size, file);
         const bool last = size == CatalogItemImages::IMAGE_SMALL;
-        const wxSize target = CatalogItemImages::GetImageSize(size);
-        // A photo that fits the full size is kept as it is: enlarged it would show no more,
-        // cost several times the work of the two smaller pictures and fill the disk.
-        const bool asItIs = size == CatalogItemImages::IMAGE_FULL && image.GetWidth() <= target.GetWidth() &&
-                            image.GetHeight() <= target.GetHeight();
-        const bool saved = asItIs ? convertor.SaveUnscaled(image, file, picture, last, wxBITMAP_TYPE_JPEG)
-                                  : convertor.ConvertAndSave(image, file, picture, target, last, wxBITMAP_TYPE_JPEG);
+        // Every size is the stored size: a photo smaller than it is enlarged, so that every
+        // view of the offer finds its pictures at the size it lays out.
+        const bool saved = convertor.ConvertAndSave(image, file, picture, CatalogItemImages::GetImageSize(size), last,
+                                                    wxBITMAP_TYPE_JPEG);
         if (!saved)
         {
             if (size == CatalogItemImages::IMAGE_FULL)

@@ -167,6 +167,8 @@ bool ModelApp::InitDB(const wxString& fileName)
     // The commands must never reach a provider that is gone.
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
     m_provider.reset();
+    m_checkStarted = false;
+    m_checkRunning = false;
     if (fileName.empty())
         return false;
 
@@ -197,7 +199,24 @@ bool ModelApp::InitDB(const wxString& fileName)
     return true;
 }
 
-bool ModelApp::CheckDataBase() { return m_provider && m_provider->QuickCheckDB(); }
+void ModelApp::StartDataBaseCheck()
+{
+    m_checkStarted = true;
+    m_checkRunning = m_provider && m_provider->StartCheckDB();
+}
+
+bool ModelApp::CheckDataBase(ILoading* loading)
+{
+    if (!m_checkStarted)
+        StartDataBaseCheck();
+    m_checkStarted = false;
+    return m_checkRunning && m_provider->FinishCheckDB(
+                                 [loading]
+                                 {
+                                     if (loading)
+                                         loading->Update();
+                                 });
+}
 
 bool ModelApp::RecoveryDataBase(bool full)
 {
@@ -230,6 +249,33 @@ void ModelApp::CountOffers(DataBaseProvider& provider, CombinationCriteria& node
         counters->InitDeletedCounts(page, std::move(unreadBinned), std::move(binned));
     if (step)
         step();
+}
+
+void ModelApp::CountFoundOffers(size_t pageId, size_t countedId, const ArraySizeT& ids)
+{
+    WebSite* site = FindSiteByPageId(pageId);
+    WebPage* page = site ? site->FindPageByPageId(pageId) : nullptr;
+    if (!page || ids.IsEmpty() || !m_provider)
+        return;
+    std::vector<SearchCriteria*> others;
+    const auto gather = [&](const WebPage* from, bool global)
+    {
+        for (SearchCriteria* criteria : from->GetCriterias())
+            if (criteria->GetId() != 0 && criteria->GetId() != countedId &&
+                (criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL) == global)
+                others.push_back(criteria);
+    };
+    gather(page, false);
+    if (const WebPage* globalPage = page->GetGlobalPage())
+        gather(globalPage, true);
+    CounterHash* counters = CounterHash::GetInstance();
+    for (SearchCriteria* criteria : others)
+    {
+        CombinationCriteria node(criteria);
+        ArraySortedSizeT visible, unreadVisible, binned, unreadBinned;
+        if (m_provider->FillCatalogIds(&node, visible, unreadVisible, binned, unreadBinned, &ids))
+            counters->AddMatchedMessages(criteria, unreadVisible, visible);
+    }
 }
 
 bool ModelApp::Optimize()

@@ -54,13 +54,6 @@ struct Refreshes
     std::vector<int> kinds;
 };
 
-/// The size of a demo photo's picture: a photo smaller than the full size is kept as it is.
-wxSize StoredSize(CatalogItemImages::ImageType size)
-{
-    return size == CatalogItemImages::IMAGE_FULL ? wxSize(Pictures::PhotoWidth, Pictures::PhotoHeight)
-                                                 : CatalogItemImages::GetImageSize(size);
-}
-
 /// Every file below the folder, relative to it, sorted.
 std::vector<wxString> FilesBelow(const wxString& folder)
 {
@@ -252,7 +245,7 @@ TEST_F(DownloadFiles, FivePhotosOfOneOfferTakeSlotsZeroToFourAndEndAtProgressFou
         for (const wxString& file : images.GetImages(size, false))
         {
             wxImage picture(file);
-            EXPECT_EQ(StoredSize(size), picture.GetSize()) << file;
+            EXPECT_EQ(CatalogItemImages::GetImageSize(size), picture.GetSize()) << file;
         }
     EXPECT_EQ(5u, images.GetImages(CatalogItemImages::IMAGE_FULL, false).GetCount());
 }
@@ -292,7 +285,7 @@ TEST_F(DownloadFiles, TheDemoSitesPhotoCommandMakesTheThreeSizes)
     ASSERT_EQ(1u, images.GetRawNames().GetCount()) << errors;
     for (const auto size :
          {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_SMALL})
-        EXPECT_EQ(StoredSize(size), wxImage(images.GetFullNameByIndex(0, size)).GetSize());
+        EXPECT_EQ(CatalogItemImages::GetImageSize(size), wxImage(images.GetFullNameByIndex(0, size)).GetSize());
     EXPECT_EQ(3u, FilesBelow(DayFolder()).size());
 }
 

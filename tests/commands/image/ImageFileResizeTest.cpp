@@ -1,4 +1,4 @@
-// The pictures made of a downloaded photo or thumbnail: sizes kept or fitted, and
+// The pictures made of a downloaded photo or thumbnail: the stored sizes, and
 // pictures that declare a huge size refused before they are decoded.
 #include "commands/FileHelper.h"
 #include "data/CatalogItem.h"
@@ -61,39 +61,40 @@ protected:
 
 } // namespace
 
-TEST_F(ImageFileResize, APhotoThatFitsTheFullSizeIsKeptAsItIsAndLargerOnesAreFitted)
+// Regression: photos that fit the full size were kept at their own size, so views laid out
+// for the full size showed them small. Every photo is fitted into each stored size, smaller
+// ones enlarged, and fills the full size from its top to its bottom.
+TEST_F(ImageFileResize, EveryPhotoIsFittedIntoTheThreeStoredSizesSmallerOnesEnlarged)
 {
-    struct Case
-    {
-        wxSize photo;
-        wxSize full;
+    const wxSize photos[] = {
+        {320, 240}, // a usual site photo
+        {400, 300}, {680, 505}, {680, 506},
+        {800, 600}, {200, 400}, // taller than the medium size, smaller than the full one
     };
-    const Case cases[] = {
-        {{320, 240}, {320, 240}}, // a usual site photo: not enlarged
-        {{680, 505}, {680, 505}},
-        {{680, 506}, {680, 505}},
-        {{800, 600}, {680, 505}},
-        {{200, 400}, {200, 400}}, // taller than the medium size, smaller than the full one
-    };
+    const CatalogItemImages::ImageType sizes[] = {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM,
+                                                  CatalogItemImages::IMAGE_SMALL};
     int n = 0;
-    for (const Case& c : cases)
+    for (const wxSize& photo : photos)
     {
-        const wxString file = Download(c.photo, wxString::Format("%d.tmp", ++n));
+        const wxString file = Download(photo, wxString::Format("%d.tmp", ++n));
         ASSERT_TRUE(FileHelper::ImageFileResize(&m_offer, CommandEnums::DOWNLOAD_FILE_IMAGE, file, TempName(file)))
-            << c.photo.x << "x" << c.photo.y;
-        const wxSize expected[] = {c.full, CatalogItemImages::GetImageSize(CatalogItemImages::IMAGE_MEDIUM),
-                                   CatalogItemImages::GetImageSize(CatalogItemImages::IMAGE_SMALL)};
-        const CatalogItemImages::ImageType sizes[] = {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM,
-                                                      CatalogItemImages::IMAGE_SMALL};
-        for (size_t i = 0; i < 3; ++i)
+            << photo.x << "x" << photo.y;
+        for (const CatalogItemImages::ImageType size : sizes)
         {
-            const wxImage picture(FileHelper::GetImageFileName(sizes[i], file));
-            EXPECT_EQ(expected[i], picture.GetSize()) << c.photo.x << "x" << c.photo.y << " size " << i;
-            EXPECT_TRUE(wxFileExists(FileHelper::GetImageFileName(sizes[i], TempName(file))));
+            const wxImage picture(FileHelper::GetImageFileName(size, file));
+            EXPECT_EQ(CatalogItemImages::GetImageSize(size), picture.GetSize())
+                << photo.x << "x" << photo.y << " size " << size;
+            EXPECT_TRUE(wxFileExists(FileHelper::GetImageFileName(size, TempName(file))));
         }
+        // Each of these photos fits the full size by its height: the photo's blue reaches
+        // from the first row to the last in the middle column.
+        const wxImage full(FileHelper::GetImageFileName(CatalogItemImages::IMAGE_FULL, file));
+        for (const int y : {1, 250, 503})
+            EXPECT_TRUE(full.IsOk() && full.GetBlue(340, y) > 120 && full.GetRed(340, y) < 80)
+                << photo.x << "x" << photo.y << " at row " << y;
         EXPECT_FALSE(wxFileExists(file));
     }
-    EXPECT_EQ(std::size(cases), m_offer.GetImageList()->GetRawNames().GetCount());
+    EXPECT_EQ(std::size(photos), m_offer.GetImageList()->GetRawNames().GetCount());
 }
 
 // A hostile site's photo or thumbnail: some 50 kB that declare 20000 x 20000 pixels. It

@@ -7,7 +7,6 @@
 // what the site holds is compared with what is stored; the figures are printed
 // ("30/30 phones right").
 
-#include "Pictures.h"
 #include "Road.h"
 #include "SecondPages.h"
 #include "SecondSite.h"
@@ -249,13 +248,8 @@ TEST_F(SecondSiteRoad, EveryOfferIsStoredOnceWholeAndTrueThroughRelativeLinks)
             for (const auto size :
                  {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_SMALL})
             {
-                // The site's photos are smaller than the full size, which keeps them as they are.
-                const wxSize expected =
-                    size == CatalogItemImages::IMAGE_FULL
-                        ? wxSize(Dravnel::DemoSite::Pictures::PhotoWidth, Dravnel::DemoSite::Pictures::PhotoHeight)
-                        : CatalogItemImages::GetImageSize(size);
                 wxImage picture(images->GetFullNameByIndex(k, size));
-                photos = photos && picture.IsOk() && picture.GetSize() == expected;
+                photos = photos && picture.IsOk() && picture.GetSize() == CatalogItemImages::GetImageSize(size);
             }
         tally.Add("photo sets in three sizes", photos,
                   where + ": " + std::to_string(truth.photos) + " photos, " + Utf8(offer.GetImages()));
