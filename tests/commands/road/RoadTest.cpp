@@ -552,20 +552,15 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
         if (m_site.Generator().Get(number).expired)
             expired.push_back(number);
     ASSERT_EQ(std::vector<size_t>{10}, expired);
-    // The catalog lists the newest first: offer 10 has slot 9 of the page.
-    const size_t slot = DemoOffers - 1 - expired[0];
 
     ASSERT_TRUE(RunOnce());
 
-    // The site's page check finds the expired note: the page fails with its own line, and the
-    // detail step finds no text for that slot, which it says and skips.
-    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'"));
-    EXPECT_TRUE(m_log.Contains(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot))));
-    for (const wxString& line : m_log.Texts())
-        if (line.StartsWith("Cannot find variable: 'PageContent_"))
-        {
-            EXPECT_EQ(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot)), line);
-        }
+    // The site's page check finds the expired note: the page fails with its own line, an
+    // ordinary message, and the detail and photo steps skip that slot without a word. An
+    // expired offer is the site's everyday answer: it logged three errors a user could do
+    // nothing about.
+    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'", wxLOG_Message));
+    EXPECT_EQ(std::vector<wxString>{}, m_log.Texts(wxLOG_Error));
 
     // Every offer is stored; each other one is complete from its own detail page (its
     // neighbours in the slots around the empty one too), the expired one is left to be read
