@@ -811,7 +811,7 @@ TEST_F(ExpiredFilesRoad, FilesRefusedInAnExpiredSessionAreAskedAgainInARenewedOn
 
 // A phone picture or a first photo that cannot be fetched leaves its offer unfinished, never
 // stored complete without its phone number or photo; the next start completes it.
-TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStart)
+TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedAtTheNextStart)
 {
     const Dravnel::DemoSite::OfferGenerator& offers = m_site.Generator();
     size_t withPhone = Offers - 1;
@@ -821,10 +821,14 @@ TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStar
     Fault refused;
     refused.kind = FaultKind::ServerError;
     refused.count = 0;
+    size_t withDetail = withPhoto - 1;
+    while (withDetail == withPhone)
+        --withDetail;
     const std::string phone = "/phone/" + std::to_string(withPhone) + ".png";
     const std::string photo = "/photo/" + std::to_string(withPhoto) + "/0.jpg";
     m_site.SetFault(phone, refused);
     m_site.SetFault(photo, refused);
+    m_site.SetFault(Detail(withDetail), refused);
     ASSERT_TRUE(RunOnce());
     const std::string stored = "SELECT progressStateId, phone, images FROM CatalogItem WHERE detailUrls='";
     const auto rowOf = [&](size_t number)
@@ -840,13 +844,16 @@ TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStar
     ASSERT_EQ(3u, rowOf(withPhoto).size());
     EXPECT_EQ("18", rowOf(withPhoto)[0]);
     EXPECT_EQ(0u, PhotoCount(rowOf(withPhoto)[2]));
+    // The one whose detail page the site did not answer is marked for reading again.
+    ASSERT_EQ(3u, rowOf(withDetail).size());
+    EXPECT_EQ("17", rowOf(withDetail)[0]);
 
     // The site answers again; the program starts anew.
     m_site.ClearFaults();
     m_road.reset();
     MakeRoad();
     const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
-    EXPECT_EQ(2u, resumed);
+    EXPECT_EQ(3u, resumed);
     ASSERT_TRUE(m_road->Start());
     ASSERT_TRUE(WaitForRuns(1 + resumed));
     ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
@@ -856,6 +863,7 @@ TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStar
     EXPECT_EQ(number.utf8_string(), rowOf(withPhone)[1]);
     EXPECT_EQ("2", rowOf(withPhoto)[0]);
     EXPECT_EQ(1u, PhotoCount(rowOf(withPhoto)[2]));
+    EXPECT_EQ("2", rowOf(withDetail)[0]);
 }
 
 /// Photo links written absolute, relative to the page and from the site's root, in turn.
