@@ -28,11 +28,12 @@ class wxSingleInstanceChecker;
 namespace Dravnel
 {
 
+class InstanceServer;
+
 namespace Core
 {
 class AppLog;
 class IAccountStore;
-class InstanceServer;
 class InitProcess;
 class ModelApp;
 } // namespace Core
@@ -232,7 +233,7 @@ private:
     wxWeakRef<UI::MainFrame> m_mainFrame;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     /// Serves a second start's request to come to the front; from the log file's opening on.
-    std::unique_ptr<Core::InstanceServer> m_instanceServer;
+    std::unique_ptr<InstanceServer> m_instanceServer;
     std::unique_ptr<Core::InitProcess> m_initProcess;
     wxTimer m_timer;
     Core::AppLog* m_logStream = nullptr; // the active log target once the log file is open
