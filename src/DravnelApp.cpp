@@ -576,6 +576,7 @@ bool DravnelApp::OnInit()
         SetTopWindow(m_initProcess->GetProgressDialog());
         return true;
     }
+    s_endedByUser = m_initProcess->IsEndedByUser();
     return false;
 }
 
@@ -722,6 +723,7 @@ void DravnelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* fun
 }
 
 bool DravnelApp::s_shutDownAsked = false;
+bool DravnelApp::s_endedByUser = false;
 
 void DravnelApp::ShutDown()
 {

@@ -138,6 +138,9 @@ public:
     /// Whether ShutDown was asked for (a signal, the update program, the user), also after the
     /// application object is gone: such an end is not a failure.
     static bool WasShutDownAsked() { return s_shutDownAsked; }
+    /// True when the user ended the start in a start-up dialog: an orderly end, like a
+    /// requested shut-down, whose status is 0.
+    static bool WasEndedByUser() { return s_endedByUser; }
     /// Ends the program and then runs the command; an empty command starts this program
     /// again with "/wait".
     void Restart(const wxString& command) override;
@@ -248,6 +251,7 @@ private:
     wxDialog* m_information = nullptr; // the open information dialog, on the stack of ShowInformation
     bool m_shuttingDown = false;
     static bool s_shutDownAsked;
+    static bool s_endedByUser;
     bool m_ownLoop = false;
 
     wxDECLARE_EVENT_TABLE();

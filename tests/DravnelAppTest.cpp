@@ -233,6 +233,26 @@ TEST_F(DravnelAppTest, TheTerminalGetsWhatNeedsTheUserTheFileEverythingInOneTime
     EXPECT_EQ(std::string::npos, log.find(" AM: ")) << log;
 }
 
+// "Exit" in a start-up dialog is the user's own end of the program: it ended with status
+// 255, which scripts/run reports as a failure.
+TEST_F(DravnelAppTest, ExitInAStartUpDialogEndsInOrder)
+{
+    std::unique_ptr<Program> program = StartWaiting();
+    ASSERT_TRUE(program->Logged(DialogShown));
+    // The dialog stands in the middle of the screen with the keyboard on its first button,
+    // "Off-Line Mode"; "Exit" is the third.
+    const wxSize screen = wxGetDisplaySize();
+    m_simulator.MouseMove(screen.x / 2, screen.y / 2);
+    Pump();
+    m_simulator.Char(WXK_TAB);
+    m_simulator.Char(WXK_TAB);
+    m_simulator.Char(WXK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return program->ended; }, 30000));
+    EXPECT_NE(std::string::npos, ReadBytes(File("dravnel.log")).find("The server-failure dialog ended with 5006."));
+    EXPECT_EQ(0, program->code);
+    EXPECT_FALSE(CrashMark()) << "no crash report is offered at the next start";
+}
+
 TEST_F(DravnelAppTest, SecondInstanceEndsAndLeavesTheFirstAlone)
 {
     std::unique_ptr<Program> first = StartWaiting();
