@@ -23,6 +23,7 @@
 #include "ui/screens/ScreenContainer.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -154,6 +155,10 @@ bool MainFrame::Create(const wxString& title, long style)
         if (y < 0 || y > 10000)
             y = 20;
         Move(static_cast<int>(x), static_cast<int>(y));
+        // wxGTK skips a move to where it believes the window already is, and before the
+        // first showing that is 0, 0: the window manager was never asked for the stored
+        // place and opened a window stored at the screen's corner under the pointer.
+        gtk_window_move(GTK_WINDOW(GetHandle()), static_cast<int>(x), static_cast<int>(y));
     }
 
     CreateControls();

@@ -646,6 +646,9 @@ TEST_F(MainFrameTest, RegressionTheGeometrySavedAtTheEndIsWhereTheWindowWasShown
         Field("MainFrame", "CloseOrHide")->GetValue() = wxVariant(fromTheTray);
         MainFrame* frame = Open(false);
         m_tray->available = true;
+        // The user moves a window the manager has taken in and shows.
+        ASSERT_TRUE(WaitFor([&] { return manager.IsShowing(Dravnel::Test::WindowManager::XidOf(frame)); }));
+        Settle(frame);
         // Each end from a place of its own: the window opens where the last one ended.
         const wxPoint place = fromTheTray ? wxPoint(57, 66) : wxPoint(33, 44);
         frame->Move(place);
@@ -668,6 +671,22 @@ TEST_F(MainFrameTest, RegressionTheGeometrySavedAtTheEndIsWhereTheWindowWasShown
         EXPECT_EQ(size.GetWidth(), Field("MainFrame", "Width")->GetValue().GetLong());
         EXPECT_EQ(size.GetHeight(), Field("MainFrame", "Height")->GetValue().GetLong());
         EXPECT_EQ(262, Field("FilterMessagesScreen", "MsgDetailPaneSize")->GetValue().GetLong());
+    }
+
+    // The next start opens where the window was, the screen's corner included: a move to
+    // 0, 0 before the first showing never reached the window manager, which placed the
+    // window under the pointer, half off the screen.
+    for (const wxPoint place : {wxPoint(0, 0), wxPoint(57, 66)})
+    {
+        SCOPED_TRACE(testing::Message() << "opened at " << place.x << ", " << place.y);
+        Field("MainFrame", "X")->GetValue() = wxVariant(static_cast<long>(place.x));
+        Field("MainFrame", "Y")->GetValue() = wxVariant(static_cast<long>(place.y));
+        MainFrame* frame = Open(false);
+        EXPECT_TRUE(WaitFor([&] { return manager.IsShowing(Dravnel::Test::WindowManager::XidOf(frame)); }));
+        Settle(frame);
+        EXPECT_EQ(place, frame->GetPosition());
+        delete frame;
+        Pump();
     }
 }
 
