@@ -264,6 +264,19 @@ void CatalogItems::SetSortedBy(SORT_BY sortBy)
     InitIndexInGroupInfo();
 }
 
+std::unique_ptr<CatalogItems> CatalogItems::MakeEmptyLike() const
+{
+    auto list = std::make_unique<CatalogItems>();
+    list->SetSortedBy(m_sortBy);
+    list->SetSortedAscending(m_ascending);
+    list->ClearAll();
+    list->m_filter = m_filter;
+    list->m_search = m_search;
+    list->m_searchRequest = m_searchRequest;
+    list->PinDefinitions();
+    return list;
+}
+
 template <typename Key, typename KeyOf>
 void CatalogItems::AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf)
 {

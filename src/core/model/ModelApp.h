@@ -34,6 +34,7 @@ class ILoading;
 class IModelHost;
 class ISellerEntryList;
 class ITreeFavoriteFolders;
+class OfferListLoader;
 class SearchCriteria;
 class SearchCriterias;
 class StorageData;
@@ -231,6 +232,13 @@ public:
     /// page; the caller owns the list, not the pages.
     std::unique_ptr<WebPages> GetSupportedPages(WebPage* globalPage);
     bool RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending);
+    /// RereadCatalogItems with the statement run off the main thread (OfferListLoader): the
+    /// list's cached offers are dropped now, as a re-read drops them, and the list shows its
+    /// old rows until the new ones replace them, on the main thread; `shown` is called right
+    /// after with whether the statement ran to its end. Neither happens when a newer read
+    /// superseded this one or the database was opened anew meanwhile. Main thread.
+    void RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending,
+                                 std::function<void(bool)> shown);
     /// The offers of the folder and of all its sub-folders.
     bool RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending);
     /// The bin offers of the pages, or the whole bin for a null or empty list.
@@ -362,6 +370,10 @@ private:
     std::unique_ptr<StorageData> m_storage;
     WorkFlowCore* m_core = nullptr; // the process-wide engine, deleted by the model
     std::unique_ptr<DataBaseProvider> m_provider;
+    /// Reads lists of m_provider off the main thread; made at the first such read, gone
+    /// before the provider it reads. Shared only so that a result posted to the main thread
+    /// can tell that it has gone.
+    std::shared_ptr<OfferListLoader> m_listLoader;
     ILoading* m_loading = nullptr; // not owned
     ArrayITreeFavorite m_favoriteTrees;
     ArraySellerPopups m_sellerPopups;

@@ -166,6 +166,7 @@ bool ModelApp::InitDB(const wxString& fileName)
 {
     // The commands must never reach a provider that is gone.
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
+    m_listLoader.reset();
     m_provider.reset();
     if (fileName.empty())
         return false;

@@ -15,6 +15,29 @@ void IItemsViewControler::SetSortedField(CatalogItems::SORT_BY sortField, bool a
     m_ascending = ascending;
 }
 
+void IItemsViewControler::ReadStoredItemsLater(std::function<void(bool)> shown)
+{
+    const bool read = ReadStoredItems();
+    if (shown)
+        shown(read);
+}
+
+std::function<void(bool)> IItemsViewControler::PendingRead(std::function<void(bool)> shown)
+{
+    m_readPending = true;
+    const std::weak_ptr<char> lifetime = m_lifetime;
+    return [this, lifetime, shown](bool read)
+    {
+        if (lifetime.expired())
+            return;
+        m_readPending = false;
+        SetReading(true);
+        SetReading(false);
+        if (shown)
+            shown(read);
+    };
+}
+
 void IItemsViewControler::SetReading(bool reading)
 {
     if (reading)

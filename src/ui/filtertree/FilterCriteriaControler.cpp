@@ -10,6 +10,8 @@
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
+#include <utility>
+
 namespace Dravnel::UI
 {
 
@@ -45,6 +47,19 @@ bool FilterCriteriaControler::ReadStoredItems()
     const bool read = model->RereadCatalogItems(node, GetSortedField(), IsAscending());
     SetReading(false);
     return read;
+}
+
+void FilterCriteriaControler::ReadStoredItemsLater(std::function<void(bool)> shown)
+{
+    Core::CombinationCriteria* node = m_tree->GetSelectedItem();
+    Core::ModelApp* model = Model();
+    if (!node || !model)
+    {
+        if (shown)
+            shown(false);
+        return;
+    }
+    model->RereadCatalogItemsLater(node, GetSortedField(), IsAscending(), PendingRead(std::move(shown)));
 }
 
 bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT&)

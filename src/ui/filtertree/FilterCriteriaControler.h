@@ -24,6 +24,8 @@ public:
     /// Re-reads the offers of the tree's selected node; false when nothing is selected or
     /// the database refuses.
     bool ReadStoredItems() override;
+    /// The node's offers are read off the main thread; the list keeps its rows meanwhile.
+    void ReadStoredItemsLater(std::function<void(bool)> shown) override;
     /// Moves the offers into the recycle bin and their ids to the deleted counts of the
     /// active node; false, with the counts untouched, when the database refuses.
     bool DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT& positions) override;

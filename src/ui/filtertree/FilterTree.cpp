@@ -35,6 +35,7 @@
 #include <vector>
 #include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace Dravnel::UI
 {
@@ -466,9 +467,40 @@ void FilterTree::RefreshAllLines()
 
 void FilterTree::UpdateMessageView()
 {
-    m_controler->ReadStoredItems();
-    if (m_messagesScreen)
-        m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+    if (!m_messagesScreen)
+    {
+        m_controler->ReadStoredItems();
+        return;
+    }
+    wxWeakRef<FilterTree> self(this);
+    m_messagesScreen->GetItemsView(true)->ReadLater(
+        [self]
+        {
+            FilterTree* tree = self.get();
+            if (tree && tree->m_messagesScreen)
+                tree->m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+        });
+}
+
+void FilterTree::ShowActivatedRows(const wxDataViewItem& item)
+{
+    if (!m_messagesScreen)
+        return;
+    MessagesView* view = m_messagesScreen->GetItemsView(true);
+    view->UpdateList(0, true);
+    if (!m_firstRowsShown)
+    {
+        m_firstRowsShown = true;
+        wxLogMessage("The first offer list shows %zu rows.", view->GetItemCount());
+    }
+    if (view->FilterIsActive() || view->SearchIsActive())
+        m_messagesScreen->UpdateDetails(false);
+    else if (item == m_activeItem)
+    {
+        // A node the tree no longer has active (it was filled anew meanwhile) is not counted.
+        UpdateStatistic(item);
+        FillStatistic(item);
+    }
 }
 
 Core::CombinationCriteria* FilterTree::GetActiveItem()
@@ -606,19 +638,17 @@ void FilterTree::OnItemActivated(wxDataViewEvent& event)
     Core::CombinationCriteria* node = GetNode(item);
     if (m_container && m_messagesScreen)
     {
-        wxBusyCursor busy;
-        m_controler->ReadStoredItems();
         MessagesView* view = m_messagesScreen->GetItemsView(true);
         if (item.IsOk())
             view->UseHighlight(node && node->IsCriteria());
-        view->UpdateList(0, true);
-        if (view->FilterIsActive() || view->SearchIsActive())
-            m_messagesScreen->UpdateDetails(false);
-        else
-        {
-            UpdateStatistic(item);
-            FillStatistic(item);
-        }
+        // The rows are read off the main thread; the view keeps the old ones until then.
+        wxWeakRef<FilterTree> self(this);
+        view->ReadLater(
+            [self, item]
+            {
+                if (FilterTree* tree = self.get())
+                    tree->ShowActivatedRows(item);
+            });
     }
     m_previousItem = m_activeItem;
     m_activeItem = item;

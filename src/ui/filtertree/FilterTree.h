@@ -324,6 +324,9 @@ private:
     void StoreState();
 
     void OnItemActivated(wxDataViewEvent& event);
+    /// The rows of the node activated as item are in: the list shows them from the top and
+    /// the node's counts follow them.
+    void ShowActivatedRows(const wxDataViewItem& item);
     void OnFocus(wxFocusEvent& event);
     void OnItemExpanded(wxDataViewEvent& event);
     void OnFillStatistic(wxCommandEvent& event);
@@ -409,6 +412,8 @@ private:
     wxDataViewItem m_topItem;
     bool m_readOnly = false;
     bool m_filled = false;
+    /// The first list after the start was shown (and logged).
+    bool m_firstRowsShown = false;
     /// The counters' revision of the last count refresh of every row a user could reach.
     uint64_t m_countedRevision = 0;
     Core::ModelApp* m_model = nullptr;          // not owned
