@@ -98,7 +98,11 @@ double CatalogItems::SystemPrice(const CatalogItem* offer) const
 {
     const int system = m_rates->GetSystemCurrency();
     const int currency = offer->GetCurrencyId();
-    return currency == system ? offer->GetPrice() : offer->GetPrice() * m_rates->GetRate(currency, system);
+    if (currency == system)
+        return offer->GetPrice();
+    // A currency without a rate counts as the system's, as in the price sort's statement.
+    return m_rates->CanConvert(currency, system) ? offer->GetPrice() * m_rates->GetRate(currency, system)
+                                                 : offer->GetPrice();
 }
 
 int CatalogItems::CompareGroupAndItem(const GroupInfo* info, const ItemDataBase* item) const
@@ -275,6 +279,27 @@ std::unique_ptr<CatalogItems> CatalogItems::MakeEmptyLike() const
     list->m_searchRequest = m_searchRequest;
     list->PinDefinitions();
     return list;
+}
+
+void CatalogItems::Resort(SORT_BY sortBy, bool ascending)
+{
+    std::vector<CatalogItem*> offers;
+    {
+        const std::vector<ItemDataBase*> items = TakeItems();
+        offers.reserve(items.size());
+        for (ItemDataBase* item : items)
+            offers.push_back(static_cast<CatalogItem*>(item));
+    }
+    SetSortedBy(sortBy);
+    SetSortedAscending(ascending);
+    m_stringGroupInfo.SetSorted(ascending);
+    // The statement's sort keeps equal values in the order it reads the offers, by id; the
+    // sorts below keep the order they are given.
+    const bool newestFirst = !IsKnownColumn() || sortBy == SORT_NONE;
+    std::sort(offers.begin(), offers.end(),
+              [newestFirst](const CatalogItem* first, const CatalogItem* second)
+              { return newestFirst ? first->GetId() > second->GetId() : first->GetId() < second->GetId(); });
+    AddSorted(offers);
 }
 
 template <typename Key, typename KeyOf>

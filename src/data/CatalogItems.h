@@ -65,6 +65,12 @@ public:
     /// order and handed over with TakeRows. Main thread.
     std::unique_ptr<CatalogItems> MakeEmptyLike() const;
 
+    /// Orders the listed offers by another column and direction, in memory, as the list's
+    /// statement orders them: by the column's value (prices in the system currency, a
+    /// missing rate counting as 1), offers of equal value by ascending id, and newest id
+    /// first without a column. The cache stays as it is. Main thread.
+    void Resort(SORT_BY sortBy, bool ascending);
+
     /// Adds offers that arrive in any order, the list taking them over: they are sorted into
     /// the list's order (sort column and direction; offers of equal value keep their given
     /// order) with each offer's sort value computed once, then appended as Add appends

@@ -128,6 +128,27 @@ void ItemsInGroupsBase::TakeRows(ItemsInGroupsBase& other)
     other.m_currentGroupInfo = nullptr;
 }
 
+std::vector<ItemDataBase*> ItemsInGroupsBase::TakeItems()
+{
+    std::vector<ItemDataBase*> items;
+    wxCriticalSectionLocker lock(m_listLock);
+    items.reserve(m_itemsById.GetCount());
+    for (size_t i = 0; i < GetCount(); ++i)
+    {
+        ItemOrGroupData* row = Item(i);
+        if (!row->IsGroup() && row->GetItem())
+        {
+            items.push_back(row->GetItem());
+            row->SetItem(nullptr);
+        }
+    }
+    m_groups.Clear();
+    DeleteRows();
+    m_stringGroupInfo.Clear();
+    m_itemsById.Clear();
+    return items;
+}
+
 void ItemsInGroupsBase::SetSortedAscending(bool ascending)
 {
     m_ascending = ascending;

@@ -75,6 +75,9 @@ public:
     /// wherever that costs the user nothing. The cache, the search and the filter stay with
     /// each list. Main thread.
     void TakeRows(ItemsInGroupsBase& other);
+    /// Takes every listed item out of the rows, in row order, and empties the rows, groups,
+    /// text definitions and id index (the cache stays); the caller owns the items.
+    std::vector<ItemDataBase*> TakeItems();
     void SetSortedAscending(bool ascending);
     bool GetSortedAscending() const { return m_ascending; }
 

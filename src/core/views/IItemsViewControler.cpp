@@ -5,6 +5,8 @@ namespace Dravnel::Core
 
 bool IItemsViewControler::RestoreItems(ArraySizeT&, ArraySizeT&) { return true; }
 
+bool IItemsViewControler::ResortHeldItems() { return false; }
+
 CatalogItem* IItemsViewControler::ReadCatalog(size_t) { return nullptr; }
 
 wxDateTime IItemsViewControler::GetLastSearch() const { return wxDateTime(); }

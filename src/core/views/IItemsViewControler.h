@@ -39,6 +39,11 @@ public:
     /// whose `shown` is then never called; nor is it once the controller has gone. The
     /// default reads at once and calls `shown` before it returns.
     virtual void ReadStoredItemsLater(std::function<void(bool)> shown);
+    /// Orders the list model's rows by the stored sort column and direction in memory, when
+    /// they are all a re-read would give (the whole list of the current node, read to its
+    /// end, with no filter or search whose answer changes with time); true when it did, false
+    /// when only a re-read can (the default).
+    virtual bool ResortHeldItems();
     /// Deletes the offers with the ids; positions holds their rows, pairwise at the same
     /// index. An implementation that keeps some offers removes their pairs from both arrays.
     /// True: the offers left in the arrays are gone; false: nothing was deleted.

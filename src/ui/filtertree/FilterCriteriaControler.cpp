@@ -46,6 +46,7 @@ bool FilterCriteriaControler::ReadStoredItems()
     SetReading(true);
     const bool read = model->RereadCatalogItems(node, GetSortedField(), IsAscending());
     SetReading(false);
+    NoteHeld(node, read);
     return read;
 }
 
@@ -59,7 +60,36 @@ void FilterCriteriaControler::ReadStoredItemsLater(std::function<void(bool)> sho
             shown(false);
         return;
     }
-    model->RereadCatalogItemsLater(node, GetSortedField(), IsAscending(), PendingRead(std::move(shown)));
+    m_heldNode = nullptr;
+    model->RereadCatalogItemsLater(node, GetSortedField(), IsAscending(),
+                                   PendingRead(
+                                       [this, node, shown](bool read)
+                                       {
+                                           NoteHeld(node, read);
+                                           if (shown)
+                                               shown(read);
+                                       }));
+}
+
+void FilterCriteriaControler::NoteHeld(const Core::CombinationCriteria* node, bool complete)
+{
+    m_heldNode = complete ? node : nullptr;
+}
+
+bool FilterCriteriaControler::ResortHeldItems()
+{
+    Core::CatalogItems* items = GetItemsView();
+    if (!items || IsReadPending() || !m_heldNode || m_heldNode != m_tree->GetSelectedItem())
+        return false;
+    // A status or age filter depends on read marks and the clock, a seller filter or a search on
+    // links and texts the engine may change: only the statement knows their answer now.
+    const Core::CatalogFilter* filter = items->GetFilter();
+    if (items->IsSearch() || filter->GetAgeValue() != Core::CatalogFilter::EGE_ALL ||
+        filter->GetStatusValue() != Core::CatalogFilter::STATUS_ALL ||
+        filter->GetVendorId() != Core::CatalogFilter::VENDOR_ALL)
+        return false;
+    items->Resort(GetSortedField(), IsAscending());
+    return true;
 }
 
 bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT&)

@@ -534,7 +534,12 @@ void MessagesView::OnColumnClick(wxListEvent& event)
     if (m_controler)
     {
         m_controler->SetSortedField(static_cast<Core::CatalogItems::SORT_BY>(m_sortKey), m_ascending);
-        ReadLater([this] { ShowSorted(); });
+        // The rows held are sorted where they are; a list that is not all its node's offers
+        // is read again in the new order.
+        if (m_controler->ResortHeldItems())
+            ShowSorted();
+        else
+            ReadLater([this] { ShowSorted(); });
     }
     SetSortIcon();
     m_lastSelectedCount = 0;

@@ -53,6 +53,7 @@ protected:
         m_tree->Select(item);
         wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
         m_tree->GetEventHandler()->ProcessEvent(event);
+        WaitForRows();
     }
     /// Presses the button of the editor (wxID_OK or wxID_CANCEL) and waits for it to go.
     void EndEditor(int button)

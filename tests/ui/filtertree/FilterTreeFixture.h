@@ -81,6 +81,8 @@ protected:
     std::vector<wxString> TopNames() const;
     /// Fires the refresh timer's handler.
     void Tick();
+    /// Dispatches events until the offer list's rows, read off the main thread, are in.
+    void WaitForRows();
 
     ModelHolder m_models;
     ModelViewsHost m_viewsHost;

@@ -54,6 +54,7 @@ protected:
         m_tree->Select(item);
         wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
         m_tree->GetEventHandler()->ProcessEvent(event);
+        WaitForRows();
     }
     /// Presses a button of the screen shown in the container, as the user does.
     void Press(wxWindow* screen, int button)

@@ -66,6 +66,7 @@ protected:
         m_tree->Select(item);
         wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
         m_tree->GetEventHandler()->ProcessEvent(event);
+        WaitForRows();
     }
     Core::CatalogItems& Items() { return Model().GetStorageData()->GetItems(); }
     size_t Queued()
