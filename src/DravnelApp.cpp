@@ -608,6 +608,8 @@ bool DravnelApp::BuildMainWindow()
         m_mainFrame->Show();
     }
     wxLogMessage("The main window is open.");
+    wxLogMessage("Delete catalog indexes");
+    m_model->StartCleanUp();
     MacAppExtends::SetDockIconHost(this);
     // Without a bus the program goes on without the notifications.
     m_sleepWatcher = std::make_unique<SleepWatcher>(*this);

@@ -117,8 +117,9 @@ bool InitProcess::RunPass(bool& again)
         wxLogMessage("Delete not-used images");
         SetStatusText(_("Temporary files are being deleted..."));
         m_model.RemoveTempImages();
-        wxLogMessage("Delete catalog indexes");
-        m_model.GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(DeleteFileProgress);
+        // Unlinked offers and index rows are deleted once the window shows; the bound keeps
+        // the engine's offers stored meanwhile out of it.
+        m_model.PrepareCleanUp();
         DoProgress(1);
 
         wxLogMessage("Connecting to server");

@@ -290,6 +290,12 @@ public:
     /// Removes index rows without offer, and offers without short index row together with
     /// their photo files.
     bool DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int));
+    /// The same clean-up on a connection of its own, for a worker thread while the program
+    /// runs: offers stored after `lastId` are left (their index rows may still be on the way),
+    /// and the photo files go without a progress display.
+    bool DeleteUnLinkedCatalogAndIndexesAside(size_t lastId);
+    /// The largest stored offer id; 0 without offers or when the select fails.
+    size_t GetLastCatalogId();
     /// List rows of every binned offer, with the list's filter and sort.
     bool ShowAllBinItems(CatalogItems* items);
     /// List rows of the binned offers of the pages.

@@ -55,6 +55,7 @@ ModelApp::~ModelApp()
         m_core = nullptr;
     }
     m_storage.reset();
+    WaitForCleanUp();
     m_listLoader.reset();
     m_provider.reset();
     delete CommandsDataBaseProvider::GetInstance();

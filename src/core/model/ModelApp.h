@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <wx/object.h>
 #include <wx/string.h>
@@ -267,6 +268,14 @@ public:
     void RemoveAllImages();
     /// Deletes what interrupted photo downloads left under "imgs".
     void RemoveTempImages();
+    /// Notes the last stored offer, before the engine can store any, for `StartCleanUp`.
+    void PrepareCleanUp();
+    /// Deletes index rows without offer, and offers up to the one `PrepareCleanUp` noted that
+    /// have no short index row, with their photo files, on a worker thread and a connection
+    /// of its own: the start shows the window without waiting for it. Once per preparation.
+    void StartCleanUp();
+    /// Waits for the clean-up, if one runs.
+    void WaitForCleanUp();
     /// Moves every data file to the new folder and only then rewrites the stored paths; when
     /// a file cannot be moved, what moved goes back and the database stays. False then.
     bool MoveImages(const wxString& oldPath, const wxString& newPath);
@@ -374,6 +383,12 @@ private:
     /// before the provider it reads. Shared only so that a result posted to the main thread
     /// can tell that it has gone.
     std::shared_ptr<OfferListLoader> m_listLoader;
+    /// The clean-up of unlinked offers that runs after the main window shows; joined before
+    /// the provider goes.
+    std::thread m_cleanUp;
+    /// The last offer stored before the engine could store any: the clean-up's bound.
+    size_t m_cleanUpBound = 0;
+    bool m_cleanUpPrepared = false;
     ILoading* m_loading = nullptr; // not owned
     ArrayITreeFavorite m_favoriteTrees;
     ArraySellerPopups m_sellerPopups;
