@@ -617,6 +617,18 @@ wxDataViewItem FilterTree::FindTreeItemByCriteriaInGlobal(Core::CombinationCrite
     return wxDataViewItem();
 }
 
+void FilterTree::ActivateItemByCriteria(Core::CombinationCriteria* node, std::function<void()> shown)
+{
+    m_afterRows = std::move(shown);
+    ActivateItemByCriteria(node);
+    // No read was started (the node was open already, or not found): its rows are those shown.
+    if (std::function<void()> now = std::move(m_afterRows))
+    {
+        m_afterRows = nullptr;
+        now();
+    }
+}
+
 void FilterTree::ActivateItemByCriteria(Core::CombinationCriteria* node)
 {
     wxDataViewItem item = FindTreeItemByCriteriaInGlobal(node);
@@ -643,11 +655,15 @@ void FilterTree::OnItemActivated(wxDataViewEvent& event)
             view->UseHighlight(node && node->IsCriteria());
         // The rows are read off the main thread; the view keeps the old ones until then.
         wxWeakRef<FilterTree> self(this);
+        std::function<void()> after = std::move(m_afterRows);
+        m_afterRows = nullptr;
         view->ReadLater(
-            [self, item]
+            [self, item, after]
             {
                 if (FilterTree* tree = self.get())
                     tree->ShowActivatedRows(item);
+                if (self.get() && after)
+                    after();
             });
     }
     m_previousItem = m_activeItem;

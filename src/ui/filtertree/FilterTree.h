@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/bitmap.h>
@@ -189,6 +190,9 @@ public:
     wxDataViewItem FindTreeItemByCriteriaInGlobal(Core::CombinationCriteria* node) const;
     /// Selects and activates the node's row, the global counterpart first.
     void ActivateItemByCriteria(Core::CombinationCriteria* node);
+    /// As above; `shown` runs once the node's rows are in the offer list (at once when the
+    /// node was open already), unless a newer read superseded this one.
+    void ActivateItemByCriteria(Core::CombinationCriteria* node, std::function<void()> shown);
 
     void SetFocus() override;
     /// Places the page's active screen (the offer screen) in the container.
@@ -414,6 +418,8 @@ private:
     bool m_filled = false;
     /// The first list after the start was shown (and logged).
     bool m_firstRowsShown = false;
+    /// What the next activation runs once its rows are in (see ActivateItemByCriteria).
+    std::function<void()> m_afterRows;
     /// The counters' revision of the last count refresh of every row a user could reach.
     uint64_t m_countedRevision = 0;
     Core::ModelApp* m_model = nullptr;          // not owned
