@@ -10,7 +10,6 @@
 #include "database/DataBaseProvider.h"
 
 #include <benchmark/benchmark.h>
-#include <map>
 
 using namespace Dravnel::Bench;
 
@@ -22,14 +21,7 @@ const int64_t SIZES[] = {100000, 1000000};
 namespace
 {
 
-StoredOffers& Offers(size_t count)
-{
-    static std::map<size_t, std::unique_ptr<StoredOffers>> cache;
-    std::unique_ptr<StoredOffers>& offers = cache[count];
-    if (!offers)
-        offers = std::make_unique<StoredOffers>(count);
-    return *offers;
-}
+StoredOffers& Offers(size_t count) { return SharedStoredOffers(count); }
 
 void BM_DuplicateIndexLoad(benchmark::State& state)
 {

@@ -10,10 +10,12 @@
 // - the same load with its progress shown where the program shows it, on the start-up
 //   sequence's splash window (goal at the largest size, where the bar's 75 repaints weigh
 //   least: at most 1.2x the load with the sink);
-// - the start-up check of the database and the full check kept for maintenance.
+// - the start-up check of the database (every page read on a worker, waited for) and the
+//   check by dropping the tables kept for maintenance.
 // Then, in a fresh process of its own for each size, the whole start as the start-up
-// sequence runs it (database opened and checked, temporary files cleared, the load on the
-// splash window, the engine, the favourite folders) up to the main window shown, with the
+// sequence runs it (database opened, its check begun, temporary files cleared, the check's
+// verdict, unlinked rows cleared, the load on the splash window, the engine, the favourite
+// folders) up to the main window shown, with the
 // resident size before and after. Printed against the load plus the check (goal: at most 3x
 // at 1 000 000), and the resident growth against twice the indexes' heap plus a base: the
 // growth of the smallest start and the connection's page cache of 64 MB. At the largest
@@ -55,7 +57,6 @@
 #include <cstring>
 #include <fstream>
 #include <malloc.h>
-#include <map>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <wx/app.h>
@@ -78,14 +79,7 @@ const char START_FLAG[] = "--start";
 const char FULL_CHECK_START_FLAG[] = "--start-full-check";
 const char STARTS_FLAG[] = "--starts=";
 
-StoredOffers& Offers(size_t count)
-{
-    static std::map<size_t, std::unique_ptr<StoredOffers>> cache;
-    std::unique_ptr<StoredOffers>& offers = cache[count];
-    if (!offers)
-        offers = std::make_unique<StoredOffers>(count, DESCRIPTION_BYTES);
-    return *offers;
-}
+StoredOffers& Offers(size_t count) { return SharedStoredOffers(count, DESCRIPTION_BYTES); }
 
 /// Bytes the C heap hands out now, large blocks it maps on their own included.
 size_t HeapInUse()
@@ -236,7 +230,7 @@ void BM_StartupLoad(benchmark::State& state) { Load(state, false); }
 
 void BM_StartupLoadOnSplash(benchmark::State& state) { Load(state, true); }
 
-/// The start-up check (quick) or the full check of a connection opened on the file.
+/// The start-up check or the full check of a connection opened on the file.
 void Check(benchmark::State& state, bool full)
 {
     const size_t count = static_cast<size_t>(state.range(0));
@@ -248,12 +242,12 @@ void Check(benchmark::State& state, bool full)
     }
     bool sound = true;
     for (auto _ : state)
-        sound = (full ? provider.CheckDB() : provider.QuickCheckDB()) && sound;
+        sound = (full ? provider.CheckDB() : provider.StartCheckDB() && provider.FinishCheckDB()) && sound;
     if (!sound)
         state.SkipWithError("the check failed");
 }
 
-void BM_QuickCheck(benchmark::State& state) { Check(state, false); }
+void BM_StartupCheck(benchmark::State& state) { Check(state, false); }
 
 void BM_FullCheck(benchmark::State& state) { Check(state, true); }
 
@@ -309,7 +303,7 @@ void Sizes(benchmark::internal::Benchmark* bench)
 BENCHMARK(BM_BareScan)->Apply(Sizes);
 BENCHMARK(BM_StartupLoad)->Apply(Sizes);
 BENCHMARK(BM_StartupLoadOnSplash)->Apply(Sizes);
-BENCHMARK(BM_QuickCheck)->Apply(Sizes);
+BENCHMARK(BM_StartupCheck)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_FullCheck)->Apply(Sizes);
 
 std::string Name(const char* bench, int64_t count) { return std::string(bench) + "/" + std::to_string(count); }
@@ -382,20 +376,26 @@ int RunStart(const std::string& folder, bool fullCheck)
     if (!start->InitParam())
         return 1;
     start->DoProgress(1);
-    if (fullCheck ? !model->GetDataBaseProvider()->CheckDB() : !model->CheckDataBase())
+    // As the start-up sequence: the check reads every page on a worker while the temporary
+    // files go (and, in the program, while the content service is asked), and its verdict
+    // comes before the first statement of the load.
+    if (!fullCheck)
+        model->StartDataBaseCheck();
+    start->SetStatusText("Temporary files are being deleted...");
+    model->RemoveTempImages();
+    if (fullCheck ? !model->GetDataBaseProvider()->CheckDB() : !model->CheckDataBase(start.get()))
     {
         std::fprintf(stderr, "the database check failed\n");
         return 1;
     }
     const double checked = Since(wallBefore);
-    start->SetStatusText("Temporary files are being deleted...");
-    model->RemoveTempImages();
     model->GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(DeleteFileProgress);
     start->DoProgress(1);
     model->GetStorageData()->GetSites().Add(StoredOffers::MakeSite().release());
     const double heapBefore = static_cast<double>(HeapInUse()) - static_cast<double>(sqlite3_memory_used());
     const double cleared = Since(wallBefore);
-    model->BuildLoadedIndexes(*start);
+    if (!model->BuildLoadedIndexes(*start))
+        return 1;
     const double loaded = Since(wallBefore);
     const double indexBytes =
         static_cast<double>(HeapInUse()) - static_cast<double>(sqlite3_memory_used()) - heapBefore;
@@ -527,7 +527,7 @@ int RunBenchmarksAndStarts(int argc, char** argv)
                                   reporter.Seconds(Name("BM_StartupLoadOnSplash", size)), reporter.Seconds(load),
                                   size == SIZES[sizeof(SIZES) / sizeof(SIZES[0]) - 1] ? 1.2 : 0.0);
         std::printf("%lld offers: start-up check %.3f ms, full check %.3f ms\n", static_cast<long long>(size),
-                    reporter.Seconds(Name("BM_QuickCheck", size)) * 1e3,
+                    reporter.RealSeconds(Name("BM_StartupCheck", size) + "/real_time") * 1e3,
                     reporter.Seconds(Name("BM_FullCheck", size)) * 1e3);
     }
     const int64_t smallest = SIZES[0];
@@ -537,9 +537,6 @@ int RunBenchmarksAndStarts(int argc, char** argv)
                                       std::to_string(smallest),
                                   perOffer(bench, largest), perOffer(bench, smallest),
                                   std::string(bench) == "BM_StartupLoad" ? 1.5 : 0.0, "us", 1e6);
-    RatioReporter::PrintRatio(
-        "start-up check, " + std::to_string(largest) + " against " + std::to_string(smallest) + " offers",
-        reporter.Seconds(Name("BM_QuickCheck", largest)), reporter.Seconds(Name("BM_QuickCheck", smallest)), 2.0);
     if (starts <= 0)
         return 0;
 
@@ -558,8 +555,8 @@ int RunBenchmarksAndStarts(int argc, char** argv)
         if (size == smallest)
             baseGrowth = growth;
         PrintStart(size, "", start);
-        const double loadAndCheck =
-            reporter.RealSeconds(Name("BM_StartupLoad", size)) + reporter.RealSeconds(Name("BM_QuickCheck", size));
+        const double loadAndCheck = reporter.RealSeconds(Name("BM_StartupLoad", size)) +
+                                    reporter.RealSeconds(Name("BM_StartupCheck", size) + "/real_time");
         RatioReporter::PrintRatio("main window over " + std::to_string(size) +
                                       " offers against the load plus the start-up check",
                                   start.wall, loadAndCheck, size == largest ? 3.0 : 0.0);

@@ -18,10 +18,12 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
 #include <unistd.h>
+#include <utility>
 
 namespace Dravnel::Bench
 {
@@ -209,6 +211,17 @@ private:
     std::unique_ptr<WebSite> m_site;
     WebPage* m_page = nullptr;
 };
+
+/// The offers of a size and description length, written on first use and kept until the process
+/// ends: a benchmark measures the same file many times.
+inline StoredOffers& SharedStoredOffers(size_t count, size_t descriptionBytes = 0)
+{
+    static std::map<std::pair<size_t, size_t>, std::unique_ptr<StoredOffers>> cache;
+    std::unique_ptr<StoredOffers>& offers = cache[{count, descriptionBytes}];
+    if (!offers)
+        offers = std::make_unique<StoredOffers>(count, descriptionBytes);
+    return *offers;
+}
 
 /// Steps a prepared select to its end, reading every column by its stored type into sum (so
 /// nothing is optimised away): the bare scan the loads are measured against. Answers the rows.

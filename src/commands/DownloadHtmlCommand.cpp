@@ -4,6 +4,7 @@
 #include "commands/InParam.h"
 #include "commands/SearchRequest.h"
 #include "commands/SiteRequest.h"
+#include "contracts/ResultData.h"
 #include "data/BannedProxy.h"
 #include "data/CatalogItem.h"
 #include "data/ClassValue.h"
@@ -24,6 +25,9 @@ namespace
 
 /// Detail pages are started this far apart.
 constexpr unsigned long DetailStartPauseMs = 5;
+/// Catalog pages in a row that a walk passes by when they cannot be read; the next one that
+/// cannot be read ends it.
+constexpr int MaxPassedCatalogPages = 2;
 
 } // namespace
 
@@ -75,10 +79,47 @@ bool DownloadHtmlCommand::InitDownloadData()
 
 bool DownloadHtmlCommand::DownloadCatalogPage()
 {
-    const wxString nextUrl = GlobalText("NextCatalogPageUrl");
-    const wxString nextParameters = GlobalText("NextCatalogPageParameters");
+    wxString nextUrl = GlobalText("NextCatalogPageUrl");
+    wxString nextParameters = GlobalText("NextCatalogPageParameters");
     const bool updateNextPage = ConstInt("IsUpdateNextPageUrl", 0) != 0;
+    for (int passed = 0;; ++passed)
+    {
+        if (!DownloadCatalogPage(nextUrl, nextParameters, updateNextPage))
+            return false;
+        if (CollectResults())
+            return true;
+        // A later page that could not be read is passed by: the walk goes on with the page
+        // after it, so that the offers below it are still found. The first page, a stop,
+        // a page that said something (nothing found, expired) and a page whose follower is
+        // not known end the walk as before.
+        wxString following;
+        wxString followingParameters;
+        wxString number;
+        const bool silent =
+            GetResult()->GetThreadResults().IsEmpty() || GetResult()->GetThreadResults()[0]->GetUserMessageType() == 0;
+        if (nextUrl.empty() || IsStopped() || !silent || passed >= MaxPassedCatalogPages ||
+            !FollowingCatalogPage(nextUrl, nextParameters, GlobalText("CatalogPageNumber"), following,
+                                  followingParameters, number))
+        {
+            wxLogError("DownloadCatalogPage - Error in download thread!");
+            SetResultError("Error in download thread!");
+            return false;
+        }
+        wxLogError("The catalog page '%s' could not be read: it is passed by, and the walk goes on with '%s'", nextUrl,
+                   following);
+        nextUrl = following;
+        nextParameters = followingParameters;
+        SetGlobalCmdValue("NextCatalogPageUrl", ClassValue(nextUrl));
+        SetGlobalCmdValue("NextCatalogPageParameters", ClassValue(nextParameters));
+        SetGlobalCmdValue("CatalogPageNumber", ClassValue(number));
+        const ClassValue* before = GlobalCmdValue("CatalogPagesPassedBy");
+        SetGlobalCmdValue("CatalogPagesPassedBy", ClassValue((before ? before->GetInt() : 0) + 1));
+    }
+}
 
+bool DownloadHtmlCommand::DownloadCatalogPage(const wxString& nextUrl, const wxString& nextParameters,
+                                              bool updateNextPage)
+{
     auto input = std::make_unique<InParam>();
     input->pageIndex = 0;
     input->nextPage = !nextUrl.empty();
@@ -104,13 +145,6 @@ bool DownloadHtmlCommand::DownloadCatalogPage()
     EnsureThreadResults(1);
     Init(worker, input.release());
     WaitForWorkers(m_workers);
-
-    if (!CollectResults())
-    {
-        wxLogError("DownloadCatalogPage - Error in download thread!");
-        SetResultError("Error in download thread!");
-        return false;
-    }
     return true;
 }
 

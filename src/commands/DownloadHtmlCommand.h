@@ -43,7 +43,13 @@ private:
     /// Hands the input (taken over) to a worker of the "DownloadHtml" pool, which holds
     /// only page download workers, and lists the worker as started.
     void Init(CommandThread* worker, InParam* input);
+    /// The catalog page "NextCatalogPageUrl" names (the first page when empty); one that
+    /// cannot be read is passed by for the page after it, whose address, parameters and
+    /// number become the run's next-page values, and "CatalogPagesPassedBy" counts it.
     bool DownloadCatalogPage();
+    /// Has a worker fetch one catalog page into worker result 0 and waits for it; false,
+    /// with the error, when the request cannot be built.
+    bool DownloadCatalogPage(const wxString& nextUrl, const wxString& nextParameters, bool updateNextPage);
     bool DownloadDetailsPages();
     /// The text of a workflow-wide value, empty when missing.
     wxString GlobalText(const wxString& name) const;

@@ -15,6 +15,7 @@
 #include "data/ProxyData.h"
 #include "data/Session.h"
 #include "data/parserscript/ParserScript.h"
+#include "data/text/PageCharacters.h"
 #include "wxpoco/DeadlineSession.h"
 #include "wxpoco/LocaleText.h"
 #include "wxpoco/RequestDeadline.h"
@@ -246,8 +247,10 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                     text = DecodePageBody(bytes, contentType);
                 }
                 command.UpdateProgressSpeed(static_cast<int>(received));
-                // A body in another charset than declared, or one that does not inflate,
-                // reads as no text at all.
+                // Control characters carry nothing a reader of the page sees, and would reach
+                // the stored texts; every charset decodes leniently, so a body that does not
+                // inflate is what reads as no text at all.
+                PageCharacters::Clean(text);
                 if (text.empty() && received > 0)
                     wxLogError("DownloadHtmlItemThread no text could be read from the %zu bytes of '%s' (%s)", received,
                                current, contentType);

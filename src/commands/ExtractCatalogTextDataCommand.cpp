@@ -433,6 +433,14 @@ void ExtractCatalogTextDataCommand::MarkWholeWalk()
     const SearchCriteria* criteria = GetSearchCriteria();
     if (!hash || !criteria || criteria->GetId() == 0)
         return;
+    // A walk that passed a page by has not seen its offers: the next walk must go on past
+    // the offers this one stored, as after a walk cut short.
+    if (const int passed = GlobalInt("CatalogPagesPassedBy"); passed > 0)
+    {
+        wxLogMessage("The walk of request %zu passed %d catalog pages by: it is not marked whole", criteria->GetId(),
+                     passed);
+        return;
+    }
     // When the offers stored since the walk began are exactly this walk's own, they end the
     // next walk too; with another run's offers among them only those stored before it began.
     const uint64_t newest = hash->GetNewestId();
@@ -665,19 +673,7 @@ wxString ExtractCatalogTextDataCommand::GlobalText(const wxString& name) const
 
 void ExtractCatalogTextDataCommand::SetGlobal(const wxString& name, const ClassValue& value)
 {
-    if (ClassValue* existing = GlobalCmdValue(name))
-    {
-        existing->SetValue(&value);
-        return;
-    }
-    SharedData* shared = GetContext() ? GetContext()->GetCommandsSharedData() : nullptr;
-    if (!shared)
-        return;
-    auto* copy = new ClassValue(ClassValue::TYPE_NONE);
-    copy->SetValue(&value);
-    auto* entry = new ValueData(nullptr, ValueData::VALUE_WORKFLOW);
-    entry->SetValue(copy);
-    shared->SetValueData(GetCommandData()->GetWorkflowIndex(), name, entry);
+    SetGlobalCmdValue(name, value);
 }
 
 void EncodeUrl(const wxString& in, wxString& out)

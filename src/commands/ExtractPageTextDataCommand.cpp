@@ -3,6 +3,8 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataItemThread.h"
 #include "commands/Utils.h"
+#include "data/CatalogItem.h"
+#include "data/CatalogItemInformation.h"
 #include "data/ClassValue.h"
 #include "data/SearchCriteria.h"
 #include "database/DataBaseProvider.h"
@@ -45,6 +47,10 @@ bool ExtractPageTextDataCommand::OnExecuting()
     ExtractMeasures(m_units);
     m_sql.Add(wxString(), static_cast<size_t>(count));
     EnsureThreadResults(static_cast<size_t>(count));
+    const ArrayCatalogs& offers = GetResult()->GetOutputData();
+    m_storedProgress.assign(static_cast<size_t>(count), 0);
+    for (size_t slot = 0; slot < m_storedProgress.size() && slot < offers.GetCount(); ++slot)
+        m_storedProgress[slot] = offers[slot]->GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS;
 
     for (int slot = 0; slot < count && !IsStopped(); ++slot)
     {
@@ -81,8 +87,7 @@ bool ExtractPageTextDataCommand::OnExecuting()
     {
         const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
         if (!database || !database->RunQuery(batch))
-            wxLogError("The detail pages of request %d were not stored",
-                       GetSearchCriteria() ? static_cast<int>(GetSearchCriteria()->GetId()) : 0);
+            StoreEachAlone(database);
     }
 
     if (!CollectResults())
@@ -93,6 +98,36 @@ bool ExtractPageTextDataCommand::OnExecuting()
     SetOutputConst("PageNumbers", new ClassValue(count));
     ChooseNext();
     return true;
+}
+
+void ExtractPageTextDataCommand::StoreEachAlone(const DataBaseProvider* database)
+{
+    // The batch failed as a whole: each offer's statements are stored on their own, so that
+    // what fails in one offer takes no other offer's detail with it.
+    const ArrayCatalogs& offers = GetResult()->GetOutputData();
+    size_t lost = 0;
+    for (size_t slot = 0; slot < m_sql.GetCount(); ++slot)
+    {
+        if (m_sql[slot].empty() || (database && database->RunQuery(m_sql[slot])))
+            continue;
+        ++lost;
+        if (slot >= offers.GetCount())
+            continue;
+        // The offer stays as it was stored, unfinished, so that a later pass reads its page
+        // again; its photos wait for that pass, and no later write of this run may mark it
+        // as read.
+        CatalogItem* offer = offers[slot];
+        offer->SetProgressStateId(m_storedProgress[slot]);
+        const wxString photo = wxString::Format("DownloadFileUrl_%d", static_cast<int>(slot));
+        {
+            std::lock_guard<std::mutex> guard(GetLock());
+            if (GetResult()->GetOutputValues().Find(photo))
+                SetOutputValue(photo, new ClassValue(wxString()));
+        }
+        UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
+    }
+    wxLogError("The detail pages of %zu of the offers of request %d were not stored: they stay to be read again", lost,
+               GetSearchCriteria() ? static_cast<int>(GetSearchCriteria()->GetId()) : 0);
 }
 
 void ExtractPageTextDataCommand::ChooseNext()

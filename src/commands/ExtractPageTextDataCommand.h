@@ -12,6 +12,7 @@ namespace Dravnel::Core
 {
 
 class CommandThread;
+class DataBaseProvider;
 
 /// The extract page data command (type 500): hands each detail page that the download
 /// command fetched ("PageContent_%d") to a worker of the "RenderPage" pool, which completes
@@ -45,6 +46,9 @@ private:
 
     /// The next command after the pages were read.
     void ChooseNext();
+    /// Stores each slot's statements alone after their batch failed; an offer whose
+    /// statements fail again is left as it was stored, without its photo download.
+    void StoreEachAlone(const DataBaseProvider* database);
     /// Records an error text on the result for the other workers to leave in place.
     void SetSharedError(const wxString& text);
     int ConstInt(const wxString& name, int fallback) const;
@@ -56,6 +60,8 @@ private:
     std::mutex m_workersGuard;
     /// The update statements of each page slot, each written by the worker of that slot.
     wxArrayString m_sql;
+    /// The progress each slot's offer was stored with before its page was read.
+    std::vector<int> m_storedProgress;
 };
 
 } // namespace Dravnel::Core

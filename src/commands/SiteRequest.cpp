@@ -160,4 +160,85 @@ wxString ResolveAddress(const wxString& pageUrl, const wxString& address)
     return address;
 }
 
+namespace
+{
+
+/// Replaces each value of the "name=value" pairs of `pairs` (joined by "&") that equals
+/// `from` by `to`; returns how many did.
+size_t ReplacePairValues(std::string& pairs, const std::string& from, const std::string& to)
+{
+    size_t count = 0;
+    std::string out;
+    size_t start = 0;
+    while (start <= pairs.size())
+    {
+        size_t end = pairs.find('&', start);
+        if (end == std::string::npos)
+            end = pairs.size();
+        std::string pair = pairs.substr(start, end - start);
+        const size_t equals = pair.find('=');
+        if (equals != std::string::npos && pair.compare(equals + 1, std::string::npos, from) == 0)
+        {
+            pair.replace(equals + 1, std::string::npos, to);
+            ++count;
+        }
+        out += pair;
+        if (end < pairs.size())
+            out += '&';
+        start = end + 1;
+    }
+    pairs.swap(out);
+    return count;
+}
+
+} // namespace
+
+bool FollowingCatalogPage(const wxString& address, const wxString& parameters, const wxString& number,
+                          wxString& nextAddress, wxString& nextParameters, wxString& nextNumber)
+{
+    unsigned long page = 0;
+    if (number.empty() || !number.IsNumber() || !number.ToULong(&page) || page == 0 || page >= 1000000)
+    {
+        wxLogError("The catalog page after '%s' is not known: its page number '%s' is no number", address, number);
+        return false;
+    }
+    const std::string from = number.utf8_string();
+    const std::string to = std::to_string(page + 1);
+    try
+    {
+        Poco::URI uri(address.utf8_string());
+        std::string query = uri.getRawQuery();
+        std::string form = parameters.utf8_string();
+        std::vector<std::string> segments;
+        uri.getPathSegments(segments);
+        const size_t inRequest = ReplacePairValues(query, from, to) + ReplacePairValues(form, from, to);
+        const size_t inPath = static_cast<size_t>(std::count(segments.begin(), segments.end(), from));
+        if (inRequest + inPath != 1)
+        {
+            wxLogError("The catalog page after '%s' is not known: %zu parts of its request are its page number %s",
+                       address, inRequest + inPath, number);
+            return false;
+        }
+        if (inPath == 1)
+        {
+            std::string path;
+            for (const std::string& segment : segments)
+                path += "/" + (segment == from ? to : segment);
+            if (uri.getPath().back() == '/')
+                path += '/';
+            uri.setPath(path);
+        }
+        uri.setRawQuery(query);
+        nextAddress = wxString::FromUTF8(uri.toString());
+        nextParameters = wxString::FromUTF8(form);
+        nextNumber = wxString::FromUTF8(to);
+        return true;
+    }
+    catch (const Poco::Exception& e)
+    {
+        wxLogError("The catalog page after '%s' is not known: %s", address, wxString::FromUTF8(e.displayText()));
+        return false;
+    }
+}
+
 } // namespace Dravnel::Core

@@ -50,4 +50,12 @@ int SessionTimeoutSeconds(const NetworkSettings* settings);
 /// address) is returned as it is, and logged.
 wxString ResolveAddress(const wxString& pageUrl, const wxString& address);
 
+/// The catalog page after page `number`, asked at `address` with the URL-encoded request
+/// `parameters`, for going on past a page that cannot be read: the one query value, form
+/// value or path segment that equals the page number, counted one on, in `nextAddress` and
+/// `nextParameters`, and the number in `nextNumber`. False, and logged, when the number is no
+/// decimal or not exactly one part of the request equals it.
+bool FollowingCatalogPage(const wxString& address, const wxString& parameters, const wxString& number,
+                          wxString& nextAddress, wxString& nextParameters, wxString& nextNumber);
+
 } // namespace Dravnel::Core

@@ -44,8 +44,10 @@ SearchCriteriaParameter* OptimisticCreateIndex(SearchCriteriaParameter* paramete
 /// Records a downloaded image address: the list picture (type 0) or a photo (1, 2).
 void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type, const wxString& address);
 
-/// The text with its HTML entities decoded. Needs wx core (the HTML library's entity
-/// parser), so it is defined in the commands' picture library, which links it; no display.
+/// The text with its HTML entities decoded, as a page text keeps it (`PageCharacters::Clean`):
+/// an entity naming no character (above U+10FFFF, a surrogate) gives U+FFFD, and control
+/// characters but tab and line breaks go. Needs wx core (the HTML library's entity parser),
+/// so it is defined in the commands' picture library, which links it; no display.
 wxString DecodeHtmlEntities(const wxString& text);
 
 /// The error of a procedure that the site's render script lacks.

@@ -195,9 +195,9 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <NotebookPaneSize><long>257</long></NotebookPaneSize>
   </ContactScreen>
   <PrintScreen>
-    <VendorPrice><long>1</long></VendorPrice>
+    <VendorPrice><long>0</long></VendorPrice>
     <CustomPercentPrice><double>1</double></CustomPercentPrice>
-    <VendorAddress><long>1</long></VendorAddress>
+    <VendorAddress><long>0</long></VendorAddress>
     <Photo><bool>0</bool></Photo>
   </PrintScreen>
   <ConfigurationScreen>

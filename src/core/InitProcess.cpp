@@ -99,44 +99,34 @@ bool InitProcess::RunPass(bool& again)
     else
     {
         DoProgress(1);
-        if (!m_model.CheckDataBase())
-        {
-            bool full = true;
-            const int answer = AroundDialog([&] { return m_dialogs.ShowRepairDataBase(full); });
-            SetStatusText(_("We are fixing errors..."));
-            if (answer == IStartupDialogs::RESULT_EXIT)
-            {
-                m_destroy = false;
-                return false;
-            }
-            // The database layer reports a failed repair itself; the start goes on either way.
-            m_model.RecoveryDataBase(full);
-            DoProgress(1);
-        }
-
+        // Every page of the file is read on a worker while the temporary files go and the
+        // content service is asked; the load waits for the verdict before its first
+        // statement (PrepareDataBase), so nothing is written to a file that was not found
+        // sound.
+        m_model.StartDataBaseCheck();
         wxLogMessage("Delete not-used images");
         SetStatusText(_("Temporary files are being deleted..."));
         m_model.RemoveTempImages();
-        // Unlinked offers and index rows are deleted once the window shows; the bound keeps
-        // the engine's offers stored meanwhile out of it.
-        m_model.PrepareCleanUp();
-        DoProgress(1);
 
         wxLogMessage("Connecting to server");
         SetStatusText(_("Checking updates..."));
-        if (m_model.LoadWebSites(this))
+        m_model.SetBeforeDataBase([this] { return PrepareDataBase(); });
+        const bool loaded = m_model.LoadWebSites(this);
+        m_model.SetBeforeDataBase({});
+        if (m_model.IsExitAsked())
+        {
+            // The user ended the program in the account or the repair dialog: nothing to
+            // report.
+            m_destroy = false;
+            return false;
+        }
+        if (loaded)
         {
             SetStatusText(_("Wait a few seconds..."));
             DoProgress(1);
         }
         else if (m_model.GetLoadState() == ModelApp::LOAD_NO_INTERNET)
             wxLogError("Internet not found. Working off-line.");
-        else if (m_model.IsExitAsked())
-        {
-            // The user ended the program in the account dialog: nothing to report.
-            m_destroy = false;
-            return false;
-        }
         else if (m_model.GetLoadState() != ModelApp::LOAD_VERSION_OUTDATED)
         {
             failed = true;
@@ -203,6 +193,29 @@ bool InitProcess::RunPass(bool& again)
         break;
     }
     return result;
+}
+
+bool InitProcess::PrepareDataBase()
+{
+    if (!m_model.CheckDataBase(this))
+    {
+        bool full = true;
+        const int answer = AroundDialog([&] { return m_dialogs.ShowRepairDataBase(full); });
+        SetStatusText(_("We are fixing errors..."));
+        if (answer == IStartupDialogs::RESULT_EXIT)
+        {
+            m_destroy = false;
+            return false;
+        }
+        // The database layer reports a failed repair itself; the start goes on either way.
+        m_model.RecoveryDataBase(full);
+        DoProgress(1);
+    }
+    // Unlinked offers and index rows are deleted once the window shows; the bound keeps the
+    // offers the engine stores meanwhile out of it.
+    m_model.PrepareCleanUp();
+    DoProgress(1);
+    return true;
 }
 
 bool InitProcess::RunUpdate()

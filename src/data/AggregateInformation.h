@@ -10,8 +10,9 @@ namespace Dravnel::Core
 /// record passed by value.
 struct AggregateInformation
 {
-    /// When a search behind the list last ran; invalid while none has run (the footer
-    /// shows "-").
+    /// When the search behind the list last ran, where the engine knows it; otherwise (before
+    /// the first run after a start, and for lists no search fills) the newest creation time
+    /// of the listed offers. Invalid when neither is known (the footer shows "-").
     wxDateTime lastSearch;
     /// The offers of the list.
     int64_t count = 0;

@@ -1,5 +1,7 @@
 #include "database/DataBase.h"
 
+#include "data/text/PageCharacters.h"
+#include "database/DataBaseCheck.h"
 #include "database/DataBaseLock.h"
 #include "database/SqlText.h"
 
@@ -504,7 +506,13 @@ wxString DataBase::QuoteText(const wxString& text)
             continue;
         if (c == '\'')
             quoted << '\'';
-        quoted << c;
+        // A code point with no UTF-8 form would fail the conversion of the whole statement
+        // text, with every other row of its batch, or be stored as bytes other readers
+        // refuse (a surrogate's ED A0 80): it is stored as U+FFFD.
+        if (!PageCharacters::IsCharacter(static_cast<wxUint32>(c.GetValue())))
+            quoted << wxUniChar(PageCharacters::Replacement);
+        else
+            quoted << c;
     }
     quoted << '\'';
     return quoted;

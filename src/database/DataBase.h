@@ -16,6 +16,7 @@
 namespace Dravnel::Core
 {
 
+class DataBaseCheck;
 class ILoading;
 
 /// Column name to column index of one result set, for the name-based getters.
@@ -92,18 +93,33 @@ public:
     /// writable; only a damaged file is worth a repair. Reads the whole file: its time grows
     /// with the file.
     bool CheckDB();
-    /// The check at start-up, in a time and memory that do not grow with the file: as
-    /// `CheckDB`, the file must be writable, its write lock free and every table present,
-    /// but of each table and index only the first and last entries are read. Damage inside
-    /// a table is left to `CheckDB`.
-    bool QuickCheckDB();
+    /// The check at start-up, begun here and finished by `FinishCheckDB`. On this connection,
+    /// at once: the file must be writable, its write lock free and every table of the schema
+    /// present. Then every page of the file is read on a worker (`DataBaseCheck`) while this
+    /// connection may go on reading; nothing is written meanwhile, so nothing should be written
+    /// through this connection until the verdict is in. False when the first part fails
+    /// already: `GetState` says why, and no worker runs.
+    bool StartCheckDB();
+    /// The verdict of the check `StartCheckDB` began: true when every page is sound; false
+    /// (with `GetState` saying why) when the worker found damage or could not read the file,
+    /// or when no check was begun. `whileWaiting`, when given, is called about every 50 ms
+    /// while the worker reads, so that the caller's window stays alive. Same thread as
+    /// `StartCheckDB`.
+    bool FinishCheckDB(const std::function<void()>& whileWaiting = {});
+    /// `StartCheckDB` and `FinishCheckDB` in one call.
+    bool StartupCheckDB();
     /// Rebuilds the file from a dump of the readable schema and rows: every row in a full
     /// repair, no offer-bound rows in a fast one. Refused (false, nothing changed) while
     /// another connection holds the file or when it cannot be written. The new file replaces
     /// the old one only when complete, opened and no other connection holds the old one; the
     /// old file is kept beside it as a backup (`GetRepairBackup`). progress may be null.
     bool RecoveryDB(bool full, bool (*progress)(int, int));
-    /// What the last `CheckWritable`, `CheckDB` or `RecoveryDB` found.
+    /// Keeps, for `GetStateText`, what a read that did not reach its end says about the file:
+    /// `code` is the step's result (SQLITE_OK: the connection's last error), and logs it;
+    /// answers false. For a thread that has the connection to itself, as the start-up load.
+    bool KeepReadFailure(int code = SQLITE_OK);
+    /// What the last `CheckWritable`, `CheckDB`, start-up check, `KeepReadFailure` or
+    /// `RecoveryDB` found.
     DataBaseState GetState() const { return m_state; }
     /// The reason, for the user, when the state is not sound; quotes the file.
     const wxString& GetStateText() const { return m_stateText; }
@@ -118,8 +134,9 @@ public:
     wxCriticalSection& GetSection() { return m_section; }
 
     /// The text as an SQL literal: between single quotes, quotes doubled, NUL characters
-    /// dropped (a NUL would end the statement text early), and the two search-mark
-    /// characters dropped (see `IsSearchMark`).
+    /// dropped (a NUL would end the statement text early), the two search-mark characters
+    /// dropped (see `IsSearchMark`), and code points with no UTF-8 form (above U+10FFFF,
+    /// surrogates) written as U+FFFD, so that the literal always converts.
     static wxString QuoteText(const wxString& text);
 
     static int GetFieldInt(int index, sqlite3_stmt* stmt);
@@ -172,13 +189,9 @@ private:
     /// One exec call on the connection, outside the transactional wrapper; nothing is logged.
     bool ExecuteDirect(const char* sql);
     void LogError(const wxString& operation, const wxString& text);
-    /// Reads the first and last rows of the table and both ends of each of its indexes;
-    /// false, with the connection's error kept, when one cannot be read.
-    bool ProbeEnds(const char* table);
-    /// The quoted name of the index's first column; empty when the index has none.
-    std::string FirstIndexColumn(const std::string& index);
-    /// Steps the statement to its end, reading every value; true when it got there.
-    bool StepsThrough(const std::string& sql);
+    /// True when every table of the schema can be named in a statement: none missing, the
+    /// schema readable. False, with the connection's error kept, at the first that cannot.
+    bool ProbeTables();
     /// Keeps the state the connection's last error says, after a rollback; answers false.
     bool SetProbeFailure();
     /// Logs that another program holds the file when code says a lock was not granted.
@@ -201,6 +214,8 @@ private:
     wxString MakeBackupName() const;
 
     wxCriticalSection m_section;
+    /// The worker of the start-up check while its verdict is awaited.
+    std::unique_ptr<DataBaseCheck> m_check;
     sqlite3* m_dumpDb = nullptr;
     std::unique_ptr<std::string> m_dumpBuffer;
     bool m_dumpFailed = false;

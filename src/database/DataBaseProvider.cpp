@@ -52,9 +52,17 @@ bool DataBaseProvider::CheckDB()
     return false;
 }
 
-bool DataBaseProvider::QuickCheckDB()
+bool DataBaseProvider::StartCheckDB()
 {
-    if (m_database->QuickCheckDB())
+    if (m_database->StartCheckDB())
+        return true;
+    m_errorText = m_database->GetStateText();
+    return false;
+}
+
+bool DataBaseProvider::FinishCheckDB(const std::function<void()>& whileWaiting)
+{
+    if (m_database->FinishCheckDB(whileWaiting))
         return true;
     m_errorText = m_database->GetStateText();
     return false;
@@ -71,6 +79,13 @@ bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
         return true;
     if (m_database->GetState() != DataBaseState::Sound)
         m_errorText = m_database->GetStateText();
+    return false;
+}
+
+bool DataBaseProvider::KeepReadFailure(int code)
+{
+    m_database->KeepReadFailure(code);
+    m_errorText = m_database->GetStateText();
     return false;
 }
 

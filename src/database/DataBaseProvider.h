@@ -68,9 +68,14 @@ public:
     /// `GetDataBaseState` tells whether a repair applies (only to a damaged file). Reads
     /// the whole file.
     bool CheckDB();
-    /// As `CheckDB`, in a time that does not grow with the file (`DataBase::QuickCheckDB`):
-    /// the check at start-up.
-    bool QuickCheckDB();
+    /// The check at start-up (`DataBase::StartCheckDB`): the lock and the tables at once, then
+    /// every page read on a worker while this provider may go on reading. Nothing may be
+    /// written through the provider until `FinishCheckDB` has answered. False, with the
+    /// reason kept, when the first part fails already.
+    bool StartCheckDB();
+    /// The verdict of the check `StartCheckDB` began (`DataBase::FinishCheckDB`); otherwise
+    /// as `CheckDB`. whileWaiting keeps the caller's window alive while the worker reads.
+    bool FinishCheckDB(const std::function<void()>& whileWaiting = {});
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
@@ -195,10 +200,13 @@ public:
     /// Deletes a request, its children and their values in one transaction.
     bool DeleteCriteria(SearchCriteria* criteria);
     /// Adds the page's top-level requests to the page, checked against the page's
-    /// parameters; stored values the site no longer knows are repaired in the file.
-    void LoadCriterias(WebPage* page);
-    /// Adds the page's child requests to the list; the caller owns them.
-    void LoadChildCriterias(WebPage* page, SearchCriterias& criterias);
+    /// parameters; stored values the site no longer knows are repaired in the file. False,
+    /// with the reason kept for `GetExceptionInfo`, when the requests or their values could
+    /// not be read to the end: the page then holds only the requests read whole.
+    bool LoadCriterias(WebPage* page);
+    /// Adds the page's child requests to the list; the caller owns them. False as
+    /// `LoadCriterias`.
+    bool LoadChildCriterias(WebPage* page, SearchCriterias& criterias);
     /// True when another stored request has rows for all of this request's chosen values;
     /// name receives that request's name.
     bool IsExistCriteria(SearchCriteria* criteria, wxString& name);
@@ -218,8 +226,9 @@ public:
     wxString GetShortIndexCountryCode(size_t catalogId) const;
     /// True when the short row belongs to the contact (web address, e-mail or a number).
     static bool Compare(const Contact* contact, const ShortIndexStruct* index);
-    /// Fills the duplicate index with the key of every stored offer of the page. False when
-    /// the page has no identifying parameters or the select failed. Only while no worker
+    /// Fills the duplicate index with the key of every stored offer of the page. False, with
+    /// the reason kept for `GetExceptionInfo`, when the page has no site or a select failed
+    /// or stopped before its end: the page's keys are then incomplete. Only while no worker
     /// uses the duplicate index.
     bool InitRecorsetMessageHash(WebPage* page);
     /// Loads the list rows of the offers kept in the folders; true, loading nothing, for no
@@ -330,9 +339,19 @@ private:
     void FillOfflinePages(WebSite& site, int langId);
 
     // Search requests
-    SearchCriteria* GetCriteria(sqlite3_stmt* stmt, WebPage* page);
+    /// Hands `take` each request of the statement's rows with its stored values, in row order;
+    /// false, with the reason kept, at the first that cannot be read whole.
+    bool ReadCriterias(const wxString& sql, WebPage* page,
+                       const std::function<void(std::unique_ptr<SearchCriteria>)>& take);
+    /// A new request from the row, owned by the caller, with its stored values; complete is
+    /// cleared when the values could not be read to the end.
+    SearchCriteria* GetCriteria(sqlite3_stmt* stmt, WebPage* page, bool& complete);
     bool CheckCriteria(const SearchCriteria* criteria) const;
-    void FillCriteriaParameters(SearchCriteria* criteria);
+    /// False when the request's values could not be read to the end.
+    bool FillCriteriaParameters(SearchCriteria* criteria);
+    /// Keeps what the connection says of a read that failed (`code`: the step's result, or
+    /// 0 for the connection's last error) as the error text; answers false.
+    bool KeepReadFailure(int code = 0);
     void AddParameter(SearchCriteria* criteria, size_t paramId, size_t valueId, const wxString& textValue,
                       int64_t dateInsert, ArraySortedSizeT& siteIndexes);
     void MergeParametersSearchCriteria(SearchCriteria* criteria, const ArraySortedSizeT& siteIndexes);

@@ -201,45 +201,57 @@ wxString DataBaseProvider::GetDeleteCriteriaQuery(const SearchCriteria* criteria
         m_queryBuilder->GenarateINListIds(CriteriaAndChildrenIds(criteria)), id, id, id);
 }
 
-void DataBaseProvider::LoadCriterias(WebPage* page)
+bool DataBaseProvider::LoadCriterias(WebPage* page)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(
-            wxString::Format("SELECT * FROM SearchCriteria WHERE parentId = 0 AND pageID=%zu", page->GetId()), &stmt))
-        return;
-    sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-    {
-        SearchCriteria* criteria = GetCriteria(stmt, page);
-        if (!CheckCriteria(criteria))
+    return ReadCriterias(
+        wxString::Format("SELECT * FROM SearchCriteria WHERE parentId = 0 AND pageID=%zu", page->GetId()), page,
+        [page, this](std::unique_ptr<SearchCriteria> criteria)
         {
-            criteria->SetEnabled(false);
-            criteria->SetHasErrors(true);
-        }
-        if (criteria->GetType() != SearchCriteria::SEARCH_CRITERIA_GLOBAL)
-            criteria->FillParameterIndexes();
-        page->GetCriterias().Add(criteria);
-    }
-    m_database->CloseRecordSet(stmt);
+            if (!CheckCriteria(criteria.get()))
+            {
+                criteria->SetEnabled(false);
+                criteria->SetHasErrors(true);
+            }
+            if (criteria->GetType() != SearchCriteria::SEARCH_CRITERIA_GLOBAL)
+                criteria->FillParameterIndexes();
+            page->GetCriterias().Add(criteria.release());
+        });
 }
 
-void DataBaseProvider::LoadChildCriterias(WebPage* page, SearchCriterias& criterias)
+bool DataBaseProvider::LoadChildCriterias(WebPage* page, SearchCriterias& criterias)
+{
+    return ReadCriterias(
+        wxString::Format("SELECT * FROM SearchCriteria WHERE parentId != 0 AND pageID=%zu", page->GetId()), page,
+        [&criterias](std::unique_ptr<SearchCriteria> criteria)
+        {
+            criteria->FillParameterIndexes();
+            criterias.Add(criteria.release());
+        });
+}
+
+bool DataBaseProvider::ReadCriterias(const wxString& sql, WebPage* page,
+                                     const std::function<void(std::unique_ptr<SearchCriteria>)>& take)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(
-            wxString::Format("SELECT * FROM SearchCriteria WHERE parentId != 0 AND pageID=%zu", page->GetId()), &stmt))
-        return;
+    if (!m_database->SelectQuery(sql, &stmt))
+        return KeepReadFailure();
     sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = SQLITE_ROW;
+    bool complete = true;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
     {
-        SearchCriteria* criteria = GetCriteria(stmt, page);
-        criteria->FillParameterIndexes();
-        criterias.Add(criteria);
+        std::unique_ptr<SearchCriteria> criteria(GetCriteria(stmt, page, complete));
+        // A request read without all its values would search with fewer conditions than
+        // the user set: it is not taken, and the failure is told.
+        if (!complete)
+            break;
+        take(std::move(criteria));
     }
     m_database->CloseRecordSet(stmt);
+    return complete && (rc == SQLITE_DONE || KeepReadFailure(rc));
 }
 
-SearchCriteria* DataBaseProvider::GetCriteria(sqlite3_stmt* stmt, WebPage* page)
+SearchCriteria* DataBaseProvider::GetCriteria(sqlite3_stmt* stmt, WebPage* page, bool& complete)
 {
     auto criteria = std::make_unique<SearchCriteria>(
         DataBase::GetId(0, stmt), DataBase::GetFieldString(3, stmt),
@@ -258,31 +270,36 @@ SearchCriteria* DataBaseProvider::GetCriteria(sqlite3_stmt* stmt, WebPage* page)
     criteria->SetRefreshTimePeriod(DataBase::GetFieldInt(8, stmt));
     criteria->GetPriority()->SetPower(DataBase::GetFieldDouble(9, stmt));
     criteria->GetPriority()->SetType(static_cast<Priority::PriorityType>(DataBase::GetFieldInt(10, stmt)));
-    FillCriteriaParameters(criteria.get());
+    if (!FillCriteriaParameters(criteria.get()))
+        complete = false;
     return criteria.release();
 }
 
-void DataBaseProvider::FillCriteriaParameters(SearchCriteria* criteria)
+bool DataBaseProvider::FillCriteriaParameters(SearchCriteria* criteria)
 {
     // The rows are read whole before any of them is repaired: the repairs write to the
-    // table being read.
+    // table being read. Nothing is repaired from rows read only in part.
     std::vector<StoredValue> rows;
     sqlite3_stmt* stmt = nullptr;
     if (!m_database->SelectQuery(wxString::Format("SELECT * FROM SearchCriteriaParameters WHERE CriteriaId=%zu Order "
                                                   "By Number;",
                                                   criteria->GetId()),
                                  &stmt))
-        return;
+        return KeepReadFailure();
     sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
         rows.push_back({DataBase::GetId(0, stmt), DataBase::GetId(1, stmt), DataBase::GetFieldString(3, stmt),
                         DataBase::GetFieldInt64(4, stmt)});
     m_database->CloseRecordSet(stmt);
+    if (rc != SQLITE_DONE)
+        return KeepReadFailure(rc);
 
     ArraySortedSizeT siteIndexes(CompareSizeT);
     for (const StoredValue& row : rows)
         AddParameter(criteria, row.paramId, row.valueId, row.textValue, row.dateInsert, siteIndexes);
     MergeParametersSearchCriteria(criteria, siteIndexes);
+    return true;
 }
 
 void DataBaseProvider::AddParameter(SearchCriteria* criteria, size_t paramId, size_t valueId, const wxString& textValue,

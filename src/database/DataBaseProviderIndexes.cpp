@@ -302,8 +302,10 @@ struct RowCursor
     void Next()
     {
         do
-            atRow = sqlite3_step(statement->stmt) == SQLITE_ROW;
-        while (atRow && sqlite3_column_type(statement->stmt, 0) == SQLITE_NULL);
+        {
+            result = sqlite3_step(statement->stmt);
+            atRow = result == SQLITE_ROW;
+        } while (atRow && sqlite3_column_type(statement->stmt, 0) == SQLITE_NULL);
         if (atRow)
             id = sqlite3_column_int64(statement->stmt, 0);
     }
@@ -316,6 +318,8 @@ struct RowCursor
 
     std::unique_ptr<Statement> statement;
     bool atRow = false;
+    /// The last step's result: SQLITE_ROW, SQLITE_DONE at the end, else the read failed.
+    int result = SQLITE_DONE;
     sqlite3_int64 id = 0;
 };
 
@@ -478,7 +482,7 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
     // which grows with the table once it no longer fits the page cache.
     Statement shortRows(*m_database);
     if (!m_database->SelectQuery(shortSql, &shortRows.stmt))
-        return false;
+        return KeepReadFailure();
     std::vector<RowCursor> rowCursors(rowParameters.size());
     for (size_t i = 0; i < rowParameters.size(); ++i)
     {
@@ -488,7 +492,7 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
                                  "pageID=%zu AND paramID=%zu ORDER BY catalogItemID, ROWID",
                                  pageId, rowParameters[i]),
                 &rowCursors[i].statement->stmt))
-            return false;
+            return KeepReadFailure();
         rowCursors[i].Start();
     }
     index->InitHash(pageId, expectedKeys);
@@ -521,7 +525,8 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
             batch.Clear();
         }
     };
-    while (sqlite3_step(shortStmt) == SQLITE_ROW)
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(shortStmt)) == SQLITE_ROW)
     {
         countRow();
         // A short row without an offer id gets the key of offer 0 and no full-index rows.
@@ -548,6 +553,12 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
                     key.Add(column, cursor.statement->stmt);
             }
     }
+    // A read that stopped early leaves keys out: offers stored again would not be known.
+    if (rc != SQLITE_DONE)
+        return KeepReadFailure(rc);
+    for (const RowCursor& cursor : rowCursors)
+        if (!cursor.atRow && cursor.result != SQLITE_DONE)
+            return KeepReadFailure(cursor.result);
     if (haveOffer)
         record();
     index->AddKeysNoCriticalSection(pageId, batch);

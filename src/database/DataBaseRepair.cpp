@@ -2,9 +2,11 @@
 // from the connection's everyday statements.
 #include "data/PrivateFiles.h"
 #include "database/DataBase.h"
+#include "database/DataBaseCheck.h"
 #include "database/DataBaseLock.h"
 #include "database/DataBaseSchema.h"
 
+#include <chrono>
 #include <cmath>
 #include <unistd.h>
 #include <wx/filefn.h>
@@ -134,40 +136,6 @@ void RemoveWithSideFiles(const wxString& file)
             wxRemoveFile(file + suffix);
 }
 
-/// What a failed probe says about the file: a lock held elsewhere or a read-only file is
-/// no damage, and a repair would only replace a file another program is writing.
-DataBaseState StateOf(int code)
-{
-    switch (code & 0xFF)
-    {
-    case SQLITE_BUSY:
-    case SQLITE_LOCKED:
-        return DataBaseState::InUse;
-    case SQLITE_READONLY:
-    case SQLITE_CANTOPEN:
-    case SQLITE_PERM:
-        return DataBaseState::NotWritable;
-    default:
-        return DataBaseState::Damaged;
-    }
-}
-
-wxString StateText(DataBaseState state, const wxString& file, const wxString& reason)
-{
-    switch (state)
-    {
-    case DataBaseState::InUse:
-        return wxString::Format(_("The database \"%s\" is in use by another program (%s)."), file, reason);
-    case DataBaseState::NotWritable:
-        return wxString::Format(_("The database \"%s\" cannot be written to (%s)."), file, reason);
-    case DataBaseState::Damaged:
-        return wxString::Format(_("The database \"%s\" is damaged (%s)."), file, reason);
-    case DataBaseState::Sound:
-        break;
-    }
-    return wxString();
-}
-
 } // namespace
 
 bool DataBase::CheckDB()
@@ -185,84 +153,67 @@ bool DataBase::CheckDB()
     return true;
 }
 
-bool DataBase::QuickCheckDB()
+bool DataBase::StartCheckDB()
 {
+    m_check.reset();
     if (!m_db || !CheckWritable())
         return false;
-    DataBaseLock lock(m_db);
-    // The write lock is taken as the full check's transaction takes it, so a file another
-    // program holds fails here in the same way; nothing is written.
-    if (!ExecuteDirect("BEGIN IMMEDIATE;"))
-        return SetProbeFailure();
-    for (const char* table : probedTables)
-        if (!ProbeEnds(table))
+    {
+        DataBaseLock lock(m_db);
+        // The write lock is taken as the full check's transaction takes it, so a file another
+        // program holds fails here in the same way; nothing is written.
+        if (!ExecuteDirect("BEGIN IMMEDIATE;"))
             return SetProbeFailure();
-    ExecuteDirect("ROLLBACK;");
-    SetState(DataBaseState::Sound, wxString());
+        if (!ProbeTables())
+            return SetProbeFailure();
+        ExecuteDirect("ROLLBACK;");
+    }
+    m_check = std::make_unique<DataBaseCheck>(m_fileName);
+    m_check->Start();
     return true;
 }
 
-bool DataBase::ProbeEnds(const char* table)
+bool DataBase::FinishCheckDB(const std::function<void()>& whileWaiting)
 {
-    // Rows and index entries are appended in id order, so the last ones lie at the end of
-    // the file, where a truncated or half-written file breaks first.
-    const std::string quoted = QuoteName(table);
-    if (!StepsThrough("SELECT * FROM " + quoted + " ORDER BY ROWID LIMIT 1") ||
-        !StepsThrough("SELECT * FROM " + quoted + " ORDER BY ROWID DESC LIMIT 1"))
+    if (!m_check)
         return false;
-    std::vector<std::string> indexes;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name FROM sqlite_master WHERE type = 'index' AND tbl_name = ?1", -1, &stmt,
-                           nullptr) != SQLITE_OK)
+    while (!m_check->Wait(std::chrono::milliseconds(50)))
+        if (whileWaiting)
+            whileWaiting();
+    const DataBaseState state = m_check->GetState();
+    const wxString reason = m_check->GetReason();
+    m_check.reset();
+    SetState(state, DescribeState(state, m_fileName, reason));
+    return state == DataBaseState::Sound;
+}
+
+bool DataBase::StartupCheckDB() { return StartCheckDB() && FinishCheckDB(); }
+
+bool DataBase::ProbeTables()
+{
+    for (const char* table : probedTables)
     {
+        // Naming the table reads the schema: a missing table or a schema SQLite cannot parse
+        // fails here, which a walk of the pages that are there does not notice.
+        const std::string select = "SELECT * FROM " + QuoteName(table) + " LIMIT 0";
+        sqlite3_stmt* stmt = nullptr;
+        const int rc = sqlite3_prepare_v2(m_db, select.c_str(), -1, &stmt, nullptr);
         sqlite3_finalize(stmt);
-        return false;
-    }
-    sqlite3_bind_text(stmt, 1, table, -1, SQLITE_STATIC);
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-        indexes.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    if (rc != SQLITE_DONE)
-        return false;
-    for (const std::string& index : indexes)
-    {
-        // The index's first column, in its own order: both ends of the index are read. An
-        // index on an expression has no column to order by and is left alone.
-        const std::string column = FirstIndexColumn(index);
-        if (column.empty())
-            continue;
-        const std::string select =
-            "SELECT " + column + " FROM " + quoted + " INDEXED BY " + QuoteName(index) + " ORDER BY " + column;
-        if (!StepsThrough(select + " LIMIT 1") || !StepsThrough(select + " DESC LIMIT 1"))
+        if (rc != SQLITE_OK)
             return false;
     }
     return true;
 }
 
-std::string DataBase::FirstIndexColumn(const std::string& index)
+bool DataBase::KeepReadFailure(int code)
 {
-    std::string column;
-    sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT name FROM pragma_index_info(?1) ORDER BY seqno LIMIT 1", -1, &stmt, nullptr) ==
-            SQLITE_OK &&
-        sqlite3_bind_text(stmt, 1, index.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
-        sqlite3_step(stmt) == SQLITE_ROW && sqlite3_column_text(stmt, 0))
-        column = QuoteName(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)));
-    sqlite3_finalize(stmt);
-    return column;
-}
-
-bool DataBase::StepsThrough(const std::string& sql)
-{
-    sqlite3_stmt* stmt = nullptr;
-    int rc = sqlite3_prepare_v2(m_db, sql.c_str(), -1, &stmt, nullptr);
-    if (rc == SQLITE_OK)
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-            for (int column = 0; column < sqlite3_column_count(stmt); ++column)
-                sqlite3_column_bytes(stmt, column); // reads overflow pages of long values too
-    sqlite3_finalize(stmt);
-    return rc == SQLITE_DONE;
+    if (!m_db)
+        return false;
+    if (code == SQLITE_OK || code == SQLITE_ROW || code == SQLITE_DONE)
+        code = sqlite3_errcode(m_db);
+    SetState(StateOfError(code),
+             DescribeState(StateOfError(code), m_fileName, wxString::FromUTF8(sqlite3_errmsg(m_db))));
+    return false;
 }
 
 bool DataBase::SetProbeFailure()
@@ -271,7 +222,7 @@ bool DataBase::SetProbeFailure()
     const wxString reason = wxString::FromUTF8(sqlite3_errmsg(m_db));
     if (!sqlite3_get_autocommit(m_db))
         sqlite3_exec(m_db, "ROLLBACK;", nullptr, nullptr, nullptr);
-    SetState(StateOf(code), StateText(StateOf(code), m_fileName, reason));
+    SetState(StateOfError(code), DescribeState(StateOfError(code), m_fileName, reason));
     return false;
 }
 
@@ -290,13 +241,15 @@ bool DataBase::IsHeldByOthers()
     // or not.
     const bool held = sqlite3_exec(probe, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE; ROLLBACK;", nullptr,
                                    nullptr, nullptr) != SQLITE_OK &&
-                      StateOf(sqlite3_errcode(probe)) == DataBaseState::InUse;
+                      StateOfError(sqlite3_errcode(probe)) == DataBaseState::InUse;
     sqlite3_close(probe);
     return held;
 }
 
 bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
 {
+    // A check still reading holds the file open, which would count as another program.
+    m_check.reset();
     if (!m_db && !Open())
         return false;
     if (!CheckWritable())
@@ -309,7 +262,7 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
     if (held)
     {
         SetState(DataBaseState::InUse,
-                 StateText(DataBaseState::InUse, m_fileName, _("the repair waits until it is closed")));
+                 DescribeState(DataBaseState::InUse, m_fileName, _("the repair waits until it is closed")));
         return false;
     }
     m_repairProgress = progress;
@@ -383,7 +336,7 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
         if (IsHeldByOthers())
         {
             SetState(DataBaseState::InUse,
-                     StateText(DataBaseState::InUse, m_fileName, _("opened while it was being repaired")));
+                     DescribeState(DataBaseState::InUse, m_fileName, _("opened while it was being repaired")));
             RemoveWithSideFiles(dumpFile);
         }
         else

@@ -1,7 +1,9 @@
 #include "database/SqlText.h"
 
+#include "data/text/PageCharacters.h"
 #include "stringencoders/modp_numtoa.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -87,8 +89,21 @@ SqlText& SqlText::Quoted(const wxString& text)
     }
     if (i < length)
     {
+        // A code point with no UTF-8 form makes the converter give nothing for the whole
+        // rest, or a surrogate's invalid bytes: such a rest is written with U+FFFD for them.
+        const wxStringCharType* rest = chars + i;
+        size_t count = length - i;
+        wxString replaced;
+        if (std::any_of(rest, rest + count,
+                        [](wxStringCharType c) { return !PageCharacters::IsCharacter(static_cast<wxUint32>(c)); }))
+        {
+            replaced.assign(rest, count);
+            PageCharacters::ReplaceNonCharacters(replaced);
+            rest = replaced.wx_str();
+            count = replaced.length();
+        }
         size_t size = 0;
-        const wxCharBuffer bytes = wxMBConvUTF8().cWC2MB(chars + i, length - i, &size);
+        const wxCharBuffer bytes = wxMBConvUTF8().cWC2MB(rest, count, &size);
         if (bytes.data())
             AppendEscaped(m_out, bytes.data(), size);
     }

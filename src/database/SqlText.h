@@ -33,7 +33,7 @@ public:
     /// is not finite is written as 0.
     SqlText& Real(double value);
     /// The text as `DataBase::QuoteText` writes it: between single quotes, quotes doubled,
-    /// NUL characters and search marks dropped.
+    /// NUL characters and search marks dropped, code points with no UTF-8 form as U+FFFD.
     SqlText& Quoted(const wxString& text);
 
 private:

@@ -2,6 +2,10 @@
 
 #include "wxpoco/wxPocoInputStream.h"
 
+#include <Poco/Latin1Encoding.h>
+#include <Poco/TextEncoding.h>
+#include <Poco/Windows1251Encoding.h>
+#include <Poco/Windows1252Encoding.h>
 #include <algorithm>
 #include <atomic>
 #include <functional>
@@ -135,6 +139,42 @@ wxUniChar::value_type Utf8CodePoint(const unsigned char* at, size_t length)
 /// Replacements in a body that still count as stray bytes of a UTF-8 page, whatever else it holds.
 constexpr size_t StrayReplacements = 3;
 
+/// Bytes in a single-byte charset as text: each byte by the charset's table, each NUL and
+/// each byte the charset leaves undefined (0x98 in windows-1251) as U+FFFD, as browsers read
+/// them, so that one such byte costs a character and not the page. Returns the number
+/// replaced.
+size_t DecodeSingleByte(const std::string& bytes, const Poco::TextEncoding& charset, wxString& text)
+{
+    const Poco::TextEncoding::CharacterMap& table = charset.characterMap();
+    text.clear();
+    text.reserve(bytes.size());
+    size_t replaced = 0;
+    for (const char byte : bytes)
+    {
+        // The tables mark an undefined byte as -1 or as the non-character U+FFFE.
+        const int code = table[static_cast<unsigned char>(byte)];
+        if (code <= 0 || code == 0xFFFE)
+        {
+            ++replaced;
+            text += wxUniChar(0xFFFD);
+        }
+        else
+            text += wxUniChar(static_cast<wxUniChar::value_type>(code));
+    }
+    return replaced;
+}
+
+/// `DecodeSingleByte`, with a warning when bytes were replaced.
+wxString DecodeSingleBytePage(const std::string& bytes, const Poco::TextEncoding& charset, const wxString& contentType)
+{
+    wxString text;
+    const size_t replaced = DecodeSingleByte(bytes, charset, text);
+    if (replaced > 0)
+        wxLogWarning("%zu NUL bytes or bytes undefined in %s of a body declared as '%s' were replaced by U+FFFD",
+                     replaced, charset.canonicalName(), contentType);
+    return text;
+}
+
 } // namespace
 
 wxString wxDecompress::Decompress(std::istream& source, const wxString& contentType)
@@ -232,11 +272,16 @@ wxString wxDecompress::DecodeUtf8Page(const std::string& bytes, const wxString& 
     const size_t replaced = DecodeUtf8(bytes, text, valid);
     if (replaced == 0)
         return text;
-    if (replaced > StrayReplacements && replaced > valid)
+    if (valid == 0 && replaced > StrayReplacements)
     {
-        wxLogError("The body declared as '%s' is not UTF-8: %zu of its %zu non-ASCII characters are invalid",
-                   contentType, replaced, replaced + valid);
-        return wxString();
+        // Not one character of more than a byte, but more than stray bytes: the body is in a
+        // single-byte charset (an English page with a seller's text in Latin-1, as a rule).
+        // It is read as browsers read such a body, in windows-1252, which reads Latin-1 text
+        // right; replacing every such byte would lose those letters.
+        wxLogWarning("The body declared as '%s' holds no UTF-8 character but %zu invalid sequences: it is read as "
+                     "windows-1252",
+                     contentType, replaced);
+        return DecodeSingleBytePage(bytes, Poco::Windows1252Encoding(), contentType);
     }
     wxLogWarning("%zu invalid or NUL byte sequences of a body declared as '%s' were replaced by U+FFFD", replaced,
                  contentType);
@@ -247,11 +292,10 @@ bool wxDecompress::DecodeCharset(const std::string& bytes, const wxString& conte
 {
     if (contentType.Contains("utf-8"))
         text = DecodeUtf8Page(bytes, contentType);
-    // Strict conversions: bytes that are not valid in the charset give an empty text.
     else if (contentType.Contains("windows-1251"))
-        text = wxString(bytes.data(), wxCSConv(wxFONTENCODING_CP1251), bytes.size());
+        text = DecodeSingleBytePage(bytes, Poco::Windows1251Encoding(), contentType);
     else if (contentType.Contains("iso-8859-1"))
-        text = wxString(bytes.data(), wxConvISO8859_1, bytes.size());
+        text = DecodeSingleBytePage(bytes, Poco::Latin1Encoding(), contentType);
     else
         return false;
     return true;

@@ -29,15 +29,17 @@ public:
     static bool Inflate(const void* data, size_t size, std::string& inflated);
 
     /// `bytes` as text by the charset that the lower-case content type names (UTF-8,
-    /// windows-1251 or ISO-8859-1). UTF-8 is read leniently (`DecodeUtf8Page`); the one-byte
-    /// charsets strictly: bytes invalid in the charset give an empty text. False, `text`
-    /// untouched, when the content type names none of them.
+    /// windows-1251 or ISO-8859-1), leniently in each: UTF-8 as `DecodeUtf8Page` reads it, a
+    /// NUL byte or a byte undefined in a single-byte charset (0x98 in windows-1251) as U+FFFD
+    /// (logged), so that no byte costs the page. False, `text` untouched, when the content
+    /// type names none of them.
     static bool DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text);
 
     /// A page's UTF-8 bytes as text: a stray invalid byte or NUL must not cost the whole page,
-    /// so each becomes U+FFFD (logged). A body most of whose non-ASCII sequences are invalid
-    /// is in another charset than declared and gives an empty text (logged), as its text
-    /// would be garbage.
+    /// so each becomes U+FFFD (logged). A body with no valid character of more than one byte
+    /// but more than three invalid sequences is in a single-byte charset: it is read as
+    /// windows-1252 (logged), as browsers read it, which keeps a Latin-1 text whole. Never
+    /// empty for a body that is not.
     static wxString DecodeUtf8Page(const std::string& bytes, const wxString& contentType);
 
     /// UTF-8 bytes as text, each NUL byte and each invalid sequence (the longest start of a

@@ -281,6 +281,50 @@ TEST_F(DemoSiteCommands, ForbiddenThroughAProxyBansItsHostForTheNextDetailPage)
     EXPECT_EQ(TwoProxies::HostP(), record->GetBannedHosts()[0]);
 }
 
+TEST_F(DemoSiteCommands, PagesWithBytesTheirCharsetCannotReadAreKeptWhole)
+{
+    // Each page is asked once and read whole: the demo in windows-1251 with the byte that
+    // charset leaves undefined; the demo in UTF-8 with a seller's Latin-1 text on an ASCII
+    // page, and in windows-1251 while it declares UTF-8.
+    struct Case
+    {
+        const char* name;
+        const char* charset;
+        FaultKind kind;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"undefined byte", "windows-1251", FaultKind::UndefinedByte, "bytes undefined in windows-1251"},
+        {"Latin-1 text", "utf-8", FaultKind::Latin1Text, "it is read as windows-1252"},
+        {"wrong charset", "utf-8", FaultKind::WrongCharset, "it is read as windows-1252"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        DemoSite own;
+        DemoSite::Options options;
+        options.charset = c.charset;
+        std::string error;
+        ASSERT_TRUE(own.Start(options, error)) << error;
+        Fault fault;
+        fault.kind = c.kind;
+        fault.count = 0;
+        own.SetFault("/cars", fault);
+        auto catalog = std::make_unique<CommandHarness>(COMMAND_TYPE_DOWNLOAD_HTML, own.Address() + "/cars");
+        catalog->SetConst("ParserScript", new ClassValue(DemoPageScript(own.Address())));
+        catalog->SetConst("TypePage", new ClassValue(0));
+        catalog->session->GetCookies().set("dsid", own.NewSession());
+        LogCapture log;
+        ASSERT_TRUE(catalog->Run());
+        const wxString text = catalog->Output("CatalogPageText");
+        EXPECT_TRUE(text.Contains("<!--/items-->"));
+        // Every offer of the page, the last one included.
+        EXPECT_TRUE(text.Contains(wxString::Format("data-id=\"%zu\"", own.OfferCount() - 20)));
+        EXPECT_TRUE(log.Contains(c.logged, wxLOG_Warning)) << c.logged;
+        EXPECT_FALSE(log.Contains("no text could be read"));
+        EXPECT_EQ(1u, own.Requests().size());
+    }
+}
+
 TEST_F(DemoSiteCommands, FaultsFailTheirPageWithALogLine)
 {
     struct Case
@@ -290,8 +334,7 @@ TEST_F(DemoSiteCommands, FaultsFailTheirPageWithALogLine)
         const char* logged;
     };
     const Case cases[] = {{"truncated gzip", FaultKind::TruncatedGzip, "damaged or cut off"},
-                          {"huge page", FaultKind::HugePage, "exceeds the limit"},
-                          {"wrong charset", FaultKind::WrongCharset, "no text could be read"}};
+                          {"huge page", FaultKind::HugePage, "exceeds the limit"}};
     wxDecompress::SetMaxInflatedSize(1024 * 1024);
     for (const Case& c : cases)
     {

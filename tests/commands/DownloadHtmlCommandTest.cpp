@@ -192,9 +192,7 @@ INSTANTIATE_TEST_SUITE_P(
                   Truncated(PageServer::Gzip("<main>" + std::string(3000, 'x') + "</main>")), "damaged or cut off"},
         FaultCase{"huge_plain_page", Html, "", "<main>" + std::string(5000, 'x') + "</main>", "exceeds the limit"},
         FaultCase{"huge_gzip_page", Html, "gzip", PageServer::Gzip("<main>" + std::string(5000, 'x') + "</main>"),
-                  "exceeds the limit"},
-        FaultCase{"other_charset_than_declared", Html, "", "<main>\xcf\xf0\xe8\xe2\xe5\xf2</main>",
-                  "no text could be read"}),
+                  "exceeds the limit"}),
     [](const testing::TestParamInfo<FaultCase>& param) { return std::string(param.param.name); });
 
 TEST_F(CatalogDownload, APageWithStrayInvalidBytesIsKeptWithReplacementCharacters)
@@ -225,6 +223,61 @@ TEST_F(CatalogDownload, APageWithStrayInvalidBytesIsKeptWithReplacementCharacter
         EXPECT_FALSE(log.Contains("no text could be read")) << target;
     }
     EXPECT_EQ(2u, server.Requests().size());
+}
+
+TEST_F(CatalogDownload, APageWithBytesItsCharsetCannotReadIsKeptAndAskedOnce)
+{
+    // A windows-1251 page with the one byte that charset leaves undefined (0x98), and a page
+    // in windows-1251 declared as UTF-8: neither is refused (and asked three times), each is
+    // read leniently, the first with U+FFFD for the byte, the other as windows-1252.
+    struct Case
+    {
+        const char* target;
+        const char* contentType;
+        const char* bytes;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"/list?undefined", "text/html; charset=windows-1251", "<main>\xcf\xf0\xe8\xe2\xe5\xf2 \x98</main>",
+         "<main>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xef\xbf\xbd</main>"},
+        {"/list?other", Html, "<main>\xcf\xf0\xe8\xe2\xe5\xf2</main>",
+         "<main>\xc3\x8f\xc3\xb0\xc3\xa8\xc3\xa2\xc3\xa5\xc3\xb2</main>"},
+    };
+    for (const Case& c : cases)
+    {
+        server.Route("/list", [&c](HTTPServerRequest&, HTTPServerResponse& response, int)
+                     { PageServer::Send(response, 200, c.contentType, c.bytes); });
+        const size_t before = server.Requests().size();
+        CommandHarness page(COMMAND_TYPE_DOWNLOAD_HTML, server.Url(c.target));
+        page.SetConst("TypePage", new ClassValue(0));
+        LogCapture log;
+        ASSERT_TRUE(page.Run()) << c.target;
+        EXPECT_EQ(wxString::FromUTF8(c.text), page.Output("CatalogPageText")) << c.target;
+        EXPECT_EQ(before + 1, server.Requests().size()) << c.target;
+        EXPECT_FALSE(log.Contains("no text could be read")) << c.target;
+    }
+}
+
+TEST_F(CatalogDownload, ControlCharactersLeaveThePageTextInEveryCharset)
+{
+    // BEL and ESC reach no text the program keeps (an address, a detail address, a
+    // description); tab and line breaks stay.
+    server.Route("/list",
+                 [](HTTPServerRequest& request, HTTPServerResponse& response, int)
+                 {
+                     const std::string page = "<main>Tver\x07\x1b]0;x\x07\t\x0b\x0cok\r\n</main>";
+                     if (request.getURI().find("cp1251") != std::string::npos)
+                         PageServer::Send(response, 200, "text/html; charset=windows-1251", page);
+                     else
+                         PageServer::Send(response, 200, Html, page);
+                 });
+    for (const char* target : {"/list", "/list?cp1251"})
+    {
+        CommandHarness page(COMMAND_TYPE_DOWNLOAD_HTML, server.Url(target));
+        page.SetConst("TypePage", new ClassValue(0));
+        ASSERT_TRUE(page.Run()) << target;
+        EXPECT_EQ("<main>Tver]0;x\tok\r\n</main>", page.Output("CatalogPageText")) << target;
+    }
 }
 
 TEST_F(CatalogDownload, OneByteCharsetsAreDecodedAndUnknownOnesReadAsUtf8)

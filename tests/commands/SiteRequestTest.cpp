@@ -39,4 +39,46 @@ TEST(PageAddress, RelativeAddressesResolveAgainstTheirPage)
     }
 }
 
+TEST(PageAddress, ThePageAfterAnUnreadableCatalogPageCountsItsOnePageNumberOn)
+{
+    struct Case
+    {
+        const char* address;
+        const char* parameters;
+        const char* number;
+        const char* next; // empty: not known
+        const char* nextParameters;
+    };
+    const Case cases[] = {
+        {"http://127.0.0.1:8080/cars?page=2", "", "2", "http://127.0.0.1:8080/cars?page=3", ""},
+        {"http://127.0.0.1:8080/cars?make=bmw&page=9&fuel=petrol", "", "9",
+         "http://127.0.0.1:8080/cars?make=bmw&page=10&fuel=petrol", ""},
+        // In the form of a POST, and as a segment of the path.
+        {"http://127.0.0.1:8080/cars", "make=bmw&p=4", "4", "http://127.0.0.1:8080/cars", "make=bmw&p=5"},
+        {"http://127.0.0.1:8080/cars/page/3/?make=bmw", "", "3", "http://127.0.0.1:8080/cars/page/4/?make=bmw", ""},
+        // Not known: no part is the number, more than one is, or the number is none.
+        {"http://127.0.0.1:8080/cars?page=2", "", "3", "", ""},
+        {"http://127.0.0.1:8080/cars?year=2&page=2", "", "2", "", ""},
+        {"http://127.0.0.1:8080/cars?page=2", "", "", "", ""},
+        {"http://127.0.0.1:8080/cars?page=x", "", "x", "", ""},
+    };
+    for (const Case& c : cases)
+    {
+        Dravnel::Test::LogCapture log;
+        wxString next;
+        wxString nextParameters;
+        wxString number;
+        const bool known = FollowingCatalogPage(c.address, c.parameters, c.number, next, nextParameters, number);
+        EXPECT_EQ(*c.next != 0, known) << c.address << " " << c.number;
+        if (!known)
+        {
+            EXPECT_TRUE(log.Contains("The catalog page after '" + wxString(c.address) + "' is not known"));
+            continue;
+        }
+        EXPECT_EQ(c.next, next);
+        EXPECT_EQ(c.nextParameters, nextParameters);
+        EXPECT_EQ(wxString::Format("%ld", std::stol(c.number) + 1), number);
+    }
+}
+
 } // namespace

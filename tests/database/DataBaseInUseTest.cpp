@@ -153,7 +153,7 @@ TEST_F(DataBaseInUseTest, AnotherProgramsWriteTransactionIsWaitedForAndNeverRepa
 
         // In use is no damage: no repair starts, and the file stays the one the other writes.
         const ino_t inode = Inode(file);
-        for (const auto check : {&Core::DataBaseProvider::CheckDB, &Core::DataBaseProvider::QuickCheckDB})
+        for (const auto check : {&Core::DataBaseProvider::CheckDB, &Core::DataBaseProvider::StartCheckDB})
         {
             EXPECT_FALSE((mine.*check)());
             EXPECT_EQ(DataBaseState::InUse, mine.GetDataBaseState());

@@ -1,6 +1,7 @@
 #include "database/DataBase.h"
 
 #include "core/ILoading.h"
+#include "database/SqlText.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -214,6 +215,36 @@ TEST_F(DataBaseTest, QuotedOutsideTextCannotChangeAStatement)
         expected.Replace(wxString(1, wxUniChar(0)), "");
         EXPECT_EQ(names[2 * i], expected);
         EXPECT_EQ(names[2 * i + 1], "after");
+    }
+}
+
+TEST_F(DataBaseTest, CodePointsWithoutUtf8FormAreStoredAsReplacementsNeverAsInvalidBytes)
+{
+    // Texts a page's entities made: above U+10FFFF, a surrogate (which the converter would
+    // write as the bytes ED A0 80), each after some other text. Quoted both ways, each in a
+    // batch with another row: every row is stored, as valid UTF-8, with U+FFFD in their place.
+    wxString beyond = wxString::FromUTF8("Gr\xc3\xbc\xc3\x9f") + "e ";
+    beyond += static_cast<wxStringCharType>(0x110000);
+    wxString surrogate = wxString::FromUTF8("\xd0\x9f ");
+    surrogate += static_cast<wxStringCharType>(0xD800);
+    const std::string fffd = "EFBFBD";
+    const std::vector<std::pair<wxString, std::string>> texts = {{beyond, "4772C3BCC39F6520" + fffd},
+                                                                 {surrogate, "D09F20" + fffd}};
+    int id = 0;
+    for (const auto& [text, hex] : texts)
+    {
+        std::string bytes = "INSERT INTO t(id, name) VALUES(" + std::to_string(++id) + ", ";
+        Dravnel::Core::SqlText(bytes).Quoted(text) << ");";
+        int64_t ignored = 0;
+        ASSERT_TRUE(m_db.ExecuteNonQueryUtf8(bytes + "INSERT INTO t(id, name) VALUES(100, 'other');", ignored));
+        ASSERT_TRUE(m_db.ExecuteNonQuery(wxString::Format("INSERT INTO t(id, name) VALUES(%d, %s); INSERT INTO t(id, "
+                                                          "name) VALUES(200, 'other')",
+                                                          ++id, DataBase::QuoteText(text))));
+        std::vector<wxString> stored =
+            Names(wxString::Format("SELECT hex(name) FROM t WHERE id IN (%d, %d)", id - 1, id));
+        EXPECT_EQ((std::vector<wxString>{hex, hex}), stored);
+        EXPECT_EQ(2u, Names("SELECT name FROM t WHERE name = 'other'").size());
+        ASSERT_TRUE(m_db.ExecuteNonQuery("DELETE FROM t WHERE name = 'other'"));
     }
 }
 

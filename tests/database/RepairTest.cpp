@@ -1,5 +1,6 @@
 #include "database/DataBase.h"
 #include "database/DataBaseSchema.h"
+#include "support/DamagedPages.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
@@ -233,6 +234,9 @@ const CheckCase checkCases[] = {
      false},
     {"HeaderOverwritten", [](const wxString& file) { Overwrite(file, 0, 100); }, false},
     {"TailOverwritten", [](const wxString& file) { Overwrite(file, -65536, 65536); }, false},
+    // One page in the middle of the offers: neither end of any table or index touches it.
+    {"PageInTheMiddleOfATableOverwritten",
+     [](const wxString& file) { ASSERT_TRUE(Dravnel::Test::OverwriteMiddleLeafPage(file, "CatalogItem")); }, false},
 };
 
 void PrintTo(const CheckCase& param, std::ostream* out) { *out << param.name; }
@@ -243,14 +247,15 @@ class CheckAgreementTest : public RepairTest, public testing::WithParamInterface
 
 } // namespace
 
-// The start-up check reads a bounded part of the file, yet finds what the full check finds
-// in the damages a crash, a full disk or a cut copy leave, and leaves no transaction open.
-TEST_P(CheckAgreementTest, QuickCheckAnswersAsTheFullCheck)
+// The start-up check reads the file on a worker of its own, yet finds what the full check
+// finds in the damages a crash, a full disk, a cut copy or a bad sector leave, wherever they
+// lie, and leaves no transaction open.
+TEST_P(CheckAgreementTest, StartupCheckAnswersAsTheFullCheck)
 {
     GetParam().damage(m_file);
     Dravnel::Test::LogCapture log;
     ASSERT_TRUE(m_db.Open());
-    EXPECT_EQ(GetParam().sound, m_db.QuickCheckDB());
+    EXPECT_EQ(GetParam().sound, m_db.StartupCheckDB());
     const Dravnel::Core::DataBaseState quick = m_db.GetState();
     EXPECT_EQ(GetParam().sound, m_db.CheckDB());
     EXPECT_EQ(m_db.GetState(), quick);
@@ -265,12 +270,12 @@ TEST_P(CheckAgreementTest, QuickCheckAnswersAsTheFullCheck)
 INSTANTIATE_TEST_SUITE_P(Files, CheckAgreementTest, testing::ValuesIn(checkCases),
                          [](const testing::TestParamInfo<CheckCase>& param) { return std::string(param.param.name); });
 
-TEST_F(RepairTest, QuickCheckLeavesNoTransactionOpenAfterAMissingTable)
+TEST_F(RepairTest, StartupCheckLeavesNoTransactionOpenAfterAMissingTable)
 {
     ASSERT_TRUE(m_db.Open());
-    EXPECT_TRUE(m_db.QuickCheckDB());
+    EXPECT_TRUE(m_db.StartupCheckDB());
     ASSERT_TRUE(m_db.ExecuteNonQuery("DROP TABLE CatalogIndex"));
-    EXPECT_FALSE(m_db.QuickCheckDB());
+    EXPECT_FALSE(m_db.StartupCheckDB());
     EXPECT_TRUE(m_db.GetStateText().Contains("CatalogIndex")) << m_db.GetStateText();
     EXPECT_TRUE(m_db.ExecuteNonQuery("DELETE FROM ExRate"));
     EXPECT_EQ(Count(m_db, "ExRate"), 0u);

@@ -14,6 +14,7 @@
 #include <Poco/URI.h>
 #include <Poco/UTF8Encoding.h>
 #include <Poco/Windows1251Encoding.h>
+#include <algorithm>
 #include <ctime>
 #include <gtest/gtest.h>
 #include <regex>
@@ -402,6 +403,53 @@ TEST_F(DemoSiteTest, BodyFaultsAndEncodings)
     site.SetFault("/offer/", dropped);
     EXPECT_THROW(Ask("/offer/0.html"), Poco::Net::NetException);
     EXPECT_EQ(200, Ask("/offer/0.html").status);
+}
+
+TEST_F(DemoSiteTest, TextFaultsWriteBytesAndEntitiesReadersMustGetThrough)
+{
+    DemoSite::Options options;
+    options.charset = "windows-1251";
+    options.gzip = false;
+    StartSite(options);
+    OpenSession();
+    const std::string plain = Ask("/cars").body;
+    const size_t heading = plain.find("</h1>");
+    ASSERT_NE(std::string::npos, heading);
+
+    // A byte windows-1251 leaves undefined, in the heading.
+    Fault undefined;
+    undefined.kind = FaultKind::UndefinedByte;
+    site.SetFault("/cars", undefined);
+    std::string expected = plain;
+    expected.insert(heading, "\x98");
+    EXPECT_EQ(expected, Ask("/cars").body);
+
+    // An ASCII page (the Cyrillic cities as entities) with a seller's Latin-1 text after the
+    // heading.
+    Fault latin1;
+    latin1.kind = FaultKind::Latin1Text;
+    site.SetFault("/cars", latin1);
+    const std::string ascii = Ask("/cars").body;
+    const std::string seller = "<p class=\"seller\">" + std::string(Pages::Latin1SellerText) + "</p>";
+    const size_t note = ascii.find(seller);
+    ASSERT_NE(std::string::npos, note);
+    std::string rest = ascii;
+    rest.erase(note, seller.size());
+    EXPECT_TRUE(std::all_of(rest.begin(), rest.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }));
+    EXPECT_NE(std::string::npos, rest.find("&#1052;")); // the "M" of a Cyrillic city
+
+    // Entities of no character and control characters in a detail page's description and
+    // around its city.
+    Fault hostile;
+    hostile.kind = FaultKind::HostileText;
+    site.SetFault("/offer/", hostile);
+    std::string detail;
+    Poco::UTF8Encoding to;
+    Poco::Windows1251Encoding from;
+    Poco::TextConverter(from, to).convert(Ask("/offer/3.html").body, detail);
+    EXPECT_NE(std::string::npos, detail.find(std::string("<div class=\"description\">") + Pages::HostileParagraph));
+    EXPECT_NE(std::string::npos, detail.find("<div class=\"addr\"><b>\x07\x1b&#7;" +
+                                             Pages::Escape(site.Generator().Get(3).city) + "&#27;\x07</b>"));
 }
 
 TEST_F(DemoSiteTest, SlowAnswersWaitAndStopCutsThemShort)

@@ -8,6 +8,7 @@
 
 #include "DemoStandIns.h"
 #include "ModelTruthFixture.h"
+#include "Pages.h"
 #include "SecondPages.h"
 #include "SecondSite.h"
 #include "TestHttpServer.h"
@@ -37,6 +38,7 @@
 #include "workflowcore/data/EngineClock.h"
 #include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
+#include <iostream>
 #include <map>
 #include <memory>
 #include <vector>
@@ -55,8 +57,28 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
     SecondSite::SecondSite::Options siteOptions;
     siteOptions.seed = 31;
     siteOptions.offers = 24;
+    // Texts a site sends now and then: the second catalog page with a seller's text in
+    // Latin-1 among its ASCII, and three detail pages with entities of code points that are
+    // no characters and control characters.
+    siteOptions.latin1Page = 2;
+    for (size_t number = 1; siteOptions.hostileOffers.size() < 3; number += 5)
+    {
+        DemoSite::OfferGenerator offers(siteOptions.seed, siteOptions.offers);
+        if (!offers.Get(number).expired)
+            siteOptions.hostileOffers.insert(number);
+    }
     std::string error;
     ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
+    // The Latin-1 page holds fewer characters of UTF-8 (its euro signs) than Latin-1 letters:
+    // read as before, it would be taken for a page in another charset and refused whole.
+    size_t euros = 0;
+    const std::vector<size_t> found = m_site.Generator().Find(DemoSite::Filter());
+    for (size_t i = siteOptions.pageSize; i < 2 * siteOptions.pageSize && i < found.size(); ++i)
+        euros += m_site.Generator().Get(found[i]).currency == "EUR";
+    std::cout << "[ second site truth ] the site: " << m_site.OfferCount() << " offers, catalog page 2 with a Latin-1 "
+              << "seller text beside " << euros << " euro signs, " << siteOptions.hostileOffers.size()
+              << " detail pages with entities of no character and control characters" << std::endl;
+    EXPECT_LT(euros, 5u);
     StandInDefinition definition;
     definition.sources = {DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json",
                           DRAVNEL_SOURCE_DIR "/tools/secondsite/sitedef/secondsite.json"};
@@ -188,6 +210,8 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
                       html.Contains(UI::HtmlPageText::Escape(wxString::FromUTF8(truth.city + ", " + truth.street))) &&
                       description && !html.Contains("*Item_"),
                   where);
+        if (siteOptions.hostileOffers.count(number) > 0)
+            TallyHostileTexts(tally, offer, html, where);
     }
     tally.Report();
 }

@@ -97,6 +97,26 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
     const wxString home = m_model.HomeDir().Path();
 
+    // Texts a site sends now and then: three detail pages (below the first catalog page) with
+    // entities of code points that are no characters and control characters, and the second
+    // catalog page in ASCII with a seller's text in Latin-1. Each once lost the offers of its
+    // page, or every page after it.
+    std::set<size_t> hostile;
+    for (size_t number = 2; number < siteOptions.offers - siteOptions.pageSize && hostile.size() < 3; number += 7)
+        if (!m_site.Generator().Get(number).expired)
+            hostile.insert(number);
+    const auto hostileTexts = [&]
+    {
+        DemoSite::Fault fault;
+        fault.count = 0;
+        fault.kind = DemoSite::FaultKind::HostileText;
+        for (size_t number : hostile)
+            m_site.SetFault("/offer/" + std::to_string(number) + ".html", fault);
+        fault.kind = DemoSite::FaultKind::Latin1Text;
+        m_site.SetFault("/cars?page=2", fault);
+    };
+    hostileTexts();
+
     // The engine in a process of its own, killed while it waits for the first page's
     // photos: the first page's offers are stored without them.
     {
@@ -115,6 +135,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         Poco::Process::kill(child);
         child.wait();
         m_site.ClearFaults();
+        hostileTexts();
         ASSERT_TRUE(waiting) << "the killed engine never asked for a photo";
     }
 
@@ -212,13 +233,17 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     std::cout << "[ truth ] the site: " << m_site.OfferCount() << " offers (" << siteOptions.addedOffers
               << " added during a pass), " << euros << " priced in euros, " << afternoon
               << " published in the afternoon, " << yesterday << " yesterday, " << relative << " photo links relative, "
-              << m_site.Sessions().size() << " sessions" << std::endl;
+              << m_site.Sessions().size() << " sessions, " << hostile.size()
+              << " detail pages with entities of no character and control characters, 1 catalog page in ASCII with "
+                 "a Latin-1 seller text"
+              << std::endl;
     EXPECT_EQ(siteOptions.offers + siteOptions.addedOffers, m_site.OfferCount());
     EXPECT_GT(euros, 0u);
     EXPECT_GT(afternoon, 0u);
     EXPECT_GT(yesterday, 0u);
     EXPECT_GT(relative, 0u);
     EXPECT_GT(m_site.Sessions().size(), 2u);
+    EXPECT_EQ(3u, hostile.size());
 
     Tally tally("truth");
     const wxDateTime now = wxDateTime::Now();
@@ -315,6 +340,8 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
             description = description && html.Contains(UI::HtmlPageText::Escape(wxString::FromUTF8(section)));
         tally.Add("offer pages with the description text", description, where);
         tally.Add("offer pages with no field marker left", !html.Contains("*Item_"), where);
+        if (hostile.count(number) > 0)
+            TallyHostileTexts(tally, offer, html, where);
     }
     tally.Report();
 }

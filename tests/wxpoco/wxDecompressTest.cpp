@@ -115,16 +115,96 @@ TEST(wxDecompress, StrayInvalidBytesAndNulsAreReplacedAndThePageKept)
                              wxLOG_Warning));
 }
 
-TEST(wxDecompress, ABodyInAnotherCharsetThanUtf8AndUninflatableBodiesGiveEmptyText)
+TEST(wxDecompress, UninflatableBodiesGiveEmptyText)
 {
     LogCapture log;
-    // Cyrillic in windows-1251 declared as UTF-8: every letter is invalid, the text would be garbage.
-    EXPECT_TRUE(
-        Decompress(Compress(TestHttpServer::PageBytes("windows-1251", 30), 31), "text/html; charset=utf-8").empty());
-    EXPECT_TRUE(log.Contains("is not UTF-8"));
     EXPECT_TRUE(Decompress("plain text, not compressed", "text/html; charset=utf-8").empty());
     EXPECT_TRUE(Decompress(Compress("raw deflate has no header", -15), "text/html; charset=utf-8").empty());
     EXPECT_TRUE(Decompress("", "text/html; charset=utf-8").empty());
+}
+
+TEST(wxDecompress, ByteUndefinedInItsCharsetCostsOneCharacterNotThePage)
+{
+    // Each charset a page may be read in, with a byte it leaves undefined (or one invalid in
+    // UTF-8) and a NUL: each becomes U+FFFD, the rest of the page is read, and the log says so.
+    struct Case
+    {
+        const char* contentType;
+        std::string bytes;
+        const char* text;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"text/html; charset=utf-8", std::string("<td>\xd0\x9c") + '\0' + " \x98</td>",
+         "<td>\xd0\x9c\xef\xbf\xbd \xef\xbf\xbd</td>", "2 invalid or NUL byte sequences"},
+        {"text/html", std::string("<td>\xd0\x9c") + '\0' + " \x98</td>", "<td>\xd0\x9c\xef\xbf\xbd \xef\xbf\xbd</td>",
+         "2 invalid or NUL byte sequences"},
+        // 0x98 is the one byte windows-1251 leaves undefined.
+        {"text/html; charset=windows-1251", std::string("<td>\xcc\xee\xf1\xea\xe2\xe0") + '\0' + " \x98</td>",
+         "<td>\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0\xef\xbf\xbd \xef\xbf\xbd</td>",
+         "2 NUL bytes or bytes undefined in windows-1251"},
+        // ISO-8859-1 defines every byte: 0x98 is a control of its own, only the NUL goes.
+        {"text/html; charset=iso-8859-1", std::string("<td>Gr\xfc\xdf") + '\0' + " \x98</td>",
+         "<td>Gr\xc3\xbc\xc3\x9f\xef\xbf\xbd \xc2\x98</td>", "1 NUL bytes or bytes undefined in ISO-8859-1"},
+        // Without a character of UTF-8, windows-1252 reads the body; it defines every byte
+        // but the NUL.
+        {"text/html; charset=utf-8",
+         std::string("<td>Caf\xe9 M\xfcller Stra\xdf"
+                     "e Gr\xf6\xdf"
+                     "e") +
+             '\0' + "</td>",
+         "<td>Caf\xc3\xa9 M\xc3\xbcller Stra\xc3\x9f"
+         "e Gr\xc3\xb6\xc3\x9f"
+         "e\xef\xbf\xbd</td>",
+         "1 NUL bytes or bytes undefined in windows-1252"},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(wxString::FromUTF8(c.text), Decompress(Compress(c.bytes, 31), c.contentType))
+            << c.contentType << ": " << c.text;
+        EXPECT_TRUE(log.Contains(c.logged, wxLOG_Warning)) << c.contentType << ": " << c.logged;
+    }
+}
+
+TEST(wxDecompress, AnAsciiPageWithALatin1TextIsReadWhole)
+{
+    // An English page declared (or taken) as UTF-8 whose one seller wrote in Latin-1: five
+    // invalid sequences and no character of UTF-8 at all. The page is in a single-byte
+    // charset; read as windows-1252, the seller's text comes out as written.
+    std::string page = "<html><body><h1>Cars for sale</h1>";
+    for (int i = 0; i < 20; ++i)
+        page += "<div class=\"offer\"><a href=\"/offer/" + std::to_string(i) + ".html\">BMW 320</a></div>";
+    const std::string seller = "<p class=\"seller\">Caf\xe9 M\xfcller Stra\xdf"
+                               "e Gr\xf6\xdf"
+                               "e</p>";
+    const std::string latin1 = page + seller + "</body></html>";
+    const wxString expected = wxString::FromUTF8(page + "<p class=\"seller\">Caf\xc3\xa9 M\xc3\xbcller Stra\xc3\x9f"
+                                                        "e Gr\xc3\xb6\xc3\x9f"
+                                                        "e</p></body></html>");
+    for (const char* contentType : {"text/html; charset=utf-8", "text/html"})
+    {
+        LogCapture log;
+        EXPECT_EQ(expected, Decompress(Compress(latin1, 31), contentType)) << contentType;
+        EXPECT_TRUE(
+            log.Contains("holds no UTF-8 character but 5 invalid sequences: it is read as windows-1252", wxLOG_Warning))
+            << contentType;
+    }
+
+    // The same text on a page that does hold UTF-8 (a Cyrillic city): the page stays UTF-8,
+    // and the five bytes are replaced.
+    const std::string mixed = page + "<td>\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0</td>" + seller;
+    const wxString text = Decompress(Compress(mixed, 31), "text/html; charset=utf-8");
+    EXPECT_TRUE(text.Contains(wxString::FromUTF8("\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0")));
+    EXPECT_EQ(5, text.Freq(wxUniChar(0xFFFD)));
+
+    // A whole page in windows-1251 declared as UTF-8 holds no UTF-8 either: it is kept, read
+    // as windows-1252, with a warning that names what it was read as, rather than refused.
+    LogCapture log;
+    const wxString cyrillic =
+        Decompress(Compress(TestHttpServer::PageBytes("windows-1251", 30), 31), "text/html; charset=utf-8");
+    EXPECT_EQ(TestHttpServer::PageBytes("windows-1251", 30).size(), cyrillic.length());
+    EXPECT_TRUE(log.Contains("it is read as windows-1252", wxLOG_Warning));
 }
 
 TEST(wxDecompress, BodyFarAboveThirtyTimesItsCompressedSizeIsReturnedWhole)

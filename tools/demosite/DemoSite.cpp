@@ -178,6 +178,9 @@ private:
         case FaultKind::TruncatedGzip:
         case FaultKind::WrongCharset:
         case FaultKind::StrayBytes:
+        case FaultKind::UndefinedByte:
+        case FaultKind::Latin1Text:
+        case FaultKind::HostileText:
             // Change how the normal answer is sent.
             return false;
         }
@@ -322,10 +325,14 @@ private:
         return false;
     }
 
-    void SendPage(Poco::Net::HTTPServerResponse& response, HTTPResponse::HTTPStatus status, const std::string& utf8)
+    void SendPage(Poco::Net::HTTPServerResponse& response, HTTPResponse::HTTPStatus status, std::string utf8)
     {
         const bool cp1251 = IsCp1251(m_site.Settings().charset);
         std::string declared = m_site.Settings().charset;
+        if (m_faulty && m_fault.kind == FaultKind::HostileText)
+            utf8 = Pages::WithHostileTexts(utf8);
+        if (m_faulty && m_fault.kind == FaultKind::Latin1Text)
+            utf8 = Pages::AsciiOnly(utf8);
         std::string body;
         if (m_faulty && m_fault.kind == FaultKind::WrongCharset)
         {
@@ -335,11 +342,14 @@ private:
         }
         else
             body = Encode(utf8, cp1251);
+        const size_t heading = body.find("</h1>");
         if (m_faulty && m_fault.kind == FaultKind::StrayBytes)
-        {
-            const size_t heading = body.find("</h1>");
             body.insert(heading == std::string::npos ? 0 : heading, std::string("\0\xff", 2));
-        }
+        if (m_faulty && m_fault.kind == FaultKind::UndefinedByte)
+            body.insert(heading == std::string::npos ? 0 : heading, "\x98");
+        if (m_faulty && m_fault.kind == FaultKind::Latin1Text)
+            body.insert(heading == std::string::npos ? 0 : heading + 5,
+                        "\n<p class=\"seller\">" + std::string(Pages::Latin1SellerText) + "</p>");
         const bool truncated = m_faulty && m_fault.kind == FaultKind::TruncatedGzip;
         if (truncated || (m_acceptsGzip && m_site.Gzip()))
         {

@@ -34,7 +34,10 @@ enum class FaultKind
     WrongCharset,  ///< the page in the other charset than the one its header declares
     HugePage,      ///< 200 with a plain HTML page of `hugeBytes` bytes
     Drop,          ///< closes the connection without an answer (an I/O error for the client)
-    StrayBytes     ///< the page with a NUL and a byte invalid in UTF-8 (0xFF) in its heading
+    StrayBytes,    ///< the page with a NUL and a byte invalid in UTF-8 (0xFF) in its heading
+    UndefinedByte, ///< the page with 0x98 in its heading: undefined in windows-1251, invalid in UTF-8
+    Latin1Text,    ///< an ASCII page (letters outside it as entities) with a seller's text in Latin-1
+    HostileText    ///< texts with entities of no character and control characters (Pages::Hostile)
 };
 
 /// A fault forced on the requests whose target (path and query, as sent) starts with a

@@ -1,5 +1,6 @@
 #include "Pages.h"
 
+#include <Poco/UTF8Encoding.h>
 #include <algorithm>
 #include <ctime>
 
@@ -138,6 +139,49 @@ std::string Grouped(int value)
     for (int at = static_cast<int>(digits.size()) - 3; at > 0; at -= 3)
         digits.insert(static_cast<size_t>(at), " ");
     return digits;
+}
+
+const char* const HostileParagraph = "<p>Beyond &#x110000; &#99999999999999999999; halves &#xD800; &#56320; "
+                                     "bell \x07&#7; escape \x1b&#27;[31m</p>";
+const char* const HostileParagraphText = "Beyond \xef\xbf\xbd \xef\xbf\xbd halves \xef\xbf\xbd \xef\xbf\xbd "
+                                         "bell  escape [31m";
+
+std::string AsciiOnly(const std::string& utf8)
+{
+    Poco::UTF8Encoding encoding;
+    std::string out;
+    for (size_t at = 0; at < utf8.size();)
+    {
+        const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data() + at);
+        if (*bytes < 0x80)
+        {
+            out += utf8[at++];
+            continue;
+        }
+        const int length = std::max(1, encoding.sequenceLength(bytes, static_cast<int>(utf8.size() - at)));
+        const int code = encoding.queryConvert(bytes, length);
+        out += "&#" + std::to_string(code < 0 ? 0xFFFD : code) + ";";
+        at += static_cast<size_t>(length);
+    }
+    return out;
+}
+
+std::string WithHostileTexts(const std::string& utf8)
+{
+    std::string page = utf8;
+    const std::string description = "<div class=\"description\">";
+    const size_t text = page.find(description);
+    if (text != std::string::npos)
+        page.insert(text + description.size(), HostileParagraph);
+    const std::string city = "<div class=\"addr\"><b>";
+    const size_t address = page.find(city);
+    if (address != std::string::npos)
+    {
+        const size_t end = page.find("</b>", address);
+        page.insert(end, "&#27;\x07");
+        page.insert(address + city.size(), "\x07\x1b&#7;");
+    }
+    return page;
 }
 
 std::string Start(const std::string& charset)

@@ -67,6 +67,24 @@ std::string DateText(const Offer& offer, const Style& style);
 /// the page it is on.
 std::string PhotoLink(const Offer& offer, int k, const Style& style, bool detailPage);
 
+/// A seller's text in Latin-1 bytes: five letters outside ASCII, none of them UTF-8.
+constexpr const char* Latin1SellerText = "Caf\xe9 M\xfcller Stra\xdf"
+                                         "e Gr\xf6\xdf"
+                                         "e";
+/// The page with each letter outside ASCII written as a numeric entity: a page of ASCII bytes
+/// that shows the same text.
+std::string AsciiOnly(const std::string& utf8);
+
+/// What a hostile site writes into texts: numeric entities of code points that are no
+/// characters (above U+10FFFF, one past any range, surrogates) and control characters, raw
+/// and as entities. `HostileParagraph` is a paragraph of them, `HostileParagraphText` the
+/// text it shows (each entity of no character as U+FFFD, the controls gone).
+extern const char* const HostileParagraph;
+extern const char* const HostileParagraphText;
+/// The page with `HostileParagraph` first in its description and control characters (BEL and
+/// ESC, raw and as entities) around its address's city, which still shows as before.
+std::string WithHostileTexts(const std::string& utf8);
+
 } // namespace Pages
 
 } // namespace Dravnel::DemoSite

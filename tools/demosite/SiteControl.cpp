@@ -61,7 +61,10 @@ bool FaultKindOf(const std::string& name, FaultKind& kind)
                                                            {"wrongcharset", FaultKind::WrongCharset},
                                                            {"huge", FaultKind::HugePage},
                                                            {"drop", FaultKind::Drop},
-                                                           {"straybytes", FaultKind::StrayBytes}};
+                                                           {"straybytes", FaultKind::StrayBytes},
+                                                           {"undefinedbyte", FaultKind::UndefinedByte},
+                                                           {"latin1text", FaultKind::Latin1Text},
+                                                           {"hostiletext", FaultKind::HostileText}};
     const auto found = kinds.find(name);
     if (found == kinds.end())
         return false;

@@ -20,7 +20,8 @@ struct ControlAnswer
 ControlAnswer Control(DemoSite& site, const std::string& path, const std::string& query, const std::string& body);
 
 /// The kind a control request names ("slow", "redirect", "forbidden", "notfound",
-/// "servererror", "empty", "truncatedgzip", "wrongcharset", "huge", "drop").
+/// "servererror", "empty", "truncatedgzip", "wrongcharset", "huge", "drop", "straybytes",
+/// "undefinedbyte", "latin1text", "hostiletext").
 bool FaultKindOf(const std::string& name, FaultKind& kind);
 
 } // namespace Dravnel::DemoSite

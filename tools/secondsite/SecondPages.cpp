@@ -1,6 +1,7 @@
 #include "SecondPages.h"
 
-#include <Poco/UTF8Encoding.h>
+#include "Pages.h"
+
 #include <algorithm>
 #include <ctime>
 
@@ -92,20 +93,8 @@ std::string Row(const Offer& offer, int64_t now)
 std::string EscapeAll(const std::string& utf8)
 {
     std::string out;
-    Poco::UTF8Encoding encoding;
-    for (size_t at = 0; at < utf8.size();)
-    {
-        const auto byte = static_cast<unsigned char>(utf8[at]);
-        if (byte >= 0x80)
-        {
-            const int length = std::max(1, encoding.sequenceLength(reinterpret_cast<const unsigned char*>(&utf8[at]),
-                                                                   static_cast<int>(utf8.size() - at)));
-            const int code = encoding.queryConvert(reinterpret_cast<const unsigned char*>(&utf8[at]), length);
-            out += "&#" + std::to_string(code < 0 ? 0xfffd : code) + ";";
-            at += static_cast<size_t>(length);
-            continue;
-        }
-        switch (byte)
+    for (const char c : utf8)
+        switch (c)
         {
         case '&':
             out += "&amp;";
@@ -123,11 +112,26 @@ std::string EscapeAll(const std::string& utf8)
             out += "&#039;";
             break;
         default:
-            out += static_cast<char>(byte);
+            out += c;
         }
-        ++at;
+    return DemoSite::Pages::AsciiOnly(out);
+}
+
+std::string WithHostileTexts(const std::string& html)
+{
+    std::string page = html;
+    const std::string description = "<h3>Beschreibung</h3>\n";
+    const size_t text = page.find(description);
+    if (text != std::string::npos)
+        page.insert(text + description.size(), DemoSite::Pages::HostileParagraph);
+    const std::string address = "<address>";
+    const size_t city = page.find(address);
+    if (city != std::string::npos)
+    {
+        page.insert(page.find("<br>", city), "&#27;\x07");
+        page.insert(city + address.size(), "\x07\x1b&#7;");
     }
-    return out;
+    return page;
 }
 
 std::string PriceText(const Offer& offer)

@@ -46,6 +46,10 @@ std::string GearboxText(const std::string& gearbox);
 /// "&", "<", ">", quotes and apostrophes as named entities, every letter outside ASCII as a
 /// numeric one ("&#228;").
 std::string EscapeAll(const std::string& utf8);
+/// The detail page with the demo's hostile texts: `DemoSite::Pages::HostileParagraph` first
+/// in the description, control characters (raw and as entities) around the city, which still
+/// shows as before.
+std::string WithHostileTexts(const std::string& html);
 
 } // namespace SecondPages
 

@@ -1,6 +1,7 @@
 #include "SecondSite.h"
 
 #include "OcrPictures.h"
+#include "Pages.h"
 #include "Pictures.h"
 #include "SecondPages.h"
 
@@ -88,11 +89,20 @@ private:
             return Send(response, HTTPResponse::HTTP_OK, SecondPages::Start(), html);
         }
         if (path == "/gebraucht/liste")
-            return Send(response, HTTPResponse::HTTP_OK,
-                        SecondPages::Catalog(offers, CatalogRequestOf(uri), m_site.Settings().pageSize, Now()), html);
+        {
+            const SecondPages::CatalogRequest catalog = CatalogRequestOf(uri);
+            std::string page = SecondPages::Catalog(offers, catalog, m_site.Settings().pageSize, Now());
+            if (catalog.page == m_site.Settings().latin1Page)
+                page.insert(page.find("</h1>") + 5,
+                            "\n<p class=\"haendler\">" + std::string(DemoSite::Pages::Latin1SellerText) + "</p>");
+            return Send(response, HTTPResponse::HTTP_OK, page, html);
+        }
         if (StartsWith(path, "/gebraucht/inserat/") && NumberAt(path.substr(19), number, rest) &&
             number < offers.Count())
         {
+            if (rest.empty() && m_site.Settings().hostileOffers.count(number) > 0)
+                return Send(response, HTTPResponse::HTTP_OK,
+                            SecondPages::WithHostileTexts(SecondPages::Detail(offers, number, Now())), html);
             if (rest.empty())
                 return Send(response, HTTPResponse::HTTP_OK, SecondPages::Detail(offers, number, Now()), html);
             if (rest == "/ausstattung")

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ public:
         /// hours before it), 130 minutes apart, so that "heute", "gestern" and dates occur.
         /// 0: the time of Start.
         int64_t until = 0;
+        /// The catalog page (from 1) that carries a seller's text in Latin-1 bytes
+        /// (`DemoSite::Pages::Latin1SellerText`) after its heading, on every request; 0: none.
+        size_t latin1Page = 0;
+        /// The offers whose detail pages carry hostile texts (`SecondPages::WithHostileTexts`).
+        std::set<size_t> hostileOffers;
     };
 
     SecondSite();

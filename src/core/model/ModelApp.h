@@ -149,14 +149,22 @@ public:
     /// service), then builds requests, indexes, counters, contacts and favourites from the
     /// database and makes the engine. Runs again on the same model ("Try Again") from empty
     /// loaded data, keeping an engine made before. True when the program can go on; the
-    /// load state and the last error say why not.
+    /// load state and the last error say why not. The talk with the content service comes
+    /// first and touches no database; the step set by `SetBeforeDataBase` runs once it is
+    /// over, before the load's first statement.
     bool LoadWebSites(ILoading* loading);
+    /// What `LoadWebSites` runs between the talk with the content service and its first
+    /// statement: the start-up sequence waits there for the database check that ran beside
+    /// the talk, offers the repair and clears unlinked rows. False ends the load as the
+    /// user's choice to exit (`IsExitAsked`). An empty step: the load goes straight on.
+    void SetBeforeDataBase(std::function<bool()> step) { m_beforeDataBase = std::move(step); }
 
     /// The part of the start-up load that reads the database once the sites are loaded:
     /// search requests, page-to-site table, duplicate index, contacts, counters and favourite
     /// index, over the loaded sites. The indexes must be empty (as each pass of the load
-    /// leaves them before it starts).
-    void BuildLoadedIndexes(ILoading& loading);
+    /// leaves them before it starts). False, with the reason in the last error text, when
+    /// the search requests or the stored offers' keys could not be read whole.
+    bool BuildLoadedIndexes(ILoading& loading);
 
     // What the start-up load works with.
     /// The progress display of the running start-up load; not owned.
@@ -169,6 +177,9 @@ public:
     /// Reads the account values into `account` and keeps the e-mail; false when the store
     /// cannot be read or holds no credentials.
     bool ReadAccount(AccountData& account);
+    /// Ends the load after a failed read: the load state says it ended, the last error text
+    /// is `format` (with one %s) filled with the provider's reason. Answers false.
+    bool ReadFailed(const wxString& format);
     /// A content-service client for the account values (empty ones for no login), with the
     /// endpoint and the model as its host.
     std::unique_ptr<DravnelAuthentication> MakeClient(const AccountData& account);
@@ -253,9 +264,15 @@ public:
     /// Opens or creates the database file in the data folder; a new file gets the schema.
     /// False with the reason in the last error text.
     bool InitDB(const wxString& fileName);
-    /// The start-up check of the database, in a time that does not grow with the file;
-    /// false when it is damaged, in use or not writable.
-    bool CheckDataBase();
+    /// Begins the start-up check of the database: the lock and the tables at once, every page
+    /// on a worker, while the caller goes on with work that writes nothing to the database
+    /// (`CheckDataBase` gives the verdict).
+    void StartDataBaseCheck();
+    /// The verdict of the start-up check (begun here when `StartDataBaseCheck` was not
+    /// called): false when the database is damaged anywhere, in use or not writable, the
+    /// reason then kept by the provider (`GetExceptionInfo`). While the worker reads,
+    /// `loading` (may be null) keeps the start-up display alive.
+    bool CheckDataBase(ILoading* loading = nullptr);
     /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
     bool RecoveryDataBase(bool full);
     /// The user's cache optimisation, with monitoring paused while it runs.
@@ -406,6 +423,11 @@ private:
     bool m_infoDialogShown = false;
     bool m_exitAsked = false;
     bool m_offLineChosen = false;
+    /// A start-up check was begun and its verdict not yet taken.
+    bool m_checkStarted = false;
+    /// Its first part passed: a worker reads the pages.
+    bool m_checkRunning = false;
+    std::function<bool()> m_beforeDataBase;
     bool m_settersBound = false;
     bool m_engineMade = false;
 

@@ -198,6 +198,8 @@ bool ModelApp::InitDB(const wxString& fileName)
     WaitForCleanUp();
     m_listLoader.reset();
     m_provider.reset();
+    m_checkStarted = false;
+    m_checkRunning = false;
     if (fileName.empty())
         return false;
 
@@ -228,7 +230,24 @@ bool ModelApp::InitDB(const wxString& fileName)
     return true;
 }
 
-bool ModelApp::CheckDataBase() { return m_provider && m_provider->QuickCheckDB(); }
+void ModelApp::StartDataBaseCheck()
+{
+    m_checkStarted = true;
+    m_checkRunning = m_provider && m_provider->StartCheckDB();
+}
+
+bool ModelApp::CheckDataBase(ILoading* loading)
+{
+    if (!m_checkStarted)
+        StartDataBaseCheck();
+    m_checkStarted = false;
+    return m_checkRunning && m_provider->FinishCheckDB(
+                                 [loading]
+                                 {
+                                     if (loading)
+                                         loading->Update();
+                                 });
+}
 
 bool ModelApp::RecoveryDataBase(bool full)
 {

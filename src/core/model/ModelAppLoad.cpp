@@ -18,7 +18,6 @@
 #include "data/ExistMessageHash.h"
 #include "data/FavoriteFolder.h"
 #include "data/FavoriteHash.h"
-#include "data/MomentText.h"
 #include "data/ProxiesInfo.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriterias.h"
@@ -118,7 +117,20 @@ bool ModelApp::LoadWebSites(ILoading* loading)
     client->SetNotify(loading);
     bool goOn = true;
     bool prioritiesRestored = false;
+    // Where the rates come from, once the database may be used: nothing (no talk with the
+    // service), the stored ones (no login), or the login's sources and, when fetched, rates.
+    enum class RatesFrom
+    {
+        Nothing,
+        Stored,
+        Login
+    };
+    RatesFrom ratesFrom = RatesFrom::Nothing;
+    bool ratesFetched = false;
+    bool sitesDownloaded = false;
 
+    // The talk with the content service reads and writes no database: the database check
+    // may still be running beside it. What it brings is stored after the step below.
     if (!CheckVersion(*client))
         goOn = m_loadState == LOAD_NO_INTERNET;
     else
@@ -135,7 +147,6 @@ bool ModelApp::LoadWebSites(ILoading* loading)
         // Without stored credentials (a first start), or when the service refuses them, the
         // user is asked for the account; without one the load goes on as after a failed
         // login, or off-line when the user chose so. ReadAccount has logged why.
-        ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
         bool loggedIn = hasAccount && client->AuthenticateAdvert(&adv, false);
         if (!loggedIn && (!hasAccount || client->WasLoginDenied()))
             loggedIn = LogInWithEnteredAccount(*client, account, hasAccount, adv);
@@ -144,26 +155,16 @@ bool ModelApp::LoadWebSites(ILoading* loading)
             return false;
         if (!loggedIn)
         {
-            m_provider->FillRatesSource(rates);
-            m_provider->FillRates(rates);
+            ratesFrom = RatesFrom::Stored;
             goOn = m_offLineChosen;
         }
         else
         {
-            m_provider->SaveRatesSource(rates);
+            ratesFrom = RatesFrom::Login;
             Configuration::FieldInfo* source =
                 Configuration::Settings::GetInstance()->GetField("ExchangeRates", "SourceId");
             const wxString sourceId = source ? source->GetValue().GetString() : wxString();
-            // Rates that cannot be fetched now are those fetched or typed before.
-            if (sourceId.empty() || !client->GetCurrencyRates(sourceId))
-                m_provider->FillRates(rates);
-            else
-            {
-                m_provider->SaveRates(rates);
-                if (Configuration::FieldInfo* updated =
-                        Configuration::Settings::GetInstance()->GetField("ExchangeRates", "LastUpdateTime"))
-                    updated->GetValue() = FormatMoment(wxDateTime::Now());
-            }
+            ratesFetched = !sourceId.empty() && client->GetCurrencyRates(sourceId);
             ++logins;
             loading->DoProgress(1);
 
@@ -185,16 +186,47 @@ bool ModelApp::LoadWebSites(ILoading* loading)
                 }
                 else
                 {
-                    wxLogMessage("Update off-line date");
-                    m_provider->UpdateOfflineData(sites);
-                    wxLogMessage("Get proxies");
-                    SitesConfig(&sites).Restore();
-                    prioritiesRestored = true;
+                    sitesDownloaded = true;
                     m_loadState = client->IsDBFullyLoaded() ? LOAD_COMPLETE : LOAD_INCOMPLETE;
                 }
             }
             client->CloseSession();
         }
+    }
+
+    if (m_beforeDataBase && !m_beforeDataBase())
+    {
+        m_exitAsked = true;
+        return false;
+    }
+
+    ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
+    if (ratesFrom == RatesFrom::Stored)
+    {
+        m_provider->FillRatesSource(rates);
+        m_provider->FillRates(rates);
+    }
+    else if (ratesFrom == RatesFrom::Login)
+    {
+        m_provider->SaveRatesSource(rates);
+        // Rates that cannot be fetched now are those fetched or typed before.
+        if (!ratesFetched)
+            m_provider->FillRates(rates);
+        else
+        {
+            m_provider->SaveRates(rates);
+            if (Configuration::FieldInfo* updated =
+                    Configuration::Settings::GetInstance()->GetField("ExchangeRates", "LastUpdateTime"))
+                updated->GetValue() = wxDateTime::Now().Format("%c");
+        }
+    }
+    if (sitesDownloaded)
+    {
+        wxLogMessage("Update off-line date");
+        m_provider->UpdateOfflineData(sites);
+        wxLogMessage("Get proxies");
+        SitesConfig(&sites).Restore();
+        prioritiesRestored = true;
     }
 
     if (sites.IsEmpty())
@@ -207,8 +239,12 @@ bool ModelApp::LoadWebSites(ILoading* loading)
 
     if (goOn || !sites.IsEmpty())
     {
+        if (!BuildLoadedIndexes(*loading))
+        {
+            CopyUserMessages(client->GetUserMessages());
+            return false;
+        }
         result = true;
-        BuildLoadedIndexes(*loading);
         CreateEngine();
         loading->DoProgress(logins);
         if (!LoadFavoriteFolders())
@@ -243,7 +279,7 @@ void ModelApp::FillOfflineNames()
         }
 }
 
-void ModelApp::BuildLoadedIndexes(ILoading& loading)
+bool ModelApp::BuildLoadedIndexes(ILoading& loading)
 {
     WebSites& sites = m_storage->GetSites();
     wxLogMessage("Loading of search criteria");
@@ -255,13 +291,16 @@ void ModelApp::BuildLoadedIndexes(ILoading& loading)
     {
         for (WebPage* page : site->GetWebPages())
         {
-            if (m_loadState == LOAD_COMPLETE)
-                m_provider->LoadCriterias(page);
+            if (m_loadState == LOAD_COMPLETE && !m_provider->LoadCriterias(page))
+                return ReadFailed(_("The search requests could not be read. %s"));
             pageSites[page->GetId()] = site->GetId();
         }
         if (site->GetType() == WebSite::WEB_SITE_CLASSIFIEDS)
+        {
             for (WebPage* page : site->GetWebPages())
-                m_provider->LoadChildCriterias(page, children.list);
+                if (!m_provider->LoadChildCriterias(page, children.list))
+                    return ReadFailed(_("The search requests could not be read. %s"));
+        }
         else
             globalSite = site;
     }
@@ -271,7 +310,11 @@ void ModelApp::BuildLoadedIndexes(ILoading& loading)
     m_provider->SetProgressCallBack(InitAppProgressInformer, &loading);
     for (WebSite* site : sites)
         for (WebPage* page : site->GetWebPages())
-            m_provider->InitRecorsetMessageHash(page);
+            if (!m_provider->InitRecorsetMessageHash(page))
+            {
+                m_provider->ResetProgressCallBack();
+                return ReadFailed(_("The stored car offers could not be read. %s"));
+            }
 
     // A child whose parent is no request of the global site is never shown: it goes with
     // the orphan list.
@@ -349,6 +392,18 @@ void ModelApp::BuildLoadedIndexes(ILoading& loading)
 
     loading.SetStatusText(_("Creating of the search index"));
     m_provider->FillFavoriteIds(FavoriteHash::GetInstance()->GetHash());
+    return true;
+}
+
+bool ModelApp::ReadFailed(const wxString& format)
+{
+    // Going on would monitor with requests short of their conditions, or with a duplicate
+    // index that misses stored offers and so stores them again: the start ends with the
+    // reason instead.
+    m_loadState = LOAD_RUNNING;
+    m_lastError = wxString::Format(format, m_provider->GetExceptionInfo());
+    wxLogError("%s", m_lastError);
+    return false;
 }
 
 } // namespace Dravnel::Core

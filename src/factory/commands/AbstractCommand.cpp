@@ -270,6 +270,23 @@ ClassValue* AbstractCommand::GlobalCmdValue(const wxString& name) const
     return shared ? ContentOf(shared->GetValueData(m_commandData->GetWorkflowIndex(), name)) : nullptr;
 }
 
+void AbstractCommand::SetGlobalCmdValue(const wxString& name, const ClassValue& value)
+{
+    if (ClassValue* existing = GlobalCmdValue(name))
+    {
+        existing->SetValue(&value);
+        return;
+    }
+    SharedData* shared = m_context ? m_context->GetCommandsSharedData() : nullptr;
+    if (!shared)
+        return;
+    auto* copy = new ClassValue(ClassValue::TYPE_NONE);
+    copy->SetValue(&value);
+    auto* entry = new ValueData(nullptr, ValueData::VALUE_WORKFLOW);
+    entry->SetValue(copy);
+    shared->SetValueData(m_commandData->GetWorkflowIndex(), name, entry);
+}
+
 ClassValue* AbstractCommand::GlobalWorkflowValue(const wxString& name) const
 {
     SharedData* shared = m_context ? m_context->GetWorkflowSharedData() : nullptr;

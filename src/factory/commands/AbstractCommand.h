@@ -104,6 +104,9 @@ protected:
     bool HasVariable(int index, const wxString& format) const;
     /// Workflow-wide value of the run, in the map of the definition's workflow index.
     ClassValue* GlobalCmdValue(const wxString& name) const;
+    /// Sets the workflow-wide value of the run to a copy of `value`, adding it when missing
+    /// (nothing without the run's shared values).
+    void SetGlobalCmdValue(const wxString& name, const ClassValue& value);
     /// Site-wide value of the engine, in the map of the definition's site index.
     ClassValue* GlobalWorkflowValue(const wxString& name) const;
 

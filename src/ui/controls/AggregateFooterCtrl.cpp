@@ -2,7 +2,6 @@
 
 #include "data/ExchangeRateInfo.h"
 #include "data/MeasureUI.h"
-#include "data/MomentText.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -49,7 +48,7 @@ std::vector<std::pair<wxString, wxString>> AggregateFooterCtrl::GetItems() const
     { return prices ? Core::MeasureUI::FormatPrice(value, currency, false) : none; };
     const wxDateTime& searched = m_information.lastSearch;
     return {
-        {_("Last Search: "), searched.IsValid() ? Core::FormatMoment(searched) : none},
+        {_("Last Search: "), searched.IsValid() ? searched.Format("%c") : none},
         {_("Number: "), wxString::Format("%lld", static_cast<long long>(m_information.count))},
         {_("Min price: "), price(m_information.minimumPrice)},
         {_("Middle price: "), price(m_information.middlePrice)},

@@ -7,7 +7,6 @@
 #include "data/ClassValue.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
-#include "data/MomentText.h"
 #include "data/RateCurrencyPair.h"
 #include "data/RateCurrencyPairs.h"
 #include "ui/artwork/Artwork.h"
@@ -322,7 +321,7 @@ void RatesDlg::OnRefresh(wxCommandEvent&)
         return;
     m_dataChanged = true;
     FillRates(GetBaseCurency());
-    SetLastUpdateTime(Core::FormatMoment(wxDateTime::Now()));
+    SetLastUpdateTime(wxDateTime::Now().Format("%c"));
     Layout();
     Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
     Core::Inform::GetInstance()->AddInformationMessage(rates->GetUpdatedRateText(GetBaseCurency()));

@@ -431,10 +431,12 @@ void HtmlDetaiUpdater::FillMainPart(wxString& html, const Core::CatalogItem* off
             ReplaceHtml(html, kPlainPicture, PictureTag(HtmlPageText::FileUrl(photo)));
     }
 
-    wxArrayString fullPhotos;
+    // The photo viewer shows each photo's largest file: a photo whose full size never
+    // arrived is one of the offer's photos all the same.
+    wxArrayString photos;
     if (images)
-        images->FillArrayOfImages(fullPhotos, Core::CatalogItemImages::IMAGE_FULL, false);
-    if (fullPhotos.IsEmpty())
+        images->FillArrayOfLargestImages(photos);
+    if (photos.IsEmpty())
         ReplaceHtml(html,
                     "<img src='" + HtmlPageText::PictureUrl("rc/img/photo_icon.png") +
                         "'></img></td><td><a href='pictures'>" + _("All car photos") + "</a>",

@@ -62,12 +62,13 @@ bool ListPriceFigures::Entry::operator==(const Entry& other) const
 {
     // Equal bit for bit: an undefined price equals itself here.
     const bool samePrice = price == other.price || (std::isnan(price) && std::isnan(other.price));
-    return samePrice && currency == other.currency;
+    return samePrice && currency == other.currency && created == other.created;
 }
 
 ListPriceFigures::Entry ListPriceFigures::EntryOf(const Core::CatalogItem& offer)
 {
-    return Entry{offer.GetPrice(), offer.GetCurrencyId()};
+    const wxDateTime& created = offer.GetDateCreated();
+    return Entry{offer.GetPrice(), offer.GetCurrencyId(), created.IsValid() ? created.GetValue().GetValue() : NoTime};
 }
 
 double ListPriceFigures::RateOf(int currency) const
@@ -93,6 +94,7 @@ bool ListPriceFigures::Value(const Entry& entry, double& value)
 void ListPriceFigures::AddEntry(const Entry& entry)
 {
     ++m_count;
+    m_newest = std::max(m_newest, entry.created);
     double value = 0.0;
     if (!Value(entry, value))
         return;
@@ -112,7 +114,8 @@ void ListPriceFigures::RemoveEntry(const Entry& entry)
 {
     double value = 0.0;
     const bool priced = Value(entry, value);
-    if (m_count == 0 || (priced && m_priced == 0))
+    // The newest offer leaving needs the next newest, which only a recount finds.
+    if (m_count == 0 || (priced && m_priced == 0) || (entry.created != NoTime && entry.created == m_newest))
     {
         Invalidate();
         return;
@@ -139,6 +142,7 @@ void ListPriceFigures::Recount(const Core::ItemsInGroupsBase& items)
     m_stale = false;
     m_count = 0;
     m_priced = 0;
+    m_newest = NoTime;
     m_sum.Clear();
     m_nonFinite = 0.0;
     m_anyNonFinite = false;
@@ -205,6 +209,7 @@ Core::AggregateInformation ListPriceFigures::GetInformation() const
     Core::AggregateInformation information = m_extremes;
     information.count = m_count;
     information.pricedCount = m_priced;
+    information.lastSearch = m_newest == NoTime ? wxDateTime() : wxDateTime(wxLongLong(m_newest));
     information.middlePrice = 0.0;
     if (m_priced > 0)
     {

@@ -3,6 +3,7 @@
 #include "data/AggregateInformation.h"
 
 #include <cstdint>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -33,8 +34,8 @@ private:
 };
 
 /// The figures of an offer list's price footer (count, lowest, mean and highest price in the
-/// display currency), kept up to date by what changes in the list instead of recounting the
-/// whole list on every reload. A price counts only when it can be shown in the display
+/// display currency, and the newest creation time of the listed offers), kept up to date by what changes in the list
+/// instead of recounting the whole list on every reload. A price counts only when it can be shown in the display
 /// currency (in it, or through a known rate): prices in other currencies are counted as
 /// offers but never mixed into the figures at a made-up rate. The figures remember which
 /// list and which revision of its rows they stand for, and the rate they used for every
@@ -64,13 +65,17 @@ public:
     {
         double price = 0.0;
         int currency = 0;
+        /// The creation time in milliseconds since 1970; `NoTime` for an offer without one.
+        int64_t created = NoTime;
         bool operator==(const Entry& other) const;
     };
+    static constexpr int64_t NoTime = std::numeric_limits<int64_t>::min();
     static Entry EntryOf(const Core::CatalogItem& offer);
     /// An offer changed in place from `before` to what it holds now.
     void Change(const Entry& before, const Core::CatalogItem& offer);
 
-    /// The figures as the footer shows them.
+    /// The figures as the footer shows them; their time is the newest creation time of the
+    /// listed offers (invalid for a list without one).
     Core::AggregateInformation GetInformation() const;
 
 private:
@@ -90,6 +95,8 @@ private:
     int64_t m_count = 0;
     /// The offers whose price is in the figures.
     int64_t m_priced = 0;
+    /// The newest creation time counted; an offer of that time leaving recounts.
+    int64_t m_newest = NoTime;
     ExactSum m_sum;
     /// Infinite or undefined prices, summed as they come; such a price leaving recounts.
     double m_nonFinite = 0.0;

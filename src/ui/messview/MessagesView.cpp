@@ -619,15 +619,24 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
     else
         m_figures.Recount(items);
     Core::AggregateInformation information = m_figures.GetInformation();
-    information.lastSearch = m_controler ? m_controler->GetLastSearch() : wxDateTime();
+    information.lastSearch = LastSearch();
     m_footer->SetInformation(information);
     const double band = information.middlePrice * 0.3;
     m_body->SetMiddleInterval(information.middlePrice - band - 1, information.middlePrice + band + 1);
 }
 
+wxDateTime MessagesView::LastSearch() const
+{
+    // Until the engine has run the search behind the list (after a start), and for lists no
+    // search fills (favourites, bin, a seller's offers), the newest listed offer says when
+    // the list last got something new.
+    const wxDateTime searched = m_controler ? m_controler->GetLastSearch() : wxDateTime();
+    return searched.IsValid() ? searched : m_figures.GetInformation().lastSearch;
+}
+
 void MessagesView::UpdateLastSearch()
 {
-    const wxDateTime searched = m_controler ? m_controler->GetLastSearch() : wxDateTime();
+    const wxDateTime searched = LastSearch();
     Core::AggregateInformation information = m_footer->GetInformation();
     if (searched.IsValid() == information.lastSearch.IsValid() &&
         (!searched.IsValid() || searched == information.lastSearch))

@@ -139,8 +139,9 @@ public:
     /// Recomputes the selection flags and reports the caption-button states to the parent.
     void SendMessageToUpdateExtButtons();
 
-    /// The footer shows when the search behind the list last ran (the controller says),
-    /// repainted when that changed since the footer was last given it.
+    /// The footer shows when the search behind the list last ran (the controller says), or
+    /// while nobody knows, the newest creation time of the listed offers; repainted when that
+    /// changed since the footer was last given it.
     void UpdateLastSearch();
     /// Commands on the selection.
     void DeleteSelectedMessages();
@@ -195,6 +196,8 @@ private:
     void FillForm();
     void FillContent();
     void SetSortIcon();
+    /// The time the footer shows after "Last Search: " (`UpdateLastSearch`).
+    wxDateTime LastSearch() const;
     /// The footer's figures after a reload: `revision` is the rows' revision before the
     /// cache's offers `moved` came in.
     void UpdateAggregateData(Core::CatalogItems& items, uint64_t revision,

@@ -7,6 +7,7 @@
 #include "../../database/StorageFixture.h"
 #include "DemoCatalog.h"
 #include "DemoSite.h"
+#include "Pages.h"
 #include "commands/ExtractPageTextDataItemThread.h"
 #include "commands/OfferTextLimit.h"
 #include "data/IHtmlExecutor.h"
@@ -18,6 +19,7 @@
 #include "factory/commands/ThreadPool.h"
 #include "support/LogCapture.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <functional>
@@ -526,6 +528,74 @@ TEST_F(ExtractPage, EmptyPagesAreReadAgainAndOnlyAllEmptyFailsTheCommand)
     EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId IN (2, 66)"));
 }
 
+TEST_F(ExtractPage, EntitiesOfNoCharacterAndControlsInOnePageCostNoOfferItsDetail)
+{
+    // One detail page with entities above U+10FFFF, past any range and of surrogates in its
+    // description, and control characters around its city: its text once failed the whole
+    // batch of the page's offers, and every offer was marked read all the same.
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_EQ(20u, numbers.size());
+    std::vector<wxString> pages = DetailPages(numbers);
+    pages[4] = wxString::FromUTF8(Dravnel::DemoSite::Pages::WithHostileTexts(
+        Dravnel::DemoSite::Pages::Detail(s_site->Generator(), numbers[4], "utf-8")));
+    ASSERT_TRUE(Run(pages)) << m_command->GetResult()->GetCommandError();
+    EXPECT_FALSE(m_log.Contains("were not stored"));
+    EXPECT_EQ("20", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId IN (2, 66)"));
+
+    const Offer offer = s_site->Generator().Get(numbers[4]);
+    EXPECT_TRUE(Stored(4, "fullInfo").Contains(wxString::FromUTF8(Dravnel::DemoSite::Pages::HostileParagraphText)));
+    for (const std::string& section : offer.description)
+        EXPECT_TRUE(Stored(4, "fullInfo").Contains(wxString::FromUTF8(section))) << section;
+    EXPECT_EQ(wxString::FromUTF8(offer.city + ", " + offer.street), Stored(4, "shortAddress"));
+    // Stored as valid UTF-8 (no surrogate's ED A0 80) and without the page's control
+    // characters, in the offer's own row and its full-text index.
+    for (const char* column : {"CatalogItem.fullInfo", "CatalogItem.shortAddress", "ShortCatalogIndex.indxFullText"})
+    {
+        const wxString hex = Value(wxString::Format(
+            "SELECT hex(%s) FROM CatalogItem JOIN ShortCatalogIndex ON catalogItemID = catalogId WHERE catalogId=%zu",
+            column, OfferAt(4)->GetId()));
+        std::string bytes;
+        for (size_t at = 0; at + 1 < hex.length(); at += 2)
+            bytes += static_cast<char>(std::stoi(hex.Mid(at, 2).ToStdString(), nullptr, 16));
+        ASSERT_FALSE(bytes.empty()) << column;
+        EXPECT_TRUE(wxString::FromUTF8(bytes.data(), bytes.size()).utf8_string() == bytes) << column;
+        EXPECT_EQ(std::string::npos, bytes.find("\xed\xa0")) << column;
+        EXPECT_EQ(std::string::npos, bytes.find_first_of("\x07\x1b")) << column;
+    }
+}
+
+TEST_F(ExtractPage, AnOfferWhoseDetailCannotBeStoredStaysUnfinishedAndTakesNoOtherWithIt)
+{
+    // The store refuses one offer's detail: that offer's statements fail, and with them once
+    // the batch of every offer of the page, each of which was marked read all the same.
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_EQ(20u, numbers.size());
+    Exec("CREATE TRIGGER refuse BEFORE UPDATE OF fullInfo ON CatalogItem WHEN NEW.fullInfo LIKE '%refused here%' "
+         "BEGIN SELECT RAISE(ABORT, 'refused'); END;");
+    std::vector<wxString> pages = DetailPages(numbers);
+    const wxString start = "<div class=\"description\">";
+    pages[3].Replace(start, start + "<p>refused here</p>", false);
+
+    ASSERT_TRUE(Run(pages)) << m_command->GetResult()->GetCommandError();
+    EXPECT_TRUE(m_log.Contains("The detail pages of 1 of the offers of request"));
+    EXPECT_EQ("19", Value("SELECT COUNT(*) FROM CatalogItem WHERE progressStateId IN (2, 66)"));
+    // The refused offer is as the catalog stored it, also in memory, so that the photo
+    // command's write leaves it so; it fetches no photo for it.
+    EXPECT_EQ("1", Stored(3, "progressStateId"));
+    EXPECT_EQ(1, OfferAt(3)->GetProgressStateId());
+    EXPECT_EQ("", Output("DownloadFileUrl_3"));
+    EXPECT_FALSE(Stored(3, "fullInfo").Contains("refused"));
+    for (size_t slot : {size_t(0), size_t(2), size_t(4), size_t(19)})
+        EXPECT_TRUE(Stored(slot, "fullInfo")
+                        .Contains(wxString::FromUTF8(s_site->Generator().Get(numbers[slot]).description[0])))
+            << slot;
+    // A later pass finds it among the unfinished offers, with its detail page to read.
+    std::vector<std::unique_ptr<CatalogItem>> unfinished;
+    ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(false, 100, unfinished));
+    ASSERT_EQ(1u, unfinished.size());
+    EXPECT_EQ(OfferAt(3)->GetId(), unfinished[0]->GetId());
+}
+
 TEST_F(ExtractPage, EveryPageEmptyFailsTheCommand)
 {
     const std::vector<size_t> numbers = StoreCatalog();
@@ -592,7 +662,7 @@ TEST(OfferTextLimit, CutsAtACharacterBoundaryOfTheUtf8Form)
     const Case cases[] = {
         {"abcdef", 6, "abcdef"},
         {"abcdefg", 6, "abcdef"},
-        {"ab" + euro + euro, 6, "ab" + euro},      // the second euro would end at byte 8
+        {"ab" + euro + euro, 6, "ab" + euro},        // the second euro would end at byte 8
         {"ab" + euro + euro, 8, "ab" + euro + euro}, // exactly the limit
         {"a" + clef + "b", 4, "a"},
         {wxString::FromUTF8("\xc3\xbc\xc3\xbc\xc3\xbc"), 5, wxString::FromUTF8("\xc3\xbc\xc3\xbc")},

@@ -215,6 +215,16 @@ protected:
 
     std::string Detail(size_t number) const { return "/offer/" + std::to_string(number) + ".html"; }
 
+    /// A fault of the kind on every request to each of the prefixes.
+    void FaultEveryTime(FaultKind kind, std::initializer_list<std::string> prefixes)
+    {
+        Fault fault;
+        fault.kind = kind;
+        fault.count = 0;
+        for (const std::string& prefix : prefixes)
+            m_site.SetFault(prefix, fault);
+    }
+
     std::vector<std::vector<std::string>> Rows(const std::string& sql) const
     {
         return Query(m_road->DatabaseFile(), sql);
@@ -252,11 +262,7 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
 {
     // A catalog page and a detail page carry a NUL and a byte that is no UTF-8: each costs
     // one character, not the page (no page is asked twice, no offer is missing below).
-    Fault stray;
-    stray.kind = FaultKind::StrayBytes;
-    stray.count = 0;
-    m_site.SetFault("/cars?page=2", stray);
-    m_site.SetFault(Detail(Offers - 3), stray);
+    FaultEveryTime(FaultKind::StrayBytes, {"/cars?page=2", Detail(Offers - 3)});
     ASSERT_TRUE(RunOnce());
     Road& road = *m_road;
 
@@ -375,6 +381,68 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
     const auto added = Rows("SELECT detailUrls FROM CatalogItem WHERE catalogId > " + std::to_string(Offers));
     EXPECT_EQ(newUrls, Column(added));
     EXPECT_EQ((std::vector<size_t>{PageSize, PageSize, PageSize, 5}), road.Batches().Sizes());
+}
+
+TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
+{
+    // Page 2 of 3 fails every time it is asked: once the end of the walk, so that page 3's
+    // offers were never found either. The walk passes it by and goes on with page 3.
+    FaultEveryTime(FaultKind::ServerError, {"/cars?page=2"});
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
+    const std::vector<std::string> targets = Targets();
+    EXPECT_NE(targets.end(), std::find(targets.begin(), targets.end(), "/cars?page=3"));
+    EXPECT_TRUE(m_log.Contains("/cars?page=2' could not be read: it is passed by, and the walk goes on with '" +
+                               m_site.Address() + "/cars?page=3'"));
+    std::set<std::string> expected;
+    for (size_t page : {0, 2})
+        for (size_t i = 0; i < PageSize; ++i)
+            expected.insert(m_site.Address() + Detail(Offers - 1 - page * PageSize - i));
+    EXPECT_EQ(expected, Column(Rows("SELECT detailUrls FROM CatalogItem")));
+    EXPECT_TRUE(m_log.Contains("passed 1 catalog pages by: it is not marked whole", wxLOG_Message));
+
+    // The page reads again: the next walk goes on past the offers it knows, to page 2's.
+    m_site.ClearFaults();
+    const int64_t period = std::max<int64_t>(SearchCriteriaExecuteItem::GetRefreshPeriod(0),
+                                             road.Page()->GetWebSite()->GetMinimumRefreshTime());
+    EngineClock::SetFixedTime(m_start + period + 1);
+    ASSERT_TRUE(WaitForRuns(2));
+    for (size_t i = 0; i < PageSize; ++i)
+        expected.insert(m_site.Address() + Detail(Offers - 1 - PageSize - i));
+    EXPECT_EQ(expected, Column(Rows("SELECT detailUrls FROM CatalogItem")));
+    EXPECT_EQ(Offers, expected.size());
+}
+
+/// The demo site in windows-1251, a single-byte charset.
+class Cp1251Road : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.charset = "windows-1251";
+        return options;
+    }
+};
+
+TEST_F(Cp1251Road, ByteTheCharsetLeavesUndefinedCostsNoOffer)
+{
+    // A catalog page and a detail page with 0x98, the one byte windows-1251 leaves undefined:
+    // each once read as no text at all, asked three times a pass and lost with its offers.
+    FaultEveryTime(FaultKind::UndefinedByte, {"/cars?page=2", Detail(Offers - 3)});
+    ASSERT_TRUE(RunOnce());
+    const std::vector<std::string> targets = Targets();
+    EXPECT_EQ(1, std::count(targets.begin(), targets.end(), "/cars?page=2"));
+    EXPECT_EQ(1, std::count(targets.begin(), targets.end(), Detail(Offers - 3)));
+    EXPECT_TRUE(m_log.Contains("bytes undefined in windows-1251", wxLOG_Warning));
+    const auto offers = Rows("SELECT detailUrls, progressStateId, shortAddress FROM CatalogItem");
+    EXPECT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[1]) << row[0];
+        EXPECT_EQ(offer.city + ", " + offer.street, row[2]) << row[0];
+    }
 }
 
 TEST_F(RoadFixture, FailedFirstPageWaitsOutTheFailurePause)

@@ -19,7 +19,6 @@
 #include "data/CounterHash.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ExistMessageHash.h"
-#include "data/MomentText.h"
 #include "data/Priority.h"
 #include "data/ProxiesInfo.h"
 #include "data/ProxyData.h"
@@ -30,6 +29,7 @@
 #include "data/WebSite.h"
 #include "data/WebSites.h"
 #include "database/DataBaseProvider.h"
+#include "support/DamagedPages.h"
 #include "support/LogCapture.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
@@ -39,6 +39,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <sqlite3.h>
 #include <string>
 #include <thread>
 #include <utility>
@@ -242,7 +243,7 @@ TEST_F(ModelLoadTest, RatesOfTheChosenSourceAreFetchedStoredAndDatedElseTheStore
     const wxDateTime after = wxDateTime::Now();
     bool dated = false;
     for (wxDateTime moment = before; moment <= after + wxTimeSpan::Second(); moment += wxTimeSpan::Second())
-        dated = dated || updated->GetValue().GetString() == Core::FormatMoment(moment);
+        dated = dated || updated->GetValue().GetString() == moment.Format("%c");
     EXPECT_TRUE(dated) << updated->GetValue().GetString();
 
     // Without an answer the rates stored the last time serve, with their date.
@@ -729,6 +730,103 @@ TEST_F(ModelLoadTest, DuplicateIndexHoldsEveryStoredKeyOnceAfterEachPass)
         for (const auto& item : stored)
             EXPECT_TRUE(index->IsExistInHash(&page, item.get())) << pass << " offer " << item->GetId();
         EXPECT_FALSE(index->IsExistInHash(&page, offer(page, 7).get())) << pass;
+    }
+}
+
+// The database check runs beside the talk with the service: the talk writes nothing, and
+// what it brought is stored only once the step before the database let the load go on.
+TEST_F(ModelLoadTest, TheTalkWithTheServiceWritesNothingBeforeTheDataBaseStep)
+{
+    StoreDealer();
+    Field("ExchangeRates", "SourceId")->GetValue() = wxVariant("ecb", "SourceId");
+    const auto stored = [this]
+    {
+        sqlite3* db = nullptr;
+        EXPECT_EQ(SQLITE_OK, sqlite3_open_v2((Home() + "dravnel.db").utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr));
+        sqlite3_stmt* stmt = nullptr;
+        int rows = -1;
+        if (sqlite3_prepare_v2(db,
+                               "SELECT (SELECT count(*) FROM ExRateSource) + (SELECT count(*) FROM ExRate) + "
+                               "(SELECT count(*) FROM OffLineSite) + (SELECT count(*) FROM OffLinePage)",
+                               -1, &stmt, nullptr) == SQLITE_OK &&
+            sqlite3_step(stmt) == SQLITE_ROW)
+            rows = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+        sqlite3_close(db);
+        return rows;
+    };
+    struct Case
+    {
+        const char* name;
+        bool goOn;
+    };
+    for (const Case& c : {Case{"the step ends the load", false}, Case{"the step lets the load go on", true}})
+    {
+        std::vector<int> atStep;
+        Model().SetBeforeDataBase(
+            [&]
+            {
+                atStep.push_back(stored());
+                return c.goOn;
+            });
+        EXPECT_EQ(c.goOn, Model().LoadWebSites(&m_loading)) << c.name;
+        Model().SetBeforeDataBase({});
+        EXPECT_EQ(std::vector<int>{0}, atStep) << c.name;
+        EXPECT_EQ(!c.goOn, Model().IsExitAsked()) << c.name;
+        if (c.goOn)
+            EXPECT_GT(stored(), 0) << c.name;
+        else
+            EXPECT_EQ(0, stored()) << c.name;
+    }
+}
+
+// Requests and stored keys that could not be read to the end were dropped without a word:
+// the program then monitored with requests short of their conditions, or stored again
+// offers it no longer knew.
+TEST_F(ModelLoadTest, AReadThatStopsShortEndsTheLoadWithItsReason)
+{
+    struct Case
+    {
+        const char* name;
+        /// Rows of the demo page enough to fill many pages of the table.
+        const char* rows;
+        const char* damaged;
+        const char* error;
+    };
+    const std::vector<Case> cases{
+        {"search requests",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 400) INSERT INTO SearchCriteria "
+         "SELECT NULL, 0, %zu, 'request ' || i || ' ' || hex(randomblob(40)), 1, 1, 0, 100, 600, 1.0, 1 FROM n",
+         "SearchCriteria", "The search requests could not be read. "},
+        {"stored offers",
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO "
+         "ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, indxFullText, catalogItemID) "
+         "SELECT %zu, 1, i %% 50, i, i * 10.5, hex(randomblob(30)), i FROM n",
+         "ShortCatalogIndex", "The stored car offers could not be read. "},
+    };
+    StoreDealer();
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(Model().InitDB("dravnel.db")) << c.name;
+        ASSERT_TRUE(Model().LoadWebSites(&m_loading)) << c.name;
+        ASSERT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState()) << c.name;
+        const size_t page = Sites()[1]->GetWebPages()[0]->GetId();
+        ASSERT_TRUE(Model().GetDataBaseProvider()->CreateDB(wxString::Format(c.rows, page))) << c.name;
+        // Opened afresh, as at the next start: no page of the file is still in memory.
+        ASSERT_TRUE(Model().InitDB("dravnel.db")) << c.name;
+        ASSERT_TRUE(OverwriteMiddleLeafPage(Home() + "dravnel.db", c.damaged)) << c.name;
+
+        LogCapture log;
+        EXPECT_FALSE(Model().LoadWebSites(&m_loading)) << c.name;
+        EXPECT_EQ(ModelApp::LOAD_RUNNING, Model().GetLoadState()) << c.name;
+        const wxString error = Model().GetErrorInfo();
+        EXPECT_TRUE(error.StartsWith(c.error)) << c.name << ": " << error;
+        EXPECT_TRUE(error.Contains("is damaged")) << c.name << ": " << error;
+        EXPECT_TRUE(log.Contains(error, wxLOG_Error)) << c.name;
+
+        // The next case starts from a sound file.
+        m_model.reset();
+        ASSERT_TRUE(wxRemoveFile(Home() + "dravnel.db"));
     }
 }
 

@@ -9,9 +9,14 @@
 #include "core/authentication/StandInOptions.h"
 #include "core/model/ModelFixture.h"
 #include "core/proxyhandler/ProxyHandler.h"
+#include "database/DataBase.h"
+#include "database/DataBaseProvider.h"
+#include "database/DataBaseSchema.h"
+#include "support/DamagedPages.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "ui/SplashDlg.h"
+#include "ui/dialogs/RepairDataBaseDlg.h"
 #include "ui/dialogs/StartupDialogs.h"
 
 #include <csignal>
@@ -128,6 +133,65 @@ TEST_F(InitProcessTest, ServiceDownOffersTryAgainOffLineOrExit)
             passes += line == "Delete not-used images";
         EXPECT_EQ(c.answers.size(), passes) << c.name;
         EXPECT_TRUE(m_init->GetSplash()->IsShown()) << c.name;
+    }
+}
+
+// The start-up check read only the first and last rows of each table and index: a page
+// damaged in the middle of the stored offers went unnoticed, and the program wrote on.
+TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
+{
+    struct Case
+    {
+        const char* name;
+        /// The repair dialog's answer, then the server-failure dialog's, if any.
+        std::vector<int> answers;
+        bool result;
+    };
+    const std::vector<Case> cases{
+        {"exit", {Exit}, false},
+        {"repair, then off-line", {Core::IStartupDialogs::RESULT_NEXT, OffLine}, true},
+    };
+    const wxString file = m_home.File("dravnel.db");
+    for (const Case& c : cases)
+    {
+        if (m_init && !c.result)
+            m_init->GetProgressDialog()->Destroy();
+        m_init.reset();
+        m_model.reset();
+        wxRemoveFile(file);
+        {
+            Core::DataBase db(file);
+            ASSERT_TRUE(db.Open());
+            ASSERT_TRUE(db.ExecuteNonQuery(Core::DataBaseSchema::GetScript()));
+            ASSERT_TRUE(db.ExecuteNonQuery(
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO "
+                "CatalogItem(pageID, globalPageId, stateTypeId, progressStateId, dateCreated, currencyId, mark, model, "
+                "modelVariant, fullInfo) SELECT 200, 100, 0, 0, 1700000000 + i, 800, 'Mark', 'Model', '', "
+                "hex(randomblob(200)) FROM n"));
+        }
+        ASSERT_TRUE(OverwriteMiddleLeafPage(file, "CatalogItem"));
+        // Nothing listens there: the talk with the service ends at once.
+        m_installation.SetEndpoint(wxString::Format("https://127.0.0.1:%u/api.aspx", FreeLoopbackPort()));
+        std::vector<wxString> dialogs;
+        for (int answer : c.answers)
+            m_modal.Answer(answer,
+                           [&](wxDialog* dialog)
+                           {
+                               dialogs.push_back(dynamic_cast<UI::RepairDataBaseDlg*>(dialog) ? "repair" : "other");
+                               EXPECT_FALSE(m_init->GetSplash()->IsShown()) << c.name;
+                           });
+        EXPECT_EQ(c.result, Init().InitDravnel()) << c.name;
+        ASSERT_EQ(c.answers.size(), dialogs.size()) << c.name;
+        EXPECT_EQ("repair", dialogs.front()) << c.name;
+        if (c.result)
+        {
+            // The repaired file is sound, and the start went on over it.
+            EXPECT_TRUE(m_model->GetDataBaseProvider()->CheckDB()) << c.name;
+            EXPECT_TRUE(m_log.Contains("Delete catalog indexes", wxLOG_Message)) << c.name;
+        }
+        else
+            EXPECT_FALSE(m_log.Contains("Delete catalog indexes", wxLOG_Message)) << c.name;
+        m_log.Clear();
     }
 }
 

@@ -80,9 +80,9 @@ TEST_F(AggregateFooterCtrlTest, FiguresShowAsPricesAndMomentsShowElsewhere)
         std::vector<wxString> values;
     } cases[] = {
         // Whole units as the list rows show them, never "10,000.0$"; the time of the last
-        // search in the locale's date and time, as every moment shows.
-        {"English", wxLANGUAGE_ENGLISH_US, true, 3, {"12/17/2026 02:05:09 PM", "4", "10,000$", "13,000$", "17,000$"}},
-        {"German", wxLANGUAGE_GERMAN, true, 3, {"17.12.2026 14:05:09", "4", "10.000$", "13.000$", "17.000$"}},
+        // search in the locale's date and time ("%c"; filled in below, under the locale).
+        {"English", wxLANGUAGE_ENGLISH_US, true, 3, {"", "4", "10,000$", "13,000$", "17,000$"}},
+        {"German", wxLANGUAGE_GERMAN, true, 3, {"", "4", "10.000$", "13.000$", "17.000$"}},
         {"no search ran yet", wxLANGUAGE_ENGLISH_US, false, 3, {"-", "4", "10,000$", "13,000$", "17,000$"}},
         {"no price in the display currency", wxLANGUAGE_ENGLISH_US, false, 0, {"-", "4", "-", "-", "-"}},
     };
@@ -95,7 +95,13 @@ TEST_F(AggregateFooterCtrlTest, FiguresShowAsPricesAndMomentsShowElsewhere)
         std::vector<wxString> values;
         for (const auto& [label, value] : m_footer->GetItems())
             values.push_back(value);
-        EXPECT_EQ(c.values, values) << c.name;
+        std::vector<wxString> expected = c.values;
+        if (c.searchedOnce)
+        {
+            expected[0] = searched.Format("%c");
+            EXPECT_TRUE(expected[0].Contains("2026")) << expected[0];
+        }
+        EXPECT_EQ(expected, values) << c.name;
     }
     Dravnel::Core::ExchangeRateInfo::Free();
 }

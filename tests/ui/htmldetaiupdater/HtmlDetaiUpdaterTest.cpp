@@ -4,9 +4,13 @@
 #include "OfferBuilder.h"
 #include "configuration/UserConfig.h"
 #include "data/ArraySortedInt.h"
+#include "data/CatalogItemImages.h"
 #include "support/LogCapture.h"
+#include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <vector>
+#include <wx/filename.h>
 
 using namespace Dravnel;
 using namespace Dravnel::Test;
@@ -312,6 +316,46 @@ TEST(FillMainPart, PictureFollowsProgressSoldStateAndTemplate)
         LogCapture log;
         HtmlDetaiUpdater::FillMainPart(html, offer.get(), wxArrayString());
         EXPECT_EQ(c.expected, Normalised(html));
+    }
+}
+
+// The link to every photo showed only when a photo's full-size file was on disk, while the
+// photo viewer shows each photo's largest file: an offer whose full sizes never arrived had
+// photos the page did not lead to.
+TEST(FillMainPart, AllPhotosLinkShowsWhenAnySizeOfAPhotoIsOnDisk)
+{
+    const wxString link = "<img src='" + UI::HtmlPageText::PictureUrl("rc/img/photo_icon.png") +
+                          "'></img></td><td><a href='pictures'>All car photos</a>";
+    struct Case
+    {
+        const char* name;
+        /// The sizes on disk, by their file prefixes.
+        std::vector<const char*> sizes;
+        bool shown;
+    };
+    const Case cases[] = {
+        {"full size", {"F", "M", "S"}, true},
+        {"medium only", {"M"}, true},
+        {"small only", {"S"}, true},
+        {"no file", {}, false},
+    };
+    TempDir dir;
+    for (const Case& c : cases)
+    {
+        const wxString folder = dir.File(c.name) + wxFileName::GetPathSeparator();
+        ASSERT_TRUE(wxFileName::Mkdir(folder));
+        for (const char* prefix : c.sizes)
+            ASSERT_TRUE(WriteBytes(folder + prefix + "photo1.jpg", "jpeg")) << c.name;
+        auto offer = MakeOffer({});
+        auto* images = new Core::CatalogItemImages(folder);
+        wxArrayString names;
+        names.Add("photo1");
+        images->SetRawNames(names);
+        offer->SetImageList(images);
+        wxString html = "[" + link + "]";
+        LogCapture log;
+        HtmlDetaiUpdater::FillMainPart(html, offer.get(), wxArrayString());
+        EXPECT_EQ(c.shown, html.Contains("<a href='pictures'>All car photos</a>")) << c.name;
     }
 }
 

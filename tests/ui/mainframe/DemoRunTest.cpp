@@ -194,8 +194,14 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
             << offer->GetMark() << " " << offer->GetModel() << " " << offer->GetPrice();
     // "Last Search" is when the request's run ended, not the newest offer's publication.
     UI::Controls::AggregateFooterCtrl* footer = list->GetAggregateFooter();
-    EXPECT_TRUE(WaitFor([&] { return footer->GetInformation().lastSearch.IsValid(); }, 60000));
-    EXPECT_GE(footer->GetInformation().lastSearch.GetTicks(), started.GetTicks());
+    // Before the run has ended it is the newest listed offer's creation time.
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            const wxDateTime& searched = footer->GetInformation().lastSearch;
+            return searched.IsValid() && searched.GetTicks() >= started.GetTicks();
+        },
+        60000));
     for (const auto& [label, value] : footer->GetItems())
     {
         if (label.Contains("price"))

@@ -681,6 +681,50 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
     Core::ExchangeRateInfo::Free();
 }
 
+// After a start, until the engine had run the list's search, and in the lists no search
+// fills (favourites, bin, a seller's offers), "Last Search:" showed "-" over listed offers.
+// It shows the newest creation time of the listed offers then, following the list, until
+// the engine knows when the search ran.
+TEST_F(MessagesViewTest, FooterTimeIsTheNewestListedOfferUntilTheEngineKnowsWhenTheSearchRan)
+{
+    const wxDateTime base(1, wxDateTime::Mar, 2026, 12, 0, 0);
+    Store(5000, base - wxTimeSpan::Hours(3));
+    Store(7000, base);
+    Store(9000, base - wxTimeSpan::Hours(1));
+    // No run of the search since the start.
+    m_controler->lastSearch = wxDateTime();
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    const UI::Controls::AggregateFooterCtrl* footer = m_view->GetAggregateFooter();
+    const auto shown = [footer] { return footer->GetItems().front().second; };
+    EXPECT_EQ(base, footer->GetInformation().lastSearch);
+    EXPECT_EQ(base.Format("%c"), shown());
+
+    auto* newer = new CatalogItem();
+    newer->SetId(600000);
+    newer->SetPrice(6000);
+    newer->SetCurrencyId(currency);
+    newer->SetDateCreated(base + wxTimeSpan::Minutes(30));
+    Items().AddToCache(newer);
+    m_view->UpdateList(0, false);
+    EXPECT_EQ(base + wxTimeSpan::Minutes(30), footer->GetInformation().lastSearch) << "a newer offer merged";
+
+    size_t row = 0;
+    while (row < Items().GetCount() &&
+           (Items()[row]->IsGroup() || Items()[row]->GetItem()->GetCatalogItem()->GetId() != 600000))
+        ++row;
+    ASSERT_LT(row, Items().GetCount());
+    m_view->DeleteMessage(row);
+    m_view->UpdateList(0, false);
+    EXPECT_EQ(base, footer->GetInformation().lastSearch) << "the newest deleted";
+
+    // The engine's first run: its time from then on.
+    const wxDateTime searched = base + wxTimeSpan::Hours(5);
+    m_controler->lastSearch = searched;
+    m_view->UpdateLastSearch();
+    EXPECT_EQ(searched, footer->GetInformation().lastSearch);
+    EXPECT_EQ(searched.Format("%c"), shown());
+}
+
 TEST(ExactSum, TheSumOfTheValuesPresentWhateverTheOrder)
 {
     struct Case

@@ -5,7 +5,6 @@
 #include "data/EscapeHtml.h"
 #include "data/Inform.h"
 #include "data/MeasureUI.h"
-#include "data/MomentText.h"
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
@@ -129,10 +128,10 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
     mail.newestBatch = 0;
     wxCriticalSectionLocker locker(inform.GetLock());
     const Core::CatalogInformationArray& batches = inform.GetCatalogInformation();
-    // Offers whose copies the cap freed still count in the queue, but no row can show
-    // them: the mail counts only what it can list, so its note speaks of the limit alone.
+    // Every offer the batches found counts, also those whose copies the cap freed: no row can
+    // show them, so the note counts them among the offers left out.
     for (size_t i = batches.GetCount(); i > 0 && !batches[i - 1]->mailed; --i)
-        mail.count += batches[i - 1]->GetKeptCount();
+        mail.count += batches[i - 1]->GetCount();
     if (mail.count == 0)
         return false;
     const int count = static_cast<int>(mail.count);
@@ -141,7 +140,7 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
     mail.subject =
         _("Dravnel") + wxString::Format(": %d %s", count, mail.count == 1 ? _("car was found") : _("cars were found"));
     mail.title = wxString::Format("<strong>%d %s<br><font color='#999999' size=2>%s</font></strong>", count,
-                                  mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), Core::FormatMoment(now));
+                                  mail.count == 1 ? _("CAR WAS FOUND") : _("CARS WERE FOUND"), now.Format("%Y-%m-%d %H:%M:%S"));
 
     const Core::MeasureUI* measure = Core::MeasureUI::GetInstance();
     wxString& body = mail.body;
@@ -153,27 +152,27 @@ bool MailDigest::Generate(Core::Inform& inform, size_t limit, const wxString& ba
         const Core::CatalogItemsInformation& batch = *batches[i - 1];
         if (batch.mailed)
             break;
+        // A batch whose copies the queue freed keeps its heading: the note counts its offers.
         body << CategoryRow(batch);
         const PriceBands bands = BandsOf(batch);
         const size_t kept = batch.GetKeptCount();
-        for (size_t k = 0; k < kept; ++k)
+        for (size_t k = 0; k < kept && written < limit; ++k)
         {
-            if (++written > limit)
-                break;
+            ++written;
             Core::CatalogItem* offer = (*batch.items)[k];
             measure->UpdateUICatalogItem(offer, true);
             AppendOfferRow(body, *offer, bands);
             mail.mailedIds.push_back(offer->GetId());
         }
     }
-    if (mail.count > limit)
+    if (mail.count > written)
     {
         body << "<tr class=\"BodyRow\">                    <td class=\"Category\" colspan=7>                    "
                 "<h2>...</h2>"
              << wxString::Format(_("Not all cars were shown in this report, from them %d were not included in this "
                                    "report. If you want to receive all information click this <a "
                                    "href='%s/user-manual.aspx#all-cars'>link</a> to learn how to do it."),
-                                 static_cast<int>(mail.count - limit), baseUrl)
+                                 static_cast<int>(mail.count - written), baseUrl)
              << "</td></tr>";
     }
     body << "</table>";

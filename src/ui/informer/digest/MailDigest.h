@@ -30,8 +30,8 @@ public:
         wxString title;
         /// Empty when there is nothing new to mail.
         wxString body;
-        /// Offers counted, written or not (the limit may leave some out): those whose copies
-        /// the queue still holds, the only ones a mail can list.
+        /// Offers the batches found, written or not: the limit may leave some out, and the
+        /// queue may have freed the copies of others (they count, though no row shows them).
         size_t count = 0;
         /// Ids of the offers written, newest first; the first is the "first mailed offer".
         std::vector<size_t> mailedIds;
@@ -41,8 +41,9 @@ public:
 
     /// Builds the digest of the batches not yet mailed, at most `limit` offer rows; the
     /// note's link starts with `baseUrl` (the maker's site in the interface language);
-    /// `now` goes into the title. Fills the offers' display texts. False, with an empty
-    /// body and subject and title unchanged, when nothing new waits.
+    /// `now` goes into the title. Every offer of the batches counts in the subject, the title
+    /// and the note on the offers left out, rows or not. Fills the offers' display texts.
+    /// False, with an empty body and subject and title unchanged, when nothing new waits.
     static bool Generate(Core::Inform& inform, size_t limit, const wxString& baseUrl, const wxDateTime& now,
                          Mail& mail);
     /// Marks the mailed batches once a mail was accepted: from the newest batch the mail

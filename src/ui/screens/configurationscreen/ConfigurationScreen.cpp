@@ -14,7 +14,6 @@
 #include "data/ClassValue.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
-#include "data/MomentText.h"
 #include "database/DataBaseProvider.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/UrlLauncher.h"
@@ -647,7 +646,7 @@ void ConfigurationScreen::OnTimer(wxTimerEvent&)
         model->GetDataBaseProvider()->SaveRates(rates);
     rates->SetUpdated(true);
     if (m_lastUpdateField)
-        m_lastUpdateField->GetValue() = Core::FormatMoment(wxDateTime::Now());
+        m_lastUpdateField->GetValue() = wxDateTime::Now().Format("%c");
     Core::Inform::GetInstance()->AddInformationMessage(rates->GetUpdatedRateText(rates->GetSystemCurrency()));
 }
 

@@ -71,11 +71,11 @@ TEST_F(MailDigestTest, NothingNewMeansNoMailAndTextsLeftAlone)
 TEST_F(MailDigestTest, SubjectAndTitleCountInTheSingularAndThePlural)
 {
     offers.Queue(offers.used, 7, 1, 1);
-    // The moment of the mail as every moment shows: the locale's date and time.
+    // The moment of the mail is ISO text whatever the locale.
     PinnedLocale locale(wxLANGUAGE_GERMAN);
     MailDigest::Mail one = Build();
     EXPECT_EQ("Dravnel: 1 car was found", one.subject);
-    EXPECT_EQ("<strong>1 CAR WAS FOUND<br><font color='#999999' size=2>05.06.2024 09:08:07</font></strong>", one.title);
+    EXPECT_EQ("<strong>1 CAR WAS FOUND<br><font color='#999999' size=2>2024-06-05 09:08:07</font></strong>", one.title);
 
     offers.Queue(offers.used, 7, 2, 1);
     MailDigest::Mail two = Build();
@@ -267,34 +267,55 @@ TEST_F(MailDigestTest, BatchesWhoseCopiesTheCapFreesDuringTheSendAreMarkedAndNot
     EXPECT_EQ(wxString::npos, next.body.find("Request 8"));
 }
 
-TEST_F(MailDigestTest, SubjectAndNoteCountOnlyTheOffersTheMailCanList)
+// The mail counted only the offers whose copies the queue still held, and a digest whose
+// copies were all freed was never sent: the user was not told of offers that were found.
+TEST_F(MailDigestTest, EveryFoundOfferCountsAlsoWhenTheQueueFreedItsCopy)
 {
     struct Case
     {
         const char* name;
+        /// The copies the queue keeps.
+        size_t kept;
         size_t limit;
-        const char* subject;
+        size_t rows;
+        /// The batches walked before the limit, by their category rows.
+        size_t categories;
         /// The note's number of offers left out; 0: no note.
         int leftOut;
     };
     const Case cases[] = {
-        {"under the limit", 100, "Dravnel: 2 cars were found", 0},
-        {"over the limit", 1, "Dravnel: 2 cars were found", 1},
+        {"every copy kept", 100, 100, 5, 2, 0},
+        {"the older batch's copies freed", 2, 100, 2, 2, 3},
+        {"copies freed and the limit", 2, 1, 1, 1, 4},
+        {"every copy freed", 0, 100, 0, 2, 5},
     };
-    // The cap frees the oldest batch's three copies: they still count in the queue, but no
-    // row can show them.
-    inform->SetKeptOffersLimit(2);
-    offers.Queue(offers.used, 7, 1, 3);
-    offers.Queue(offers.used, 8, 4, 2);
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const MailDigest::Mail mail = Build(c.limit);
-        EXPECT_EQ(c.subject, mail.subject);
-        EXPECT_EQ(c.limit < 2 ? 1u : 2u, CountOccurrences(mail.body, "<td class=\"Cell4\">"));
+        delete Inform::GetInstance();
+        inform = Inform::GetInstance();
+        inform->SetInformer(new QuietInformer());
+        inform->SetKeptOffersLimit(c.kept);
+        offers.Queue(offers.used, 7, 1, 3);
+        offers.Queue(offers.vans, 8, 4, 2);
+        MailDigest::Mail mail;
+        ASSERT_TRUE(MailDigest::Generate(*inform, c.limit, "https://dravnel.test/en",
+                                         wxDateTime(5, wxDateTime::Jun, 2024, 9, 8, 7), mail));
+        EXPECT_EQ(5u, mail.count);
+        EXPECT_EQ("Dravnel: 5 cars were found", mail.subject);
+        EXPECT_TRUE(mail.title.StartsWith("<strong>5 CARS WERE FOUND<br>")) << mail.title;
+        EXPECT_EQ(c.rows, CountOccurrences(mail.body, "<td class=\"Cell4\">"));
+        EXPECT_EQ(c.rows, mail.mailedIds.size());
+        EXPECT_EQ(c.categories, CountOccurrences(mail.body, "<td class=\"Category\" colspan=7><strong>"));
         const wxString note = wxString::Format("from them %d were not included", c.leftOut);
         EXPECT_EQ(c.leftOut > 0, mail.body.find(note) != wxString::npos) << mail.body;
         EXPECT_EQ(c.leftOut > 0, mail.body.find("Not all cars") != wxString::npos);
+
+        // Once mailed, every batch is marked, those without copies too.
+        MailDigest::MarkMailed(*inform, mail.newestBatch);
+        wxCriticalSectionLocker locker(inform->GetLock());
+        for (const CatalogItemsInformation* batch : inform->GetCatalogInformation())
+            EXPECT_TRUE(batch->mailed);
     }
 }
 

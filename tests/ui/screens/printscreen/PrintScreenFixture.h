@@ -73,8 +73,8 @@ protected:
     PrintScreenTest()
     {
         Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(kEuro);
-        // Every test starts from the built-in choices (the seller's price and address); a
-        // destroyed screen stores its own.
+        // Every test starts from the seller's price and address chosen (the built-in choices
+        // show neither); a destroyed screen stores its own.
         Configuration::Settings* settings = Configuration::Settings::GetInstance();
         settings->GetField("PrintScreen", "VendorAddress")->GetValue() = 1L;
         settings->GetField("PrintScreen", "VendorPrice")->GetValue() = 1L;

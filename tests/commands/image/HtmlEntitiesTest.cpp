@@ -1,0 +1,45 @@
+// The entity decoding of page texts.
+
+#include "commands/Utils.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+
+using Dravnel::Core::DecodeHtmlEntities;
+
+TEST(HtmlEntities, EntitiesOfNoCharacterGiveReplacementsAndControlsGo)
+{
+    struct Case
+    {
+        const char* page;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"Service &amp; Pickerl &#252; &#x20AC;", "Service & Pickerl \xc3\xbc \xe2\x82\xac"},
+        {"&#x10FFFF;", "\xf4\x8f\xbf\xbf"},
+        // Above U+10FFFF, and a number past any range.
+        {"a&#x110000;b", "a\xef\xbf\xbd"
+                         "b"},
+        {"a&#99999999999999999999;b", "a\xef\xbf\xbd"
+                                      "b"},
+        {"&#4294967295;", "\xef\xbf\xbd"},
+        // Surrogates, hexadecimal and decimal.
+        {"&#xD800;&#xdfff;&#55296;", "\xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd"},
+        // Controls, as entities and as they are; tab and line breaks stay.
+        {"Tver&#7;&#x1B;]0;x&#7;", "Tver]0;x"},
+        {"a\x07\x1b"
+         "b",
+         "ab"},
+        {"a&#9;b&#10;c\r\nd", "a\tb\nc\r\nd"},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString decoded = DecodeHtmlEntities(wxString::FromUTF8(c.page));
+        EXPECT_EQ(wxString::FromUTF8(c.text), decoded) << c.page;
+        EXPECT_EQ(c.text, decoded.utf8_string()) << c.page;
+    }
+}
+
+} // namespace
