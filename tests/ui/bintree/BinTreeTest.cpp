@@ -497,10 +497,7 @@ TEST_F(BinTreeTest, RestoringRefillsTheSearchListAndCountsAndEmptiesTheBinsOwn)
     LoadCounts();
     MakeBin();
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
     EXPECT_TRUE(SearchList().empty());
     EXPECT_EQ(0, Total(Row("autoland")));
     m_bin->Expand(m_bin->GetAllCarsItem());
@@ -610,10 +607,7 @@ TEST_F(BinTreeTest, BinningOffersFromTheSearchPageRaisesTheBinsCountsAndList)
     Activate(BinRow());
     EXPECT_TRUE(BinList().empty());
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
 
     Core::ArraySizeT ids;
     ids.Add(first);

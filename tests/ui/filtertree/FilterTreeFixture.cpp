@@ -211,4 +211,12 @@ void FilterTreeFixture::WaitForRows()
     EXPECT_TRUE(WaitFor([view] { return !view || !view->IsReadingRows(); })) << "the offer list's rows never came";
 }
 
+void FilterTreeFixture::OpenRow(const wxDataViewItem& item)
+{
+    m_tree->Select(item);
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
+    m_tree->GetEventHandler()->ProcessEvent(event);
+    WaitForRows();
+}
+
 } // namespace Dravnel::Test

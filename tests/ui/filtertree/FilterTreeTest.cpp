@@ -473,10 +473,7 @@ TEST_F(FilterTreeTest, ActivatingAPageShowsItsOffersAndNamesItInTheCaption)
     EXPECT_EQ(m_tree->GetMessageScreen(), m_container->GetCurrentScreen());
 
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
 
     Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
     ASSERT_NE(nullptr, items);
@@ -489,8 +486,7 @@ TEST_F(FilterTreeTest, ActivatingAPageShowsItsOffersAndNamesItInTheCaption)
 
     // The same node again reads nothing: an offer stored meanwhile stays unseen.
     const size_t later = m_models.StoreOffer(200, 100, 0);
-    m_tree->GetEventHandler()->ProcessEvent(event);
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
     EXPECT_EQ(nullptr, items->Find(later));
     Shoot(GetFrame());
 }
@@ -518,8 +514,7 @@ TEST_F(FilterTreeTest, OpeningANodeLeavesTheWindowFreeUntilItsRowsAreInAndTheNew
         wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
         m_tree->GetEventHandler()->ProcessEvent(event);
     };
-    activate(Row("autoland", "Used"));
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
     Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
     ASSERT_EQ((std::vector<size_t>{used}), ListedIds(*items));
 
@@ -536,8 +531,7 @@ TEST_F(FilterTreeTest, OpeningANodeLeavesTheWindowFreeUntilItsRowsAreInAndTheNew
     Pump();
     EXPECT_EQ((std::vector<size_t>{used}), ListedIds(*items)) << "the superseded read never lands";
 
-    activate(Row("carmarket"));
-    WaitForRows();
+    OpenRow(Row("carmarket"));
     EXPECT_EQ((std::vector<size_t>{market}), ListedIds(*items));
     EXPECT_EQ(items->GetGroupCount(), view->GetItemCount());
 }
@@ -553,10 +547,7 @@ TEST_F(FilterTreeTest, ASortOfANodesWholeListIsMadeInMemoryInTheStatementsOrder)
     }
     MakeTree();
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
     // Stored behind the list's back: a re-read would list it.
     const size_t unseen = m_models.StoreOffer(200, 100, 0);
 
@@ -674,10 +665,7 @@ TEST_F(FilterTreeTest, DeletingOffersMovesThemToTheActiveNodesDeletedCounts)
     counters->InitCounts(m_used, Ids({first}), Ids({first, second}));
     MakeTree();
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
-    WaitForRows();
+    OpenRow(Row("autoland", "Used"));
 
     Core::ArraySizeT ids;
     ids.Add(first);
