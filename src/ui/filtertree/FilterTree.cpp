@@ -492,6 +492,9 @@ void FilterTree::ShowActivatedRows(const wxDataViewItem& item)
     {
         m_firstRowsShown = true;
         wxLogMessage("The first offer list shows %zu rows.", view->GetItemCount());
+        // The start's clean-up of unlinked offers reads the whole offer table: not before.
+        if (m_model)
+            m_model->StartCleanUp();
     }
     if (view->FilterIsActive() || view->SearchIsActive())
         m_messagesScreen->UpdateDetails(false);
