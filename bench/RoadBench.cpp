@@ -1,12 +1,18 @@
 // The whole road measured: the engine crawling the demo site (catalog, detail pages, phone
 // pictures, photos; six search requests; pools of 15) against a plain Poco fetch loop of the
-// same pages with the same concurrency, the site answering every request after 50 ms; offers
-// stored per second and peak memory per 10 000 offers at growing sizes; the time from Stop
-// to idle pools with every worker waiting for the site. Runs under xvfb-run (photos are
-// scaled with wx core):
-//   road_bench [--load N] [sizes...]   (default 1000 10000 100000; photos off at 100000)
-// --load N runs the crawl rounds beside N busy processes per core, as on a machine loaded
-// to N times its cores; their processor time is not the bench's own and is not counted.
+// same pages with the same concurrency; offers stored per second and peak memory per 10 000
+// offers at growing sizes; the time from Stop to idle pools with every worker waiting for
+// the site. Runs under xvfb-run (photos are scaled with wx core):
+//   road_bench [--load N] [--delay MS] [--crawl] [sizes...]
+//       (default sizes 1000 10000 100000; photos off at 100000)
+// The crawl rounds run twice. On a quiet machine they give the processor time the engine
+// spends for the pages against the loop's (goal: at most 2x). Beside one busy process per
+// core this process may use (its affinity; --load N for N per core, 0 to skip), standing
+// for the other programs of a loaded machine, they give the pages per second (goal: at
+// least 0.8 of the loop's); the busy processes' time is not the bench's own and is not
+// counted. The site answers every request after 50 ms, as a real site does (the engine's
+// many workers overlap the waits, as the loop's do); --delay MS sets another wait, 0 for
+// none. --crawl runs the crawl rounds alone.
 
 #include "DemoSite.h"
 #include "ResidentMemory.h"
@@ -27,8 +33,13 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/resource.h>
@@ -99,10 +110,43 @@ bool WaitForRuns(Road& road, uint64_t runs, int seconds)
     return true;
 }
 
+/// What the threads of one name used so far: processor seconds (the scheduler's nanoseconds
+/// on a processor, which the ticks of the threads' stat round away) and context switches.
+struct ThreadUse
+{
+    double seconds = 0;
+    double switches = 0;
+};
+
+/// This process's threads so far, summed by thread name.
+std::map<std::string, ThreadUse> ThreadUses()
+{
+    std::map<std::string, ThreadUse> uses;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task"))
+    {
+        std::ifstream comm(task.path() / "comm");
+        std::string name;
+        std::getline(comm, name);
+        ThreadUse& use = uses[name];
+        std::ifstream schedstat(task.path() / "schedstat");
+        double nanoseconds = 0;
+        if (schedstat >> nanoseconds)
+            use.seconds += nanoseconds / 1e9;
+        std::ifstream status(task.path() / "status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.find("ctxt_switches:") != std::string::npos)
+                use.switches += std::stod(line.substr(line.find(':') + 1));
+    }
+    return uses;
+}
+
 struct RoadRun
 {
     double seconds = 0;
     double cpu = 0;
+    /// The crawl's use by thread name (threads that ended meanwhile missing).
+    std::map<std::string, ThreadUse> threads;
     size_t requests = 0;
     size_t offers = 0;
     std::vector<std::string> targets;
@@ -132,10 +176,18 @@ RoadRun Crawl(DemoSite& site, size_t requests, size_t maxOffers, bool photos, in
         site.ClearRequests();
         const auto start = Clock::now();
         const double cpu = CpuSeconds();
+        const std::map<std::string, ThreadUse> threads = ThreadUses();
         road.Start();
         run.ok = WaitForRuns(road, requests, timeoutSeconds);
         run.seconds = Seconds(Clock::now() - start);
         run.cpu = CpuSeconds() - cpu;
+        for (const auto& [name, use] : ThreadUses())
+        {
+            const auto before = threads.find(name);
+            const ThreadUse none;
+            const ThreadUse& was = before == threads.end() ? none : before->second;
+            run.threads[name] = {use.seconds - was.seconds, use.switches - was.switches};
+        }
         road.Stop();
         size_t count = 0;
         road.Database().GetCount("SELECT COUNT(*) FROM CatalogItem", count);
@@ -151,13 +203,25 @@ RoadRun Crawl(DemoSite& site, size_t requests, size_t maxOffers, bool photos, in
     return run;
 }
 
-/// The same pages fetched by `threads` threads in a plain loop; seconds taken, and the
-/// processor seconds in `cpu`.
+/// Processor seconds of the calling thread so far.
+double ThreadCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_THREAD, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+/// The same pages fetched by `threads` threads in a plain loop; seconds taken, the processor
+/// seconds of the whole process in `cpu` and those of the fetching threads alone in
+/// `clients` (the rest is the site's).
 double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, const std::string& cookie, int threads,
-                 double& cpu)
+                 double& cpu, double& clients)
 {
     const double cpuStart = CpuSeconds();
     std::atomic<size_t> next{0};
+    std::mutex clientLock;
+    clients = 0;
     const auto start = Clock::now();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
@@ -172,7 +236,12 @@ double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, 
                         session.setKeepAlive(false);
                         Poco::Net::HTTPRequest request(Poco::Net::HTTPRequest::HTTP_GET, targets[i],
                                                        Poco::Net::HTTPMessage::HTTP_1_1);
+                        // The engine's own request headers, so that the site does the same
+                        // work for both (a compressed page, for one); the loop keeps the
+                        // bytes as they come.
                         request.set("Cookie", cookie);
+                        request.set("Accept-Encoding", "gzip,deflate");
+                        request.set("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
                         session.sendRequest(request);
                         Poco::Net::HTTPResponse response;
                         std::ostringstream body;
@@ -183,6 +252,9 @@ double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, 
                         std::cerr << "fetch " << targets[i] << ": " << e.displayText() << std::endl;
                     }
                 }
+                const double used = ThreadCpuSeconds();
+                std::lock_guard<std::mutex> guard(clientLock);
+                clients += used;
             });
     for (std::thread& worker : workers)
         worker.join();
@@ -208,7 +280,7 @@ struct CrawlRatios
 
 /// One crawl of the engine and then of the fetch loop over the same fresh site; zeros when
 /// the site did not start.
-CrawlRatios CrawlRound(int round)
+CrawlRatios CrawlRound(int round, int delayMs)
 {
     DemoSite site;
     DemoSite::Options options;
@@ -218,17 +290,14 @@ CrawlRatios CrawlRound(int round)
     std::string error;
     if (!site.Start(options, error))
         return {};
-    // Every answer comes after 50 ms, as from a real site.
-    Fault slow;
-    slow.kind = FaultKind::Slow;
-    slow.count = 0;
-    slow.delayMs = 50;
-    site.SetFault("/", slow);
+    if (delayMs > 0)
+        site.SetFault("/", Fault::Held(delayMs));
     const RoadRun run = Crawl(site, 6, 1000, true, 600);
     if (!run.ok)
         std::printf("crawl: the engine did not finish within its time\n");
     double loopCpu = 0;
-    const double loop = FetchLoop(site, run.targets, run.cookie, 15, loopCpu);
+    double loopClients = 0;
+    const double loop = FetchLoop(site, run.targets, run.cookie, 15, loopCpu, loopClients);
     const auto perSecond = [&run](double seconds)
     { return seconds > 0 ? static_cast<double>(run.requests) / seconds : 0.0; };
     CrawlRatios ratios;
@@ -238,42 +307,89 @@ CrawlRatios CrawlRound(int round)
                 "%.2f s, %.1f pages/s, processor %.2f s; pages/s ratio %.2f, processor ratio %.2f\n",
                 round, run.requests, run.offers, run.seconds, perSecond(run.seconds), run.cpu, loop, perSecond(loop),
                 loopCpu, ratios.pagesPerSecond, ratios.processor);
+    std::map<std::string, size_t> kinds;
+    for (const std::string& target : run.targets)
+        ++kinds[target.substr(0, target.find_first_of("/?", 1))];
+    std::printf("  requests by kind:");
+    for (const auto& [kind, count] : kinds)
+        std::printf(" %s %zu;", kind.c_str(), count);
+    std::printf("\n  the fetch loop: its threads %.2f s, the rest of the process (the site, the bench) %.2f s\n",
+                loopClients, loopCpu - loopClients);
+    std::printf("  the engine's crawl by thread (processor time, context switches):");
+    for (const auto& [name, use] : run.threads)
+        if (use.seconds >= 0.005)
+            std::printf(" %s %.2f s %.0f;", name.c_str(), use.seconds, use.switches);
+    std::printf("\n");
     return ratios;
 }
 
+/// The machine's load averages over 1, 5 and 15 minutes, as /proc/loadavg gives them.
+std::string LoadAverage()
+{
+    std::ifstream file("/proc/loadavg");
+    std::string one, five, fifteen;
+    file >> one >> five >> fifteen;
+    return one + " " + five + " " + fifteen;
+}
+
+/// The cores this process may run on (its affinity), at least one.
+long AllowedCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) != 0)
+        return std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    return std::max(1, CPU_COUNT(&set));
+}
+
 /// The engine's crawl against the plain fetch loop, several rounds one after the other;
-/// the goal is judged on the median round, as other programs on the machine slow single
-/// rounds down by a third or more.
-void CrawlAgainstFetchLoop()
+/// the goals are judged on the median round, as other programs on the machine slow single
+/// rounds down by a third or more. Quiet rounds judge the processor time, loaded rounds the
+/// pages per second.
+void CrawlAgainstFetchLoop(const char* how, int delayMs, bool loaded)
 {
     constexpr int Rounds = 5;
     std::vector<double> ratios;
     std::vector<double> processor;
+    std::printf("crawl rounds %s, the site answering %s (load average %s):\n", how,
+                delayMs > 0 ? ("after " + std::to_string(delayMs) + " ms").c_str() : "at once", LoadAverage().c_str());
     for (int round = 1; round <= Rounds; ++round)
     {
-        const CrawlRatios figures = CrawlRound(round);
+        const CrawlRatios figures = CrawlRound(round, delayMs);
         ratios.push_back(figures.pagesPerSecond);
         processor.push_back(figures.processor);
     }
     std::sort(ratios.begin(), ratios.end());
     std::sort(processor.begin(), processor.end());
-    const double median = ratios[Rounds / 2];
-    std::printf("crawl pages per second, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to %.2f) "
-                "(goal >= 0.80) %s\n",
-                median, Rounds, ratios.front(), ratios.back(), median >= 0.8 ? "met" : "NOT MET");
-    std::printf("crawl processor time, engine against fetch loop for the same pages: median ratio %.2f (%.2f to "
-                "%.2f)\n",
-                processor[Rounds / 2], processor.front(), processor.back());
+    const double pages = ratios[Rounds / 2];
+    const double time = processor[Rounds / 2];
+    if (loaded)
+        std::printf("crawl pages per second %s, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to "
+                    "%.2f) (goal >= 0.80) %s\n",
+                    how, pages, Rounds, ratios.front(), ratios.back(), pages >= 0.8 ? "met" : "NOT MET");
+    else
+        std::printf("crawl pages per second %s, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to "
+                    "%.2f)\n",
+                    how, pages, Rounds, ratios.front(), ratios.back());
+    if (loaded)
+        std::printf("crawl processor time %s, engine against fetch loop for the same pages: median ratio %.2f (%.2f "
+                    "to %.2f)\n",
+                    how, time, processor.front(), processor.back());
+    else
+        std::printf("crawl processor time %s, engine against fetch loop for the same pages: median ratio %.2f (%.2f "
+                    "to %.2f) (goal <= 2.00) %s\n",
+                    how, time, processor.front(), processor.back(), time <= 2.0 ? "met" : "NOT MET");
 }
 
 /// Busy processes standing for the other programs of a loaded machine, ended with the
-/// object. Forked before any thread starts; each child only spins.
+/// object: `perCore` for each core this process may use, on the same cores (a child keeps
+/// its parent's affinity). Forked before any thread starts; each child only spins.
 class BackgroundLoad
 {
 public:
     explicit BackgroundLoad(int perCore)
     {
-        const long cores = sysconf(_SC_NPROCESSORS_ONLN);
+        const long cores = AllowedCores();
         for (long i = 0; i < perCore * cores; ++i)
         {
             const pid_t child = fork();
@@ -393,14 +509,21 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    int loadPerCore = 0;
+    int loadPerCore = 1;
+    int delayMs = 50;
+    bool crawlOnly = false;
     std::vector<size_t> sizes;
     for (int i = 1; i < argc; ++i)
     {
-        if (std::string(argv[i]) == "--load" && i + 1 < argc)
+        const std::string argument = argv[i];
+        if (argument == "--load" && i + 1 < argc)
             loadPerCore = std::stoi(argv[++i]);
+        else if (argument == "--delay" && i + 1 < argc)
+            delayMs = std::stoi(argv[++i]);
+        else if (argument == "--crawl")
+            crawlOnly = true;
         else
-            sizes.push_back(std::stoul(argv[i]));
+            sizes.push_back(std::stoul(argument));
     }
     std::unique_ptr<BackgroundLoad> load;
     if (loadPerCore > 0)
@@ -416,12 +539,20 @@ int main(int argc, char** argv)
     Dravnel::Core::EngineClock::UseSystemTime();
     Dravnel::Core::EngineClock::SetFixedTime(Dravnel::Core::EngineClock::Now());
 
+    std::printf("road_bench: %ld cores allowed of %ld online\n", AllowedCores(), sysconf(_SC_NPROCESSORS_ONLN));
     if (load)
-        std::printf("crawl rounds beside %zu busy processes (%d per core)\n", load->Count(), loadPerCore);
-    CrawlAgainstFetchLoop();
-    load.reset();
-    StopToIdle();
-    Growth(sizes);
+    {
+        const std::string how = "beside " + std::to_string(load->Count()) + " busy processes (" +
+                                std::to_string(loadPerCore) + " per allowed core)";
+        CrawlAgainstFetchLoop(how.c_str(), delayMs, true);
+        load.reset();
+    }
+    CrawlAgainstFetchLoop("with no busy processes of the bench's own", delayMs, false);
+    if (!crawlOnly)
+    {
+        StopToIdle();
+        Growth(sizes);
+    }
 
     wxLog::FlushActive();
     wxTheApp->OnExit();

@@ -43,7 +43,10 @@ using namespace DownloadLimits;
 /// returns the bytes written.
 size_t CopyBody(std::istream& body, const wxString& file, const wxString& url)
 {
-    std::ofstream out(file.fn_str(), std::ios::binary | std::ios::trunc);
+    // The file was made empty for this download: opened without emptying it again, so that
+    // closing it does not write it out to the disk at once (it is deleted once its pictures
+    // are made).
+    std::ofstream out(file.fn_str(), std::ios::binary | std::ios::in | std::ios::out);
     if (!out)
         throw BodyError("Can't write the download file!");
     const size_t limit = wxDecompress::GetMaxInflatedSize();

@@ -238,9 +238,10 @@ public:
     // Offer list queries of a site, page or search-request node; main thread, no lock.
     /// Adds the ids of the node's offers by state: unread to unreadVisible and visible, read
     /// to visible, unread binned to unreadBinned and binned, read binned to binned; other
-    /// states to none. False, adding nothing, when the select fails.
+    /// states to none. False, adding nothing, when the select fails. With `among`, only the
+    /// offers with those ids are looked at.
     bool FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible, ArraySortedSizeT& unreadVisible,
-                        ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned);
+                        ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned, const ArraySizeT* among = nullptr);
     /// Counts the node's offers outside the bin, all of them and the unread ones; the unread
     /// count is read only after the first succeeded. A count whose select failed is unchanged.
     bool ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount);

@@ -117,10 +117,10 @@ wxString UploadSelect()
 
 bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible,
                                       ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned,
-                                      ArraySortedSizeT& unreadBinned)
+                                      ArraySortedSizeT& unreadBinned, const ArraySizeT* among)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(m_queryBuilder->GetMessageIdsAndStateQuery(node), &stmt))
+    if (!m_database->SelectQuery(m_queryBuilder->GetMessageIdsAndStateQuery(node, among), &stmt))
         return false;
     sqlite3_reset(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW)

@@ -9,6 +9,7 @@
 #endif
 #include <mutex>
 #include <vector>
+#include <wx/file.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
@@ -369,10 +370,14 @@ bool ImgConvertor::Save(const wxImage* picture, const wxString& source, const wx
         return false;
     const wxFileName targetName(target);
     wxString temporary;
+    // The picture goes into the file as it was made: opened again, emptied on the way, it
+    // would be written out to the disk at once when closed, though it is renamed a moment
+    // later and often deleted soon after.
+    wxFile file;
     {
         wxLogNull quiet;
-        temporary =
-            wxFileName::CreateTempFileName(wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath());
+        temporary = wxFileName::CreateTempFileName(
+            wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath(), &file);
     }
     if (temporary.empty())
     {
@@ -381,8 +386,8 @@ bool ImgConvertor::Save(const wxImage* picture, const wxString& source, const wx
     }
     bool written = false;
     {
-        wxFileOutputStream stream(temporary);
-        written = stream.IsOk() && picture->SaveFile(stream, type) && stream.Close();
+        wxFileOutputStream stream(file);
+        written = stream.IsOk() && picture->SaveFile(stream, type) && stream.Close() && file.Close();
     }
     if (!written || !wxRenameFile(temporary, target, true))
     {

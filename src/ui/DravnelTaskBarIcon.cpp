@@ -11,6 +11,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/taskbar.h>
+#include <wx/thread.h>
 
 namespace Dravnel::UI
 {
@@ -72,14 +73,44 @@ DravnelTaskBarIcon::~DravnelTaskBarIcon()
         s_instance = nullptr;
 }
 
+void DravnelTaskBarIcon::SetState(State state)
+{
+    if (m_state.exchange(state) != state)
+        WakeTimer();
+}
+
 void DravnelTaskBarIcon::SetToolTip(const wxString& text, const wxString& title)
 {
-    std::lock_guard<std::mutex> guard(m_textMutex);
-    if (!text.empty())
-        m_noticeText = text;
-    if (!title.empty())
-        m_statusText = title;
-    m_toolTip = wxString(productName) + " " + m_statusText + "\n" + m_noticeText;
+    {
+        std::lock_guard<std::mutex> guard(m_textMutex);
+        if (!text.empty())
+            m_noticeText = text;
+        if (!title.empty())
+            m_statusText = title;
+        const wxString toolTip = wxString(productName) + " " + m_statusText + "\n" + m_noticeText;
+        if (toolTip == m_toolTip)
+            return;
+        m_toolTip = toolTip;
+        ++m_toolTipRevision;
+    }
+    WakeTimer();
+}
+
+void DravnelTaskBarIcon::WakeTimer()
+{
+    // Only the first change after the timer stopped has anything to do; the timer is the
+    // main thread's, so a worker asks through the queue.
+    if (!m_sleeping.exchange(false))
+        return;
+    if (wxIsMainThread())
+        m_timer.Start(TimerMilliseconds);
+    else
+        CallAfter(
+            [this]
+            {
+                if (!m_timer.IsRunning())
+                    m_timer.Start(TimerMilliseconds);
+            });
 }
 
 wxString DravnelTaskBarIcon::GetToolTip() const
@@ -91,8 +122,10 @@ wxString DravnelTaskBarIcon::GetToolTip() const
 void DravnelTaskBarIcon::OnTimer(wxTimerEvent&)
 {
     // Workers only store the state and the texts; this tick, on the main thread, is the
-    // one place that reaches the tray. It repeats the picture every time, so a tray that
-    // appeared late (or restarted) gets the icon within one period.
+    // one place that reaches the tray, and only with what changed: setting a picture costs
+    // its scaling and the tool tip's markup, and the tray keeps what it was given (a tray
+    // that appears late or restarts takes the icon over by itself).
+    const unsigned revision = m_toolTipRevision.load();
     const State state = GetState();
     const wxBitmap* picture = &m_stopPicture;
     switch (state)
@@ -108,7 +141,27 @@ void DravnelTaskBarIcon::OnTimer(wxTimerEvent&)
     case StateStop:
         break;
     }
-    m_backend->SetIcon(*picture, GetToolTip());
+    if (picture != m_shownPicture || revision != m_shownRevision)
+    {
+        const wxString toolTip = GetToolTip();
+        if (picture != m_shownPicture || toolTip != m_shownToolTip)
+            m_backend->SetIcon(*picture, toolTip);
+        m_shownPicture = picture;
+        m_shownToolTip = toolTip;
+        m_shownRevision = revision;
+        return;
+    }
+    if (state == StateRun || state == StateAlert)
+        return;
+    // A still picture is shown with its tool tip: the timer rests until a change. A change
+    // made while it decided so is seen by the check that follows, or wakes it.
+    m_sleeping.store(true);
+    if (GetState() != state || m_toolTipRevision.load() != revision)
+    {
+        m_sleeping.store(false);
+        return;
+    }
+    m_timer.Stop();
 }
 
 wxMenu* DravnelTaskBarIcon::CreatePopupMenu()

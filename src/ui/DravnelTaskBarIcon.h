@@ -27,10 +27,14 @@ class ITaskBarIconHost;
 /// ends the program. The tray itself is behind the backend; the main window and the model
 /// behind the host.
 ///
+/// The 100 ms timer puts picture and tool tip on the screen, and only when they differ
+/// from what the tray shows: it runs while the radar turns and stops once a still picture
+/// and its tool tip are shown; a change of state or tool tip starts it again.
+///
 /// Threads: `SetState`, `GetState` and `SetToolTip` may be called on any thread (the
 /// engine's workers announce new offers and notices); they only store values, the state
-/// in an atomic and the texts under m_textMutex. Everything else, the 100 ms timer that
-/// puts picture and tool tip on the screen included, runs on the main thread.
+/// in an atomic and the texts under m_textMutex, and wake a stopped timer through the main
+/// thread's queue. Everything else, the timer included, runs on the main thread.
 class DravnelTaskBarIcon : public wxEvtHandler, public Core::IToolTipSink
 {
 public:
@@ -77,7 +81,7 @@ public:
 
     /// Any thread. The picture follows at the next tick.
     State GetState() const { return m_state.load(); }
-    void SetState(State state) { m_state.store(state); }
+    void SetState(State state);
 
     /// Any thread. A non-empty notice (`text`) or status (`title`) replaces its line, an
     /// empty one keeps it; the tool tip becomes "Dravnel <status>\n<notice>" and reaches
@@ -87,6 +91,8 @@ public:
     wxString GetToolTip() const;
     /// The animation frame the next tick shows in state 0 or 1, 1 to `FrameCount`. Main thread.
     unsigned GetFrameNumber() const { return m_frameNumber; }
+    /// Whether the timer runs (it stops once a still picture is shown). Main thread.
+    bool IsTicking() const { return m_timer.IsRunning(); }
 
     /// The menu, built afresh each time; the caller (the tray) shows and deletes it.
     wxMenu* CreatePopupMenu();
@@ -111,6 +117,8 @@ private:
     static void Unminimise(wxFrame* frame);
     /// Activates a navigator page, then runs the new-item command on the main window.
     void NewItem(wxCommandEvent& event, void (ITaskBarIconHost::*activate)());
+    /// Starts a stopped timer after a change; any thread.
+    void WakeTimer();
 
     std::atomic<State> m_state{StateStop};
     std::array<wxBitmap, FrameCount> m_radarFrames;
@@ -123,10 +131,18 @@ private:
     wxString m_toolTip;
     wxString m_statusText;
     wxString m_noticeText;
+    /// Counts the tool tip's changes; the timer compares it with the one it showed.
+    std::atomic<unsigned> m_toolTipRevision{0};
+    /// Set by the timer when it stops; the first change after it starts the timer again.
+    std::atomic<bool> m_sleeping{false};
 
     // Main thread only.
     wxTimer m_timer;
     unsigned m_frameNumber = 1;
+    /// What the tray shows: the picture, the tool tip and its revision; none at first.
+    const wxBitmap* m_shownPicture = nullptr;
+    wxString m_shownToolTip;
+    unsigned m_shownRevision = 0;
     std::unique_ptr<ITaskBarIconBackend> m_backend;
     ITaskBarIconHost* m_host = nullptr; ///< not owned
 

@@ -20,6 +20,7 @@
 #include "workflowcore/threads/GroupWorkflowThreads.h"
 #include "workflowcore/threads/WorkflowThreadInformation.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <queue>
@@ -104,6 +105,8 @@ Manager::Manager(const ManagerSettings& settings, Statistic* statistic)
 {
     m_sharedGroup->SetParentInfo(this, &Manager::TaskDone);
     m_isolatedGroup->SetParentInfo(this, &Manager::TaskDone);
+    m_sharedGroup->SetFreeListener([this] { Wake(); });
+    m_isolatedGroup->SetFreeListener([this] { Wake(); });
     SetPoolSizes(m_settings);
 }
 
@@ -144,7 +147,10 @@ void Manager::ApplyCounts()
 bool Manager::Start()
 {
     int expected = STATE_STOPPED;
-    return m_state.compare_exchange_strong(expected, STATE_RUNNING);
+    if (!m_state.compare_exchange_strong(expected, STATE_RUNNING))
+        return false;
+    Wake();
+    return true;
 }
 
 bool Manager::Pause()
@@ -164,6 +170,7 @@ bool Manager::Resume()
     const bool isolated = m_isolatedGroup->Resume();
     const bool shared = m_sharedGroup->Resume();
     m_state.store(STATE_RUNNING);
+    Wake();
     return isolated && shared;
 }
 
@@ -245,12 +252,21 @@ void Manager::UpdatePriorities()
                      criteria->GetName());
     std::vector<size_t> schedule = StrideSchedule(powers);
 
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    m_lines.swap(lines);
-    m_siteSchedule.swap(schedule);
-    m_linePositions.assign(m_lines.size(), 0);
-    m_schedulePosition = 0;
-    m_totalSlots = totalSlots;
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        m_lines.swap(lines);
+        m_siteSchedule.swap(schedule);
+        m_linePositions.assign(m_lines.size(), 0);
+        m_schedulePosition = 0;
+        m_totalSlots = totalSlots;
+        // The schedule is rebuilt after a request was edited: a changed period counts from
+        // the end of the request's last run, not from the period it had then.
+        for (Line& line : m_lines)
+            for (Slot& slot : line)
+                if (SearchCriteriaExecuteItem* record = m_runStates.Find(slot.id))
+                    record->Reschedule(SearchCriteriaExecuteItem::GetWaitAfterRun(slot.criteria));
+    }
+    Wake();
 }
 
 Manager::Slot* Manager::GetNextCriteria()
@@ -347,6 +363,45 @@ bool Manager::ProcessCriteria()
     return true;
 }
 
+int64_t Manager::GetNextDueTime() const
+{
+    std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const int64_t now = EngineClock::Now();
+    int64_t next = NEVER_DUE;
+    // The same rules as the search for the next due request, each turned into the second
+    // from which it lets the request start.
+    for (const Line& line : m_lines)
+        for (const Slot& slot : line)
+        {
+            const SearchCriteriaExecuteItem* record = slot.record ? slot.record : m_runStates.Find(slot.id);
+            int64_t due = now;
+            if (record)
+            {
+                if (record->IsDeleted())
+                    continue;
+                due = record->IsRunning() ? record->GetStuckDeadline() + 1 : record->GetNextAllowed() + 1;
+            }
+            const int failure = m_failures.GetCount() > 0 ? m_failures.GetIndexByCriteriaId(slot.id) : -1;
+            if (failure >= 0)
+                due = std::max(due, m_failures[static_cast<size_t>(failure)].failedAt + FAILURE_PAUSE_SECONDS);
+            next = std::min(next, due);
+        }
+    return next;
+}
+
+void Manager::SetWakeHook(std::function<void()> hook)
+{
+    std::lock_guard<std::mutex> guard(m_wakeHookLock);
+    m_wakeHook = std::move(hook);
+}
+
+void Manager::Wake() const
+{
+    std::lock_guard<std::mutex> guard(m_wakeHookLock);
+    if (m_wakeHook)
+        m_wakeHook();
+}
+
 std::unique_ptr<SearchCriteria> Manager::CloneNextDueCriteria()
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -382,6 +437,7 @@ void Manager::TaskDone(const WorkflowResultData* result)
     }
     // Counted once the outcome is recorded, so that whoever sees the count sees the record.
     ++m_finishedRuns;
+    Wake();
 }
 
 SearchCriteria* Manager::CreateCriteria(const CatalogItem* item) const
@@ -426,10 +482,13 @@ bool Manager::ProcessCatalog(const CatalogItem* item)
 
 void Manager::ResumeOffers(std::vector<std::unique_ptr<CatalogItem>> offers)
 {
-    std::lock_guard<std::recursive_mutex> guard(m_lock);
-    for (std::unique_ptr<CatalogItem>& offer : offers)
-        if (offer)
-            m_unfinished.push_back(std::move(offer));
+    {
+        std::lock_guard<std::recursive_mutex> guard(m_lock);
+        for (std::unique_ptr<CatalogItem>& offer : offers)
+            if (offer)
+                m_unfinished.push_back(std::move(offer));
+    }
+    Wake();
 }
 
 size_t Manager::GetUnfinishedCount() const

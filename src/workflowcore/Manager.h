@@ -6,6 +6,7 @@
 #include "workflowcore/data/SearchCriteriaExecuteList.h"
 
 #include <atomic>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -78,6 +79,17 @@ public:
     void UpdatePriorities();
     /// One engine step: true when a request was handed over or offered.
     bool ProcessCriteria();
+    /// The engine-clock second from which a scheduled request may start by time alone (its
+    /// refresh period, failure pause or stuck rule has passed; a request that never ran is
+    /// due now), or `NEVER_DUE`. What waits for a thread (the copy in `HasPending`, the
+    /// unfinished offers) is not counted: a thread that becomes free wakes the engine.
+    int64_t GetNextDueTime() const;
+    static constexpr int64_t NEVER_DUE = INT64_MAX;
+    /// Called whenever a run may start sooner than the engine thread last reckoned: a run
+    /// ended, a thread became free, the schedule or the thread counts changed, the state
+    /// went to running, offers came to be refreshed. It must return at once; it is called
+    /// on the thread that caused the change, with no lock of the scheduler held.
+    void SetWakeHook(std::function<void()> hook);
     /// The user's refresh of one offer now; the offer stays the caller's.
     bool ProcessCatalog(const CatalogItem* item);
     /// Offers that a run left unfinished (taken over): while running, the engine thread
@@ -143,6 +155,8 @@ private:
     void FinishRecord(size_t criteriaId, bool success);
     /// Hands the next unfinished offer to the shared group when it has room.
     void ResumeNextOffer();
+    /// Calls the wake hook.
+    void Wake() const;
 
     mutable std::recursive_mutex m_lock;
     ManagerSettings m_settings;
@@ -170,6 +184,8 @@ private:
     std::atomic<uint64_t> m_finishedRuns{0};
     std::atomic<uint64_t> m_steps{0};
     std::function<void()> m_chosenHook;
+    mutable std::mutex m_wakeHookLock;
+    std::function<void()> m_wakeHook;
 };
 
 } // namespace Dravnel::Core

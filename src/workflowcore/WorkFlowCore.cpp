@@ -4,9 +4,9 @@
 #include "data/Statistic.h"
 #include "factory/WorkFlowFactory.h"
 #include "workflowcore/Manager.h"
+#include "workflowcore/data/EngineClock.h"
 
 #include <wx/intl.h>
-#include <wx/utils.h>
 
 namespace Dravnel::Core
 {
@@ -14,7 +14,11 @@ namespace Dravnel::Core
 namespace
 {
 
-constexpr unsigned long STEP_MILLISECONDS = 50;
+/// A run handed over is followed by the next one this much later at the soonest.
+constexpr std::chrono::milliseconds STEP_PERIOD(50);
+/// The engine clock counts whole seconds of the computer's clock, but the second it reads
+/// may lag the precise one by a timer tick: a wait for a second's start ends this late.
+constexpr std::chrono::milliseconds SECOND_MARGIN(20);
 
 } // namespace
 
@@ -33,11 +37,21 @@ WorkFlowCore::~WorkFlowCore()
 {
     if (m_threadCreated)
     {
-        // A thread that never ran is run so that Delete can join it like any other.
-        if (!IsRunning() && !IsPaused())
+        // A thread that never ran is run, a paused one resumed, so that each sees the
+        // request and can be joined like any other. Whether it ever ran is asked before the
+        // request: a running thread may have ended by the time of the answer.
+        const bool neverRan = !IsRunning() && !IsPaused();
+        m_endRequested.store(true);
+        Wake();
+        if (neverRan)
             Run();
-        Delete();
+        else if (IsPaused())
+            wxThread::Resume();
+        Wait();
     }
+    EngineClock::SetChangeListener({});
+    if (m_manager)
+        m_manager->SetWakeHook({});
     m_manager.reset();
     m_statistic.reset();
     delete WorkFlowFactory::GetInstance();
@@ -52,6 +66,8 @@ bool WorkFlowCore::Create(const ManagerSettings& settings, WebSites* sites)
     m_manager = std::make_unique<Manager>(settings, m_statistic.get());
     if (!m_manager->Create(sites))
         return false;
+    m_manager->SetWakeHook([this] { Wake(); });
+    EngineClock::SetChangeListener([this] { Wake(); });
     m_threadCreated = wxThread::Create() == wxTHREAD_NO_ERROR;
     return m_threadCreated;
 }
@@ -72,17 +88,78 @@ int WorkFlowCore::GetCurrentState() const { return m_manager ? m_manager->GetCur
 
 wxThread::ExitCode WorkFlowCore::Entry()
 {
+    // Named for whoever lists the process's threads (a profiler, /proc).
+    SetNameForCurrent("engine");
     // The engine thread leaves its loop once asked to end, whatever the scheduler's state:
     // the destructor then stops the workflow threads itself.
-    while (!TestDestroy())
+    while (!m_endRequested.load() && !TestDestroy())
     {
-        if (!m_manager->ProcessCriteria())
-            wxMilliSleep(STEP_MILLISECONDS);
-        if (TestDestroy())
+        // Read before the step: whatever happens during it wakes the wait below.
+        const uint64_t seen = GetWakeCount();
+        const bool offered = m_manager->ProcessCriteria();
+        if (m_endRequested.load() || TestDestroy())
             break;
-        wxMilliSleep(STEP_MILLISECONDS);
+        if (offered && !m_manager->HasPending())
+        {
+            // A run was handed over; the next may follow a step period later.
+            WaitUnlessEnding(STEP_PERIOD);
+            continue;
+        }
+        // Nothing handed over: asleep until a request is due or something may let a run
+        // start sooner (a run ended, a thread became free, a change of schedule, clock or
+        // state). A pause takes effect at the loop's head once woken.
+        WaitForWake(seen, NextDueMoment());
     }
     return nullptr;
+}
+
+std::optional<std::chrono::system_clock::time_point> WorkFlowCore::NextDueMoment() const
+{
+    if (m_manager->GetCurrentState() != Manager::STATE_RUNNING || m_manager->HasPending())
+        return std::nullopt;
+    const int64_t due = m_manager->GetNextDueTime();
+    if (due == Manager::NEVER_DUE)
+        return std::nullopt;
+    const int64_t ahead = due - EngineClock::Now();
+    const auto now = std::chrono::system_clock::now();
+    // Due already, and yet the step took nothing: a step looks at one pass of the schedule
+    // and the due request was not among it. The next step goes on from there.
+    if (ahead <= 0)
+        return now + STEP_PERIOD;
+    // The computer's clock rather than a steady one: a wait on it ends on time after the
+    // computer slept or its clock was set.
+    return std::chrono::floor<std::chrono::seconds>(now) + std::chrono::seconds(ahead) + SECOND_MARGIN;
+}
+
+void WorkFlowCore::Wake()
+{
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+        ++m_wakeCount;
+    }
+    m_wake.notify_all();
+}
+
+uint64_t WorkFlowCore::GetWakeCount()
+{
+    std::lock_guard<std::mutex> guard(m_wakeLock);
+    return m_wakeCount;
+}
+
+void WorkFlowCore::WaitForWake(uint64_t seen, const std::optional<std::chrono::system_clock::time_point>& until)
+{
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    const auto woken = [this, seen] { return m_wakeCount != seen || m_endRequested.load(); };
+    if (until)
+        m_wake.wait_until(lock, *until, woken);
+    else
+        m_wake.wait(lock, woken);
+}
+
+void WorkFlowCore::WaitUnlessEnding(std::chrono::steady_clock::duration period)
+{
+    std::unique_lock<std::mutex> lock(m_wakeLock);
+    m_wake.wait_for(lock, period, [this] { return m_endRequested.load(); });
 }
 
 bool WorkFlowCore::Start()

@@ -58,7 +58,7 @@ public:
         m_entries[key] = Entry{copy, deadline};
         if (g_cancelled)
             ::shutdown(copy, SHUT_RD);
-        m_changed.notify_all();
+        WakeFor(deadline);
         return key;
     }
 
@@ -68,7 +68,7 @@ public:
         const auto found = m_entries.find(key);
         if (found != m_entries.end())
             found->second.deadline = deadline;
-        m_changed.notify_all();
+        WakeFor(deadline);
     }
 
     void Remove(unsigned long key)
@@ -97,6 +97,15 @@ private:
 
     Watchdog() = default;
 
+    /// Wakes the thread only when the deadline comes before the moment its wait ends: a
+    /// request's deadline lies mostly after those already watched, and a wake-up per request
+    /// would cost the thread a scan for nothing. Called with the lock held.
+    void WakeFor(Clock::time_point deadline)
+    {
+        if (deadline < m_wakeAt)
+            m_changed.notify_all();
+    }
+
     void Run()
     {
         std::unique_lock<std::mutex> lock(m_lock);
@@ -115,10 +124,12 @@ private:
                 else if (entry.second.deadline < next)
                     next = entry.second.deadline;
             }
+            m_wakeAt = next;
             if (next == Clock::time_point::max())
                 m_changed.wait(lock);
             else
                 m_changed.wait_until(lock, next);
+            m_wakeAt = Clock::time_point::min();
         }
     }
 
@@ -127,6 +138,9 @@ private:
     std::map<unsigned long, Entry> m_entries;
     unsigned long m_lastKey = 0;
     bool m_stopping = false;
+    /// When the thread's wait ends; the lowest time while it is not waiting (it scans every
+    /// entry before it waits again).
+    Clock::time_point m_wakeAt = Clock::time_point::min();
     std::thread m_thread;
 };
 

@@ -2,11 +2,14 @@
 
 #include "EngineFixture.h"
 #include "support/LogCapture.h"
+#include "support/ThreadWakeups.h"
 
 #include <Poco/Exception.h>
+#include <atomic>
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <set>
+#include <thread>
 
 namespace Dravnel::Test
 {
@@ -172,6 +175,65 @@ TEST_F(PoolFixture, AWorkerThatThrowsFailsItsResultAndTheProcessGoesOn)
     EXPECT_TRUE(command->CollectResults()) << "two of the four worker results did not fail";
     EXPECT_TRUE(log.Contains("Worker failed with an exception: Bad data format: bad page"));
     EXPECT_TRUE(log.Contains("Worker failed with an exception: std::bad_alloc"));
+}
+
+TEST_F(PoolFixture, PollingIdleWorkersNowSleepUntilGivenWork)
+{
+    ThreadPool pool("IdleWorkers");
+    Fill(pool, 4);
+    // Two of them have worked once and wait for more; the other two were never handed out.
+    std::vector<CommandThread*> workers = {command->TakeFreeWorker(pool), command->TakeFreeWorker(pool)};
+    Give(workers[0], 0);
+    Give(workers[1], 1);
+    std::vector<CommandThread*> waited = workers;
+    command->WaitForWorkers(waited);
+    pool.Wait();
+
+    // Each worker names itself as it starts.
+    for (size_t named = 0; ThreadWakeups("IdleWorkers", &named), named < 4;)
+        std::this_thread::yield();
+    // An idle worker used to look for work every 100 ms: some 20 wake-ups over this window.
+    const uint64_t before = ThreadWakeups("IdleWorkers");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
+    EXPECT_LE(ThreadWakeups("IdleWorkers") - before, 2u);
+
+    // Work wakes a sleeping worker at once.
+    CommandThread* again = command->TakeFreeWorker(pool);
+    ASSERT_NE(nullptr, again);
+    Give(again, 2);
+    std::vector<CommandThread*> last = {again};
+    command->WaitForWorkers(last);
+    EXPECT_TRUE(command->CollectResults());
+}
+
+TEST_F(PoolFixture, CommandThatPolledItsWorkersEvery10MsNowSleepsUntilTheyFinish)
+{
+    ThreadPool pool("HeldWorkers");
+    Fill(pool, 2);
+    Gate gate;
+    std::vector<CommandThread*> workers = {command->TakeFreeWorker(pool), command->TakeFreeWorker(pool)};
+    Give(workers[0], 0, [&gate] { gate.Pass(); });
+    Give(workers[1], 1, [&gate] { gate.Pass(); });
+    gate.WaitForWaiting(2);
+    std::atomic<bool> done{false};
+    std::thread waiter(
+        [&]
+        {
+            wxThread::SetNameForCurrent("WaitingCommand");
+            command->WaitForWorkers(workers);
+            done = true;
+        });
+    for (size_t named = 0; ThreadWakeups("WaitingCommand", &named), named == 0;)
+        std::this_thread::yield();
+    // The command used to look at its workers every 10 ms: some 50 wake-ups over this window.
+    const uint64_t before = ThreadWakeups("WaitingCommand");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
+    EXPECT_LE(ThreadWakeups("WaitingCommand") - before, 2u);
+    EXPECT_FALSE(done);
+    gate.Open();
+    waiter.join();
+    EXPECT_TRUE(workers.empty());
+    EXPECT_TRUE(command->CollectResults());
 }
 
 TEST(CommandPools, MadeOnFirstUseAndWaitPassesPoolsNeverMade)

@@ -196,7 +196,7 @@ TEST_F(DravnelTaskBarIconTest, AnimationsShareTheFrameNumberAndStillPicturesKeep
     const size_t before = m_backend->m_shown.size();
     EXPECT_TRUE(SamePicture(Tick().picture, "radar_pause"));
     EXPECT_TRUE(SamePicture(Tick().picture, "radar_pause"));
-    EXPECT_EQ(before + 2, m_backend->m_shown.size()) << "shown again at every tick";
+    EXPECT_EQ(before + 1, m_backend->m_shown.size()) << "a still picture is set once";
     m_icon->SetState(DravnelTaskBarIcon::StateStop);
     EXPECT_TRUE(SamePicture(Tick().picture, "radar_stop"));
     EXPECT_EQ(9u, m_icon->GetFrameNumber());
@@ -211,6 +211,37 @@ TEST_F(DravnelTaskBarIconTest, AnimationsShareTheFrameNumberAndStillPicturesKeep
     // The real timer ticks on its own.
     const size_t shown = m_backend->m_shown.size();
     ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() >= shown + 3; }));
+}
+
+TEST_F(DravnelTaskBarIconTest, StillPictureUsedToBeSetEveryTickNowTheTimerRestsUntilAChange)
+{
+    // Stopped: the first tick shows the picture, the next finds nothing to change and the
+    // timer rests, where it used to set the same picture ten times a second.
+    ASSERT_TRUE(WaitFor([&] { return !m_icon->IsTicking(); }));
+    ASSERT_EQ(1u, m_backend->m_shown.size());
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[0].picture, "radar_stop"));
+
+    // Workers change state and notice; each change starts the timer again through the main
+    // thread, and it rests once the change is shown.
+    std::thread([this] { m_icon->SetState(DravnelTaskBarIcon::StatePause); }).join();
+    ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() == 2 && !m_icon->IsTicking(); }));
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[1].picture, "radar_pause"));
+    std::thread([] { Inform::GetInstance()->AddErrorMessage("No connection"); }).join();
+    ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() == 3 && !m_icon->IsTicking(); }));
+    EXPECT_EQ("Dravnel \nNo connection", m_backend->m_shown[2].toolTip);
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[2].picture, "radar_pause"));
+
+    // The same notice again changes nothing and wakes nothing.
+    std::thread([] { Inform::GetInstance()->AddErrorMessage("No connection"); }).join();
+    Pump();
+    EXPECT_FALSE(m_icon->IsTicking());
+
+    // The radar turns as long as monitoring runs.
+    m_icon->SetState(DravnelTaskBarIcon::StateRun);
+    ASSERT_TRUE(WaitFor([&] { return m_backend->m_shown.size() >= 6; }));
+    EXPECT_TRUE(m_icon->IsTicking());
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[3].picture, "radar_01"));
+    EXPECT_TRUE(SamePicture(m_backend->m_shown[4].picture, "radar_02"));
 }
 
 TEST_F(DravnelTaskBarIconTest, MenuFollowsTheWindowTheEngineAndTheBlockedProgram)
@@ -465,17 +496,23 @@ Found FindColour(const wxRect& area, const wxColour& colour)
     return found;
 }
 
-/// A system tray for each test, and the program's real icon in it.
+/// A system tray for each test, started with the test unless told otherwise, and the
+/// program's real icon in it.
 class TrayTest : public Dravnel::Test::GuiTest
 {
 protected:
-    TrayTest()
+    explicit TrayTest(bool startTray = true)
+    {
+        const wxSize screen = wxGetDisplaySize();
+        m_area = wxRect(0, screen.y - 40, 240, 40);
+        if (startTray)
+            StartTray();
+    }
+    void StartTray()
     {
         m_trayMissing = wxTaskBarIcon::IsAvailable();
         m_started = m_tray->Start();
         m_available = m_started && WaitFor([] { return wxTaskBarIcon::IsAvailable(); }, 10000);
-        const wxSize screen = wxGetDisplaySize();
-        m_area = wxRect(0, screen.y - 40, 240, 40);
     }
     ~TrayTest() override
     {
@@ -557,4 +594,30 @@ TEST_F(TrayTest, ClickOnTheRealIconHidesTheWindowAndItsMenuShowsItAgain)
     ASSERT_TRUE(WaitFor([this] { return GetFrame()->IsShown(); }));
     EXPECT_EQ((std::vector<std::string>{"ShowDockIcon(true)"}), host.calls);
     m_icon->SetHost(nullptr);
+}
+
+namespace
+{
+
+/// A tray that starts only when the test starts it.
+class LateTrayTest : public TrayTest
+{
+protected:
+    LateTrayTest() : TrayTest(false) {}
+};
+
+} // namespace
+
+TEST_F(LateTrayTest, IconSetOnceBeforeTheTrayAppearsShowsOnceItDoes)
+{
+    // The picture is set once and not again while it stays the same: a tray that starts
+    // after the program takes the icon over by itself.
+    ASSERT_FALSE(wxTaskBarIcon::IsAvailable()) << "no tray before the test starts one";
+    m_icon = DravnelTaskBarIcon::GetInstance();
+    ASSERT_TRUE(WaitFor([this] { return !m_icon->IsTicking(); }));
+    StartTray();
+    ASSERT_TRUE(m_available);
+    EXPECT_TRUE(WaitForColour(m_stopRed));
+    EXPECT_FALSE(m_icon->IsTicking());
+    Dravnel::Test::Screenshot(m_area).Save();
 }

@@ -49,6 +49,42 @@ TEST(Manager, SuccessfulRunIsDueAfterTheSiteMinimum)
     EXPECT_EQ(2, engine.gate.Entered());
 }
 
+TEST(Manager, AChangedPeriodCountsFromTheLastRunsEndNotFromThePeriodItHadThen)
+{
+    // 10 min shortened to 1 min: due a minute after the last run ended, then every minute;
+    // 1 min lengthened to 15 min: due a quarter of an hour after it.
+    const struct
+    {
+        int before;
+        int after;
+        int64_t due;
+    } cases[] = {{8, 4, 60}, {4, 9, 900}};
+    for (const auto& test : cases)
+    {
+        MonitorFixture engine;
+        SearchCriteria* request = engine.AddRequest(7, 1, test.before);
+        auto manager = engine.NewManager(1, 1);
+        manager->UpdatePriorities();
+        ASSERT_TRUE(manager->Start());
+        engine.gate.Open();
+        RunOnce(*manager);
+
+        // The user edits the request: it is stored, then the schedule is rebuilt.
+        request->SetRefreshTimePeriod(test.after);
+        manager->UpdatePriorities();
+        EngineClock::SetFixedTime(NOON_30 + test.due);
+        EXPECT_FALSE(manager->ProcessCriteria()) << test.before << " to " << test.after;
+        EngineClock::SetFixedTime(NOON_30 + test.due + 1);
+        RunOnce(*manager);
+        EXPECT_EQ(2, engine.gate.Entered()) << test.before << " to " << test.after;
+        EngineClock::SetFixedTime(NOON_30 + 2 * test.due + 1);
+        EXPECT_FALSE(manager->ProcessCriteria()) << test.before << " to " << test.after;
+        EngineClock::SetFixedTime(NOON_30 + 2 * test.due + 2);
+        RunOnce(*manager);
+        EXPECT_EQ(3, engine.gate.Entered()) << test.before << " to " << test.after;
+    }
+}
+
 TEST(Manager, LastSearchIsWhenASuccessfulRunEnded)
 {
     MonitorFixture engine;
@@ -183,6 +219,81 @@ TEST(Manager, StopMakesEveryRequestDueAgain)
     ASSERT_TRUE(manager->Start());
     EngineClock::SetFixedTime(NOON_30 + 2);
     RunOnce(*manager);
+}
+
+TEST(Manager, NextDueTimeIsTheFirstSecondTheSearchTakesTheRequest)
+{
+    // What the engine thread sleeps until: each rule that holds a request back, turned into
+    // the second from which the search for a due request takes it.
+    enum class Run
+    {
+        None,
+        Succeeds,
+        Fails,
+        Held,
+        SucceedsThenDeleted
+    };
+    struct Case
+    {
+        const char* name;
+        Run run;
+        int refreshIndex;
+        int siteMinimum;
+        int64_t due;
+    };
+    const std::vector<Case> cases = {
+        {"never ran: due at once", Run::None, 0, 0, NOON_30},
+        {"10 s period from the run's end", Run::Succeeds, 0, 0, NOON_30 + 11},
+        {"the site's minimum of 60 s", Run::Succeeds, 0, 60, NOON_30 + 61},
+        {"a failed run waits out the failure pause", Run::Fails, 7, 0, NOON_30 + 15},
+        {"a run under way counts as stuck after 10 minutes", Run::Held, 0, 0, NOON_30 + 601},
+        {"a deleted request", Run::SucceedsThenDeleted, 0, 0, Manager::NEVER_DUE},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MonitorFixture engine;
+        engine.sites.site.Site()->SetMinimumRefreshTime(c.siteMinimum);
+        SearchCriteria* request = engine.AddRequest(7, 1, c.refreshIndex);
+        auto manager = engine.NewManager(1, 1);
+        manager->UpdatePriorities();
+        ASSERT_TRUE(manager->Start());
+        switch (c.run)
+        {
+        case Run::None:
+            break;
+        case Run::Succeeds:
+        case Run::SucceedsThenDeleted:
+            engine.gate.Open();
+            RunOnce(*manager);
+            if (c.run == Run::SucceedsThenDeleted)
+                manager->Delete(request);
+            break;
+        case Run::Fails:
+            engine.gate.Open(true);
+            RunOnce(*manager);
+            break;
+        case Run::Held:
+            ASSERT_TRUE(manager->ProcessCriteria());
+            ASSERT_TRUE(engine.gate.WaitEntered(1));
+            break;
+        }
+        EXPECT_EQ(c.due, manager->GetNextDueTime());
+        if (c.due == Manager::NEVER_DUE)
+        {
+            EngineClock::SetFixedTime(NOON_30 + 100000);
+            EXPECT_EQ(nullptr, manager->GetNextCriteriaAcordingExecuteList());
+            continue;
+        }
+        if (c.due > NOON_30)
+        {
+            EngineClock::SetFixedTime(c.due - 1);
+            EXPECT_EQ(nullptr, manager->GetNextCriteriaAcordingExecuteList());
+        }
+        EngineClock::SetFixedTime(c.due);
+        EXPECT_EQ(request, manager->GetNextCriteriaAcordingExecuteList());
+        EXPECT_EQ(c.due + 601, manager->GetNextDueTime()) << "taken: running, stuck ten minutes later";
+    }
 }
 
 TEST(Manager, StateChangesThatDoNotFitAnswerFalse)

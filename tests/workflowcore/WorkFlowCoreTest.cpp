@@ -7,12 +7,14 @@
 #include "MonitorFixture.h"
 #include "data/IInformer.h"
 #include "data/Inform.h"
+#include "support/ThreadWakeups.h"
 #include "workflowcore/threads/GroupWorkflowThreads.h"
 #include "workflowcore/threads/WorkflowThread.h"
 #include "workflowcore/threads/WorkflowThreadInformation.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <thread>
 
 namespace Dravnel::Test
 {
@@ -175,6 +177,66 @@ TEST(WorkFlowCore, ManyStateChangesWithRunsUnderWayEndCleanly)
         EXPECT_GE(manager->GetStartedRuns(), 20u);
     }
     EXPECT_EQ(threadsBefore, ThreadCount());
+}
+
+TEST(WorkFlowCore, PollingEngineAndIdleThreadsNowSleepUntilARequestIsDue)
+{
+    MonitorFixture fixture;
+    fixture.AddRequest(7, 1, 0);
+    EngineUnderTest under(fixture, 3, 3);
+    WorkFlowCore* engine = under.engine;
+    Manager* manager = engine->GetFlowManager();
+    fixture.gate.Open();
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == 1; }));
+    EXPECT_EQ(NOON_30 + 11, manager->GetNextDueTime()) << "the 10 s period counts from the run's end";
+
+    // Nothing is due for ten seconds of the fixed clock. The engine thread used to ask the
+    // scheduler every 100 ms and each idle workflow thread to look for work every 25 ms:
+    // over this window, some 130 wake-ups. Now the end of the run and the return of its
+    // thread wake the engine once each, and then every one of them sleeps.
+    // Each thread names itself as it starts.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            size_t engines = 0;
+            size_t workflows = 0;
+            ThreadWakeups("engine", &engines);
+            ThreadWakeups("workflow", &workflows);
+            return engines == 1 && workflows == 6;
+        }));
+    const uint64_t before = ThreadWakeups("engine") + ThreadWakeups("workflow");
+    const uint64_t steps = manager->GetSteps();
+    std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
+    const uint64_t woken = ThreadWakeups("engine") + ThreadWakeups("workflow") - before;
+    EXPECT_LE(woken, 8u);
+    EXPECT_LE(manager->GetSteps() - steps, 2u);
+
+    // The clock reaching the due second wakes the engine, which starts the run at once.
+    EngineClock::SetFixedTime(NOON_30 + 10);
+    EngineClock::SetFixedTime(NOON_30 + 11);
+    ASSERT_TRUE(WaitFor([&] { return manager->GetStartedRuns() == 2; }));
+    ASSERT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == 2; }));
+    EXPECT_EQ(2, fixture.gate.Entered());
+    ASSERT_TRUE(engine->Stop());
+}
+
+TEST(WorkFlowCore, CopyRefusedForWantOfThreadsStartsWhenAThreadIsFree)
+{
+    MonitorFixture fixture;
+    fixture.AddRequest(7);
+    fixture.AddRequest(8);
+    EngineUnderTest under(fixture, 1, 1);
+    WorkFlowCore* engine = under.engine;
+    Manager* manager = engine->GetFlowManager();
+    ASSERT_TRUE(engine->Start());
+    ASSERT_TRUE(fixture.gate.WaitEntered(1));
+    ASSERT_TRUE(WaitFor([&] { return manager->HasPending(); }));
+    // The engine sleeps on the refused copy until the only thread is free again.
+    fixture.gate.Open();
+    ASSERT_TRUE(WaitFor([&] { return manager->GetStartedRuns() == 2 && !manager->HasPending(); }));
+    ASSERT_TRUE(fixture.gate.WaitEntered(2));
+    ASSERT_TRUE(engine->Stop());
 }
 
 } // namespace

@@ -98,6 +98,28 @@ TEST_F(RequestFaultTest, DrippingHttpsServerFailsWithinTheDeadline)
     EXPECT_EQ("ddd", wxHTTPClient::GetAjax(wxString::FromUTF8(secure.Url("/drip?ms=1&n=3")), wxString()));
 }
 
+TEST_F(RequestFaultTest, ShortDeadlineWatchedAfterALongerOneStillEndsItsRequestInTime)
+{
+    // The watch sleeps until the earliest deadline it holds: a request with an earlier
+    // deadline than those watched already must wake it.
+    RequestDeadline::SetDefaultTimeout(Poco::Timespan(60, 0));
+    RawPeer first(RawPeer::Behaviour::Silent, std::string());
+    std::future<wxString> waiting = std::async(
+        std::launch::async, [&first] { return wxHTTPClient::GetAjax(wxString::FromUTF8(first.Url("/")), wxString()); });
+    ASSERT_TRUE(first.WaitForHeads(1, milliseconds(10000)));
+
+    RequestDeadline::SetDefaultTimeout(TestTimeout);
+    RawPeer second(RawPeer::Behaviour::Silent, std::string());
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(wxHTTPClient::GetAjax(wxString::FromUTF8(second.Url("/")), wxString()).empty());
+    EXPECT_GE(SecondsSince(start), 1.4);
+    EXPECT_LT(SecondsSince(start), 5.0) << "the first request's deadline is 60 s away";
+
+    RequestDeadline::CancelAll();
+    ASSERT_EQ(std::future_status::ready, waiting.wait_for(std::chrono::seconds(4)));
+    EXPECT_TRUE(waiting.get().empty());
+}
+
 TEST_F(RequestFaultTest, CancelAllEndsWaitingRequestsAtOnceAndRefusesNewOnes)
 {
     RequestDeadline::SetDefaultTimeout(Poco::Timespan(60, 0));

@@ -251,6 +251,11 @@ public:
     /// superseded this one or the database was opened anew meanwhile. Main thread.
     void RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending,
                                  std::function<void(bool)> shown);
+    /// Offers just stored from the page (`ids`) may also be taken by other search requests
+    /// than the one counted with them (`countedId`): each other request on the page, and
+    /// each global request on its global page, counts those its condition takes, as its
+    /// offers are counted at the next start. Main thread.
+    void CountFoundOffers(size_t pageId, size_t countedId, const ArraySizeT& ids);
     /// The offers of the folder and of all its sub-folders.
     bool RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending);
     /// The bin offers of the pages, or the whole bin for a null or empty list.

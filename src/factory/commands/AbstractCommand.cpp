@@ -539,19 +539,19 @@ CommandThread* AbstractCommand::TakeFreeWorker(ThreadPool& pool)
 
 void AbstractCommand::WaitForWorkers(std::vector<CommandThread*>& workers)
 {
-    // Workers signal under m_workersLock when they end work for this command; the 10 ms
-    // bound also drops workers that went on to another command meanwhile.
+    // A worker ends its work for this command only in FinishWork, which clears its command
+    // and signals under m_workersLock; a worker taken but never given work never worked for
+    // it. So the list shrinks only when signalled, and the wait needs no period of its own.
     std::unique_lock<std::mutex> lock(m_workersLock);
-    for (;;)
-    {
-        workers.erase(std::remove_if(workers.begin(), workers.end(),
-                                     [this](const CommandThread* worker)
-                                     { return worker->IsFree() || worker->IsFree(this); }),
-                      workers.end());
-        if (workers.empty())
-            return;
-        m_workerDone.wait_for(lock, std::chrono::milliseconds(10));
-    }
+    m_workerDone.wait(lock,
+                      [this, &workers]
+                      {
+                          workers.erase(std::remove_if(workers.begin(), workers.end(),
+                                                       [this](const CommandThread* worker)
+                                                       { return worker->IsFree() || worker->IsFree(this); }),
+                                        workers.end());
+                          return workers.empty();
+                      });
 }
 
 ThreadPool* AbstractCommand::GetHtmlPool()

@@ -4,7 +4,6 @@
 #include "factory/commands/AbstractCommand.h"
 #include "factory/commands/ThreadPool.h"
 
-#include <chrono>
 #include <wx/log.h>
 
 namespace Dravnel::Core
@@ -38,8 +37,12 @@ void CommandThread::SetWork(AbstractCommand* command, size_t resultIndex)
 
 wxThread::ExitCode CommandThread::Entry()
 {
-    // Work is announced through the condition variable, so a worker starts at once; the
-    // 100 ms bound only keeps it calling TestDestroy, where a pause takes effect.
+    // Named after its pool for whoever lists the process's threads (a profiler, /proc).
+    if (m_pool)
+        SetNameForCurrent(m_pool->GetName());
+    // Work and the end are announced through the condition variable, so a worker starts at
+    // once and sleeps in between. A worker is paused only while it was never handed out,
+    // and the pool resumes it before giving it work: the pause may wait until then.
     while (!m_endRequested.load() && !TestDestroy())
     {
         if (m_hasWork.load())
@@ -59,8 +62,7 @@ wxThread::ExitCode CommandThread::Entry()
             continue;
         }
         std::unique_lock<std::mutex> lock(m_wakeLock);
-        m_wake.wait_for(lock, std::chrono::milliseconds(100),
-                        [this] { return m_hasWork.load() || m_endRequested.load(); });
+        m_wake.wait(lock, [this] { return m_hasWork.load() || m_endRequested.load(); });
     }
     return nullptr;
 }

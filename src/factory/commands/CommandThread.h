@@ -41,9 +41,9 @@ public:
     void RequestEnd();
 
 protected:
-    /// Until asked to end: runs `Execute` when given work, else waits for work (at most
-    /// 100 ms at a time). An exception out of `Execute` is logged and becomes the worker's
-    /// failed result.
+    /// Until asked to end: runs `Execute` when given work, else sleeps until given work or
+    /// asked to end. An exception out of `Execute` is logged and becomes the worker's failed
+    /// result.
     ExitCode Entry() override;
     /// One piece of work, on the worker's thread.
     virtual void Execute() = 0;

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <wx/dcbuffer.h>
 #include <wx/dcmemory.h>
+#include <wx/thread.h>
 
 namespace Dravnel::UI::Controls
 {
@@ -57,7 +58,7 @@ ActionThreadsCtrl::~ActionThreadsCtrl()
 
 void ActionThreadsCtrl::SetValue(Core::SpeedStatistic figure)
 {
-    std::lock_guard<std::mutex> lock(m_mutex);
+    std::unique_lock<std::mutex> lock(m_mutex);
     m_offerAccumulator += figure.items;
     m_dataAccumulator += figure.bytes;
     bool changed = false;
@@ -73,6 +74,20 @@ void ActionThreadsCtrl::SetValue(Core::SpeedStatistic figure)
     }
     if (changed)
         UpdateRaletedSegment();
+    lock.unlock();
+    // A stopped timer is the main thread's to start again.
+    if ((figure.items > 0 || figure.bytes > 0) && m_sleeping.exchange(false))
+    {
+        if (wxIsMainThread())
+            m_timer.Start(static_cast<int>(m_tickPeriod));
+        else
+            CallAfter(
+                [this]
+                {
+                    if (!m_timer.IsRunning())
+                        m_timer.Start(static_cast<int>(m_tickPeriod));
+                });
+    }
 }
 
 void ActionThreadsCtrl::SetMeasure(Measure measure)
@@ -111,12 +126,27 @@ void ActionThreadsCtrl::UpdateRaletedSegment()
     m_blockFactor = scale == 0 ? 0.0 : blocks / static_cast<double>(scale);
 }
 
-void ActionThreadsCtrl::TakeSnapshot()
+bool ActionThreadsCtrl::TakeSnapshot()
 {
+    const Snapshot before = m_shown;
     m_shown.measure = m_measure;
     m_shown.dataScale = m_dataScale;
     m_shown.offerScale = m_offerScale;
     m_shown.blockFactor = m_blockFactor;
+    return before.measure != m_shown.measure || before.dataScale != m_shown.dataScale ||
+           before.offerScale != m_shown.offerScale || before.blockFactor != m_shown.blockFactor;
+}
+
+bool ActionThreadsCtrl::IsAtRest() const
+{
+    const uint64_t ticksPerBar = m_barPeriod / m_tickPeriod;
+    if (m_offerAccumulator != 0 || m_dataAccumulator != 0 || m_current.items != 0 || m_current.bytes != 0 ||
+        m_ticksToBar != ticksPerBar || m_ticksToSecond != ticksPerBar || m_history.GetCount() < m_historyLength)
+        return false;
+    for (size_t i = 0; i < m_history.GetCount(); ++i)
+        if (m_history[i].items != 0 || m_history[i].bytes != 0)
+            return false;
+    return true;
 }
 
 void ActionThreadsCtrl::OnTimer(wxTimerEvent&)
@@ -127,6 +157,8 @@ void ActionThreadsCtrl::OnTimer(wxTimerEvent&)
     if (!lock.owns_lock())
         return;
     const uint64_t ticksPerBar = m_barPeriod / m_tickPeriod;
+    const Core::SpeedStatistic before = m_current;
+    bool shifted = false;
     --m_ticksToSecond;
     m_current.items = std::max(m_current.items, m_offerAccumulator);
     m_current.bytes = std::max(m_current.bytes, m_dataAccumulator);
@@ -139,6 +171,10 @@ void ActionThreadsCtrl::OnTimer(wxTimerEvent&)
     if (--m_ticksToBar == 0)
     {
         m_ticksToBar = ticksPerBar;
+        // A shift of empty bars over an empty graph shows nothing new.
+        shifted = before.items != 0 || before.bytes != 0 || m_current.items != 0 || m_current.bytes != 0;
+        for (size_t i = 0; i < m_history.GetCount() && !shifted; ++i)
+            shifted = m_history[i].items != 0 || m_history[i].bytes != 0;
         if (m_history.GetCount() >= m_historyLength)
             m_history.RemoveAt(m_history.GetCount() - 1);
         m_history.Insert(m_current, 0);
@@ -154,9 +190,18 @@ void ActionThreadsCtrl::OnTimer(wxTimerEvent&)
         m_dataScale = (maxBytes / 2048 + 1) * 2048;
         UpdateRaletedSegment();
     }
-    TakeSnapshot();
+    const bool scaled = TakeSnapshot();
+    const bool changed = shifted || scaled || m_current.items != before.items || m_current.bytes != before.bytes;
+    if (IsAtRest())
+    {
+        // Held under the lock: a report either came before and the graph is not at rest,
+        // or comes after and finds the timer stopped.
+        m_sleeping.store(true);
+        m_timer.Stop();
+    }
     lock.unlock();
-    Refresh(false);
+    if (changed)
+        Refresh(false);
 }
 
 void ActionThreadsCtrl::GetLabels(wxString labels[3]) const

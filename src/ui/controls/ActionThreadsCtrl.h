@@ -3,6 +3,7 @@
 #include "data/SpeedStatistic.h"
 #include "ui/controls/ArrayOfSpeedStatistic.h"
 
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <wx/bitmap.h>
@@ -16,10 +17,15 @@ namespace Dravnel::UI::Controls
 /// offers, fifteen finished seconds and the one in progress, newest at the right; two
 /// picture buttons switch the measure.
 ///
+/// A 250 ms timer folds the reports into the bars and repaints what changed. Once every bar
+/// has fallen to nothing and no report is waiting, further ticks would change nothing: the
+/// timer stops, and the next report starts it again.
+///
 /// SetValue is called by any number of worker threads at once; everything else runs on the
 /// main thread. The accumulators, scales, block factor and measure are guarded by
 /// m_mutex, held only for a few additions: the tick skips itself when the lock is taken,
-/// and the paint reads a copy the main thread keeps, so the main thread never waits.
+/// and the paint reads a copy the main thread keeps, so the main thread never waits. A
+/// report that finds the timer stopped starts it through the main thread's queue.
 class ActionThreadsCtrl : public wxControl
 {
 public:
@@ -48,6 +54,8 @@ public:
     wxRect GetOfferButtonRect() const { return m_offerButtonRect; }
     /// The three scale labels as drawn, top to bottom.
     void GetLabels(wxString labels[3]) const;
+    /// Whether the timer runs (it stops once the graph is at rest). Main thread.
+    bool IsTicking() const { return m_timer.IsRunning(); }
 
 protected:
     wxSize DoGetBestSize() const override { return m_bestSize; }
@@ -63,8 +71,11 @@ protected:
 private:
     /// Recomputes the block factor; m_mutex must be held.
     void UpdateRaletedSegment();
-    /// Copies what the paint reads; m_mutex must be held.
-    void TakeSnapshot();
+    /// Copies what the paint reads; m_mutex must be held. True when it changed.
+    bool TakeSnapshot();
+    /// Every bar and the second in progress are empty, no report waits and the scales are
+    /// at rest; m_mutex must be held.
+    bool IsAtRest() const;
     void SetHover(bool data, bool offer);
 
     // Guarded by m_mutex.
@@ -75,6 +86,9 @@ private:
     double m_blockFactor = 0;
     uint64_t m_dataAccumulator = 0;
     uint64_t m_offerAccumulator = 0;
+    /// Set, under m_mutex, when the timer stops at rest; the first report after it starts
+    /// the timer again.
+    std::atomic<bool> m_sleeping{false};
 
     // Main thread only.
     struct Snapshot

@@ -21,6 +21,11 @@ GroupWorkflowThreads::~GroupWorkflowThreads()
     m_information.reset();
 }
 
+void GroupWorkflowThreads::SetFreeListener(std::function<void()> listener)
+{
+    m_information->SetFreeListener(std::move(listener));
+}
+
 void GroupWorkflowThreads::SetThreadCount(int n) { m_information->SetMax(n); }
 
 bool GroupWorkflowThreads::Pause() { return m_information->Pause(); }

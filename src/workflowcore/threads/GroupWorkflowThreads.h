@@ -34,6 +34,8 @@ public:
         m_callback = [receiver, function](const WorkflowResultData* result) { (receiver->*function)(result); };
     }
 
+    /// Called whenever a thread of the group has become free (`WorkflowThreadInformation`).
+    void SetFreeListener(std::function<void()> listener);
     void SetThreadCount(int n);
     bool Pause();
     bool Resume();

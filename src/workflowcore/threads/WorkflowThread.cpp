@@ -3,6 +3,7 @@
 #include "factory/WorkFlowFactory.h"
 #include "factory/workflows/IWorkflow.h"
 #include "factory/workflows/WorkflowInputData.h"
+#include "workflowcore/threads/WorkflowThreadInformation.h"
 
 #include <chrono>
 #include <wx/log.h>
@@ -18,7 +19,10 @@ constexpr unsigned long STEP_MILLISECONDS = 25;
 
 } // namespace
 
-WorkflowThread::WorkflowThread(bool abortable) : AbstractThread(abortable, wxTHREAD_JOINABLE) {}
+WorkflowThread::WorkflowThread(WorkflowThreadInformation* set, bool abortable)
+    : AbstractThread(abortable, wxTHREAD_JOINABLE), m_set(set)
+{
+}
 
 WorkflowThread::~WorkflowThread() { delete m_workflow.exchange(nullptr); }
 
@@ -41,16 +45,31 @@ void WorkflowThread::Start()
         m_workflow.store(m_prepared.release());
     }
     AbstractThread::Start();
-    {
-        std::lock_guard<std::mutex> guard(m_wakeLock);
-    }
-    m_wake.notify_one();
+    Wake();
 }
 
 void WorkflowThread::Stop()
 {
     m_prepared.reset();
     AbstractThread::Stop();
+    if (m_set)
+        m_set->ThreadFreed();
+}
+
+void WorkflowThread::RequestEnd()
+{
+    m_endRequested.store(true);
+    Wake();
+}
+
+void WorkflowThread::Wake()
+{
+    // Taking the lock orders the change before the loop's test of it: a loop about to
+    // wait either sees the change or is waiting when the notice comes.
+    {
+        std::lock_guard<std::mutex> guard(m_wakeLock);
+    }
+    m_wake.notify_one();
 }
 
 void WorkflowThread::SendStopSignal()
@@ -66,7 +85,8 @@ void WorkflowThread::SendStopSignal()
 
 wxThread::ExitCode WorkflowThread::Entry()
 {
-    while (!TestDestroy())
+    SetNameForCurrent("workflow");
+    while (!m_endRequested.load() && !TestDestroy())
     {
         IWorkflow* workflow = m_workflow.load();
         if (workflow && GetOwnState() != STATE_USED)
@@ -81,10 +101,11 @@ wxThread::ExitCode WorkflowThread::Entry()
             }
             continue;
         }
-        // Idle: a run handed over wakes the thread before the period ends.
+        // Idle until a run is handed over (`Start`) or the end is asked for; a pause of
+        // the group takes effect at the loop's head once the thread is woken.
         std::unique_lock<std::mutex> lock(m_wakeLock);
-        m_wake.wait_for(lock, std::chrono::milliseconds(STEP_MILLISECONDS),
-                        [this] { return m_workflow.load() != nullptr; });
+        m_wake.wait(lock, [this]
+                    { return m_endRequested.load() || (m_workflow.load() != nullptr && GetOwnState() != STATE_USED); });
     }
     // Asked to end with a run under way: the run is stopped and still reports its result,
     // so that every run that started is answered once.
@@ -114,6 +135,8 @@ void WorkflowThread::StopWork()
     }
     delete workflow;
     AbstractThread::Stop();
+    if (m_set)
+        m_set->ThreadFreed();
 }
 
 } // namespace Dravnel::Core

@@ -12,11 +12,13 @@ namespace Dravnel::Core
 {
 
 class IWorkflow;
+class WorkflowThreadInformation;
 struct WorkflowInputData;
 
 /// A long-lived joinable thread that runs one workflow at a time: it asks the workflow for
-/// one step after another (looking for a new run every 25 ms while idle) and, when the run has ended, raises the run's
-/// result through its callback and deletes the workflow.
+/// one step after another and, when the run has ended, raises the run's result through its
+/// callback, deletes the workflow and tells its set that it is free. While idle it sleeps
+/// until a run is handed over or it is asked to end: an idle thread costs no wake-ups.
 ///
 /// Threads: `Init` and `Start` run on the thread handing the run over while the thread is
 /// reserved; the prepared workflow reaches the loop only through `Start`. `SendStopSignal`
@@ -25,7 +27,8 @@ struct WorkflowInputData;
 class WorkflowThread : public AbstractThread, public CallBackEvent
 {
 public:
-    explicit WorkflowThread(bool abortable);
+    /// A thread of the set (borrowed; it outlives its threads).
+    WorkflowThread(WorkflowThreadInformation* set, bool abortable);
     /// Deletes a workflow still held.
     ~WorkflowThread() override;
 
@@ -39,6 +42,9 @@ public:
     /// Tells the workflow to stop and resumes the thread when it is paused, so that the run
     /// comes to its end.
     void SendStopSignal();
+    /// Asks the loop to end and wakes it; a run under way is stopped and still reports its
+    /// result. The set then joins the thread (`Wait`).
+    void RequestEnd();
 
 protected:
     ExitCode Entry() override;
@@ -49,11 +55,16 @@ private:
     /// and frees the thread.
     void StopWork();
 
+    /// Wakes the idle loop.
+    void Wake();
+
+    WorkflowThreadInformation* m_set; // not owned
     std::unique_ptr<IWorkflow> m_prepared;
     /// The running workflow, owned; null when idle.
     std::atomic<IWorkflow*> m_workflow{nullptr};
     std::mutex m_workflowLock;
-    /// Wakes the idle loop when a run is handed over.
+    std::atomic<bool> m_endRequested{false};
+    /// Wakes the idle loop when a run is handed over or the end is asked for.
     std::mutex m_wakeLock;
     std::condition_variable m_wake;
 };

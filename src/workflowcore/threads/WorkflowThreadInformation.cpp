@@ -28,9 +28,10 @@ WorkflowThreadInformation::~WorkflowThreadInformation()
 int WorkflowThreadInformation::SetMax(int n)
 {
     std::lock_guard<std::recursive_mutex> guard(m_lock);
+    const int before = m_max;
     for (int i = m_max; i < n; ++i)
     {
-        auto* thread = new WorkflowThread(true);
+        auto* thread = new WorkflowThread(this, true);
         if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
         {
             wxLogError("A workflow thread could not be started.");
@@ -40,7 +41,15 @@ int WorkflowThreadInformation::SetMax(int n)
         m_threads.push_back(thread);
     }
     m_max = n;
+    if (n > before)
+        ThreadFreed();
     return n;
+}
+
+void WorkflowThreadInformation::ThreadFreed() const
+{
+    if (m_freeListener)
+        m_freeListener();
 }
 
 WorkflowThread* WorkflowThreadInformation::GetFree()
@@ -137,8 +146,12 @@ int WorkflowThreadInformation::GetMax() const
 
 void WorkflowThreadInformation::EndThread(WorkflowThread* thread)
 {
-    // Delete of a joinable thread makes its loop end (resuming it when paused) and waits.
-    thread->Delete();
+    // The loop ends on the request; a paused thread must run on to see it. A joinable
+    // thread is joined by Wait whether or not it has already left its loop.
+    thread->RequestEnd();
+    if (thread->IsPaused())
+        thread->Resume();
+    thread->Wait();
     delete thread;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -39,6 +40,12 @@ public:
     /// Sends every thread the stop signal, each from a stopper thread of its own, and
     /// returns once every signal has been sent (not when the runs have ended).
     bool Stop();
+    /// Called whenever a thread of the set has become free (on that thread, or on the
+    /// caller of `GetFree` or `AddTask` that released a reservation); set before the first
+    /// run and not changed while runs are under way. It must return at once.
+    void SetFreeListener(std::function<void()> listener) { m_freeListener = std::move(listener); }
+    /// A thread of the set has become free.
+    void ThreadFreed() const;
     /// The number of threads in the set.
     size_t GetCount() const;
     /// The number of them that wait for a run.
@@ -53,6 +60,7 @@ private:
     std::vector<WorkflowThread*> m_threads;
     /// The number of `Stop` calls whose stoppers are under way.
     int m_stopping = 0;
+    std::function<void()> m_freeListener;
 };
 
 } // namespace Dravnel::Core

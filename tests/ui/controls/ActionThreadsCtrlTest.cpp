@@ -131,3 +131,32 @@ TEST_F(ActionThreadsCtrlTest, ButtonsSwitchTheMeasureOnce)
     Settle(meter);
     Shoot(meter);
 }
+
+TEST_F(ActionThreadsCtrlTest, TimerUsedToTickForEverNowItRestsOnceEveryBarHasFallen)
+{
+    ActionThreadsCtrl* meter = MakeMeter();
+    SpeedStatistic offers;
+    offers.items = 5;
+    meter->SetValue(offers);
+    Tick(meter, 4);
+    EXPECT_EQ(5u, meter->GetHistory()[0].items);
+    Tick(meter, 4 * 14);
+    EXPECT_TRUE(meter->IsTicking()) << "the busy second is still shown";
+    Tick(meter, 4);
+    EXPECT_EQ(15u, meter->GetHistory().GetCount());
+    EXPECT_FALSE(meter->IsTicking()) << "every bar empty: further ticks would change nothing";
+    EXPECT_EQ((std::vector<wxString>{"10", "5", "0"}), Labels(meter));
+
+    // A report from a worker starts the timer again through the main thread, and its ticks
+    // fold the report into the second in progress.
+    std::thread([meter, offers] { meter->SetValue(offers); }).join();
+    ASSERT_TRUE(WaitFor([meter] { return meter->IsTicking(); }));
+    ASSERT_TRUE(WaitFor([meter] { return meter->GetCurrentSecond().items == 5 || meter->GetHistory()[0].items == 5; }));
+    const SpeedStatistic none;
+    meter->SetValue(none);
+    Tick(meter, 4 * 16);
+    EXPECT_FALSE(meter->IsTicking());
+    meter->SetValue(none);
+    Pump();
+    EXPECT_FALSE(meter->IsTicking()) << "an empty report changes nothing";
+}
