@@ -213,6 +213,7 @@ bool InitProcess::PrepareDataBase()
     }
     // Unlinked offers and index rows are deleted once the window shows; the bound keeps the
     // offers the engine stores meanwhile out of it.
+    wxLogMessage("Delete catalog indexes");
     m_model.PrepareCleanUp();
     DoProgress(1);
     return true;

@@ -302,9 +302,18 @@ void CatalogItems::Resort(SORT_BY sortBy, bool ascending)
     // The statement's sort keeps equal values in the order it reads the offers, by id; the
     // sorts below keep the order they are given.
     const bool newestFirst = !IsKnownColumn() || sortBy == SORT_NONE;
-    std::sort(offers.begin(), offers.end(),
-              [newestFirst](const CatalogItem* first, const CatalogItem* second)
-              { return newestFirst ? first->GetId() > second->GetId() : first->GetId() < second->GetId(); });
+    if (newestFirst)
+        // The statement's order without a column: newest publication first, then newest id.
+        std::sort(offers.begin(), offers.end(),
+                  [](const CatalogItem* first, const CatalogItem* second)
+                  {
+                      if (first->GetDateCreated() != second->GetDateCreated())
+                          return first->GetDateCreated() > second->GetDateCreated();
+                      return first->GetId() > second->GetId();
+                  });
+    else
+        std::sort(offers.begin(), offers.end(),
+                  [](const CatalogItem* first, const CatalogItem* second) { return first->GetId() < second->GetId(); });
     AddSorted(offers);
 }
 

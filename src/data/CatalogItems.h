@@ -67,8 +67,8 @@ public:
 
     /// Orders the listed offers by another column and direction, in memory, as the list's
     /// statement orders them: by the column's value (prices in the system currency, a
-    /// missing rate counting as 1), offers of equal value by ascending id, and newest id
-    /// first without a column. The cache stays as it is. Main thread.
+    /// missing rate counting as 1), offers of equal value by ascending id, and without a
+    /// column newest publication first (newest id among equals). The cache stays as it is. Main thread.
     void Resort(SORT_BY sortBy, bool ascending);
 
     /// Adds offers that arrive in any order, the list taking them over: they are sorted into

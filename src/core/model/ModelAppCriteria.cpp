@@ -216,8 +216,14 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
                     shownList.TakeRows(**held);
                     if (shown)
                         shown(complete);
-                    // The old rows, now in the read list, go once the windows have let go of them.
-                    alive->Dispose(std::move(*held));
+                    // The old rows, now in the read list, go once the windows have let go of
+                    // them: after the events the change has queued for them.
+                    wxTheApp->CallAfter(
+                        [loader, held]
+                        {
+                            if (const std::shared_ptr<OfferListLoader> living = loader.lock())
+                                living->Dispose(std::move(*held));
+                        });
                 });
         });
 }

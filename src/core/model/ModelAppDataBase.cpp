@@ -175,7 +175,6 @@ void ModelApp::StartCleanUp()
     if (!m_provider || !m_cleanUpPrepared || m_cleanUp.joinable())
         return;
     m_cleanUpPrepared = false;
-    wxLogMessage("Delete catalog indexes");
     DataBaseProvider* provider = m_provider.get();
     const size_t bound = m_cleanUpBound;
     m_cleanUp = std::thread(

@@ -496,11 +496,12 @@ void FilterTree::ShowActivatedRows(const wxDataViewItem& item)
         if (m_model)
             m_model->StartCleanUp();
     }
-    if (view->FilterIsActive() || view->SearchIsActive())
+    // The detail panes let go of the offers the old rows held, which are freed next; a node
+    // the tree no longer has active (it was filled anew meanwhile) is not counted.
+    if (view->FilterIsActive() || view->SearchIsActive() || item != m_activeItem)
         m_messagesScreen->UpdateDetails(false);
-    else if (item == m_activeItem)
+    else
     {
-        // A node the tree no longer has active (it was filled anew meanwhile) is not counted.
         UpdateStatistic(item);
         FillStatistic(item);
     }

@@ -592,6 +592,9 @@ void MessagesView::ReadLater(std::function<void()> shown)
             view->EndActivity();
             if (shown)
                 shown();
+            // The detail panes take the selected offer of the new rows now: the offer they
+            // showed is freed with the old rows.
+            view->SendSelectEvent(1);
         });
 }
 
