@@ -283,6 +283,10 @@ public:
     /// page read but the photos not stored (deferred, or their download failed). Complete
     /// rows, newest first; false when the query cannot run.
     bool GetUnfinishedCatalogItems(bool photos, size_t limit, std::vector<std::unique_ptr<CatalogItem>>& offers);
+    /// The identity of a stored offer, from what its row keeps unchanged (its page and
+    /// detail address): a SHA-256 digest in hex; empty when there is no such row or the
+    /// select fails. Any thread.
+    std::string GetOfferIdentity(uint64_t catalogId) const;
     /// Runs a text of statements as one transaction.
     bool RunQuery(const wxString& sql) const;
     bool SaveFullInfo(CatalogItem* item) const;

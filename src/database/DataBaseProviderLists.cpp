@@ -6,6 +6,8 @@
 #include "database/DataBaseProvider.h"
 #include "database/SqlQueryBuilder.h"
 
+#include <Poco/DigestEngine.h>
+#include <Poco/SHA2Engine.h>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -232,6 +234,26 @@ bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
     sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
     return ReadCatalogItems(sql, [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
+}
+
+std::string DataBaseProvider::GetOfferIdentity(uint64_t catalogId) const
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(wxString::Format("SELECT pageID, detailUrls FROM CatalogItem WHERE catalogId=%llu;",
+                                                  static_cast<unsigned long long>(catalogId)),
+                                 &stmt))
+        return std::string();
+    sqlite3_reset(stmt);
+    std::string identity;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        const auto* address = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        Poco::SHA2Engine digest(Poco::SHA2Engine::SHA_256);
+        digest.update(std::to_string(sqlite3_column_int64(stmt, 0)) + "|" + (address ? address : ""));
+        identity = Poco::DigestEngine::digestToHex(digest.digest());
+    }
+    m_database->CloseRecordSet(stmt);
+    return identity;
 }
 
 bool DataBaseProvider::UploadCatalogItem(CatalogItem* item)
