@@ -230,7 +230,9 @@ void DownloadFileCommand::StartFiles(uint64_t files)
     for (uint64_t i = 0; i < files && !IsStopped(); ++i)
     {
         const int file = static_cast<int>(i);
-        const ClassValue* url = GetVariableValue(file, "DownloadFileUrl_%d");
+        // The offer of a slot without a detail page (an expired one) has no photo address.
+        const ClassValue* url =
+            HasVariable(file, "DownloadFileUrl_%d") ? GetVariableValue(file, "DownloadFileUrl_%d") : nullptr;
         if (!url)
             continue;
         // Files past the last offer belong to the last offer that had one: a single offer

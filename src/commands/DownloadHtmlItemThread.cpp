@@ -271,8 +271,13 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                     if (type != CommandEnums::USER_MESSAGE_VALID)
                     {
                         command.SetThreadResultError(index, type, wxString());
-                        wxLogError("DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
-                                   wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
+                        // A page that says the offer expired, or that nothing matches, is the
+                        // site's ordinary answer, not an error.
+                        const wxLogLevel logLevel =
+                            type <= CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ? wxLOG_Message : wxLOG_Error;
+                        wxLogGeneric(logLevel,
+                                     "DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
+                                     wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
                         return Fail();
                     }
                     if (level < m_deepLevel && !m_input->nextPage)

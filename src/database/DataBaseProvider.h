@@ -279,7 +279,7 @@ public:
     /// to fetch when `withPhotoAddresses` is set; nothing is run.
     wxString GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item, bool withPhotoAddresses = false) const;
     /// The newest offers (at most `limit`, not in the bin) that a run left unfinished: the
-    /// catalog entry stored but the detail page never tried, and, when `photos`, the detail
+    /// catalog entry stored but the detail page not read (never tried, or failed), and, when `photos`, the detail
     /// page read but the photos not stored (deferred, or their download failed). Complete
     /// rows, newest first; false when the query cannot run.
     bool GetUnfinishedCatalogItems(bool photos, size_t limit, std::vector<std::unique_ptr<CatalogItem>>& offers);

@@ -227,9 +227,11 @@ bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
                                                  std::vector<std::unique_ptr<CatalogItem>>& offers)
 {
     // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
-    // download), 64 photos not fetched yet; stateTypeId 2 is the bin.
+    // download, or a detail page to be read again), 64 photos not fetched yet; stateTypeId
+    // 2 is the bin. A detail page that failed is tried again as one never tried: a page the
+    // site did not answer in one run is read in the next, not left unread for good.
     wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
-                   "(((progressStateId & 3) = 1 AND (progressStateId & 16) = 0)";
+                   "((progressStateId & 3) = 1";
     if (photos)
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
     sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);

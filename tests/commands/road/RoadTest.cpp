@@ -552,20 +552,15 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
         if (m_site.Generator().Get(number).expired)
             expired.push_back(number);
     ASSERT_EQ(std::vector<size_t>{10}, expired);
-    // The catalog lists the newest first: offer 10 has slot 9 of the page.
-    const size_t slot = DemoOffers - 1 - expired[0];
 
     ASSERT_TRUE(RunOnce());
 
-    // The site's page check finds the expired note: the page fails with its own line, and the
-    // detail step finds no text for that slot, which it says and skips.
-    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'"));
-    EXPECT_TRUE(m_log.Contains(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot))));
-    for (const wxString& line : m_log.Texts())
-        if (line.StartsWith("Cannot find variable: 'PageContent_"))
-        {
-            EXPECT_EQ(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot)), line);
-        }
+    // The site's page check finds the expired note: the page fails with its own line, an
+    // ordinary message, and the detail and photo steps skip that slot without a word. An
+    // expired offer is the site's everyday answer: it logged three errors a user could do
+    // nothing about.
+    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'", wxLOG_Message));
+    EXPECT_EQ(std::vector<wxString>{}, m_log.Texts(wxLOG_Error));
 
     // Every offer is stored; each other one is complete from its own detail page (its
     // neighbours in the slots around the empty one too), the expired one is left to be read
@@ -816,7 +811,7 @@ TEST_F(ExpiredFilesRoad, FilesRefusedInAnExpiredSessionAreAskedAgainInARenewedOn
 
 // A phone picture or a first photo that cannot be fetched leaves its offer unfinished, never
 // stored complete without its phone number or photo; the next start completes it.
-TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStart)
+TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedAtTheNextStart)
 {
     const Dravnel::DemoSite::OfferGenerator& offers = m_site.Generator();
     size_t withPhone = Offers - 1;
@@ -826,10 +821,14 @@ TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStar
     Fault refused;
     refused.kind = FaultKind::ServerError;
     refused.count = 0;
+    size_t withDetail = withPhoto - 1;
+    while (withDetail == withPhone)
+        --withDetail;
     const std::string phone = "/phone/" + std::to_string(withPhone) + ".png";
     const std::string photo = "/photo/" + std::to_string(withPhoto) + "/0.jpg";
     m_site.SetFault(phone, refused);
     m_site.SetFault(photo, refused);
+    m_site.SetFault(Detail(withDetail), refused);
     ASSERT_TRUE(RunOnce());
     const std::string stored = "SELECT progressStateId, phone, images FROM CatalogItem WHERE detailUrls='";
     const auto rowOf = [&](size_t number)
@@ -845,13 +844,16 @@ TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStar
     ASSERT_EQ(3u, rowOf(withPhoto).size());
     EXPECT_EQ("18", rowOf(withPhoto)[0]);
     EXPECT_EQ(0u, PhotoCount(rowOf(withPhoto)[2]));
+    // The one whose detail page the site did not answer is marked for reading again.
+    ASSERT_EQ(3u, rowOf(withDetail).size());
+    EXPECT_EQ("17", rowOf(withDetail)[0]);
 
     // The site answers again; the program starts anew.
     m_site.ClearFaults();
     m_road.reset();
     MakeRoad();
     const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
-    EXPECT_EQ(2u, resumed);
+    EXPECT_EQ(3u, resumed);
     ASSERT_TRUE(m_road->Start());
     ASSERT_TRUE(WaitForRuns(1 + resumed));
     ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
@@ -861,6 +863,7 @@ TEST_F(RoadFixture, AnOfferWhosePictureCouldNotBeFetchedIsCompletedAtTheNextStar
     EXPECT_EQ(number.utf8_string(), rowOf(withPhone)[1]);
     EXPECT_EQ("2", rowOf(withPhoto)[0]);
     EXPECT_EQ(1u, PhotoCount(rowOf(withPhoto)[2]));
+    EXPECT_EQ("2", rowOf(withDetail)[0]);
 }
 
 /// Photo links written absolute, relative to the page and from the site's root, in turn.
