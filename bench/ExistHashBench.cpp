@@ -6,24 +6,32 @@
 // index's exclusive lock, and, for a new key, ReleaseKey as after an offer that was not
 // stored (so that the index keeps its size); half the offers are stored ones. Against the
 // same key text formatted plainly and inserted into (and erased from) an unordered_set
-// under a std::mutex. The ratios are printed at the end.
+// under a std::mutex. The index runs with the program's log target writing into a log file,
+// as in the program, where every refused duplicate writes its line. The ratios are printed
+// at the end.
 
 #include "BenchRatio.h"
 #include "StoredOffers.h"
+#include "data/AppLog.h"
 #include "data/CatalogItem.h"
 #include "data/ExistMessageHash.h"
 #include "data/ShortIndexStruct.h"
 
 #include <algorithm>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <malloc.h>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <unistd.h>
 #include <unordered_set>
 #include <vector>
 #include <wx/log.h>
+#include <wx/thread.h>
 
 using Dravnel::Bench::PAGE;
 using Dravnel::Bench::RatioReporter;
@@ -251,8 +259,36 @@ ReserveSetup& Reserve(size_t count)
     return *setup;
 }
 
+/// The program's log target, writing into a log file; null until main sets it up.
+wxLog* g_programLog = nullptr;
+
+/// Makes the program's log target the calling thread's for its lifetime. The program's
+/// workers hand their lines to the main thread, which formats and writes them when idle;
+/// here every thread writes its own, so that the cost is counted where it arises. (Without
+/// the toolkit's initialisation every thread counts as its main one and logs directly.)
+class ThreadLog
+{
+public:
+    ThreadLog()
+    {
+        if (!wxThread::IsMain())
+            m_previous = wxLog::SetThreadActiveTarget(g_programLog);
+    }
+    ~ThreadLog()
+    {
+        if (!wxThread::IsMain())
+            wxLog::SetThreadActiveTarget(m_previous);
+    }
+    ThreadLog(const ThreadLog&) = delete;
+    ThreadLog& operator=(const ThreadLog&) = delete;
+
+private:
+    wxLog* m_previous = nullptr;
+};
+
 void BM_IndexReserve(benchmark::State& state)
 {
+    const ThreadLog log;
     ReserveSetup& setup = Reserve(static_cast<size_t>(state.range(0)));
     const Dravnel::Core::WebPage* page = setup.site->GetWebPages()[0];
     size_t i = static_cast<size_t>(state.thread_index()) * 131, reserved = 0;
@@ -315,18 +351,40 @@ BENCHMARK(BM_IndexCheck)->Apply(CheckSizes);
 BENCHMARK(BM_UnorderedSetCheck)->Apply(CheckSizes);
 BENCHMARK(BM_IndexReserve)->Apply(ReserveSizes);
 BENCHMARK(BM_MutexSetReserve)->Apply(ReserveSizes);
-BENCHMARK(BM_IndexFill)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_SortKeys)->Arg(1000000)->Iterations(1)->Unit(benchmark::kMillisecond);
+// A fill of a million keys takes a good part of a second: several iterations, so that a
+// figure is not the accident of one pass (a page fault storm, another program's burst).
+BENCHMARK(BM_IndexFill)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SortKeys)->Arg(1000000)->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // A refused duplicate is logged; where the log goes is not the index's cost.
-    wxLog::EnableLogging(false);
+    // The program's log target and time stamp, writing into a log file of its own as the
+    // program does; a refused duplicate writes its line there.
+    const std::filesystem::path logPath =
+        std::filesystem::temp_directory_path() / ("existhash_bench_" + std::to_string(getpid()) + ".log");
+    std::ofstream logFile(logPath, std::ios::out | std::ios::trunc);
+    auto* programLog = new Dravnel::Core::AppLog(nullptr, wxLOG_Warning);
+    programLog->AttachFile(&logFile);
+    delete wxLog::SetActiveTarget(programLog);
+    wxLog::SetTimestamp("%H:%M:%S");
+    g_programLog = programLog;
     RatioReporter reporter;
-    if (!Dravnel::Bench::RunBenchmarks(argc, argv, reporter))
+    const bool ran = Dravnel::Bench::RunBenchmarks(argc, argv, reporter);
+    delete wxLog::SetActiveTarget(nullptr);
+    g_programLog = nullptr;
+    logFile.close();
+    std::error_code error;
+    uintmax_t logBytes = std::filesystem::file_size(logPath, error);
+    if (error)
+        logBytes = 0;
+    std::filesystem::remove(logPath, error);
+    if (!ran)
         return 1;
+    std::printf("log written by the reserve rows: %.1f MB\n", static_cast<double>(logBytes) / 1e6);
+    reporter.PrintTimeRatio("fill of 1000000 keys against std::sort of them", "BM_IndexFill/1000000/iterations:5",
+                            "BM_SortKeys/1000000/iterations:5", 0.0);
     for (int threads : {1, 8})
         for (int count : {10000, 100000, 1000000})
         {

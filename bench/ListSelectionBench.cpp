@@ -1,7 +1,10 @@
 // The refill of the owner-drawn list with every row selected: the saved entries found again
-// in the model and selected, against selecting the same row numbers directly (what the
-// toolkit must do in any case). Needs a display: run it under xvfb-run.
+// in the model and selected, against the same refill done the plain way on the same list
+// (one map from entry to row, runs of rows selected, the selected entries saved again). Needs a
+// display: run it under xvfb-run.
+#include "BenchRatio.h"
 #include "NumberGroupedList.h"
+#include "PlainRefill.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "ui/controls/BaseVListBox.h"
@@ -9,6 +12,8 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/init.h>
@@ -69,21 +74,20 @@ void RefillKeepingTheSelection(benchmark::State& state)
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * rows));
 }
 
-void BaselineSelectingRowNumbers(benchmark::State& state)
+void BaselinePlainRefill(benchmark::State& state)
 {
     const auto rows = static_cast<size_t>(state.range(0));
     Fixture fixture(rows);
+    std::vector<const Dravnel::Core::ItemOrGroupData*> saved = Dravnel::Bench::AllEntries(fixture.model);
+    size_t selected = 0;
     for (auto _ : state)
-    {
-        fixture.list->DeselectAll();
-        for (size_t row = 0; row < rows; ++row)
-            fixture.list->wxVListBox::SetSelection(static_cast<int>(row));
-    }
+        selected = Dravnel::Bench::PlainRefill(*fixture.list, fixture.model, saved);
+    state.counters["selected"] = static_cast<double>(selected);
     state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * rows));
 }
 
 BENCHMARK(RefillKeepingTheSelection)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
-BENCHMARK(BaselineSelectingRowNumbers)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselinePlainRefill)->Arg(1000)->Arg(20000)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -91,16 +95,20 @@ wxIMPLEMENT_APP_NO_MAIN(BenchApp);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
     {
         std::fprintf(stderr, "This benchmark shows a window: run it under a display (xvfb-run).\n");
         return 1;
     }
     Dravnel::Configuration::SettingsFile::CompleteFromDefault(Dravnel::Configuration::Settings::GetInstance());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    Dravnel::Bench::RatioReporter reporter;
+    const bool ran = Dravnel::Bench::RunBenchmarks(argc, argv, reporter);
+    if (ran)
+        for (const char* rows : {"1000", "20000"})
+            reporter.PrintTimeRatio(
+                std::string("Refill of ") + rows + " rows keeping every row selected against the plain refill",
+                std::string("RefillKeepingTheSelection/") + rows, std::string("BaselinePlainRefill/") + rows, 2.0);
     wxTheApp->OnExit();
     wxEntryCleanup();
-    return 0;
+    return ran ? 0 : 1;
 }

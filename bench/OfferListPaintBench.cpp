@@ -2,10 +2,12 @@
 // control (98 x 76 JPEG photos in a temporary folder): a full page painted, a page-down
 // scroll, and the refill with every row selected. The baselines, measured in the same run,
 // are a plain wxVListBox of 96-pixel rows that draws the same texts (title, category,
-// details, price text) in the same fonts and sizes, and its SelectAll. The calls that
+// details, price text) in the same fonts and sizes, and the same refill done the plain way
+// (one map from offer to row, runs of rows selected, the selected offers saved). The calls that
 // paint handlers make to the application core (database, engine) are counted: a paint
 // must make none. Shows windows: run it under xvfb-run.
 #include "BenchRatio.h"
+#include "PlainRefill.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
 #include "data/CatalogItem.h"
@@ -19,6 +21,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <vector>
 #include <wx/app.h>
 #include <wx/dc.h>
 #include <wx/evtloop.h>
@@ -316,16 +319,12 @@ void OfferListRefillAllSelected(benchmark::State& state)
     rows->ClearSelected();
 }
 
-void BaselinePlainListSelectAll(benchmark::State& state)
+void BaselinePlainListRefill(benchmark::State& state)
 {
     PlainList* plain = g_fixture->m_plain;
+    std::vector<const Dravnel::Core::ItemOrGroupData*> saved = Dravnel::Bench::AllEntries(g_fixture->m_offers);
     for (auto _ : state)
-    {
-        state.PauseTiming();
-        plain->DeselectAll();
-        state.ResumeTiming();
-        plain->SelectAll();
-    }
+        Dravnel::Bench::PlainRefill(*plain, g_fixture->m_offers, saved);
     state.counters["selected"] = static_cast<double>(plain->GetSelectedCount());
     plain->DeselectAll();
 }
@@ -335,7 +334,7 @@ BENCHMARK_CAPTURE(PaintPages, BaselinePlainList, false)->Unit(benchmark::kMillis
 BENCHMARK_CAPTURE(PagesDown, OfferList, true)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(PagesDown, BaselinePlainList, false)->Iterations(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(OfferListRefillAllSelected)->Unit(benchmark::kMillisecond);
-BENCHMARK(BaselinePlainListSelectAll)->Unit(benchmark::kMillisecond);
+BENCHMARK(BaselinePlainListRefill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -372,8 +371,8 @@ int main(int argc, char** argv)
                                     "PaintPages/BaselinePlainList", 2.0);
             reporter.PrintTimeRatio("Page-down scroll (100 steps)", "PagesDown/OfferList/iterations:100",
                                     "PagesDown/BaselinePlainList/iterations:100", 2.0);
-            reporter.PrintTimeRatio("Refill with all 10,000 rows selected against SelectAll",
-                                    "OfferListRefillAllSelected", "BaselinePlainListSelectAll", 2.0);
+            reporter.PrintTimeRatio("Refill with all 10,000 rows selected against the plain refill",
+                                    "OfferListRefillAllSelected", "BaselinePlainListRefill", 2.0);
             std::printf("Calls to the application core (database, engine) inside paint handlers: %zu (must be 0)\n",
                         g_host.m_callsInPaint);
         }

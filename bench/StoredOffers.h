@@ -45,6 +45,82 @@ inline const char* const KEY_SELECTS[] = {
     "SELECT catalogItemID, valueID, digitalValue, textValue FROM CatalogIndex WHERE pageID=200 AND paramID=40 ORDER "
     "BY catalogItemID, ROWID"};
 
+/// Stores `count` offers of the page (ids 1 to count) in the file, each with one short index
+/// row, one equipment row and a description of `descriptionBytes` in its detail text, through
+/// prepared statements in one transaction (the program's own inserts are not what is measured);
+/// with `schema` the file is made with the program's schema first.
+inline void FillOffers(const std::string& file, size_t count, size_t descriptionBytes, size_t page, size_t globalPage,
+                       bool schema)
+{
+    std::string description;
+    while (description.size() < descriptionBytes)
+        description += "Well kept, one owner, full service history, winter tyres on rims. ";
+    description.resize(descriptionBytes);
+    if (schema)
+    {
+        DataBase made{wxString::FromUTF8(file)};
+        if (!made.Open() || !made.ExecuteNonQuery(DataBaseSchema::GetScript()))
+            std::fprintf(stderr, "cannot create %s\n", file.c_str());
+    }
+    sqlite3* db = nullptr;
+    sqlite3_open(file.c_str(), &db);
+    sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
+    sqlite3_stmt* offer = nullptr;
+    sqlite3_stmt* shortRow = nullptr;
+    sqlite3_stmt* longRow = nullptr;
+    sqlite3_prepare_v2(
+        db,
+        "INSERT INTO CatalogItem(catalogId, pageID, globalPageId, stateTypeId, progressStateId, "
+        "dateCreated, price, currencyId, mark, model, modelVariant, fullInfo) VALUES(?, ?, ?, ?, 0, ?, ?, ?, "
+        "'mark', 'model', 'variant', ?)",
+        -1, &offer, nullptr);
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, "
+                       "indxChecks, indxFullText, catalogItemID) VALUES(?, ?, ?, ?, ?, 0, '', ?)",
+                       -1, &shortRow, nullptr);
+    sqlite3_prepare_v2(db, "INSERT INTO CatalogIndex VALUES(?, ?, ?, ?, NULL, NULL, ?)", -1, &longRow, nullptr);
+    for (size_t i = 1; i <= count; ++i)
+    {
+        const auto id = static_cast<sqlite3_int64>(i);
+        const double price = 500.0 + static_cast<double>(i * 7919 % 50000) + 0.5 * static_cast<double>(i % 2);
+        sqlite3_bind_int64(offer, 1, id);
+        sqlite3_bind_int64(offer, 2, page);
+        sqlite3_bind_int64(offer, 3, globalPage);
+        sqlite3_bind_int(offer, 4, static_cast<int>(i % 4 == 0 ? 2 : i % 2));
+        sqlite3_bind_int64(offer, 5, 1700000000 + id);
+        sqlite3_bind_double(offer, 6, price);
+        sqlite3_bind_int(offer, 7, 800 + static_cast<int>(i % 3));
+        if (description.empty())
+            sqlite3_bind_null(offer, 8);
+        else
+            sqlite3_bind_text(offer, 8, description.c_str(), static_cast<int>(description.size()), SQLITE_STATIC);
+        sqlite3_step(offer);
+        sqlite3_reset(offer);
+
+        sqlite3_bind_int64(shortRow, 1, page);
+        sqlite3_bind_int64(shortRow, 2, globalPage);
+        sqlite3_bind_int64(shortRow, 3, static_cast<sqlite3_int64>(i % 50));
+        sqlite3_bind_int64(shortRow, 4, static_cast<sqlite3_int64>(1000 + i % 700));
+        sqlite3_bind_double(shortRow, 5, price);
+        sqlite3_bind_int64(shortRow, 6, id);
+        sqlite3_step(shortRow);
+        sqlite3_reset(shortRow);
+
+        sqlite3_bind_int64(longRow, 1, page);
+        sqlite3_bind_int64(longRow, 2, globalPage);
+        sqlite3_bind_int64(longRow, 3, EXTRAS);
+        sqlite3_bind_int64(longRow, 4, static_cast<sqlite3_int64>(400 + i % 8));
+        sqlite3_bind_int64(longRow, 5, id);
+        sqlite3_step(longRow);
+        sqlite3_reset(longRow);
+    }
+    sqlite3_finalize(offer);
+    sqlite3_finalize(shortRow);
+    sqlite3_finalize(longRow);
+    sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
 class StoredOffers
 {
 public:
@@ -125,76 +201,9 @@ private:
         page->GetWorkflows().Add(workflow);
     }
 
-    /// Offers with one equipment row each, written through prepared statements in one
-    /// transaction (the program's own inserts are not what is measured here).
     void Fill(size_t count, size_t descriptionBytes)
     {
-        std::string description;
-        while (description.size() < descriptionBytes)
-            description += "Well kept, one owner, full service history, winter tyres on rims. ";
-        description.resize(descriptionBytes);
-        {
-            DataBase schema{wxString::FromUTF8(m_file)};
-            if (!schema.Open() || !schema.ExecuteNonQuery(DataBaseSchema::GetScript()))
-                std::fprintf(stderr, "cannot create %s\n", m_file.c_str());
-        }
-        sqlite3* db = nullptr;
-        sqlite3_open(m_file.c_str(), &db);
-        sqlite3_exec(db, "BEGIN TRANSACTION;", nullptr, nullptr, nullptr);
-        sqlite3_stmt* offer = nullptr;
-        sqlite3_stmt* shortRow = nullptr;
-        sqlite3_stmt* longRow = nullptr;
-        sqlite3_prepare_v2(
-            db,
-            "INSERT INTO CatalogItem(catalogId, pageID, globalPageId, stateTypeId, progressStateId, "
-            "dateCreated, price, currencyId, mark, model, modelVariant, fullInfo) VALUES(?, ?, ?, ?, 0, ?, ?, ?, "
-            "'mark', 'model', 'variant', ?)",
-            -1, &offer, nullptr);
-        sqlite3_prepare_v2(db,
-                           "INSERT INTO ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, "
-                           "indxChecks, indxFullText, catalogItemID) VALUES(?, ?, ?, ?, ?, 0, '', ?)",
-                           -1, &shortRow, nullptr);
-        sqlite3_prepare_v2(db, "INSERT INTO CatalogIndex VALUES(?, ?, ?, ?, NULL, NULL, ?)", -1, &longRow, nullptr);
-        for (size_t i = 1; i <= count; ++i)
-        {
-            const auto id = static_cast<sqlite3_int64>(i);
-            const double price = 500.0 + static_cast<double>(i * 7919 % 50000) + 0.5 * static_cast<double>(i % 2);
-            sqlite3_bind_int64(offer, 1, id);
-            sqlite3_bind_int64(offer, 2, PAGE);
-            sqlite3_bind_int64(offer, 3, GLOBAL_PAGE);
-            sqlite3_bind_int(offer, 4, static_cast<int>(i % 4 == 0 ? 2 : i % 2));
-            sqlite3_bind_int64(offer, 5, 1700000000 + id);
-            sqlite3_bind_double(offer, 6, price);
-            sqlite3_bind_int(offer, 7, 800 + static_cast<int>(i % 3));
-            if (description.empty())
-                sqlite3_bind_null(offer, 8);
-            else
-                sqlite3_bind_text(offer, 8, description.c_str(), static_cast<int>(description.size()), SQLITE_STATIC);
-            sqlite3_step(offer);
-            sqlite3_reset(offer);
-
-            sqlite3_bind_int64(shortRow, 1, PAGE);
-            sqlite3_bind_int64(shortRow, 2, GLOBAL_PAGE);
-            sqlite3_bind_int64(shortRow, 3, static_cast<sqlite3_int64>(i % 50));
-            sqlite3_bind_int64(shortRow, 4, static_cast<sqlite3_int64>(1000 + i % 700));
-            sqlite3_bind_double(shortRow, 5, price);
-            sqlite3_bind_int64(shortRow, 6, id);
-            sqlite3_step(shortRow);
-            sqlite3_reset(shortRow);
-
-            sqlite3_bind_int64(longRow, 1, PAGE);
-            sqlite3_bind_int64(longRow, 2, GLOBAL_PAGE);
-            sqlite3_bind_int64(longRow, 3, EXTRAS);
-            sqlite3_bind_int64(longRow, 4, static_cast<sqlite3_int64>(400 + i % 8));
-            sqlite3_bind_int64(longRow, 5, id);
-            sqlite3_step(longRow);
-            sqlite3_reset(longRow);
-        }
-        sqlite3_finalize(offer);
-        sqlite3_finalize(shortRow);
-        sqlite3_finalize(longRow);
-        sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
-        sqlite3_close(db);
+        FillOffers(m_file, count, descriptionBytes, PAGE, GLOBAL_PAGE, true);
     }
 
     std::filesystem::path m_folder;

@@ -169,6 +169,10 @@ gboolean OnStopSignal(gpointer app)
 
 guint g_signalSources[2] = {0, 0};
 
+/// Milliseconds after the window at which the clean-up of unlinked offers starts when no
+/// offer list has started it.
+constexpr int CleanUpDelayMs = 30000;
+
 } // namespace
 
 // clang-format off
@@ -630,6 +634,15 @@ bool DravnelApp::BuildMainWindow()
         m_mainFrame->Show();
     }
     wxLogMessage("The main window is open.");
+    // The clean-up of unlinked offers reads the whole offer table: it waits until the first
+    // offer list is in (the search page starts it), or a while when none comes.
+    m_cleanUpTimer.Bind(wxEVT_TIMER,
+                        [this](wxTimerEvent&)
+                        {
+                            if (m_model)
+                                m_model->StartCleanUp();
+                        });
+    m_cleanUpTimer.StartOnce(CleanUpDelayMs);
     MacAppExtends::SetDockIconHost(this);
     // Without a bus the program goes on without the notifications.
     m_sleepWatcher = std::make_unique<SleepWatcher>(*this);

@@ -236,6 +236,8 @@ private:
     std::unique_ptr<InstanceServer> m_instanceServer;
     std::unique_ptr<Core::InitProcess> m_initProcess;
     wxTimer m_timer;
+    /// Starts the clean-up of unlinked offers when the first offer list never came.
+    wxTimer m_cleanUpTimer;
     Core::AppLog* m_logStream = nullptr; // the active log target once the log file is open
     wxLog* m_oldLogTarget = nullptr;
     std::ofstream m_logFile;

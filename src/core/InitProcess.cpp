@@ -219,9 +219,10 @@ bool InitProcess::PrepareDataBase()
         m_model.RecoveryDataBase(full);
         DoProgress(1);
     }
+    // Unlinked offers and index rows are deleted once the window shows; the bound keeps the
+    // offers the engine stores meanwhile out of it.
     wxLogMessage("Delete catalog indexes");
-    SetStatusText(_("Temporary files are being deleted..."));
-    m_model.GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(DeleteFileProgress);
+    m_model.PrepareCleanUp();
     DoProgress(1);
     return true;
 }

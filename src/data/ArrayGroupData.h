@@ -22,6 +22,7 @@ public:
     GroupData* operator[](size_t position) const { return m_items[position]; }
     GroupData* Last() const { return m_items.back(); }
     void Clear() { m_items.clear(); }
+    void Swap(ArrayGroupData& other) { m_items.swap(other.m_items); }
 
     /// Bisection over the groups' definitions; `found` tells whether the group there
     /// contains the item.

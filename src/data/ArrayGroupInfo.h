@@ -2,6 +2,7 @@
 
 #include "data/GroupInfo.h"
 
+#include <utility>
 #include <vector>
 
 namespace Dravnel::Core
@@ -29,6 +30,13 @@ public:
     GroupInfo* Last() const { return m_items.back(); }
     /// Empties the list, deleting the definitions when it owns them.
     void Clear();
+    /// Exchanges the definitions and the sort flag; each list keeps whether it owns them, so
+    /// two lists of the same kind are swapped.
+    void Swap(ArrayGroupInfo& other)
+    {
+        m_items.swap(other.m_items);
+        std::swap(m_sorted, other.m_sorted);
+    }
 
     /// True when the definitions are in ascending order.
     bool IsSorted() const { return m_sorted; }

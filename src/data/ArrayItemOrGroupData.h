@@ -89,6 +89,14 @@ public:
         m_ids.clear();
         Touch();
     }
+    /// Exchanges the rows with other's; both take a new revision.
+    void SwapRows(ArrayItemOrGroupData& other)
+    {
+        m_rows.swap(other.m_rows);
+        m_ids.swap(other.m_ids);
+        Touch();
+        other.Touch();
+    }
     /// The first position from `from` on whose item had the id when its row was added, or
     /// GetCount(). An item given another id or a row given another item since is not seen
     /// here: callers check the row they get.

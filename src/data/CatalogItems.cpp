@@ -98,7 +98,11 @@ double CatalogItems::SystemPrice(const CatalogItem* offer) const
 {
     const int system = m_rates->GetSystemCurrency();
     const int currency = offer->GetCurrencyId();
-    return currency == system ? offer->GetPrice() : offer->GetPrice() * m_rates->GetRate(currency, system);
+    if (currency == system)
+        return offer->GetPrice();
+    // A currency without a rate counts as the system's, as in the price sort's statement.
+    return m_rates->CanConvert(currency, system) ? offer->GetPrice() * m_rates->GetRate(currency, system)
+                                                 : offer->GetPrice();
 }
 
 int CatalogItems::CompareGroupAndItem(const GroupInfo* info, const ItemDataBase* item) const
@@ -268,6 +272,49 @@ void CatalogItems::SetSortedBy(SORT_BY sortBy)
     m_sortBy = sortBy;
     m_currentGroupInfo = GetCurrentGroupInfo();
     InitIndexInGroupInfo();
+}
+
+std::unique_ptr<CatalogItems> CatalogItems::MakeEmptyLike() const
+{
+    auto list = std::make_unique<CatalogItems>();
+    list->SetSortedBy(m_sortBy);
+    list->SetSortedAscending(m_ascending);
+    list->ClearAll();
+    list->m_filter = m_filter;
+    list->m_search = m_search;
+    list->m_searchRequest = m_searchRequest;
+    list->PinDefinitions();
+    return list;
+}
+
+void CatalogItems::Resort(SORT_BY sortBy, bool ascending)
+{
+    std::vector<CatalogItem*> offers;
+    {
+        const std::vector<ItemDataBase*> items = TakeItems();
+        offers.reserve(items.size());
+        for (ItemDataBase* item : items)
+            offers.push_back(static_cast<CatalogItem*>(item));
+    }
+    SetSortedBy(sortBy);
+    SetSortedAscending(ascending);
+    m_stringGroupInfo.SetSorted(ascending);
+    // The statement's sort keeps equal values in the order it reads the offers, by id; the
+    // sorts below keep the order they are given.
+    const bool newestFirst = !IsKnownColumn() || sortBy == SORT_NONE;
+    if (newestFirst)
+        // The statement's order without a column: newest publication first, then newest id.
+        std::sort(offers.begin(), offers.end(),
+                  [](const CatalogItem* first, const CatalogItem* second)
+                  {
+                      if (first->GetDateCreated() != second->GetDateCreated())
+                          return first->GetDateCreated() > second->GetDateCreated();
+                      return first->GetId() > second->GetId();
+                  });
+    else
+        std::sort(offers.begin(), offers.end(),
+                  [](const CatalogItem* first, const CatalogItem* second) { return first->GetId() < second->GetId(); });
+    AddSorted(offers);
 }
 
 template <typename Key, typename KeyOf>

@@ -3,6 +3,7 @@
 #include "data/CatalogFilter.h"
 #include "data/ItemsInGroupsBase.h"
 
+#include <memory>
 #include <vector>
 #include <wx/arrstr.h>
 
@@ -58,6 +59,17 @@ public:
     SORT_BY GetSortedBy() const { return m_sortBy; }
     CatalogFilter* GetFilter() { return &m_filter; }
     const CatalogFilter* GetFilter() const { return &m_filter; }
+
+    /// An empty list with this list's sort column and direction, filter and quick search, its
+    /// definitions pinned (PinDefinitions): to be filled on a worker thread in this list's
+    /// order and handed over with TakeRows. Main thread.
+    std::unique_ptr<CatalogItems> MakeEmptyLike() const;
+
+    /// Orders the listed offers by another column and direction, in memory, as the list's
+    /// statement orders them: by the column's value (prices in the system currency, a
+    /// missing rate counting as 1), offers of equal value by ascending id, and without a
+    /// column newest publication first (newest id among equals). The cache stays as it is. Main thread.
+    void Resort(SORT_BY sortBy, bool ascending);
 
     /// Adds offers that arrive in any order, the list taking them over: they are sorted into
     /// the list's order (sort column and direction; offers of equal value keep their given

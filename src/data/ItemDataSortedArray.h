@@ -2,6 +2,7 @@
 
 #include "data/ItemDataBase.h"
 
+#include <utility>
 #include <vector>
 
 namespace Dravnel::Core
@@ -23,6 +24,14 @@ public:
     /// An item with the id (the first added of equal ids), or null.
     ItemDataBase* FindById(size_t id) const;
     size_t GetCount() const { return m_items.size(); }
+    /// Sorts what was appended since the last lookup now rather than at the next lookup (a
+    /// list filled off the main thread pays for its long sort there).
+    void Settle() const { Sort(); }
+    void Swap(ItemDataSortedArray& other)
+    {
+        m_items.swap(other.m_items);
+        std::swap(m_sortedCount, other.m_sortedCount);
+    }
     void Clear()
     {
         m_items.clear();

@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 #include <wx/intl.h>
 
@@ -94,6 +95,58 @@ void ItemsInGroupsBase::ClearAll()
     m_stringGroupInfo.SetSorted(m_ascending);
     SetSortedAscending(m_ascending);
     m_itemsById.Clear();
+}
+
+void ItemsInGroupsBase::ClearCache()
+{
+    wxCriticalSectionLocker lock(m_cacheLock);
+    DeleteCache();
+}
+
+void ItemsInGroupsBase::PinDefinitions()
+{
+    if (!m_currentGroupInfo || m_currentGroupInfo == &m_stringGroupInfo || m_currentGroupInfo == &m_pinnedGroupInfo)
+        return;
+    m_pinnedGroupInfo.Clear();
+    for (size_t i = 0; i < m_currentGroupInfo->GetCount(); ++i)
+        m_pinnedGroupInfo.Add((*m_currentGroupInfo)[i]);
+    m_pinnedGroupInfo.SetSorted(m_currentGroupInfo->IsSorted());
+    m_currentGroupInfo = &m_pinnedGroupInfo;
+}
+
+void ItemsInGroupsBase::TakeRows(ItemsInGroupsBase& other)
+{
+    wxCriticalSectionLocker lock(m_listLock);
+    SwapRows(other);
+    m_groups.Swap(other.m_groups);
+    m_stringGroupInfo.Swap(other.m_stringGroupInfo);
+    m_itemsById.Swap(other.m_itemsById);
+    std::swap(m_indexInGroupInfo, other.m_indexInGroupInfo);
+    // The groups point at the definitions the other list was filled with: those of this
+    // column (copies of the shared ones or its own text definitions, now this list's).
+    m_currentGroupInfo = GetCurrentGroupInfo();
+    other.m_currentGroupInfo = nullptr;
+}
+
+std::vector<ItemDataBase*> ItemsInGroupsBase::TakeItems()
+{
+    std::vector<ItemDataBase*> items;
+    wxCriticalSectionLocker lock(m_listLock);
+    items.reserve(m_itemsById.GetCount());
+    for (size_t i = 0; i < GetCount(); ++i)
+    {
+        ItemOrGroupData* row = Item(i);
+        if (!row->IsGroup() && row->GetItem())
+        {
+            items.push_back(row->GetItem());
+            row->SetItem(nullptr);
+        }
+    }
+    m_groups.Clear();
+    DeleteRows();
+    m_stringGroupInfo.Clear();
+    m_itemsById.Clear();
+    return items;
 }
 
 void ItemsInGroupsBase::SetSortedAscending(bool ascending)

@@ -59,6 +59,25 @@ public:
     /// Deletes every row, group, text definition and cached item and takes the current
     /// column's definitions afresh.
     void ClearAll();
+    /// Deletes the cached items only (the rows stay): what ClearAll does to the cache, for a
+    /// reload whose rows come later.
+    void ClearCache();
+    /// Makes the list read the current column's definitions from a copy of its own, so that
+    /// it can be filled on a worker thread while the main thread rebuilds the shared ones
+    /// (the date definitions, on a new day). Main thread, before that fill.
+    void PinDefinitions();
+    /// Sorts the id index now rather than at the first lookup: a list filled on a worker
+    /// thread pays for that sort there. The filling thread.
+    void SettleLookups() const { m_itemsById.Settle(); }
+    /// Exchanges the rows, groups, text definitions and id index with `other`, a list of the
+    /// same sort column and direction filled elsewhere (a worker thread, see PinDefinitions):
+    /// a long reload becomes visible at once, and `other` then holds the old rows, to be freed
+    /// wherever that costs the user nothing. The cache, the search and the filter stay with
+    /// each list. Main thread.
+    void TakeRows(ItemsInGroupsBase& other);
+    /// Takes every listed item out of the rows, in row order, and empties the rows, groups,
+    /// text definitions and id index (the cache stays); the caller owns the items.
+    std::vector<ItemDataBase*> TakeItems();
     void SetSortedAscending(bool ascending);
     bool GetSortedAscending() const { return m_ascending; }
 
@@ -142,6 +161,8 @@ protected:
     ArrayGroupInfo m_stringGroupInfo{true};
     ArrayGroupData m_groups;
     ArrayGroupInfo* m_currentGroupInfo = nullptr; // not owned
+    /// PinDefinitions' copy of shared definitions (the definitions are not owned).
+    ArrayGroupInfo m_pinnedGroupInfo;
     size_t m_indexInGroupInfo = 0;
     ItemDataSortedArray m_itemsById;
     /// Owned items waiting to be shown; guarded by m_cacheLock.

@@ -195,6 +195,35 @@ bool DataBase::Open()
     return true;
 }
 
+bool DataBase::OpenForReading()
+{
+    if (m_db)
+        return true;
+    sqlite3* db = nullptr;
+    const int flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_PRIVATECACHE;
+    const int rc = sqlite3_open_v2(m_fileName.utf8_str(), &db, flags, nullptr);
+    if (!db || rc != SQLITE_OK)
+    {
+        wxLogError("The database \"%s\" cannot be opened for reading: %s", m_fileName,
+                   wxString::FromUTF8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        sqlite3_close(db);
+        return false;
+    }
+    sqlite3_busy_timeout(db, BUSY_TIMEOUT_MS);
+    m_db = db;
+    // Sorts of long lists stay in memory, as on the shared connection; its pages are read
+    // once per list, so a small cache serves.
+    ExecuteDirect("PRAGMA cache_size = -16384;");
+    ExecuteDirect("PRAGMA temp_store = 2;");
+    return true;
+}
+
+void DataBase::Interrupt()
+{
+    if (m_db)
+        sqlite3_interrupt(m_db);
+}
+
 void DataBase::Close()
 {
     if (!m_db)

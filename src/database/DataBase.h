@@ -34,7 +34,13 @@ public:
     DataBase& operator=(const DataBase&) = delete;
 
     bool Open();
+    /// Opens the file for reading only, for one thread at a time: a reader beside the shared
+    /// connection, which in write-ahead-log mode sees each commit whole and holds up no writer.
+    bool OpenForReading();
     void Close();
+    /// Makes the statement this connection runs stop soon with SQLITE_INTERRUPT. Any thread,
+    /// while the connection is open.
+    void Interrupt();
     /// False, with the reason kept for `GetStateText`, when the open file or its folder is
     /// read-only: in write-ahead-log mode even a read needs the "-shm" file beside it.
     bool CheckWritable();

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <set>
+#include <sqlite3.h>
 #include <wx/intl.h>
 
 namespace Dravnel::Core
@@ -69,6 +70,11 @@ bool DataBaseProvider::FinishCheckDB(const std::function<void()>& whileWaiting)
 
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
 {
+    {
+        // A rebuilt file is another file: the reading connection follows it.
+        std::lock_guard<std::mutex> lock(m_asideLock);
+        m_reopenAside = true;
+    }
     if (m_database->RecoveryDB(full, progress))
         return true;
     if (m_database->GetState() != DataBaseState::Sound)
@@ -134,15 +140,23 @@ bool DataBaseProvider::FillArrayCatalogIds(const wxString& sql, ArraySizeT& ids)
     return true;
 }
 
-bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* items)
+namespace
 {
+
+/// The list-row reader of `GetCatalogItemsShort` over a connection; false when the statement
+/// cannot run. complete tells whether it got past its last row (not when it failed or was
+/// interrupted on the way).
+bool ReadListRows(DataBase& database, const wxString& sql, CatalogItems* items, bool& complete)
+{
+    complete = false;
     sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(sql, &stmt))
+    if (!database.SelectQuery(sql, &stmt))
         return false;
     // The rows are read from the step SelectQuery took: a list is sorted by the statement,
     // and a reset would throw that sort away and have the next step sort every row again.
     wxString text;
-    for (bool row = sqlite3_data_count(stmt) > 0; row; row = sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = sqlite3_data_count(stmt) > 0 ? SQLITE_ROW : SQLITE_DONE;
+    for (; rc == SQLITE_ROW; rc = sqlite3_step(stmt))
     {
         auto item = std::make_unique<CatalogItem>();
         item->SetId(DataBase::GetId(0, stmt));
@@ -163,8 +177,50 @@ bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* i
         item->SetLoaded(false);
         items->Add(item.release());
     }
-    m_database->CloseRecordSet(stmt);
+    database.CloseRecordSet(stmt);
+    complete = rc == SQLITE_DONE;
     return true;
+}
+
+} // namespace
+
+bool DataBaseProvider::GetCatalogItemsShort(const wxString& sql, CatalogItems* items)
+{
+    bool complete = false;
+    return ReadListRows(*m_database, sql, items, complete);
+}
+
+bool DataBaseProvider::GetCatalogItemsShortAside(const wxString& sql, CatalogItems* items)
+{
+    DataBase* aside = nullptr;
+    {
+        std::lock_guard<std::mutex> lock(m_asideLock);
+        if (m_reopenAside)
+        {
+            m_aside.reset();
+            m_reopenAside = false;
+        }
+        if (!m_aside)
+        {
+            m_aside = std::make_unique<DataBase>(m_database->GetFileName());
+            if (!m_aside->OpenForReading())
+            {
+                m_aside.reset();
+                return false;
+            }
+        }
+        aside = m_aside.get();
+    }
+    // Only this thread closes the connection (above, at its next read), so it outlives the read.
+    bool complete = false;
+    return ReadListRows(*aside, sql, items, complete) && complete;
+}
+
+void DataBaseProvider::InterruptReadAside()
+{
+    std::lock_guard<std::mutex> lock(m_asideLock);
+    if (m_aside)
+        m_aside->Interrupt();
 }
 
 void DataBaseProvider::UpdatePaths(const wxString& oldPath, const wxString& newPath)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 #include <wx/arrstr.h>
@@ -98,6 +99,13 @@ public:
     /// the statement's order, which must be the list's sort order. The offers are not loaded
     /// in full; the list owns them. False when the query fails.
     bool GetCatalogItemsShort(const wxString& sql, CatalogItems* items);
+    /// As `GetCatalogItemsShort`, on a connection of its own opened for reading at the first
+    /// call: for a worker thread (one at a time), so that a long list is read while the main
+    /// thread and the engine go on with the shared connection. False when the statement fails
+    /// or was interrupted (the list then holds the rows read before).
+    bool GetCatalogItemsShortAside(const wxString& sql, CatalogItems* items);
+    /// Makes a running `GetCatalogItemsShortAside` stop soon and answer false. Any thread.
+    void InterruptReadAside();
     /// Replaces oldPath by newPath in the stored picture paths of every offer.
     void UpdatePaths(const wxString& oldPath, const wxString& newPath);
 
@@ -239,6 +247,8 @@ public:
     bool ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount);
     /// Adds the list rows of the node's visible offers with the list's filter and sort order.
     bool ShowCatalogItems(CombinationCriteria* node, CatalogItems* items);
+    /// The statement ShowCatalogItems runs, for `GetCatalogItemsShortAside`.
+    wxString GetShowCatalogItemsQuery(CombinationCriteria* node, CatalogItems* items) const;
     /// The offer read in full, with its display texts; null when there is no such row.
     std::unique_ptr<CatalogItem> GetCatalogItemById(size_t catalogId);
     /// Adds one offer read in full for each row of a select of every CatalogItem column
@@ -294,6 +304,12 @@ public:
     /// Removes index rows without offer, and offers without short index row together with
     /// their photo files.
     bool DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int));
+    /// The same clean-up on a connection of its own, for a worker thread while the program
+    /// runs: offers stored after `lastId` are left (their index rows may still be on the way),
+    /// and the photo files go without a progress display.
+    bool DeleteUnLinkedCatalogAndIndexesAside(size_t lastId);
+    /// The largest stored offer id; 0 without offers or when the select fails.
+    size_t GetLastCatalogId();
     /// List rows of every binned offer, with the list's filter and sort.
     bool ShowAllBinItems(CatalogItems* items);
     /// List rows of the binned offers of the pages.
@@ -361,6 +377,12 @@ private:
     wxString GetDeleteCriteriaQuery(const SearchCriteria* criteria) const;
 
     std::unique_ptr<DataBase> m_database;
+    /// The connection of `GetCatalogItemsShortAside`, made by the first call; guarded by
+    /// m_asideLock (the reading thread opens it, any thread may interrupt it).
+    std::unique_ptr<DataBase> m_aside;
+    std::mutex m_asideLock;
+    /// Set when the file was rebuilt: the next read aside opens it anew.
+    bool m_reopenAside = false;
     std::unique_ptr<SqlQueryBuilder> m_queryBuilder;
     wxString m_errorText;
     wxString m_dataFolder;

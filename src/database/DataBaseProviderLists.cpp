@@ -171,6 +171,11 @@ bool DataBaseProvider::ShowCatalogItems(CombinationCriteria* node, CatalogItems*
     return GetCatalogItemsShort(m_queryBuilder->ShowCatalogItems(node, items), items);
 }
 
+wxString DataBaseProvider::GetShowCatalogItemsQuery(CombinationCriteria* node, CatalogItems* items) const
+{
+    return m_queryBuilder->ShowCatalogItems(node, items);
+}
+
 std::unique_ptr<CatalogItem> DataBaseProvider::GetCatalogItemById(size_t catalogId)
 {
     CatalogItems found;

@@ -321,37 +321,75 @@ bool DataBaseProvider::MarkCatalogItems(const ArraySizeT& catalogIds, bool read)
                                        ");");
 }
 
-bool DataBaseProvider::DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int))
+namespace
 {
-    // Runs at every start over every offer. Looking each index row's offer up in the offer
-    // table, or walking that table, reads every page of it, a kilobyte and more per offer;
-    // the offer ids are read from one of its indexes instead, into a list in memory (the "+"
-    // keeps SQLite from turning the list back into a lookup per row), and only the offers
-    // found are read for their photos. The same rows go as with a lookup per row, those
-    // without an offer id included.
-    m_database->ExecuteNonQuery(
+
+/// The clean-up of `DeleteUnLinkedCatalogAndIndexes` over a connection; offers above `lastId`
+/// (0: none) are left alone. The photo texts of the offers deleted go to `images`.
+bool DeleteUnLinked(DataBase& database, size_t lastId, wxArrayString& images, bool& deleted)
+{
+    // Runs over every offer. Looking each index row's offer up in the offer table, or walking
+    // that table, reads every page of it, a kilobyte and more per offer; the offer ids are read
+    // from one of its indexes instead, into a list in memory (the "+" keeps SQLite from turning
+    // the list back into a lookup per row), and only the offers found are read for their
+    // photos. The same rows go as with a lookup per row, those without an offer id included.
+    database.ExecuteNonQuery(
         "DELETE FROM CatalogIndex WHERE catalogItemID IS NULL OR catalogItemID NOT IN (SELECT +catalogId FROM "
         "CatalogItem);DELETE FROM ShortCatalogIndex WHERE catalogItemID IS NULL OR catalogItemID NOT IN (SELECT "
         "+catalogId FROM CatalogItem);");
-    if (!m_database->ExecuteNonQuery("CREATE TEMP TABLE IdsToDelete( catalogId INTEGER, images TEXT);"))
+    if (!database.ExecuteNonQuery("CREATE TEMP TABLE IdsToDelete( catalogId INTEGER, images TEXT);"))
         return false;
-    const bool filled = m_database->ExecuteNonQuery(
+    // An offer is stored before its index rows, in a transaction of its own: one stored after
+    // the bound may still wait for them.
+    const wxString bound = lastId > 0 ? wxString::Format(" AND item.catalogId <= %zu", lastId) : wxString();
+    const bool filled = database.ExecuteNonQuery(
         "INSERT INTO IdsToDelete SELECT catalogId, images FROM CatalogItem WHERE catalogId IN (SELECT item.catalogId "
         "FROM CatalogItem AS item WHERE NOT EXISTS(SELECT catalogItemID FROM ShortCatalogIndex WHERE catalogItemID == "
-        "item.catalogId));");
-    wxArrayString images;
+        "item.catalogId)" +
+        bound + ");");
     sqlite3_stmt* stmt = nullptr;
-    if (m_database->SelectQuery("SELECT catalogId, images FROM IdsToDelete;", &stmt))
+    if (database.SelectQuery("SELECT catalogId, images FROM IdsToDelete;", &stmt))
     {
         sqlite3_reset(stmt);
         while (sqlite3_step(stmt) == SQLITE_ROW)
             images.Add(DataBase::GetFieldString(1, stmt));
-        m_database->CloseRecordSet(stmt);
+        database.CloseRecordSet(stmt);
     }
-    if (filled &&
-        m_database->ExecuteNonQuery("DELETE FROM CatalogItem WHERE catalogId IN (SELECT catalogId FROM IdsToDelete);"))
+    deleted = filled && database.ExecuteNonQuery(
+                            "DELETE FROM CatalogItem WHERE catalogId IN (SELECT catalogId FROM IdsToDelete);");
+    return database.ExecuteNonQuery("DROP TABLE IdsToDelete;");
+}
+
+} // namespace
+
+bool DataBaseProvider::DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int))
+{
+    wxArrayString images;
+    bool deleted = false;
+    const bool done = DeleteUnLinked(*m_database, 0, images, deleted);
+    if (deleted)
         DeleteCatalogsImages(images, progress);
-    return m_database->ExecuteNonQuery("DROP TABLE IdsToDelete;");
+    return done;
+}
+
+bool DataBaseProvider::DeleteUnLinkedCatalogAndIndexesAside(size_t lastId)
+{
+    DataBase aside(m_database->GetFileName());
+    if (!aside.Open())
+        return false;
+    wxArrayString images;
+    bool deleted = false;
+    const bool done = DeleteUnLinked(aside, lastId, images, deleted);
+    aside.Close();
+    if (deleted)
+        DeleteCatalogsImages(images, nullptr);
+    return done;
+}
+
+size_t DataBaseProvider::GetLastCatalogId()
+{
+    size_t last = 0;
+    return GetCount("SELECT MAX(catalogId) FROM CatalogItem;", last) ? last : 0;
 }
 
 } // namespace Dravnel::Core

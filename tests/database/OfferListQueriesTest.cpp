@@ -304,5 +304,84 @@ TEST_F(OfferListQueriesTest, SortedIdsAreReadWhole)
     EXPECT_EQ(3u, ids.GetCount());
 }
 
+/// The rows of a list as "group title" and "#id" entries, in row order.
+std::vector<wxString> Rows(const CatalogItems& list)
+{
+    std::vector<wxString> rows;
+    for (size_t i = 0; i < list.GetCount(); ++i)
+        rows.push_back(list[i]->IsGroup() ? list[i]->GetGroup()->GetTitle()
+                                          : wxString::Format("#%zu", list[i]->GetItem()->GetId()));
+    return rows;
+}
+
+TEST_F(OfferListQueriesTest, ListsSortedInMemoryHaveTheStatementsRowsAndGroups)
+{
+    // Equal values in every column, prices in three currencies (999 has no rate, so it counts
+    // as the system's), texts beyond Latin-1 and empty ones.
+    const wxString marks[] = {"AUDI", "BMW", wxString::FromUTF8("\xC3\x89toile"), "", "audi"};
+    const int currencies[] = {801, 800, 999};
+    ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
+    ASSERT_TRUE(m_provider.SaveRates(rates));
+    for (int i = 0; i < 40; ++i)
+    {
+        auto item = Offer(i % 3 == 2 ? 1 : 0);
+        item->SetPrice(1000.0 * (i % 7) + 0.5 * (i % 2));
+        item->SetCurrencyId(currencies[i % 3]);
+        item->SetMark(marks[i % 5]);
+        item->SetModel(marks[(i / 5) % 5]);
+        item->SetCategory(i % 4 == 0 ? "sedan" : "van");
+        item->SetZipCode(wxString::Format("%d", 10000 + i % 6));
+        item->SetManufactureDate(2000 * 16 + (i % 9));
+        item->SetMileage(static_cast<uint64_t>(25000 * (i % 10)));
+        item->SetDateCreated(wxDateTime(static_cast<time_t>(1700000000 - 86400 * (i % 8))));
+        Store(*item);
+    }
+    CombinationCriteria page(site.page);
+    for (int column = CatalogItems::SORT_NONE; column <= CatalogItems::SORT_ZIP_CODE; ++column)
+        for (bool ascending : {true, false})
+        {
+            const auto sortBy = static_cast<CatalogItems::SORT_BY>(column);
+            CatalogItems read;
+            read.SetSortedBy(sortBy);
+            read.SetSortedAscending(ascending);
+            read.ClearAll();
+            ASSERT_TRUE(m_provider.ShowCatalogItems(&page, &read));
+
+            // The same rows held in another order, then sorted where they are.
+            CatalogItems held;
+            held.SetSortedBy(CatalogItems::SORT_MILEAGE);
+            held.SetSortedAscending(!ascending);
+            held.ClearAll();
+            ASSERT_TRUE(m_provider.ShowCatalogItems(&page, &held));
+            held.Resort(sortBy, ascending);
+            EXPECT_EQ(Rows(read), Rows(held)) << "column " << column << (ascending ? " ascending" : " descending");
+            EXPECT_NE(nullptr, held.Find(read[read.GetCount() - 1]->GetItem()->GetId())) << "the index follows";
+        }
+}
+
+TEST_F(OfferListQueriesTest, ListRowsReadAsideAreThoseOfTheSharedConnection)
+{
+    for (double price : {300.0, 100.5, 200.0})
+    {
+        auto item = Offer(0);
+        item->SetPrice(price);
+        Store(*item);
+    }
+    CombinationCriteria page(site.page);
+    CatalogItems shared;
+    shared.SetSortedBy(CatalogItems::SORT_PRICE);
+    shared.ClearAll();
+    ASSERT_TRUE(m_provider.ShowCatalogItems(&page, &shared));
+    std::unique_ptr<CatalogItems> aside = shared.MakeEmptyLike();
+    ASSERT_TRUE(
+        m_provider.GetCatalogItemsShortAside(m_provider.GetShowCatalogItemsQuery(&page, aside.get()), aside.get()));
+    EXPECT_EQ(Rows(shared), Rows(*aside));
+
+    Dravnel::Test::LogCapture log;
+    CatalogItems none;
+    EXPECT_FALSE(m_provider.GetCatalogItemsShortAside("SELECT nothing FROM nowhere;", &none));
+    EXPECT_EQ(0u, none.GetCount());
+}
+
 } // namespace
 } // namespace Dravnel::Core

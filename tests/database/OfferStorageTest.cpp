@@ -438,6 +438,27 @@ TEST_F(OfferStorageTest, RefusedIndexRowsInAnotherProcessStoreNoOfferAndTheClean
     EXPECT_TRUE(next.DeleteUnLinkedCatalogAndIndexes(nullptr));
 }
 
+TEST_F(OfferStorageTest, TheCleanUpBesideTheRunningProgramLeavesOffersStoredAfterItsBound)
+{
+    const wxString insertOffer =
+        "INSERT INTO CatalogItem (pageID, globalPageId, stateTypeId, progressStateId, dateCreated, currencyId, mark, "
+        "model, modelVariant) VALUES (200, 100, 0, 0, 0, 801, '%s', '', '');";
+    Exec(wxString::Format(insertOffer, "stray"));
+    Exec("INSERT INTO CatalogIndex VALUES (200, 100, 9, 1, NULL, NULL, 4242);");
+    const size_t bound = m_provider.GetLastCatalogId();
+    ASSERT_GT(bound, 0u);
+    // Stored by the engine after the bound was read, its index rows not yet written.
+    Exec(wxString::Format(insertOffer, "arriving"));
+
+    ASSERT_TRUE(m_provider.DeleteUnLinkedCatalogAndIndexesAside(bound));
+    EXPECT_EQ(1u, Count("CatalogItem"));
+    EXPECT_EQ("arriving", Value("SELECT mark FROM CatalogItem"));
+    EXPECT_EQ(0u, Count("CatalogIndex"));
+    // Without a bound every unlinked offer goes, as at the maintenance run.
+    ASSERT_TRUE(m_provider.DeleteUnLinkedCatalogAndIndexes(nullptr));
+    EXPECT_EQ(0u, Count("CatalogItem"));
+}
+
 TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
 {
     // Progress bits: 1 catalog read, 2 detail read, 4 all photos fetched, 16 a failed

@@ -8,6 +8,7 @@
 #include "core/authentication/DravnelAuthentication.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/IModelHost.h"
+#include "core/model/OfferListLoader.h"
 #include "core/model/StorageData.h"
 #include "data/MeasureUI.h"
 #include "data/StandardPaths.h"
@@ -54,6 +55,8 @@ ModelApp::~ModelApp()
         m_core = nullptr;
     }
     m_storage.reset();
+    WaitForCleanUp();
+    m_listLoader.reset();
     m_provider.reset();
     delete CommandsDataBaseProvider::GetInstance();
     delete CommandsHashProvider::GetInstance();

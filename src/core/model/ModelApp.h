@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 #include <wx/object.h>
 #include <wx/string.h>
@@ -34,6 +35,7 @@ class ILoading;
 class IModelHost;
 class ISellerEntryList;
 class ITreeFavoriteFolders;
+class OfferListLoader;
 class SearchCriteria;
 class SearchCriterias;
 class StorageData;
@@ -242,6 +244,13 @@ public:
     /// page; the caller owns the list, not the pages.
     std::unique_ptr<WebPages> GetSupportedPages(WebPage* globalPage);
     bool RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending);
+    /// RereadCatalogItems with the statement run off the main thread (OfferListLoader): the
+    /// list's cached offers are dropped now, as a re-read drops them, and the list shows its
+    /// old rows until the new ones replace them, on the main thread; `shown` is called right
+    /// after with whether the statement ran to its end. Neither happens when a newer read
+    /// superseded this one or the database was opened anew meanwhile. Main thread.
+    void RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending,
+                                 std::function<void(bool)> shown);
     /// Offers just stored from the page (`ids`) may also be taken by other search requests
     /// than the one counted with them (`countedId`): each other request on the page, and
     /// each global request on its global page, counts those its condition takes, as its
@@ -281,6 +290,14 @@ public:
     void RemoveAllImages();
     /// Deletes what interrupted photo downloads left under "imgs".
     void RemoveTempImages();
+    /// Notes the last stored offer, before the engine can store any, for `StartCleanUp`.
+    void PrepareCleanUp();
+    /// Deletes index rows without offer, and offers up to the one `PrepareCleanUp` noted that
+    /// have no short index row, with their photo files, on a worker thread and a connection
+    /// of its own: the start shows the window without waiting for it. Once per preparation.
+    void StartCleanUp();
+    /// Waits for the clean-up, if one runs.
+    void WaitForCleanUp();
     /// Moves every data file to the new folder and only then rewrites the stored paths; when
     /// a file cannot be moved, what moved goes back and the database stays. False then.
     bool MoveImages(const wxString& oldPath, const wxString& newPath);
@@ -384,6 +401,16 @@ private:
     std::unique_ptr<StorageData> m_storage;
     WorkFlowCore* m_core = nullptr; // the process-wide engine, deleted by the model
     std::unique_ptr<DataBaseProvider> m_provider;
+    /// Reads lists of m_provider off the main thread; made at the first such read, gone
+    /// before the provider it reads. Shared only so that a result posted to the main thread
+    /// can tell that it has gone.
+    std::shared_ptr<OfferListLoader> m_listLoader;
+    /// The clean-up of unlinked offers that runs after the main window shows; joined before
+    /// the provider goes.
+    std::thread m_cleanUp;
+    /// The last offer stored before the engine could store any: the clean-up's bound.
+    size_t m_cleanUpBound = 0;
+    bool m_cleanUpPrepared = false;
     ILoading* m_loading = nullptr; // not owned
     ArrayITreeFavorite m_favoriteTrees;
     ArraySellerPopups m_sellerPopups;

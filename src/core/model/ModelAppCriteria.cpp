@@ -2,6 +2,7 @@
 // memory and the engine follow only when the database call succeeded.
 #include "configuration/Settings.h"
 #include "core/model/ModelApp.h"
+#include "core/model/OfferListLoader.h"
 #include "core/model/StorageData.h"
 #include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
@@ -28,6 +29,7 @@
 #include "workflowcore/WorkFlowCore.h"
 #include "workflowcore/data/RefreshPeriods.h"
 
+#include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
 
@@ -173,6 +175,57 @@ bool ModelApp::RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::S
     CatalogItems& items = m_storage->GetItems();
     PrepareList(items, sortBy, ascending);
     return m_provider && m_provider->ShowCatalogItems(criteria, &items);
+}
+
+void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending,
+                                       std::function<void(bool)> shown)
+{
+    if (!m_provider || !wxTheApp)
+    {
+        if (shown)
+            shown(RereadCatalogItems(criteria, sortBy, ascending));
+        return;
+    }
+    if (!m_listLoader)
+        m_listLoader = std::make_shared<OfferListLoader>(*m_provider);
+    CatalogItems& items = m_storage->GetItems();
+    items.ClearCache();
+    std::unique_ptr<CatalogItems> rows = items.MakeEmptyLike();
+    rows->SetSortedBy(sortBy);
+    rows->SetSortedAscending(ascending);
+    rows->ClearAll();
+    rows->PinDefinitions();
+    const wxString sql = m_provider->GetShowCatalogItemsQuery(criteria, rows.get());
+    const std::weak_ptr<OfferListLoader> loader = m_listLoader;
+    StorageData* storage = m_storage.get();
+    m_listLoader->Read(
+        sql, std::move(rows),
+        [loader, storage, sortBy, ascending, shown](uint64_t ticket, std::unique_ptr<CatalogItems> read, bool complete)
+        {
+            // Posted to the main thread; std::function wants a copyable call, hence the holder.
+            auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
+            wxTheApp->CallAfter(
+                [loader, storage, sortBy, ascending, shown, ticket, held, complete]
+                {
+                    const std::shared_ptr<OfferListLoader> alive = loader.lock();
+                    if (!alive || ticket != alive->GetLatest())
+                        return;
+                    CatalogItems& shownList = storage->GetItems();
+                    shownList.SetSortedBy(sortBy);
+                    shownList.SetSortedAscending(ascending);
+                    shownList.TakeRows(**held);
+                    if (shown)
+                        shown(complete);
+                    // The old rows, now in the read list, go once the windows have let go of
+                    // them: after the events the change has queued for them.
+                    wxTheApp->CallAfter(
+                        [loader, held]
+                        {
+                            if (const std::shared_ptr<OfferListLoader> living = loader.lock())
+                                living->Dispose(std::move(*held));
+                        });
+                });
+        });
 }
 
 bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)

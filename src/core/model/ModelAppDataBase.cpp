@@ -162,10 +162,41 @@ wxString ModelApp::GetFullPath(const wxString& path, bool addSeparator)
 
 wxString ModelApp::GetSchemaScript() const { return DataBaseSchema::GetScript(); }
 
+void ModelApp::PrepareCleanUp()
+{
+    if (!m_provider)
+        return;
+    m_cleanUpBound = m_provider->GetLastCatalogId();
+    m_cleanUpPrepared = true;
+}
+
+void ModelApp::StartCleanUp()
+{
+    if (!m_provider || !m_cleanUpPrepared || m_cleanUp.joinable())
+        return;
+    m_cleanUpPrepared = false;
+    DataBaseProvider* provider = m_provider.get();
+    const size_t bound = m_cleanUpBound;
+    m_cleanUp = std::thread(
+        [provider, bound]
+        {
+            if (!provider->DeleteUnLinkedCatalogAndIndexesAside(bound))
+                wxLogWarning("Unlinked catalog items and indexes could not be deleted.");
+        });
+}
+
+void ModelApp::WaitForCleanUp()
+{
+    if (m_cleanUp.joinable())
+        m_cleanUp.join();
+}
+
 bool ModelApp::InitDB(const wxString& fileName)
 {
     // The commands must never reach a provider that is gone.
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
+    WaitForCleanUp();
+    m_listLoader.reset();
     m_provider.reset();
     m_checkStarted = false;
     m_checkRunning = false;

@@ -5,6 +5,8 @@ namespace Dravnel::Core
 
 bool IItemsViewControler::RestoreItems(ArraySizeT&, ArraySizeT&) { return true; }
 
+bool IItemsViewControler::ResortHeldItems() { return false; }
+
 CatalogItem* IItemsViewControler::ReadCatalog(size_t) { return nullptr; }
 
 wxDateTime IItemsViewControler::GetLastSearch() const { return wxDateTime(); }
@@ -13,6 +15,29 @@ void IItemsViewControler::SetSortedField(CatalogItems::SORT_BY sortField, bool a
 {
     m_sortField = sortField;
     m_ascending = ascending;
+}
+
+void IItemsViewControler::ReadStoredItemsLater(std::function<void(bool)> shown)
+{
+    const bool read = ReadStoredItems();
+    if (shown)
+        shown(read);
+}
+
+std::function<void(bool)> IItemsViewControler::PendingRead(std::function<void(bool)> shown)
+{
+    m_readPending = true;
+    const std::weak_ptr<char> lifetime = m_lifetime;
+    return [this, lifetime, shown](bool read)
+    {
+        if (lifetime.expired())
+            return;
+        m_readPending = false;
+        SetReading(true);
+        SetReading(false);
+        if (shown)
+            shown(read);
+    };
 }
 
 void IItemsViewControler::SetReading(bool reading)

@@ -3,6 +3,8 @@
 #include "data/CatalogItems.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <wx/datetime.h>
 
 namespace Dravnel::Core
@@ -31,6 +33,17 @@ public:
     /// Re-reads the list model for the page's current node in the stored sort order; keeps
     /// the reading flag set while it runs and sets the was-reading flag at its start.
     virtual bool ReadStoredItems() = 0;
+    /// Re-reads the list model as `ReadStoredItems` does, where the page can do it without
+    /// holding the main thread: `shown` is called on the main thread once the new rows are in
+    /// the list model, with `ReadStoredItems`' answer. A newer re-read supersedes this one,
+    /// whose `shown` is then never called; nor is it once the controller has gone. The
+    /// default reads at once and calls `shown` before it returns.
+    virtual void ReadStoredItemsLater(std::function<void(bool)> shown);
+    /// Orders the list model's rows by the stored sort column and direction in memory, when
+    /// they are all a re-read would give (the whole list of the current node, read to its
+    /// end, with no filter or search whose answer changes with time); true when it did, false
+    /// when only a re-read can (the default).
+    virtual bool ResortHeldItems();
     /// Deletes the offers with the ids; positions holds their rows, pairwise at the same
     /// index. An implementation that keeps some offers removes their pairs from both arrays.
     /// True: the offers left in the arrays are gone; false: nothing was deleted.
@@ -55,6 +68,8 @@ public:
     void SetOffWasReading() { m_wasReading = false; }
     /// A re-read started since the last `SetOffWasReading`.
     bool IsWasReading() const { return m_wasReading; }
+    /// True from `ReadStoredItemsLater` until its rows are shown. Main thread.
+    bool IsReadPending() const { return m_readPending; }
 
 protected:
     /// Starts with no sort column, descending, and both flags clear.
@@ -63,12 +78,19 @@ protected:
     /// Called by `ReadStoredItems` around its re-read: true at the start (which sets the
     /// was-reading flag too), false at the end.
     void SetReading(bool reading);
+    /// For `ReadStoredItemsLater`: marks a read pending and answers `shown` wrapped so that
+    /// it clears the mark, notes the re-read (`SetReading`) and reaches `shown` only while
+    /// this controller lives.
+    std::function<void(bool)> PendingRead(std::function<void(bool)> shown);
 
 private:
     CatalogItems::SORT_BY m_sortField = CatalogItems::SORT_NONE;
     bool m_ascending = false;
     std::atomic<bool> m_reading{false};
     bool m_wasReading = false;
+    bool m_readPending = false;
+    /// Lives as long as the controller: reads that end later check it.
+    std::shared_ptr<char> m_lifetime = std::make_shared<char>();
 };
 
 } // namespace Dravnel::Core

@@ -10,6 +10,8 @@
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 
+#include <utility>
+
 namespace Dravnel::UI
 {
 
@@ -44,7 +46,50 @@ bool FilterCriteriaControler::ReadStoredItems()
     SetReading(true);
     const bool read = model->RereadCatalogItems(node, GetSortedField(), IsAscending());
     SetReading(false);
+    NoteHeld(node, read);
     return read;
+}
+
+void FilterCriteriaControler::ReadStoredItemsLater(std::function<void(bool)> shown)
+{
+    Core::CombinationCriteria* node = m_tree->GetSelectedItem();
+    Core::ModelApp* model = Model();
+    if (!node || !model)
+    {
+        if (shown)
+            shown(false);
+        return;
+    }
+    m_heldNode = nullptr;
+    model->RereadCatalogItemsLater(node, GetSortedField(), IsAscending(),
+                                   PendingRead(
+                                       [this, node, shown](bool read)
+                                       {
+                                           NoteHeld(node, read);
+                                           if (shown)
+                                               shown(read);
+                                       }));
+}
+
+void FilterCriteriaControler::NoteHeld(const Core::CombinationCriteria* node, bool complete)
+{
+    m_heldNode = complete ? node : nullptr;
+}
+
+bool FilterCriteriaControler::ResortHeldItems()
+{
+    Core::CatalogItems* items = GetItemsView();
+    if (!items || IsReadPending() || !m_heldNode || m_heldNode != m_tree->GetSelectedItem())
+        return false;
+    // A status or age filter depends on read marks and the clock, a seller filter or a search on
+    // links and texts the engine may change: only the statement knows their answer now.
+    const Core::CatalogFilter* filter = items->GetFilter();
+    if (items->IsSearch() || filter->GetAgeValue() != Core::CatalogFilter::EGE_ALL ||
+        filter->GetStatusValue() != Core::CatalogFilter::STATUS_ALL ||
+        filter->GetVendorId() != Core::CatalogFilter::VENDOR_ALL)
+        return false;
+    items->Resort(GetSortedField(), IsAscending());
+    return true;
 }
 
 bool FilterCriteriaControler::DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT&)

@@ -2,6 +2,11 @@
 
 #include "core/views/IItemsViewControler.h"
 
+namespace Dravnel::Core
+{
+class CombinationCriteria;
+}
+
 namespace Dravnel::UI
 {
 
@@ -24,6 +29,11 @@ public:
     /// Re-reads the offers of the tree's selected node; false when nothing is selected or
     /// the database refuses.
     bool ReadStoredItems() override;
+    /// The node's offers are read off the main thread; the list keeps its rows meanwhile.
+    void ReadStoredItemsLater(std::function<void(bool)> shown) override;
+    /// The offers held for the tree's selected node are sorted in memory when they are its
+    /// whole list without filter or search.
+    bool ResortHeldItems() override;
     /// Moves the offers into the recycle bin and their ids to the deleted counts of the
     /// active node; false, with the counts untouched, when the database refuses.
     bool DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT& positions) override;
@@ -36,7 +46,13 @@ public:
     void RefreshBin();
 
 private:
+    /// Notes which node's rows the list model holds once a re-read is in.
+    void NoteHeld(const Core::CombinationCriteria* node, bool complete);
+
     FilterTree* m_tree;           // not owned
+    /// The node whose whole list the model holds (compared, never followed); null when the
+    /// rows are not known to be a node's whole list.
+    const Core::CombinationCriteria* m_heldNode = nullptr;
     BinTree* m_binTree = nullptr; // not owned
 };
 

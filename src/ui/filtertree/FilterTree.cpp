@@ -35,6 +35,7 @@
 #include <vector>
 #include <wx/log.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace Dravnel::UI
 {
@@ -466,14 +467,44 @@ void FilterTree::RefreshAllLines()
 
 void FilterTree::UpdateMessageView()
 {
-    m_controler->ReadStoredItems();
+    if (!m_messagesScreen)
+    {
+        m_controler->ReadStoredItems();
+        return;
+    }
+    wxWeakRef<FilterTree> self(this);
+    m_messagesScreen->GetItemsView(true)->ReadLater(
+        [self]
+        {
+            FilterTree* tree = self.get();
+            if (tree && tree->m_messagesScreen)
+                tree->m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+        });
+}
+
+void FilterTree::ShowActivatedRows(const wxDataViewItem& item)
+{
     if (!m_messagesScreen)
         return;
-    // The re-read replaced the rows: a reload held back for the user's clicks would keep the
-    // body on them.
     MessagesView* view = m_messagesScreen->GetItemsView(true);
-    view->EndActivity();
-    view->UpdateList(0, false);
+    view->UpdateList(0, true);
+    if (!m_firstRowsShown)
+    {
+        m_firstRowsShown = true;
+        wxLogMessage("The first offer list shows %zu rows.", view->GetItemCount());
+        // The start's clean-up of unlinked offers reads the whole offer table: not before.
+        if (m_model)
+            m_model->StartCleanUp();
+    }
+    // The detail panes let go of the offers the old rows held, which are freed next; a node
+    // the tree no longer has active (it was filled anew meanwhile) is not counted.
+    if (view->FilterIsActive() || view->SearchIsActive() || item != m_activeItem)
+        m_messagesScreen->UpdateDetails(false);
+    else
+    {
+        UpdateStatistic(item);
+        FillStatistic(item);
+    }
 }
 
 Core::CombinationCriteria* FilterTree::GetActiveItem()
@@ -590,6 +621,18 @@ wxDataViewItem FilterTree::FindTreeItemByCriteriaInGlobal(Core::CombinationCrite
     return wxDataViewItem();
 }
 
+void FilterTree::ActivateItemByCriteria(Core::CombinationCriteria* node, std::function<void()> shown)
+{
+    m_afterRows = std::move(shown);
+    ActivateItemByCriteria(node);
+    // No read was started (the node was open already, or not found): its rows are those shown.
+    if (std::function<void()> now = std::move(m_afterRows))
+    {
+        m_afterRows = nullptr;
+        now();
+    }
+}
+
 void FilterTree::ActivateItemByCriteria(Core::CombinationCriteria* node)
 {
     wxDataViewItem item = FindTreeItemByCriteriaInGlobal(node);
@@ -611,19 +654,21 @@ void FilterTree::OnItemActivated(wxDataViewEvent& event)
     Core::CombinationCriteria* node = GetNode(item);
     if (m_container && m_messagesScreen)
     {
-        wxBusyCursor busy;
-        m_controler->ReadStoredItems();
         MessagesView* view = m_messagesScreen->GetItemsView(true);
         if (item.IsOk())
             view->UseHighlight(node && node->IsCriteria());
-        view->UpdateList(0, true);
-        if (view->FilterIsActive() || view->SearchIsActive())
-            m_messagesScreen->UpdateDetails(false);
-        else
-        {
-            UpdateStatistic(item);
-            FillStatistic(item);
-        }
+        // The rows are read off the main thread; the view keeps the old ones until then.
+        wxWeakRef<FilterTree> self(this);
+        std::function<void()> after = std::move(m_afterRows);
+        m_afterRows = nullptr;
+        view->ReadLater(
+            [self, item, after]
+            {
+                if (FilterTree* tree = self.get())
+                    tree->ShowActivatedRows(item);
+                if (self.get() && after)
+                    after();
+            });
     }
     m_previousItem = m_activeItem;
     m_activeItem = item;

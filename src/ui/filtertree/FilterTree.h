@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <vector>
 #include <wx/bitmap.h>
@@ -189,6 +190,9 @@ public:
     wxDataViewItem FindTreeItemByCriteriaInGlobal(Core::CombinationCriteria* node) const;
     /// Selects and activates the node's row, the global counterpart first.
     void ActivateItemByCriteria(Core::CombinationCriteria* node);
+    /// As above; `shown` runs once the node's rows are in the offer list (at once when the
+    /// node was open already), unless a newer read superseded this one.
+    void ActivateItemByCriteria(Core::CombinationCriteria* node, std::function<void()> shown);
 
     void SetFocus() override;
     /// Places the page's active screen (the offer screen) in the container.
@@ -324,6 +328,9 @@ private:
     void StoreState();
 
     void OnItemActivated(wxDataViewEvent& event);
+    /// The rows of the node activated as item are in: the list shows them from the top and
+    /// the node's counts follow them.
+    void ShowActivatedRows(const wxDataViewItem& item);
     void OnFocus(wxFocusEvent& event);
     void OnItemExpanded(wxDataViewEvent& event);
     void OnFillStatistic(wxCommandEvent& event);
@@ -409,6 +416,10 @@ private:
     wxDataViewItem m_topItem;
     bool m_readOnly = false;
     bool m_filled = false;
+    /// The first list after the start was shown (and logged).
+    bool m_firstRowsShown = false;
+    /// What the next activation runs once its rows are in (see ActivateItemByCriteria).
+    std::function<void()> m_afterRows;
     /// The counters' revision of the last count refresh of every row a user could reach.
     uint64_t m_countedRevision = 0;
     Core::ModelApp* m_model = nullptr;          // not owned

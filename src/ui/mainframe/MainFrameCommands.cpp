@@ -48,6 +48,7 @@
 #include <wx/menu.h>
 #include <wx/msgdlg.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 
 namespace Dravnel::UI
 {
@@ -466,15 +467,25 @@ void MainFrame::ShowFoundOffers(Core::CombinationCriteria& node, size_t anchorId
     ActivateFilter();
     if (!m_filterTree)
         return;
-    m_filterTree->ActivateItemByCriteria(&node);
-    if (anchorId == 0 || !m_filterTree->GetMessageScreen())
+    if (anchorId == 0)
+    {
+        m_filterTree->ActivateItemByCriteria(&node);
         return;
-    // The offer is looked up in the list the tree has just opened.
-    MessagesView* view = m_filterTree->GetMessageScreen()->GetItemsView(false);
-    Core::IItemsViewControler* controler = view ? view->GetControler() : nullptr;
-    Core::CatalogItems* items = controler ? controler->GetItemsView() : nullptr;
-    if (Core::CatalogItem* anchor = items ? items->Find(anchorId) : nullptr)
-        view->SelectCatalog(anchor);
+    }
+    // The offer is looked up in the list the tree opens, once its rows are in.
+    wxWeakRef<FilterTree> tree(m_filterTree);
+    m_filterTree->ActivateItemByCriteria(&node,
+                                         [tree, anchorId]
+                                         {
+                                             MessagesScreen* screen = tree ? tree->GetMessageScreen() : nullptr;
+                                             MessagesView* view = screen ? screen->GetItemsView(false) : nullptr;
+                                             Core::IItemsViewControler* controler =
+                                                 view ? view->GetControler() : nullptr;
+                                             Core::CatalogItems* items =
+                                                 controler ? controler->GetItemsView() : nullptr;
+                                             if (Core::CatalogItem* anchor = items ? items->Find(anchorId) : nullptr)
+                                                 view->SelectCatalog(anchor);
+                                         });
 }
 
 void MainFrame::OnClose(wxCloseEvent& event)

@@ -539,23 +539,63 @@ void MessagesView::OnColumnClick(wxListEvent& event)
         m_sortKey = Core::CatalogItems::SORT_NONE;
         m_ascending = false;
     }
+    EndActivity();
+    if (m_controler)
     {
-        wxBusyCursor busy;
-        EndActivity();
-        if (m_controler)
-        {
-            m_controler->SetSortedField(static_cast<Core::CatalogItems::SORT_BY>(m_sortKey), m_ascending);
-            m_controler->ReadStoredItems();
-        }
-        if (GetItemCount() > 0)
-        {
-            UpdateList(1, true);
-            DeselectAll();
-        }
+        m_controler->SetSortedField(static_cast<Core::CatalogItems::SORT_BY>(m_sortKey), m_ascending);
+        // The rows held are sorted where they are; a list that is not all its node's offers
+        // is read again in the new order.
+        if (m_controler->ResortHeldItems())
+            ShowSorted();
+        else
+            ReadLater([this] { ShowSorted(); });
     }
     SetSortIcon();
     m_lastSelectedCount = 0;
     SendMessageToUpdateExtButtons();
+}
+
+void MessagesView::ShowSorted()
+{
+    if (GetItemCount() > 0)
+    {
+        UpdateList(1, true);
+        DeselectAll();
+    }
+    m_lastSelectedCount = 0;
+    SendMessageToUpdateExtButtons();
+}
+
+void MessagesView::ReadLater(std::function<void()> shown)
+{
+    if (!m_controler)
+        return;
+    if (!m_readingRows)
+    {
+        m_readingRows = true;
+        SetCursor(wxCURSOR_ARROWWAIT);
+        m_body->SetCursor(wxCURSOR_ARROWWAIT);
+    }
+    // The window may be closed before the rows are in: the answer is then dropped.
+    std::shared_ptr<wxWeakRef<MessagesView>> self = m_self;
+    m_controler->ReadStoredItemsLater(
+        [self, shown](bool)
+        {
+            MessagesView* view = self->get();
+            if (!view)
+                return;
+            view->m_readingRows = false;
+            view->SetCursor(wxNullCursor);
+            view->m_body->SetCursor(wxNullCursor);
+            // The rows the body showed are gone: a reload held back for the user would
+            // leave the body on them.
+            view->EndActivity();
+            if (shown)
+                shown();
+            // The detail panes take the selected offer of the new rows now: the offer they
+            // showed is freed with the old rows.
+            view->SendSelectEvent(1);
+        });
 }
 
 void MessagesView::SetSortIcon()
@@ -683,17 +723,17 @@ void MessagesView::SendMessageToUpdateExtButtons()
 
 void MessagesView::ApplySearchFilter(const std::function<void(Core::CatalogItems&)>& apply, long selectEvent)
 {
-    {
-        wxBusyCursor busy;
-        EndActivity();
-        if (Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr)
-            apply(*items);
-        if (m_controler)
-            m_controler->ReadStoredItems();
-        UpdateList(selectEvent, true);
-    }
+    EndActivity();
+    if (Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr)
+        apply(*items);
+    ReadLater(
+        [this, selectEvent]
+        {
+            UpdateList(selectEvent, true);
+            SendMessageToUpdateExtButtons();
+            MinimizeDetail();
+        });
     SendMessageToUpdateExtButtons();
-    MinimizeDetail();
 }
 
 void MessagesView::OnSearchNow(wxCommandEvent&)

@@ -107,6 +107,13 @@ public:
     /// controller's list model calls it first: the re-read frees the rows the body shows,
     /// and a reload held back would leave the body on them.
     void EndActivity();
+    /// Re-reads the controller's list model without holding the window (the controller's
+    /// `ReadStoredItemsLater`), shows a wait cursor over the list meanwhile, and then, when
+    /// the rows are in and the view still exists, ends the user's activity and calls
+    /// `shown`. A newer re-read supersedes this one.
+    void ReadLater(std::function<void()> shown);
+    /// True while a re-read of ReadLater is under way.
+    bool IsReadingRows() const { return m_readingRows; }
     /// Tells the offer screen to show the selected offer: 0 after its delay, 1 forced, 2
     /// the offer itself changed. Any thread; from a worker it is carried to the main thread.
     void SendSelectEvent(long value);
@@ -195,6 +202,8 @@ private:
     /// cache's offers `moved` came in.
     void UpdateAggregateData(Core::CatalogItems& items, uint64_t revision,
                              const std::vector<Core::ItemDataBase*>& moved);
+    /// The rows sorted by a header click are in: the list starts at the top, unselected.
+    void ShowSorted();
     /// Notes the user's activity and starts the one-shot quiet timer.
     void NoteActivity();
     /// The screen that holds the view, or null.
@@ -255,6 +264,7 @@ private:
     /// Reaches the view from events queued by worker threads; made and read on the main
     /// thread only, shared so that a queued event outliving the view finds it cleared.
     std::shared_ptr<wxWeakRef<MessagesView>> m_self;
+    bool m_readingRows = false;
 
     wxDECLARE_EVENT_TABLE();
 };

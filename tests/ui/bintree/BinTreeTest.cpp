@@ -497,9 +497,7 @@ TEST_F(BinTreeTest, RestoringRefillsTheSearchListAndCountsAndEmptiesTheBinsOwn)
     LoadCounts();
     MakeBin();
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
+    OpenRow(Row("autoland", "Used"));
     EXPECT_TRUE(SearchList().empty());
     EXPECT_EQ(0, Total(Row("autoland")));
     m_bin->Expand(m_bin->GetAllCarsItem());
@@ -509,6 +507,7 @@ TEST_F(BinTreeTest, RestoringRefillsTheSearchListAndCountsAndEmptiesTheBinsOwn)
     // One offer through the list's restore action.
     SelectInBinList({first});
     m_bin->GetMessageScreen()->GetItemsView(false)->RestoreSelectedMessages();
+    WaitForRows();
     EXPECT_FALSE(IsBinned(first));
     EXPECT_EQ((std::vector<size_t>{first}), SearchList());
     EXPECT_EQ(1, Total(Row("autoland")));
@@ -521,6 +520,7 @@ TEST_F(BinTreeTest, RestoringRefillsTheSearchListAndCountsAndEmptiesTheBinsOwn)
     EXPECT_TRUE(IsBinned(second));
     m_modal.Answer(wxID_YES);
     Command(BinRow(), UI::BinTree::ID_RESTORE_BIN);
+    WaitForRows();
     EXPECT_EQ((std::vector<wxString>{RestoreQuestion, RestoreQuestion}), Questions());
     EXPECT_FALSE(IsBinned(second));
     EXPECT_FALSE(IsBinned(market));
@@ -607,9 +607,7 @@ TEST_F(BinTreeTest, BinningOffersFromTheSearchPageRaisesTheBinsCountsAndList)
     Activate(BinRow());
     EXPECT_TRUE(BinList().empty());
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
+    OpenRow(Row("autoland", "Used"));
 
     Core::ArraySizeT ids;
     ids.Add(first);

@@ -48,12 +48,7 @@ protected:
         m_tree->GetEventHandler()->ProcessEvent(event);
     }
     /// Activates the row at once, as a user's click does after its delay.
-    void Activate(const wxDataViewItem& item)
-    {
-        m_tree->Select(item);
-        wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
-        m_tree->GetEventHandler()->ProcessEvent(event);
-    }
+    void Activate(const wxDataViewItem& item) { OpenRow(item); }
     /// Presses the button of the editor (wxID_OK or wxID_CANCEL) and waits for it to go.
     void EndEditor(int button)
     {

@@ -6,9 +6,11 @@
 #include "ui/controls/ToolBarEvent.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
+#include "ui/messview/MessagesView.h"
 #include "ui/navigate/CaptionInfo.h"
 #include "ui/navigate/NavigateEvents.h"
 #include "ui/screens/ScreenContainer.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
 
 #include <cmath>
 #include <wx/sizer.h>
@@ -208,6 +210,21 @@ void FilterTreeFixture::Tick()
     wxTimer timer;
     wxTimerEvent event(timer);
     m_tree->OnTimer(event);
+}
+
+void FilterTreeFixture::WaitForRows()
+{
+    UI::MessagesScreen* screen = m_tree ? m_tree->GetMessageScreen() : nullptr;
+    UI::MessagesView* view = screen ? screen->GetItemsView(false) : nullptr;
+    EXPECT_TRUE(WaitFor([view] { return !view || !view->IsReadingRows(); })) << "the offer list's rows never came";
+}
+
+void FilterTreeFixture::OpenRow(const wxDataViewItem& item)
+{
+    m_tree->Select(item);
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
+    m_tree->GetEventHandler()->ProcessEvent(event);
+    WaitForRows();
 }
 
 } // namespace Dravnel::Test

@@ -86,6 +86,10 @@ protected:
     std::vector<wxString> TopNames() const;
     /// Fires the refresh timer's handler.
     void Tick();
+    /// Dispatches events until the offer list's rows, read off the main thread, are in.
+    void WaitForRows();
+    /// Selects and activates the row, as a double click does, and waits for its offers.
+    void OpenRow(const wxDataViewItem& item);
 
     ModelHolder m_models;
     ModelViewsHost m_viewsHost;

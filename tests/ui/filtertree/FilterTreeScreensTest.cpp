@@ -41,12 +41,7 @@ protected:
         event.SetInt(integer);
         m_tree->GetEventHandler()->ProcessEvent(event);
     }
-    void Activate(const wxDataViewItem& item)
-    {
-        m_tree->Select(item);
-        wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
-        m_tree->GetEventHandler()->ProcessEvent(event);
-    }
+    void Activate(const wxDataViewItem& item) { OpenRow(item); }
     /// Presses a button of the screen shown in the container, as the user does.
     void Press(wxWindow* screen, int button)
     {

@@ -13,6 +13,7 @@
 #include "data/SearchCriteria.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "database/DataBaseProvider.h"
 #include "support/LogCapture.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTreeItemInfoData.h"
@@ -460,12 +461,11 @@ TEST_F(FilterTreeTest, ActivatingAPageShowsItsOffersAndNamesItInTheCaption)
     MakeTree();
     m_tree->SetFocus();
     Pump();
+    WaitForRows();
     EXPECT_EQ(m_tree->GetMessageScreen(), m_container->GetCurrentScreen());
 
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
+    OpenRow(Row("autoland", "Used"));
 
     Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
     ASSERT_NE(nullptr, items);
@@ -478,9 +478,88 @@ TEST_F(FilterTreeTest, ActivatingAPageShowsItsOffersAndNamesItInTheCaption)
 
     // The same node again reads nothing: an offer stored meanwhile stays unseen.
     const size_t later = m_models.StoreOffer(200, 100, 0);
-    m_tree->GetEventHandler()->ProcessEvent(event);
+    OpenRow(Row("autoland", "Used"));
     EXPECT_EQ(nullptr, items->Find(later));
     Shoot(GetFrame());
+}
+
+/// The ids of the listed offers, in row order.
+std::vector<size_t> ListedIds(const Core::CatalogItems& items)
+{
+    std::vector<size_t> ids;
+    for (size_t row = 0; row < items.GetCount(); ++row)
+        if (!items[row]->IsGroup())
+            ids.push_back(items[row]->GetItem()->GetId());
+    return ids;
+}
+
+TEST_F(FilterTreeTest, OpeningANodeLeavesTheWindowFreeUntilItsRowsAreInAndTheNewestNodeWins)
+{
+    const size_t used = m_models.StoreOffer(200, 100, 0);
+    const size_t market = m_models.StoreOffer(300, 100, 0);
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    m_tree->Expand(Row("carmarket"));
+    const auto activate = [this](const wxDataViewItem& item)
+    {
+        m_tree->Select(item);
+        wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
+        m_tree->GetEventHandler()->ProcessEvent(event);
+    };
+    OpenRow(Row("autoland", "Used"));
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    ASSERT_EQ((std::vector<size_t>{used}), ListedIds(*items));
+
+    // The click returns at once: the list keeps its rows and shows that it reads.
+    UI::MessagesView* view = m_tree->GetMessageScreen()->GetItemsView(false);
+    activate(Row("carmarket"));
+    EXPECT_TRUE(view->IsReadingRows());
+    EXPECT_EQ((std::vector<size_t>{used}), ListedIds(*items));
+    // A node opened before the first's rows came supersedes it.
+    activate(Row("autoland", "Used"));
+    WaitForRows();
+    EXPECT_EQ((std::vector<size_t>{used}), ListedIds(*items));
+    EXPECT_EQ(Row("autoland", "Used"), m_tree->GetActiveTreeItem());
+    Pump();
+    EXPECT_EQ((std::vector<size_t>{used}), ListedIds(*items)) << "the superseded read never lands";
+
+    OpenRow(Row("carmarket"));
+    EXPECT_EQ((std::vector<size_t>{market}), ListedIds(*items));
+    EXPECT_EQ(items->GetGroupCount(), view->GetItemCount());
+}
+
+TEST_F(FilterTreeTest, ASortOfANodesWholeListIsMadeInMemoryInTheStatementsOrder)
+{
+    std::vector<size_t> ids;
+    for (double price : {300.0, 100.0, 200.0, 100.0})
+    {
+        ids.push_back(m_models.StoreOffer(200, 100, 0));
+        ASSERT_TRUE(Model().GetDataBaseProvider()->RunQuery(
+            wxString::Format("UPDATE CatalogItem SET price=%g WHERE catalogId=%zu;", price, ids.back())));
+    }
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    OpenRow(Row("autoland", "Used"));
+    // Stored behind the list's back: a re-read would list it.
+    const size_t unseen = m_models.StoreOffer(200, 100, 0);
+
+    UI::MessagesView* view = m_tree->GetMessageScreen()->GetItemsView(false);
+    wxListEvent click(wxEVT_LIST_COL_CLICK, view->GetId());
+    click.m_col = 1 + Core::CatalogItems::SORT_PRICE;
+    click.SetEventObject(view);
+    view->GetEventHandler()->ProcessEvent(click);
+    EXPECT_FALSE(view->IsReadingRows()) << "the rows held are sorted where they are";
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    EXPECT_EQ((std::vector<size_t>{ids[1], ids[3], ids[2], ids[0]}), ListedIds(*items));
+    EXPECT_EQ(nullptr, items->Find(unseen));
+    EXPECT_EQ(items->GetGroupCount(), view->GetItemCount());
+
+    // With a filter the statement decides: the list is read again.
+    items->GetFilter()->SetValue(Core::CatalogFilter::STATUS_NEW);
+    view->GetEventHandler()->ProcessEvent(click);
+    EXPECT_TRUE(view->IsReadingRows());
+    WaitForRows();
+    EXPECT_NE(nullptr, items->Find(unseen));
 }
 
 TEST_F(FilterTreeTest, ActivationByNodeFindsTheGlobalCounterpartFirst)
@@ -560,14 +639,17 @@ TEST_F(FilterTreeTest, NewRatesReadTheActiveNodeAgainWhenTheTreeGetsTheFocus)
     MakeTree();
     Core::CombinationCriteria page(m_used);
     m_tree->ActivateItemByCriteria(&page);
+    WaitForRows();
     Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
     ASSERT_NE(nullptr, items->Find(first));
     const size_t later = m_models.StoreOffer(200, 100, 0);
 
     m_tree->SetFocus();
+    WaitForRows();
     EXPECT_EQ(nullptr, items->Find(later));
     Core::ExchangeRateInfo::GetInstance()->SetUpdated(true);
     m_tree->SetFocus();
+    WaitForRows();
     EXPECT_NE(nullptr, items->Find(later));
     EXPECT_FALSE(Core::ExchangeRateInfo::GetInstance()->WasUpdated());
     EXPECT_EQ(Row("global", "Cars"), m_tree->GetActiveTreeItem());
@@ -582,9 +664,7 @@ TEST_F(FilterTreeTest, DeletingOffersMovesThemToTheActiveNodesDeletedCounts)
     counters->InitCounts(m_used, Ids({first}), Ids({first, second}));
     MakeTree();
     m_tree->Expand(Row("autoland"));
-    m_tree->Select(Row("autoland", "Used"));
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("autoland", "Used"));
-    m_tree->GetEventHandler()->ProcessEvent(event);
+    OpenRow(Row("autoland", "Used"));
 
     Core::ArraySizeT ids;
     ids.Add(first);

@@ -63,12 +63,7 @@ protected:
         Core::Inform::GetInstance()->SetInformer(nullptr);
     }
 
-    void Activate(const wxDataViewItem& item)
-    {
-        m_tree->Select(item);
-        wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, item);
-        m_tree->GetEventHandler()->ProcessEvent(event);
-    }
+    void Activate(const wxDataViewItem& item) { OpenRow(item); }
     Core::CatalogItems& Items() { return Model().GetStorageData()->GetItems(); }
     size_t Queued()
     {

@@ -360,13 +360,15 @@ protected:
         return data && data->GetCombination() ? data->GetCombination()->GetCriteria() : nullptr;
     }
 
-    /// Activates the row of a tree at once, as a click does after its delay.
-    static void Activate(Controls::wxNavigateTreeCtrl* tree, const wxDataViewItem& item)
+    /// Activates the row of a tree at once, as a click does after its delay, and waits for the
+    /// search page's offers, read off the main thread.
+    void Activate(Controls::wxNavigateTreeCtrl* tree, const wxDataViewItem& item)
     {
         tree->Select(item);
         wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, item);
         activated.SetId(tree->GetId());
         tree->GetEventHandler()->ProcessEvent(activated);
+        EXPECT_TRUE(WaitFor([this] { return !OfferList()->IsReadingRows(); })) << "the offer list's rows never came";
     }
 
     /// Selects the rows of the list, as clicks with Ctrl do.

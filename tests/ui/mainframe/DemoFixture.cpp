@@ -10,6 +10,8 @@
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/mainframe/MainFrame.h"
+#include "ui/messview/MessagesView.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "workflowcore/WorkFlowCore.h"
 
@@ -180,6 +182,9 @@ void DemoWindowTest::ActivateTreeRow(const wxDataViewItem& item)
     wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, item);
     activated.SetId(tree->GetId());
     tree->GetEventHandler()->ProcessEvent(activated);
+    // The rows are read off the main thread.
+    UI::MessagesView* view = tree->GetMessageScreen() ? tree->GetMessageScreen()->GetItemsView(false) : nullptr;
+    EXPECT_TRUE(WaitFor([view] { return !view || !view->IsReadingRows(); })) << "the offer list's rows never came";
 }
 
 } // namespace Dravnel::Test

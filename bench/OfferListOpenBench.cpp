@@ -1,0 +1,203 @@
+// Opening and sorting the offer list of a page node over 100 000 and 1 000 000 stored offers
+// (a kilobyte of description each), as the program does it:
+// - the rows read off the main thread: the list statement (sorted by price) run on the
+//   provider's reading connection into a list of the same order, against the same statement
+//   stepped bare on a plain connection (the statement's own cost) — goal at 1 000 000: the
+//   rows ready within 2 s;
+// - the main thread's share when the rows are in: the read rows taking the shown list's place
+//   (goal: within 200 ms at every size, the window's answer time);
+// - a header click on a list that holds its node's whole list: the rows sorted in memory by
+//   price, against reading them again in that order, which is what a click did before —
+//   goal at 1 000 000: within 1 s.
+
+#include "BenchRatio.h"
+#include "StoredOffers.h"
+#include "data/CatalogItems.h"
+#include "data/CombinationCriteria.h"
+#include "data/ExchangeRateInfo.h"
+#include "database/DataBaseProvider.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <wx/init.h>
+
+using Dravnel::Bench::RatioReporter;
+using namespace Dravnel::Bench;
+
+namespace
+{
+
+constexpr size_t DESCRIPTION_BYTES = 1000;
+
+/// One database and provider per size, made at first use.
+struct Stored
+{
+    explicit Stored(size_t count) : offers(count, DESCRIPTION_BYTES), provider(wxString::FromUTF8(offers.File()))
+    {
+        provider.Create(wxString::FromUTF8(offers.Folder()) + "/");
+    }
+    StoredOffers offers;
+    DataBaseProvider provider;
+};
+
+Stored& At(size_t count)
+{
+    static std::map<size_t, std::unique_ptr<Stored>> made;
+    std::unique_ptr<Stored>& stored = made[count];
+    if (!stored)
+        stored = std::make_unique<Stored>(count);
+    return *stored;
+}
+
+std::unique_ptr<CatalogItems> EmptyList(CatalogItems::SORT_BY sortBy)
+{
+    CatalogItems shape;
+    shape.SetSortedBy(sortBy);
+    shape.SetSortedAscending(true);
+    shape.ClearAll();
+    return shape.MakeEmptyLike();
+}
+
+wxString PriceStatement(Stored& stored, CatalogItems& list)
+{
+    CombinationCriteria page(stored.offers.Page());
+    return stored.provider.GetShowCatalogItemsQuery(&page, &list);
+}
+
+void BM_ReadAside(benchmark::State& state)
+{
+    Stored& stored = At(static_cast<size_t>(state.range(0)));
+    size_t rows = 0;
+    for (auto _ : state)
+    {
+        std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_PRICE);
+        const wxString sql = PriceStatement(stored, *list);
+        if (!stored.provider.GetCatalogItemsShortAside(sql, list.get()))
+            state.SkipWithError("the statement failed");
+        list->SettleLookups();
+        rows = list->GetCount();
+        state.PauseTiming();
+        list.reset();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(rows);
+}
+
+void BM_BareStatement(benchmark::State& state)
+{
+    Stored& stored = At(static_cast<size_t>(state.range(0)));
+    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_PRICE);
+    const std::string sql(PriceStatement(stored, *list).utf8_str());
+    sqlite3* db = nullptr;
+    sqlite3_open(stored.offers.File().c_str(), &db);
+    sqlite3_exec(db, "PRAGMA cache_size = -16384; PRAGMA temp_store = 2;", nullptr, nullptr, nullptr);
+    sqlite3_int64 sum = 0;
+    for (auto _ : state)
+    {
+        sqlite3_stmt* stmt = nullptr;
+        sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr);
+        StepReadingEveryColumn(stmt, sum);
+        sqlite3_finalize(stmt);
+    }
+    benchmark::DoNotOptimize(sum);
+    sqlite3_close(db);
+}
+
+void BM_ShowReadRows(benchmark::State& state)
+{
+    Stored& stored = At(static_cast<size_t>(state.range(0)));
+    CatalogItems shown;
+    shown.SetSortedBy(CatalogItems::SORT_DATE);
+    shown.ClearAll();
+    for (auto _ : state)
+    {
+        std::unique_ptr<CatalogItems> read = EmptyList(CatalogItems::SORT_PRICE);
+        stored.provider.GetCatalogItemsShortAside(PriceStatement(stored, *read), read.get());
+        read->SettleLookups();
+        const auto start = std::chrono::steady_clock::now();
+        shown.SetSortedBy(CatalogItems::SORT_PRICE);
+        shown.SetSortedAscending(true);
+        shown.TakeRows(*read);
+        const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
+        state.SetIterationTime(taken.count());
+        // The old rows are freed on the reading thread in the program.
+        read.reset();
+    }
+}
+
+void BM_Resort(benchmark::State& state)
+{
+    Stored& stored = At(static_cast<size_t>(state.range(0)));
+    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_DATE);
+    CombinationCriteria page(stored.offers.Page());
+    stored.provider.ShowCatalogItems(&page, list.get());
+    bool ascending = true;
+    for (auto _ : state)
+    {
+        // Price up and down in turn: every click sorts.
+        list->Resort(CatalogItems::SORT_PRICE, ascending);
+        ascending = !ascending;
+    }
+    state.counters["rows"] = static_cast<double>(list->GetCount());
+}
+
+void BM_ReadAgain(benchmark::State& state)
+{
+    Stored& stored = At(static_cast<size_t>(state.range(0)));
+    CombinationCriteria page(stored.offers.Page());
+    for (auto _ : state)
+    {
+        CatalogItems list;
+        list.SetSortedBy(CatalogItems::SORT_PRICE);
+        list.ClearAll();
+        stored.provider.ShowCatalogItems(&page, &list);
+        state.PauseTiming();
+        list.ClearAll();
+        state.ResumeTiming();
+    }
+}
+
+void Sizes(benchmark::internal::Benchmark* benchmark)
+{
+    benchmark->ArgName("offers")->Arg(100000)->Arg(1000000)->Iterations(3)->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK(BM_BareStatement)->Apply(Sizes);
+BENCHMARK(BM_ReadAside)->Apply(Sizes)->UseRealTime();
+BENCHMARK(BM_ShowReadRows)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_ReadAgain)->Apply(Sizes)->UseRealTime();
+BENCHMARK(BM_Resort)->Apply(Sizes)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    wxInitializer wx;
+    ExchangeRateInfo::GetInstance();
+    RatioReporter reporter;
+    if (!Dravnel::Bench::RunBenchmarks(argc, argv, reporter))
+        return 1;
+    std::printf("load (1 min) at the end: ");
+    std::fflush(stdout);
+    std::system("cut -d' ' -f1 /proc/loadavg");
+    for (const char* size : {"100000", "1000000"})
+    {
+        const std::string arg = std::string("/offers:") + size + "/iterations:3";
+        const std::string what = std::string(" of ") + size + " offers";
+        const double aside = reporter.RealSeconds("BM_ReadAside" + arg + "/real_time");
+        const double bare = reporter.RealSeconds("BM_BareStatement" + arg);
+        RatioReporter::PrintRatio("rows of a page node ready" + what + " against the bare statement", aside, bare, 0.0);
+        std::printf("  rows ready in %.2f s (goal at 1 000 000: 2 s)\n", aside);
+        const double shown = reporter.RealSeconds("BM_ShowReadRows" + arg + "/manual_time");
+        std::printf("main thread's share when the rows%s are in: %.1f ms (goal: 200 ms)\n", what.c_str(), shown * 1e3);
+        const double resort = reporter.RealSeconds("BM_Resort" + arg + "/real_time");
+        const double again = reporter.RealSeconds("BM_ReadAgain" + arg + "/real_time");
+        RatioReporter::PrintRatio("price sort in memory" + what + " against reading them again", resort, again, 0.0);
+        std::printf("  sorted in %.2f s (goal at 1 000 000: 1 s)\n", resort);
+    }
+    return 0;
+}

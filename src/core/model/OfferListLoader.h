@@ -1,0 +1,73 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+#include <wx/string.h>
+
+namespace Dravnel::Core
+{
+
+class CatalogItems;
+class DataBaseProvider;
+
+/// Reads offer lists on a worker thread of its own, so that a list of a million offers does
+/// not hold the main thread for seconds: the caller builds the statement and an empty list of
+/// the same order on the main thread (`CatalogItems::MakeEmptyLike`), the worker runs the
+/// statement on the provider's reading connection and fills the list, and hands it to the
+/// caller's callback on the worker thread. A newer read supersedes an older one: the older
+/// one is interrupted, or never started, and its callback is not called. Lists whose rows
+/// nobody shows any more are freed on the same thread.
+///
+/// `Read`, `Dispose` and `GetLatest` are called from the main thread; the callback runs on
+/// the worker. The provider must outlive the loader, whose destructor stops the worker.
+class OfferListLoader
+{
+public:
+    /// Called on the worker with the ticket of the read, its list and whether the statement
+    /// ran to its end.
+    using Done = std::function<void(uint64_t ticket, std::unique_ptr<CatalogItems> rows, bool read)>;
+
+    explicit OfferListLoader(DataBaseProvider& provider);
+    ~OfferListLoader();
+    OfferListLoader(const OfferListLoader&) = delete;
+    OfferListLoader& operator=(const OfferListLoader&) = delete;
+
+    /// Reads the rows of `sql` into `rows` after any earlier read, which it supersedes.
+    /// Answers the read's ticket, larger than every earlier one.
+    uint64_t Read(const wxString& sql, std::unique_ptr<CatalogItems> rows, Done done);
+    /// Frees the list on the worker thread.
+    void Dispose(std::unique_ptr<CatalogItems> rows);
+    /// The ticket of the newest read asked for; 0 before the first.
+    uint64_t GetLatest() const;
+
+private:
+    struct Job
+    {
+        uint64_t ticket = 0;
+        wxString sql;
+        std::unique_ptr<CatalogItems> rows;
+        Done done;
+    };
+
+    void Run();
+
+    DataBaseProvider& m_provider;
+    mutable std::mutex m_lock;
+    std::condition_variable m_wake;
+    /// The newest read not started yet (an older one waiting is dropped for it).
+    std::unique_ptr<Job> m_pending;
+    std::vector<std::unique_ptr<CatalogItems>> m_disposals;
+    uint64_t m_latest = 0;
+    /// The ticket of the read the worker runs now; 0 between reads.
+    uint64_t m_running = 0;
+    bool m_stop = false;
+    /// Started last: it runs over every member above.
+    std::thread m_worker;
+};
+
+} // namespace Dravnel::Core
