@@ -283,26 +283,21 @@ private:
     }
 
     // Sums every column the row's boxes reach over the box's source rows once, then each
-    // box from its columns' sums; divided as the toolkit divides.
+    // box from its columns' sums; divided as the toolkit divides. A column's sum fits 32
+    // bits: a box is as high as the picture is high over the canvas, far below 2^24 rows
+    // for any picture that fits in memory.
     void BoxRow(int py, unsigned char* out)
     {
         const BoxSpan& rows = m_down[static_cast<size_t>(py)];
         const int firstColumn = m_across[static_cast<size_t>(m_x0)].first;
-        const unsigned char* top = Line(rows.first) + static_cast<size_t>(firstColumn) * 3;
-        const size_t stride = static_cast<size_t>(m_sourceWidth) * 3;
+        std::fill(m_sums.begin(), m_sums.end(), 0);
+        for (int j = rows.first; j <= rows.last; ++j)
+            AddRow(Line(j) + static_cast<size_t>(firstColumn) * 3);
         const int height = rows.last - rows.first + 1;
-        for (size_t k = 0; k < m_sums.size(); ++k)
-        {
-            uint64_t sum = 0;
-            const unsigned char* value = top + k;
-            for (int j = 0; j < height; ++j, value += stride)
-                sum += *value;
-            m_sums[k] = sum;
-        }
         for (int x = m_x0; x < m_x1; ++x, out += 3)
         {
             const BoxSpan& columns = m_across[static_cast<size_t>(x)];
-            const uint64_t* sum = &m_sums[static_cast<size_t>(columns.first - firstColumn) * 3];
+            const uint32_t* sum = &m_sums[static_cast<size_t>(columns.first - firstColumn) * 3];
             uint64_t red = 0;
             uint64_t green = 0;
             uint64_t blue = 0;
@@ -318,6 +313,31 @@ private:
             out[1] = static_cast<unsigned char>(static_cast<double>(green) / count);
             out[2] = static_cast<unsigned char>(static_cast<double>(blue) / count);
         }
+    }
+
+    void AddRow(const unsigned char* line)
+    {
+        uint32_t* sums = m_sums.data();
+        const size_t count = m_sums.size();
+        size_t k = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; k + 16 <= count; k += 16)
+        {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
+            const __m128i low = _mm_unpacklo_epi8(bytes, zero);
+            const __m128i high = _mm_unpackhi_epi8(bytes, zero);
+            const __m128i words[] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
+                                     _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
+            for (int part = 0; part < 4; ++part)
+            {
+                auto* at = reinterpret_cast<__m128i*>(sums + k + static_cast<size_t>(part) * 4);
+                _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), words[part]));
+            }
+        }
+#endif
+        for (; k < count; ++k)
+            sums[k] += line[k];
     }
 
     // Each output row mixes two source rows that were first mixed across; a source row is
@@ -375,7 +395,7 @@ private:
     int m_y = 0; // the next canvas row
     std::vector<BoxSpan> m_across;
     std::vector<BoxSpan> m_down;
-    std::vector<uint64_t> m_sums;
+    std::vector<uint32_t> m_sums; // the columns' sums over a box's rows
     std::vector<BilinearStep> m_steps;
     std::vector<BilinearStep> m_stepsDown;
     std::vector<double> m_line;  // the source row being mixed, as doubles
