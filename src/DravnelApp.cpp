@@ -3,6 +3,7 @@
 #include "DravnelTraits.h"
 #include "addinctrl/BackGroundPanel.h"
 #include "addinctrl/DravnelProgressDialog.h"
+#include "appextends/InstanceServer.h"
 #include "appextends/MacAppExtends.h"
 #include "appextends/SleepWatcher.h"
 #include "commands/CommandCreators.h"
@@ -16,7 +17,6 @@
 #include "configuration/UserConfig.h"
 #include "contracts/ProgramVersion.h"
 #include "core/InitProcess.h"
-#include "core/InstanceServer.h"
 #include "core/authent/SecretServiceAccountStore.h"
 #include "core/authentication/UserMessage.h"
 #include "core/model/ModelApp.h"
@@ -158,6 +158,9 @@ wxString SettingsPath(const wxString& logPath)
     return logPath + "rc" + wxFileName::GetPathSeparator() + "dravnel.config";
 }
 
+/// The terminal's log level as the environment asks for it.
+wxLogLevel TerminalLogLevel() { return Core::AppLog::TerminalLevel(wxGetenv(Core::AppLog::TerminalVariable)); }
+
 gboolean OnStopSignal(gpointer app)
 {
     static_cast<DravnelApp*>(app)->ShutDown();
@@ -219,7 +222,7 @@ DravnelApp::~DravnelApp()
     // of the end is logged into the file again.
     if (m_logFile.is_open())
     {
-        m_logStream = new Core::AppLog;
+        m_logStream = new Core::AppLog(nullptr, TerminalLogLevel());
         m_logStream->AttachFile(&m_logFile);
         delete wxLog::SetActiveTarget(m_logStream);
     }
@@ -437,9 +440,13 @@ bool DravnelApp::OnInit()
 {
     // Until the log file is open, lines go to the standard error stream (never to the
     // toolkit's message boxes) and are kept for the file. The toolkit replaces a target set
-    // before its own initialisation, so this is the first step here.
-    m_logStream = new Core::AppLog;
+    // before its own initialisation, so this is the first step here. The terminal gets only
+    // what needs the user unless every line is asked for.
+    m_logStream = new Core::AppLog(nullptr, TerminalLogLevel());
     delete wxLog::SetActiveTarget(m_logStream);
+    // The toolkit's stamp follows the locale ("%X"), which the interface language changes a
+    // moment later: one format for every line of a run.
+    wxLog::SetTimestamp("%H:%M:%S");
     m_installation = Core::ServiceInstallation::Read();
     // Every TLS peer is checked against the system's authorities and, when the installation
     // names one, a file of its own (the local stand-ins' test authority).
@@ -457,21 +464,35 @@ bool DravnelApp::OnInit()
     // 3. Restart switches.
     HandleRestartSwitches();
     // 4. One instance per user data folder.
-    const wxString socket = m_logPath + Core::InstanceServer::SocketName;
+    wxString noSocket;
+    const wxString socket = InstanceServer::SocketPath(Core::StandardPaths::GetInstance()->GetUserDataDir(),
+                                                       wxGetenv("XDG_RUNTIME_DIR"), noSocket);
     if (m_checker->IsAnotherRunning())
     {
         wxLogWarning(_("Another program instance is already running, aborting."));
-        if (Core::InstanceServer::AskToRaise(socket))
+        wxString reason = noSocket;
+        if (!socket.empty() && InstanceServer::AskToRaise(socket, reason))
             wxLogMessage("The running program's window was brought to the front.");
         else
-            wxLogWarning("The running program did not answer: its window could not be brought to the front.");
+        {
+            // Without a word the user would be left with no window at all.
+            wxLogWarning("The running program's window cannot be brought to the front: %s.", reason);
+            m_dialogs->ShowError(wxString::Format(_("The program already runs with this data folder, but its window "
+                                                    "cannot be brought to the front: %s."),
+                                                  reason),
+                                 "Dravnel");
+        }
         return false;
     }
     // 5. Log file; the process-wide tables before any worker exists.
     OpenLogFile();
     wxLogMessage("DRAVNEL %s starts with its data in \"%s\".", Core::programVersion, m_logPath);
-    m_instanceServer = std::make_unique<Core::InstanceServer>([this] { BringToFront(); });
-    m_instanceServer->Create(socket);
+    // The request is read on the server's thread; the window is raised on this one.
+    m_instanceServer = std::make_unique<InstanceServer>([this] { CallAfter([this] { BringToFront(); }); });
+    if (socket.empty())
+        wxLogWarning("A second start cannot bring this program to the front: %s.", noSocket);
+    else
+        m_instanceServer->Start(socket);
     Core::FavoriteHash::GetInstance();
     Core::SitePageDetector::GetInstance();
     // The engine makes each site's commands by type from this table.
@@ -555,6 +576,7 @@ bool DravnelApp::OnInit()
         SetTopWindow(m_initProcess->GetProgressDialog());
         return true;
     }
+    s_endedByUser = m_initProcess->IsEndedByUser();
     return false;
 }
 
@@ -701,6 +723,7 @@ void DravnelApp::OnAssertFailure(const wxChar* file, int line, const wxChar* fun
 }
 
 bool DravnelApp::s_shutDownAsked = false;
+bool DravnelApp::s_endedByUser = false;
 
 void DravnelApp::ShutDown()
 {

@@ -28,11 +28,12 @@ class wxSingleInstanceChecker;
 namespace Dravnel
 {
 
+class InstanceServer;
+
 namespace Core
 {
 class AppLog;
 class IAccountStore;
-class InstanceServer;
 class InitProcess;
 class ModelApp;
 } // namespace Core
@@ -137,6 +138,9 @@ public:
     /// Whether ShutDown was asked for (a signal, the update program, the user), also after the
     /// application object is gone: such an end is not a failure.
     static bool WasShutDownAsked() { return s_shutDownAsked; }
+    /// True when the user ended the start in a start-up dialog: an orderly end, like a
+    /// requested shut-down, whose status is 0.
+    static bool WasEndedByUser() { return s_endedByUser; }
     /// Ends the program and then runs the command; an empty command starts this program
     /// again with "/wait".
     void Restart(const wxString& command) override;
@@ -229,7 +233,7 @@ private:
     wxWeakRef<UI::MainFrame> m_mainFrame;
     std::unique_ptr<wxSingleInstanceChecker> m_checker;
     /// Serves a second start's request to come to the front; from the log file's opening on.
-    std::unique_ptr<Core::InstanceServer> m_instanceServer;
+    std::unique_ptr<InstanceServer> m_instanceServer;
     std::unique_ptr<Core::InitProcess> m_initProcess;
     wxTimer m_timer;
     Core::AppLog* m_logStream = nullptr; // the active log target once the log file is open
@@ -247,6 +251,7 @@ private:
     wxDialog* m_information = nullptr; // the open information dialog, on the stack of ShowInformation
     bool m_shuttingDown = false;
     static bool s_shutDownAsked;
+    static bool s_endedByUser;
     bool m_ownLoop = false;
 
     wxDECLARE_EVENT_TABLE();

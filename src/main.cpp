@@ -13,6 +13,7 @@ int main(int argc, char** argv)
     // Set here, before any thread exists: a umask change while threads create files is a race.
     ::umask(Dravnel::Core::PrivateFiles::ProcessUmask);
     const int result = wxEntry(argc, argv);
-    // A start ended on request (SIGINT, SIGTERM) is an orderly end, not a failed start.
-    return Dravnel::DravnelApp::WasShutDownAsked() ? 0 : result;
+    // A start ended on request (SIGINT, SIGTERM) or by the user's "Exit" in a start-up
+    // dialog is an orderly end, not a failed start.
+    return Dravnel::DravnelApp::WasShutDownAsked() || Dravnel::DravnelApp::WasEndedByUser() ? 0 : result;
 }

@@ -23,11 +23,16 @@
 #include <Poco/Process.h>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fstream>
 #include <functional>
 #include <gio/gio.h>
 #include <map>
+#include <set>
+#include <sstream>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <thread>
 #include <wx/button.h>
@@ -65,6 +70,9 @@ public:
         wxExecuteEnv env;
         wxGetEnvMap(&env.env);
         env.env["DRAVNEL_HOME"] = home;
+        // The tests follow the program by its routine lines, which the terminal only gets
+        // when asked for.
+        env.env["DRAVNEL_LOG"] = "all";
         for (const auto& [name, value] : environment)
             env.env[name] = value;
         m_pid = wxExecute(argv.data(), wxEXEC_ASYNC, this, &env);
@@ -190,6 +198,61 @@ TEST_F(DravnelAppTest, FirstStartRestoresTheSettingsAndAnOrderlyEndClearsTheCras
     EXPECT_FALSE(wxFileName::Exists(File(DravnelApp::LockName)));
 }
 
+// A demo session printed hundreds of routine lines into the terminal, and their time stamps
+// changed from "17:37:09" to "05:37:10 PM" once the interface language was set.
+TEST_F(DravnelAppTest, TheTerminalGetsWhatNeedsTheUserTheFileEverythingInOneTimeFormat)
+{
+    Program program(m_home.Path(), {}, {{"DRAVNEL_LOG", ""}, {"LC_ALL", "en_US.UTF-8"}});
+    ASSERT_TRUE(WaitFor(
+        [&] { return ReadBytes(File("dravnel.log")).find(DialogShown) != std::string::npos || program.ended; },
+        30000));
+    EXPECT_TRUE(program.Logged("Error: Cannot load program settings."));
+    EXPECT_TRUE(program.Logged("Warning: Settings file was fixed and restored to default."));
+    EXPECT_FALSE(program.Logged("starts with its data in"));
+    EXPECT_FALSE(program.Logged(DialogShown));
+    EXPECT_TRUE(EndInOrder(program));
+    EXPECT_FALSE(program.Logged("The program ends."));
+
+    const std::string log = ReadBytes(File("dravnel.log"));
+    EXPECT_NE(std::string::npos, log.find("starts with its data in"));
+    EXPECT_NE(std::string::npos, log.find("The program ends."));
+    std::istringstream lines(log);
+    std::string line;
+    size_t stamped = 0;
+    while (std::getline(lines, line))
+    {
+        // A line may go on over several lines of the file; its first one carries the stamp.
+        if (line.size() < 10 || line[2] != ':' || line[5] != ':' || line[8] != ':')
+            continue;
+        ++stamped;
+        EXPECT_EQ(' ', line[9]) << line;
+        EXPECT_LT(std::stoi(line.substr(0, 2)), 24) << line;
+    }
+    EXPECT_GE(stamped, 5u);
+    EXPECT_EQ(std::string::npos, log.find(" PM: ")) << log;
+    EXPECT_EQ(std::string::npos, log.find(" AM: ")) << log;
+}
+
+// "Exit" in a start-up dialog is the user's own end of the program: it ended with status
+// 255, which scripts/run reports as a failure.
+TEST_F(DravnelAppTest, ExitInAStartUpDialogEndsInOrder)
+{
+    std::unique_ptr<Program> program = StartWaiting();
+    ASSERT_TRUE(program->Logged(DialogShown));
+    // The dialog stands in the middle of the screen with the keyboard on its first button,
+    // "Off-Line Mode"; "Exit" is the third.
+    const wxSize screen = wxGetDisplaySize();
+    m_simulator.MouseMove(screen.x / 2, screen.y / 2);
+    Pump();
+    m_simulator.Char(WXK_TAB);
+    m_simulator.Char(WXK_TAB);
+    m_simulator.Char(WXK_SPACE);
+    ASSERT_TRUE(WaitFor([&] { return program->ended; }, 30000));
+    EXPECT_NE(std::string::npos, ReadBytes(File("dravnel.log")).find("The server-failure dialog ended with 5006."));
+    EXPECT_EQ(0, program->code);
+    EXPECT_FALSE(CrashMark()) << "no crash report is offered at the next start";
+}
+
 TEST_F(DravnelAppTest, SecondInstanceEndsAndLeavesTheFirstAlone)
 {
     std::unique_ptr<Program> first = StartWaiting();
@@ -288,6 +351,153 @@ TEST_F(DravnelAppTest, SecondStartBringsTheFirstToTheFront)
     EXPECT_TRUE(EndInOrder(*first));
     // The socket goes with the program.
     EXPECT_FALSE(wxFileName::Exists(File("instance.socket")));
+}
+
+/// A client of the instance socket at `path` that sent `bytes` and holds the connection
+/// open; -1 when it could not connect.
+int HoldConnection(const wxString& path, const std::string& bytes)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, path.fn_str(), sizeof address.sun_path - 1);
+    if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) != static_cast<ssize_t>(bytes.size()))
+    {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// The toolkit's IPC read the instance socket on the main thread and trusted the lengths in a
+// message: five bytes froze the window while the program reserved gigabytes, and half a
+// message held off SIGTERM for ten minutes.
+TEST_F(DravnelAppTest, ForeignAndHalfMessagesOnTheInstanceSocketHoldNeitherTheWindowNorTheEnd)
+{
+    std::unique_ptr<Program> first = StartWaiting();
+    ASSERT_TRUE(first->Logged(DialogShown));
+    const std::vector<std::string> messages{
+        // The toolkit's "connect" with a topic of 4 GiB.
+        std::string("\x0a\xf0\xff\xff\xff", 5),
+        // Half of the toolkit's "connect" to the topic "IPC RAISE".
+        std::string("\x0a\x09\x00\x00\x00IPC", 8),
+        // Half of this program's request.
+        "rai",
+    };
+    std::vector<int> held;
+    for (const std::string& message : messages)
+    {
+        held.push_back(HoldConnection(File("instance.socket"), message));
+        ASSERT_GE(held.back(), 0);
+    }
+    // A second start is still answered while they hold their connections.
+    Program second(m_home.Path(), {});
+    ASSERT_TRUE(WaitFor([&] { return second.ended; }, 30000));
+    EXPECT_TRUE(second.Logged("The running program's window was brought to the front."));
+
+    // So is a signal to end.
+    held.push_back(HoldConnection(File("instance.socket"), std::string("\x0a\x09", 2)));
+    EXPECT_TRUE(EndInOrder(*first));
+    for (const int fd : held)
+        ::close(fd);
+}
+
+// A second start against a program that did not answer waited ten minutes, with no window.
+TEST_F(DravnelAppTest, SecondStartGivesUpOnAFrozenFirstWithinSecondsAndSaysSo)
+{
+    std::unique_ptr<Program> first = StartWaiting();
+    ASSERT_TRUE(first->Logged(DialogShown));
+    first->Signal(SIGSTOP);
+    Program second(m_home.Path(), {});
+    EXPECT_TRUE(WaitFor([&] { return second.Logged("window cannot be brought to the front") || second.ended; }, 30000));
+    EXPECT_TRUE(second.Logged("the running program did not answer within"));
+    // The second start now shows the same as a message; it is not answered here.
+    second.Signal(SIGKILL);
+    first->Signal(SIGCONT);
+    EXPECT_TRUE(EndInOrder(*first));
+}
+
+/// The paths of the listening local sockets of process `pid`, as the kernel lists them (an
+/// abstract name starts with "@").
+std::vector<std::string> ListeningSockets(long pid)
+{
+    std::set<std::string> inodes;
+    wxDir fds(wxString::Format("/proc/%ld/fd", pid));
+    wxString name;
+    for (bool more = fds.GetFirst(&name); more; more = fds.GetNext(&name))
+    {
+        char target[256];
+        const ssize_t length =
+            ::readlink(wxString::Format("/proc/%ld/fd/%s", pid, name).fn_str(), target, sizeof target - 1);
+        const std::string link(target, length > 0 ? static_cast<size_t>(length) : 0);
+        if (link.rfind("socket:[", 0) == 0)
+            inodes.insert(link.substr(8, link.size() - 9));
+    }
+    std::vector<std::string> paths;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line))
+    {
+        std::istringstream fields(line);
+        std::string slot, references, protocol, flags, type, state, inode, path;
+        fields >> slot >> references >> protocol >> flags >> type >> state >> inode;
+        std::getline(fields, path);
+        // Flag 00010000: the socket listens.
+        if (inodes.count(inode) && flags == "00010000")
+            paths.push_back(path.empty() ? path : path.substr(1));
+    }
+    return paths;
+}
+
+// With a data folder deep enough, the socket's path did not fit into a socket address and the
+// toolkit listened on an abstract name, which any user could reach.
+TEST_F(DravnelAppTest, DeepDataFolderKeepsTheInstanceSocketWhereOnlyTheUserReachesIt)
+{
+    const wxString home = m_home.File(wxString('d', 120));
+    ASSERT_TRUE(wxFileName::Mkdir(home, 0700));
+    TempDir runtime;
+    ASSERT_EQ(0, ::chmod(runtime.Path().fn_str(), 0700));
+    struct Case
+    {
+        const char* name;
+        wxString runtimeDir;
+        bool raises;
+    };
+    const std::vector<Case> cases{
+        {"in the runtime folder", runtime.Path(), true},
+        {"without a runtime folder", "", false},
+    };
+    for (const Case& c : cases)
+    {
+        Program first(home, {}, {{"XDG_RUNTIME_DIR", c.runtimeDir}});
+        ASSERT_TRUE(WaitFor([&] { return first.Logged(DialogShown) || first.ended; }, 30000)) << c.name;
+        const std::vector<std::string> listening = ListeningSockets(first.Pid());
+        for (const std::string& path : listening)
+            EXPECT_NE('@', path.empty() ? '@' : path[0]) << c.name << ": \"" << path << "\"";
+        if (c.raises)
+        {
+            ASSERT_EQ(1u, listening.size()) << c.name;
+            EXPECT_EQ(runtime.Path(), wxFileName(wxString(listening[0].c_str(), wxConvFile)).GetPath()) << c.name;
+            EXPECT_EQ(0600u, Rights(wxString(listening[0].c_str(), wxConvFile))) << c.name;
+        }
+        else
+        {
+            EXPECT_TRUE(listening.empty()) << c.name;
+            EXPECT_TRUE(first.Logged("A second start cannot bring this program to the front")) << c.name;
+            EXPECT_TRUE(first.Logged("XDG_RUNTIME_DIR")) << c.name;
+        }
+        Program second(home, {}, {{"XDG_RUNTIME_DIR", c.runtimeDir}});
+        EXPECT_TRUE(
+            WaitFor([&] { return second.ended || second.Logged("window cannot be brought to the front"); }, 30000))
+            << c.name;
+        EXPECT_EQ(c.raises, second.Logged("The running program's window was brought to the front.")) << c.name;
+        if (!second.ended)
+            second.Signal(SIGKILL);
+        EXPECT_TRUE(EndInOrder(first)) << c.name;
+        EXPECT_TRUE(runtime.Path().empty() || !wxDir(runtime.Path()).HasFiles()) << c.name << ": the socket stays";
+    }
 }
 
 /// A desktop keyring of the test's own: a message bus on a socket in a temporary folder and a

@@ -19,7 +19,16 @@ IDockIconHost* g_host = nullptr; // not owned
 
 LoginItems ThisProgramsItems()
 {
-    return LoginItems(MacAppExtends::AutostartFolder(), wxStandardPaths::Get().GetExecutablePath());
+    // The data folder the program was started on, as the program finds it, absolute: the
+    // entry starts it there again.
+    wxString dataFolder;
+    if (wxGetEnv("DRAVNEL_HOME", &dataFolder) && !dataFolder.empty())
+    {
+        wxFileName folder = wxFileName::DirName(dataFolder);
+        folder.MakeAbsolute();
+        dataFolder = folder.GetPath();
+    }
+    return LoginItems(MacAppExtends::AutostartFolder(), wxStandardPaths::Get().GetExecutablePath(), dataFolder);
 }
 
 } // namespace

@@ -20,6 +20,7 @@
 #include <memory>
 #include <wx/filename.h>
 #include <wx/log.h>
+#include <wx/tokenzr.h>
 #include <wx/utils.h>
 
 namespace Dravnel::Core
@@ -108,15 +109,26 @@ bool DownloadFileCommand::OnExecuting()
     {
         EnsureThreadResults(static_cast<size_t>(m_fileNumbers));
         StartFiles(m_fileNumbers);
+        if (ReadDetailPageAgain())
+            return true;
     }
 
     // All photos of a single offer were fetched: the offer is done with them, and its one
-    // refresh is this one (the end of the workflow changes nothing more for it).
+    // refresh is this one (the end of the workflow changes nothing more for it). When some
+    // did not come, it keeps the addresses of those, each in its place among the photos
+    // still to fetch, and is opened for them again.
     const bool allPhotos = offers == 1 && (Offer(0)->GetProgressStateId() & ProgressAllPhotos);
     if (allPhotos)
     {
-        Offer(0)->SetProgressStateId(ProgressAllPhotos);
-        UpdateCatalog(Offer(0), 0);
+        CatalogItem* offer = Offer(0);
+        if ((offer->GetProgressStateId() & ProgressUnfinished) != 0)
+        {
+            offer->SetBigImagesUrls(FailedPhotoAddresses(offer->GetBigImagesUrls()));
+            offer->SetProgressStateId(ProgressDetailRead);
+        }
+        else
+            offer->SetProgressStateId(ProgressAllPhotos);
+        UpdateCatalog(offer, 0);
     }
     if (IsLastCommand() && !allPhotos)
         for (size_t j = 0; j < offers; ++j)
@@ -137,6 +149,70 @@ bool DownloadFileCommand::OnExecuting()
     return true;
 }
 
+bool DownloadFileCommand::ReadDetailPageAgain()
+{
+    WorkflowContext* context = GetContext();
+    ArrayCatalogs& offers = GetResult()->GetOutputData();
+    if (!context || offers.GetCount() != 1 || IsStopped() || !HasPreviousCommand(COMMAND_TYPE_INITIAL))
+        return false;
+    CatalogItem* offer = offers[0];
+    if (!context->GetPhotosToFetch().empty())
+    {
+        // The detail page was read again for the photos that failed: their fresh addresses
+        // are the offer's photos still to fetch, which the session command hands on.
+        context->SetPhotosToFetch({});
+    }
+    else
+    {
+        if (!context->IsStoredPhotoAddress() || context->IsDetailReadAgain() ||
+            (offer->GetProgressStateId() & ProgressUnfinished) == 0)
+            return false;
+        // The site may have moved its photos since their addresses were read (a kill in
+        // between, a restart days later): the offer's detail page is read again for fresh
+        // ones, once in a run. Stored meanwhile as it is to be picked up should the run end
+        // before: an offer without its first photo as one whose detail page is to be read,
+        // an offer with photos as one with those that failed still to fetch.
+        wxLogWarning("A stored photo address of offer %zu does not answer: its detail page is read again",
+                     offer->GetId());
+        context->SetDetailReadAgain();
+        if ((offer->GetProgressStateId() & ProgressAllPhotos) != 0)
+        {
+            std::vector<size_t> positions;
+            const ArrayResultData& results = GetResult()->GetThreadResults();
+            for (size_t i = 0; i < results.GetCount(); ++i)
+                if (results[i]->GetResult() == ResultData::RESULT_ERROR)
+                    positions.push_back(i + 1);
+            context->SetPhotosToFetch(positions);
+            offer->SetBigImagesUrls(FailedPhotoAddresses(offer->GetBigImagesUrls()));
+            offer->SetProgressStateId(ProgressDetailRead);
+        }
+        else
+            offer->SetProgressStateId(ProgressCatalogRead);
+        UpdateCatalog(offer, 0);
+        StoreImages();
+        offer->SetProgressStateId(ProgressCatalogRead);
+    }
+    // The failed files' results are dealt with here; the next run of the command starts clean.
+    CollectResults();
+    context->SetStoredPhotoAddress(false);
+    offer->SetProgressStateId(offer->GetProgressStateId() | ProgressInWorkflow);
+    offers.RemoveAt(0);
+    context->SetCatalog(std::unique_ptr<CatalogItem>(offer));
+    SetResultOk(COMMAND_TYPE_INITIAL, false);
+    return true;
+}
+
+wxString DownloadFileCommand::FailedPhotoAddresses(const wxString& addresses)
+{
+    // File i of an offer's photos is its address i: the photos that came leave an empty piece.
+    wxArrayString pieces = wxStringTokenize(addresses, ";", wxTOKEN_RET_EMPTY);
+    const ArrayResultData& results = GetResult()->GetThreadResults();
+    for (size_t i = 0; i < pieces.GetCount(); ++i)
+        if (i >= results.GetCount() || results[i]->GetResult() != ResultData::RESULT_ERROR)
+            pieces[i].clear();
+    return wxJoin(pieces, ';', 0);
+}
+
 bool DownloadFileCommand::OnExecuted(bool ok)
 {
     if (ok)
@@ -154,7 +230,9 @@ void DownloadFileCommand::StartFiles(uint64_t files)
     for (uint64_t i = 0; i < files && !IsStopped(); ++i)
     {
         const int file = static_cast<int>(i);
-        const ClassValue* url = GetVariableValue(file, "DownloadFileUrl_%d");
+        // The offer of a slot without a detail page (an expired one) has no photo address.
+        const ClassValue* url =
+            HasVariable(file, "DownloadFileUrl_%d") ? GetVariableValue(file, "DownloadFileUrl_%d") : nullptr;
         if (!url)
             continue;
         // Files past the last offer belong to the last offer that had one: a single offer

@@ -55,6 +55,14 @@ private:
     void StartFiles(uint64_t files);
     /// Runs the joined image SQL and drops the temporary picture copies once it is stored.
     void StoreImages();
+    /// After a refresh's photo failed at the address stored with its offer: the offer is
+    /// stored as it is to be picked up again and handed back to the session command, which
+    /// reads its detail page for fresh addresses; after that reading, the photos that failed
+    /// are handed back to it with their fresh addresses. True when that is the next step.
+    bool ReadDetailPageAgain();
+    /// The offer's photo addresses, as handed to the files, with those whose file came
+    /// emptied: what is left to fetch, each in its place.
+    wxString FailedPhotoAddresses(const wxString& addresses);
     /// The next command after a successful run.
     void ChooseNext();
     int ConstInt(const wxString& name, int fallback) const;

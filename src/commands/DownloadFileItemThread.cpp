@@ -20,6 +20,7 @@
 #include <Poco/Net/HTTPRequest.h>
 #include <Poco/Net/HTTPResponse.h>
 #include <Poco/Net/NetException.h>
+#include <Poco/String.h>
 #include <Poco/URI.h>
 #include <algorithm>
 #include <chrono>
@@ -70,6 +71,20 @@ size_t CopyBody(std::istream& body, const wxString& file, const wxString& url)
     return written;
 }
 
+/// Whether the address is on the host of the session's start address.
+bool SameHost(const Poco::URI& address, const wxString& startUrl)
+{
+    try
+    {
+        return !startUrl.empty() &&
+               Poco::icompare(address.getHost(), Poco::URI(std::string(startUrl.utf8_str())).getHost()) == 0;
+    }
+    catch (const Poco::Exception&)
+    {
+        return false;
+    }
+}
+
 /// A reading of the monotonic clock, as the name of a download file.
 wxString ClockName()
 {
@@ -95,6 +110,7 @@ void DownloadFileItemThread::Execute()
     int tries = 0;
     int exceptions = 0;
     bool stopped = false;
+    m_renewed = false;
     for (;;)
     {
         if (command.IsStopped())
@@ -148,10 +164,23 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& curre
         InitRequest(request, command.m_userAgent, settings);
         const std::string target = uri.getPathAndQuery();
         request.setURI(target.empty() ? std::string("/") : target);
+        // A file goes out without the session's cookies, unless the site refused it for its
+        // session; then only to the site's own host.
+        Poco::Net::NameValueCollection cookies = m_input->cookies;
+        unsigned renewals = 0;
+        wxString startUrl;
+        {
+            wxCriticalSectionLocker locker(command.m_session->GetLock());
+            renewals = command.m_session->GetRenewals();
+            startUrl = command.m_session->GetStartUrl();
+            if (m_renewed && SameHost(uri, startUrl))
+                for (const auto& [name, value] : command.m_session->GetCookies())
+                    if (!value.empty())
+                        cookies.set(name, value);
+        }
 
         deadline.Start();
-        std::istream& body =
-            ReceiveResponse(*session, request, response, m_input->parameters, m_input->cookies, tries != 0);
+        std::istream& body = ReceiveResponse(*session, request, response, m_input->parameters, cookies, tries != 0);
         const std::streamsize announced = response.getContentLength();
         command.UpdateProgressSpeed(announced > 0 ? static_cast<int>(std::min<std::streamsize>(announced, INT32_MAX))
                                                   : 0);
@@ -164,6 +193,17 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& curre
             // scheme, host and port.
             Poco::URI next(uri);
             next.resolve(response.get("Location"));
+            // The site sends a file whose session it no longer knows to its start page.
+            if (current != startUrl && IsSessionStart(next, startUrl))
+            {
+                if (RenewSession(status, renewals, current))
+                    return PASS_AGAIN;
+                MarkFailed();
+                wxLogError("DownloadFileItemThread the site ended the new session too at '%s'", current);
+                command.SetThreadResultError(index,
+                                             wxString::Format("The site does not keep the session for '%s'", current));
+                return PASS_END;
+            }
             current = wxString::FromUTF8(next.toString());
             ++tries;
         }
@@ -182,6 +222,10 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& curre
             command.SetThreadResultError(index, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND, wxString());
             return PASS_END;
         }
+        else if ((status == Poco::Net::HTTPResponse::HTTP_UNAUTHORIZED ||
+                  status == Poco::Net::HTTPResponse::HTTP_FORBIDDEN) &&
+                 !startUrl.empty() && RenewSession(status, renewals, current))
+            return PASS_AGAIN;
         else if (status == Poco::Net::HTTPResponse::HTTP_BAD_REQUEST)
         {
             MarkFailed();
@@ -315,6 +359,20 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::TakeBody(std::istrea
     }
     command.SetThreadResultOk(index);
     return PASS_END;
+}
+
+bool DownloadFileItemThread::RenewSession(int status, unsigned renewals, const wxString& url)
+{
+    if (m_renewed)
+        return false;
+    DownloadFileCommand& command = *m_command;
+    wxLogWarning("DownloadFileItemThread the site refused '%s' (status %d) as in an expired session: it is renewed "
+                 "and the file asked again",
+                 url, status);
+    m_renewed = true;
+    RenewSiteSession(*command.m_session, command.m_networkSettings, command.m_userAgent, command.GetParserScript(),
+                     renewals);
+    return true;
 }
 
 void DownloadFileItemThread::MarkFailed()

@@ -46,12 +46,18 @@ private:
     void MarkFailed();
     /// Counts a time-out; true while it may be repeated, else the file's error.
     bool TimedOut(const wxString& text, const wxString& url, int& exceptions);
+    /// A refusal of the file (`status`) that speaks of the session, in a session the site
+    /// opened: true, with the session renewed (unless another worker did since `renewals`),
+    /// when the file is to be asked once more, in the session; false when it was before.
+    bool RenewSession(int status, unsigned renewals, const wxString& url);
 
     DownloadFileCommand* m_command = nullptr; // not owned
     std::unique_ptr<InputParam> m_input;
     CatalogItem* m_offer = nullptr; // not owned: the command's offer list holds it
     /// The download file of the current pass; removed when the pass leaves it behind.
     wxString m_file;
+    /// The file's task renewed the session: its requests go out with the session's cookies.
+    bool m_renewed = false;
 };
 
 } // namespace Dravnel::Core

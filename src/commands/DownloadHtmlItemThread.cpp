@@ -211,7 +211,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                 // The site sends a page whose session it no longer knows to its start page,
                 // which would be read as the page: the session is renewed and the page
                 // asked again, as it was asked first; a second time the page fails.
-                if (current != startUrl && IsStartAddress(next, startUrl))
+                if (current != startUrl && IsSessionStart(next, startUrl))
                 {
                     if (renewed)
                     {
@@ -223,7 +223,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                     wxLogWarning("DownloadHtmlItemThread the session expired at '%s': it is renewed", current);
                     session.reset();
                     renewed = true;
-                    RenewSession(settings, renewals);
+                    RenewSiteSession(siteSession, settings, command.m_userAgent, command.GetParserScript(), renewals);
                     continue;
                 }
                 current = wxString::FromUTF8(next.toString());
@@ -271,8 +271,13 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                     if (type != CommandEnums::USER_MESSAGE_VALID)
                     {
                         command.SetThreadResultError(index, type, wxString());
-                        wxLogError("DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
-                                   wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
+                        // A page that says the offer expired, or that nothing matches, is the
+                        // site's ordinary answer, not an error.
+                        const wxLogLevel logLevel =
+                            type <= CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ? wxLOG_Message : wxLOG_Error;
+                        wxLogGeneric(logLevel,
+                                     "DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
+                                     wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
                         return Fail();
                     }
                     if (level < m_deepLevel && !m_input->nextPage)
@@ -421,79 +426,6 @@ bool DownloadHtmlItemThread::Fail()
     if (offer)
         m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
     return false;
-}
-
-bool DownloadHtmlItemThread::IsStartAddress(const Poco::URI& address, const wxString& startUrl)
-{
-    if (startUrl.empty())
-        return false;
-    try
-    {
-        const Poco::URI start(std::string(startUrl.utf8_str()));
-        const auto path = [](const Poco::URI& uri) { return uri.getPath().empty() ? std::string("/") : uri.getPath(); };
-        return Poco::icompare(address.getScheme(), start.getScheme()) == 0 &&
-               Poco::icompare(address.getHost(), start.getHost()) == 0 && address.getPort() == start.getPort() &&
-               path(address) == path(start);
-    }
-    catch (const Poco::Exception&)
-    {
-        return false;
-    }
-}
-
-bool DownloadHtmlItemThread::RenewSession(const NetworkSettings* settings, unsigned renewals)
-{
-    Session& siteSession = *m_command->m_session;
-    wxMutexLocker renewing(siteSession.GetRenewalLock());
-    wxString address;
-    ProxyData* proxy = nullptr;
-    {
-        wxCriticalSectionLocker locker(siteSession.GetLock());
-        // Another worker renewed it while this one waited: its session is the new one.
-        if (siteSession.GetRenewals() != renewals)
-            return true;
-        address = siteSession.GetStartUrl();
-        proxy = siteSession.GetProxy();
-    }
-    try
-    {
-        const Poco::URI uri(std::string(address.utf8_str()));
-        RequestDeadline deadline;
-        deadline.SetTimeout(Poco::Timespan(SessionTimeoutSeconds(settings), 0));
-        const std::unique_ptr<Poco::Net::HTTPClientSession> client = CreateDeadlineSession(uri, deadline);
-        if (!client)
-        {
-            wxLogError("DownloadHtmlItemThread can't open the start address '%s'", address);
-            return false;
-        }
-        InitSession(uri, *client, settings);
-        if (proxy)
-        {
-            client->setProxy(ToLocaleBytes(proxy->GetHost()), static_cast<Poco::UInt16>(proxy->GetPort()));
-            client->setProxyCredentials(ToLocaleBytes(proxy->GetLogin()), ToLocaleBytes(proxy->GetPassword()));
-        }
-        Poco::Net::HTTPRequest request;
-        InitRequest(request, m_command->m_userAgent, settings);
-        request.setMethod(Poco::Net::HTTPRequest::HTTP_GET);
-        const std::string target = uri.getPathAndQuery();
-        request.setURI(target.empty() ? std::string("/") : target);
-        deadline.Start();
-        client->sendRequest(request);
-        Poco::Net::HTTPResponse response;
-        client->receiveResponse(response);
-        FillSession(response, m_command->GetParserScript(), &siteSession, true);
-    }
-    catch (const Poco::Exception& e)
-    {
-        wxLogError("DownloadHtmlItemThread can't renew the session at '%s': %s", address,
-                   wxString::FromUTF8(e.displayText()));
-        return false;
-    }
-    wxCriticalSectionLocker locker(siteSession.GetLock());
-    siteSession.CountRenewal();
-    siteSession.SetExpired(false);
-    siteSession.SetStartTime(wxDateTime::Now());
-    return true;
 }
 
 wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) const

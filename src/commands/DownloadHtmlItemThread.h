@@ -7,11 +7,6 @@
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
-namespace Poco
-{
-class URI;
-}
-
 namespace Dravnel::Core
 {
 
@@ -50,13 +45,6 @@ private:
     bool TimedOut(const wxString& text, const wxString& url, int& exceptions);
     /// The end of a failed download: a detail page's offer is marked to be read again.
     bool Fail();
-    /// Whether the address is the session's start address, where the site sends a page
-    /// request whose session it no longer knows.
-    static bool IsStartAddress(const Poco::URI& address, const wxString& startUrl);
-    /// Opens a new session at the site's start address, as the initial command does, unless
-    /// another worker did since `renewals` was read; false, logged, when the site could not
-    /// be asked.
-    bool RenewSession(const NetworkSettings* settings, unsigned renewals);
 
     DownloadHtmlCommand* m_command = nullptr; // not owned
     std::unique_ptr<InParam> m_input;

@@ -32,6 +32,7 @@
 #include "factory/workflows/SharedData.h"
 #include "factory/workflows/WorkflowContext.h"
 
+#include <algorithm>
 #include <iterator>
 #include <memory>
 #include <wx/filename.h>
@@ -277,30 +278,41 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
         }
         // Kept absolute, as the photos: the detail page is fetched later, without this page.
         item->SetDetailUrls(ResolveAddress(walk.pageUrl, value));
-        const int n = static_cast<int>(walk.offers.size());
-        if (!walk.detailParameters->IsEmpty())
+        if (!OfferTextLimit::FitsAddress(item->GetDetailUrls(), "detail address"))
         {
-            if (!FirstResult(walk.detailParameters, text, value))
+            drop(item, key);
+            continue;
+        }
+        wxString parameters;
+        if (!walk.detailParameters->IsEmpty() && !FirstResult(walk.detailParameters, text, parameters))
+        {
+            drop(item, key);
+            continue;
+        }
+        const bool photos = !context || !context->IsDisableDownloadImages();
+        wxString photo;
+        if (photos && !walk.images->IsEmpty())
+        {
+            if (FirstResult(walk.images, text, value))
+                photo = ResolveAddress(walk.pageUrl, value);
+            if (!OfferTextLimit::FitsAddress(photo, "photo address"))
             {
                 drop(item, key);
                 continue;
             }
-            if (!value.empty())
-                SetOutputValue(wxString::Format("DownloadPostParameters_%d", n), new ClassValue(value));
         }
+        // Written once the offer is kept: the next offer takes its place otherwise.
+        const int n = static_cast<int>(walk.offers.size());
+        if (!parameters.empty())
+            SetOutputValue(wxString::Format("DownloadPostParameters_%d", n), new ClassValue(parameters));
         if (!walk.sold->IsEmpty() && FirstResult(walk.sold, text, value))
             item->SetStateId(static_cast<CatalogItem::CatalogCommerceState>(LeadingInteger(value)));
         if (!walk.published->IsEmpty() && FirstResult(walk.published, text, value))
             item->SetDateCreated(GetLocalTime(timeZone, value));
-        if (!context || !context->IsDisableDownloadImages())
+        if (photos)
         {
             if (!walk.images->IsEmpty())
-            {
-                if (!FirstResult(walk.images, text, value))
-                    value.clear();
-                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n),
-                               new ClassValue(ResolveAddress(walk.pageUrl, value)));
-            }
+                SetOutputValue(wxString::Format("DownloadFileUrl_%d", n), new ClassValue(photo));
             item->SetProgressStateId(item->GetProgressStateId() | ProgressCatalogRead);
         }
         else
@@ -337,6 +349,7 @@ bool ExtractCatalogTextDataCommand::StoreOffers(PageWalk& walk)
             if (walk.hash && walk.page && !walk.keys[i].empty())
                 walk.hash->ConfirmKey(walk.page->GetId(), walk.keys[i], walk.offers[i]->GetId());
             ids.Add(walk.offers[i]->GetId());
+            m_walkNewest = std::max<uint64_t>(m_walkNewest, walk.offers[i]->GetId());
         }
         walk.keys.clear();
         if (walk.counters)
@@ -445,7 +458,12 @@ void ExtractCatalogTextDataCommand::MarkWholeWalk()
     // next walk too; with another run's offers among them only those stored before it began.
     const uint64_t newest = hash->GetNewestId();
     const uint64_t mark = newest >= m_walkStart && newest - m_walkStart == m_walkStored ? newest : m_walkStart;
-    hash->GetWalkMarks().Set(criteria->GetId(), mark);
+    // The mark holds for a database that still has every offer stored up to now (those of
+    // this walk included) as it was: it is anchored to the newest of them.
+    const uint64_t anchor = std::max({mark, newest, m_walkNewest});
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    hash->GetWalkMarks().Set(criteria->GetId(), mark, anchor,
+                             database && anchor > 0 ? database->GetOfferIdentity(anchor) : std::string());
 }
 
 wxString ExtractCatalogTextDataCommand::FindNextPage(const wxString& pageText)

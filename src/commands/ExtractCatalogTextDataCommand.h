@@ -89,10 +89,11 @@ private:
     void SetGlobal(const wxString& name, const ClassValue& value);
 
     /// The run's walk over the catalog pages (the command lives as long as its run): the
-    /// newest stored offer when it began, and the offers it stored.
+    /// newest stored offer when it began, the offers it stored and the newest of them.
     bool m_walkBegun = false;
     uint64_t m_walkStart = 0;
     size_t m_walkStored = 0;
+    uint64_t m_walkNewest = 0;
 };
 
 /// `in` with every "&amp;" replaced by "&".

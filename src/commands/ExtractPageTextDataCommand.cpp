@@ -54,7 +54,10 @@ bool ExtractPageTextDataCommand::OnExecuting()
 
     for (int slot = 0; slot < count && !IsStopped(); ++slot)
     {
-        const ClassValue* page = GetVariableValue(slot, "PageContent_%d");
+        // A slot whose page could not be read (an expired offer) has none: it is skipped, as
+        // the download already said why.
+        const ClassValue* page =
+            HasVariable(slot, "PageContent_%d") ? GetVariableValue(slot, "PageContent_%d") : nullptr;
         if (!page)
             continue;
         if (static_cast<size_t>(slot) >= GetResult()->GetOutputData().GetCount())

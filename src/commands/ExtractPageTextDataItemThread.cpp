@@ -32,11 +32,16 @@
 #include "factory/workflows/WorkflowContext.h"
 #include "wxpoco/wxHTTPClient.h"
 
+#include <Poco/Exception.h>
+#include <Poco/Net/HTTPResponse.h>
+#include <Poco/URI.h>
+#include <algorithm>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/log.h>
+#include <wx/tokenzr.h>
 
 namespace Dravnel::Core
 {
@@ -69,15 +74,39 @@ CatalogItem* Unparsed(CatalogItem* offer)
 }
 
 /// Whether the catalog's value of a parameter and the detail page's agree: the same listed
-/// value (both none for free text) with the same text.
+/// value (both none for free text) with the same text. A free text is compared in the form
+/// the offer keeps (a known value read from the stored offer is in that form already).
 bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParameter& found, wxString& knownText,
                wxString& foundText)
 {
     const ParameterValue* a = known.GetValue();
     const ParameterValue* b = found.GetValue();
-    knownText = a && b ? a->GetText() : known.GetString();
-    foundText = a && b ? b->GetText() : found.GetString();
+    knownText = a && b ? a->GetText() : CatalogItem::OwnText(known, known.GetString());
+    foundText = a && b ? b->GetText() : CatalogItem::OwnText(found, found.GetString());
     return a == b && knownText == foundText;
+}
+
+/// Whether a picture's answer speaks of the session: refused (401, 403), or sent to the
+/// site's start page, in a session the site opened.
+bool RefusedForSession(const wxString& address, int status, const std::string& location, const wxString& startUrl)
+{
+    if (startUrl.empty())
+        return false;
+    if (status == Poco::Net::HTTPResponse::HTTP_UNAUTHORIZED || status == Poco::Net::HTTPResponse::HTTP_FORBIDDEN)
+        return true;
+    if (status != Poco::Net::HTTPResponse::HTTP_FOUND && status != Poco::Net::HTTPResponse::HTTP_MOVED_PERMANENTLY &&
+        status != Poco::Net::HTTPResponse::HTTP_TEMPORARY_REDIRECT)
+        return false;
+    try
+    {
+        Poco::URI next(std::string(address.utf8_str()));
+        next.resolve(location);
+        return IsSessionStart(next, startUrl);
+    }
+    catch (const Poco::Exception&)
+    {
+        return false;
+    }
 }
 
 /// The lines the reader recognised (each ends with CR LF), without blanks at their ends and
@@ -133,10 +162,29 @@ void ExtractPageTextDataItemThread::Execute()
     }
 
     m_firstPhoto.clear();
+    m_pictureMissing = false;
     offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
     if (!offer)
     {
         command.SetThreadResultError(m_slot, "Render error");
+        m_command = nullptr;
+        return;
+    }
+    if (m_pictureMissing)
+    {
+        // Nothing of the page is stored: the offer stays one whose detail page is still to be
+        // read, as the catalog stored it, and a later start reads it again rather than keep
+        // it complete without, say, its phone number.
+        wxLogError("The offer '%s' stays unfinished: a picture of its detail page could not be fetched",
+                   offer->GetDetailUrls());
+        offer->SetProgressStateId(ProgressCatalogRead | ProgressInWorkflow);
+        if (photos)
+        {
+            std::lock_guard<std::mutex> guard(command.GetLock());
+            command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+        }
+        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
+        command.SetThreadResultOk(m_slot);
         m_command = nullptr;
         return;
     }
@@ -157,6 +205,23 @@ void ExtractPageTextDataItemThread::Execute()
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
         offer->SetFullInfo(DetailInfoHendler::CreateString(offer->GetDetailInfo()));
         command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_DATA});
+    }
+    else if (context && !context->GetPhotosToFetch().empty())
+    {
+        // The refresh of an offer that has photos reads its page again for those that
+        // failed: only their fresh addresses stay to be fetched, each in its place (the
+        // photos it has leave an empty piece), and the first photo is not fetched again.
+        std::lock_guard<std::mutex> guard(command.GetLock());
+        command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+        const std::vector<size_t>& wanted = context->GetPhotosToFetch();
+        wxArrayString others = wxStringTokenize(offer->GetBigImagesUrls(), ";", wxTOKEN_RET_EMPTY);
+        for (size_t i = 0; i < others.GetCount(); ++i)
+            if (std::find(wanted.begin(), wanted.end(), i + 1) == wanted.end())
+                others[i].clear();
+        offer->SetBigImagesUrls(wxJoin(others, ';', 0));
+        offer->SetProgressStateId(ProgressDetailRead);
+        if (database)
+            command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
     }
     else if (!m_firstPhoto.empty() && database)
     {
@@ -302,6 +367,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         }
         if (OCRAction(&values, siteParameter))
             value = values[0];
+        if (m_pictureMissing)
+            return offer;
         OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
 
         std::unique_ptr<SearchCriteriaParameter> index(
@@ -354,6 +421,8 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             }
             if (OCRAction(&values, siteParameter))
                 value = values[0];
+            if (m_pictureMissing)
+                return offer;
             OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
             if (SearchCriteriaParameter* index = CreateIndex(value, html, parameter, criteria, command.m_units))
                 offer->AddIndex(index, value);
@@ -384,8 +453,24 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     const ClassValue* pageUrl = command.HasVariable(slot, "DownloadPageUrl_%d")
                                     ? command.GetVariableValue(slot, "DownloadPageUrl_%d")
                                     : nullptr;
+    size_t kept = 0;
+    size_t keptBytes = 0;
     for (wxString& photo : photos)
+    {
         photo = ResolveAddress(pageUrl ? pageUrl->GetString() : wxString(), photo);
+        if (!OfferTextLimit::FitsAddress(photo, "photo address"))
+            return Unparsed(offer);
+        // So many photos that their addresses alone outgrow an offer: the first ones are kept.
+        keptBytes += photo.utf8_str().length() + 1;
+        if (keptBytes <= OfferTextLimit::MaxPhotoAddressesBytes)
+            ++kept;
+    }
+    if (kept < photos.size())
+    {
+        wxLogWarning("The offer '%s' keeps %zu of its %zu photos: their addresses outgrow %zu bytes",
+                     offer->GetDetailUrls(), kept, photos.size(), OfferTextLimit::MaxPhotoAddressesBytes);
+        photos.resize(kept);
+    }
     const WorkflowContext* context = command.GetContext();
     size_t first = 0;
     if (!context || !context->IsDisableDownloadImages())
@@ -420,16 +505,25 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
     Session* session = sessionValue ? dynamic_cast<Session*>(sessionValue->GetObject()) : nullptr;
     wxString userAgent;
     wxString lastUrl;
+    wxString startUrl;
+    unsigned renewals = 0;
     Poco::Net::NameValueCollection cookies;
-    if (session)
+    // The session as it stands now: a renewal by another worker brings new cookies.
+    const auto readSession = [&]()
     {
+        cookies.clear();
+        if (!session)
+            return;
         wxCriticalSectionLocker locker(session->GetLock());
         userAgent = session->GetUserAgent();
         lastUrl = session->GetLastUrl();
+        startUrl = session->GetStartUrl();
+        renewals = session->GetRenewals();
         for (const auto& [name, value] : session->GetCookies())
             if (!value.empty())
                 cookies.set(name, value);
-    }
+    };
+    readSession();
     const ClassValue* pageUrl = command.GetVariableValue(slot, "DownloadPageUrl_%d");
     const wxString referer = pageUrl ? pageUrl->GetString() : lastUrl;
 
@@ -452,22 +546,43 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
     reader.SetMask(block->GetMask());
     for (wxString& value : *values)
     {
-        wxHTTPClient client;
-        client.SetHeader("Accept", "*/*");
-        client.SetHeader("User-Agent", userAgent);
-        client.SetHeader("Referer", referer);
-        if (!proxyHost.empty())
-            client.SetProxy(proxyHost, proxyPort);
         // The address of a picture is no value of the parameter: a picture that cannot be
         // read leaves the value empty rather than storing its address as, say, a phone number.
         // The picture's address is read from the page and may be relative to it.
         const wxString address = ResolveAddress(referer, value);
-        const wxString file = wxHTTPClient::GetFile(address, client, &cookies, wxString());
+        int status = 0;
+        std::string location;
+        const auto fetch = [&]()
+        {
+            wxHTTPClient client;
+            client.SetHeader("Accept", "*/*");
+            client.SetHeader("User-Agent", userAgent);
+            client.SetHeader("Referer", referer);
+            if (!proxyHost.empty())
+                client.SetProxy(proxyHost, proxyPort);
+            const wxString downloaded = wxHTTPClient::GetFile(address, client, &cookies, wxString());
+            status = client.GetLastStatus();
+            location = client.GetLastLocation();
+            return downloaded;
+        };
+        wxString file = fetch();
+        // A site that forgot the session refuses its pictures, or sends them to its start
+        // page, as it does pages: the session is renewed and the picture asked once more.
+        if (file.empty() && session && RefusedForSession(address, status, location, startUrl))
+        {
+            wxLogWarning("The picture '%s' of parameter '%s' was refused (status %d) as in an expired session: the "
+                         "session is renewed and the picture asked again",
+                         address, parameter->GetName(), status);
+            RenewSiteSession(*session, nullptr, userAgent, command.GetParserScript(), renewals);
+            readSession();
+            file = fetch();
+        }
         if (file.empty())
         {
             wxLogError("The picture '%s' of parameter '%s' could not be downloaded; its value stays empty.", address,
                        parameter->GetName());
             value.clear();
+            m_pictureMissing = true;
             continue;
         }
         wxString text;

@@ -32,14 +32,19 @@ public:
 
     /// The offer of the worker's slot completed from the page, or null when the page could
     /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
-    /// failed a check comes back with progress bit 16.
+    /// failed a check comes back with progress bit 16; one whose parameter picture could not
+    /// be fetched comes back at once, with `IsPictureMissing`.
     CatalogItem* ParseDetailPage(SearchCriteria* criteria, const wxString& pageText);
     /// Replaces each picture address among `values` with the recognised text, its lines
     /// joined by "," (the separator of an offer's numbers); a picture that does not download
-    /// or shows no symbol leaves an empty value (logged), never its address. True when the
-    /// values were pictures read so; false, with the values untouched, without an OCR script
-    /// or without values.
+    /// or shows no symbol leaves an empty value (logged), never its address. A picture the
+    /// site refuses as in an expired session is asked again once after the session was
+    /// renewed; one that does not download sets `IsPictureMissing`. True when the values were
+    /// pictures read so; false, with the values untouched, without an OCR script or without
+    /// values.
     bool OCRAction(wxArrayString* values, const Parameter* parameter);
+    /// Whether a picture of the page being parsed could not be downloaded.
+    bool IsPictureMissing() const { return m_pictureMissing; }
     /// A description as the page gives it turned into plain text: line-break, paragraph and
     /// list tags become line breaks, a pair of line breaks becomes one, other tags go.
     wxString CleanDescription(const wxString& text) const;
@@ -62,6 +67,9 @@ private:
     size_t m_slot = 0;
     /// The address of the page's first photo that the photo command fetches, when it does.
     wxString m_firstPhoto;
+    /// A picture of the page being parsed could not be downloaded: the offer is left for a
+    /// later reading of its page.
+    bool m_pictureMissing = false;
     /// A tag of the description, removed by `CleanDescription`.
     OffsetRegEx m_tags;
 };

@@ -264,6 +264,7 @@ bool InitialCommand::InitInputData()
     }
     const int progress = offer->GetProgressStateId();
     const bool detailPage = (progress & ProgressDetailPage) != 0 || progress == ProgressUnfinished;
+    GetContext()->SetStoredPhotoAddress(false);
     if (detailPage)
     {
         SetOutputConst("PageNumbers", new ClassValue(1));
@@ -274,7 +275,11 @@ bool InitialCommand::InitInputData()
     {
         // An empty piece between two ";" is an address of its own; a trailing ";" adds none.
         wxArrayString addresses = wxStringTokenize(offer->GetBigImagesUrls(), ";", wxTOKEN_RET_EMPTY);
-        if ((progress & ProgressFirstPhotoOnly) != 0)
+        GetContext()->SetStoredPhotoAddress(true);
+        // An offer whose first photo failed before waits for it as one whose photos were put
+        // off does: were all its photos asked for, the refresh would end it as one that has
+        // them all, whether or not any came.
+        if ((progress & (ProgressFirstPhotoOnly | ProgressUnfinished)) != 0)
         {
             offer->SetProgressStateId(ProgressPhotos);
             // The others wait for the user to open the offer's photos, as after a search run.

@@ -16,6 +16,20 @@ size_t Utf8Length(wxUniChar c)
 
 } // namespace
 
+bool OfferTextLimit::FitsAddress(const wxString& address, const wxString& field)
+{
+    if (address.length() <= MaxAddressBytes / 4)
+        return true;
+    size_t bytes = 0;
+    for (const wxUniChar c : address)
+        bytes += Utf8Length(c);
+    if (bytes <= MaxAddressBytes)
+        return true;
+    wxLogError("An offer is refused: its %s is %zu bytes long (the limit is %zu bytes): '%s...'", field, bytes,
+               MaxAddressBytes, address.Left(80));
+    return false;
+}
+
 bool OfferTextLimit::Bound(wxString& text, size_t maxBytes, const wxString& field)
 {
     // No character takes more than four bytes: most texts need no count at all.

@@ -2,9 +2,12 @@
 
 #include "data/CommandData.h"
 #include "data/NetworkSettings.h"
+#include "data/ProxyData.h"
 #include "data/Session.h"
 #include "data/parserscript/ParserScript.h"
+#include "wxpoco/DeadlineSession.h"
 #include "wxpoco/LocaleText.h"
+#include "wxpoco/RequestDeadline.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTTPClientSession.h>
@@ -15,6 +18,7 @@
 #include <Poco/Timespan.h>
 #include <Poco/URI.h>
 #include <algorithm>
+#include <memory>
 #include <vector>
 #include <wx/log.h>
 
@@ -26,6 +30,8 @@ namespace
 
 /// A time-out counted in 32-bit microseconds, as the sites' settings were made for.
 constexpr int MaxTimeoutSeconds = 2147;
+/// The time-out of a session renewal without network settings of its own.
+constexpr int DefaultTimeoutSeconds = 20;
 
 /// The raw value of the query parameter `name` (up to the next "&"), or false.
 bool FindQueryValue(const std::string& query, const std::string& name, std::string& value)
@@ -132,6 +138,81 @@ bool FillSession(const Poco::Net::HTTPResponse& response, const ParserScript* sc
     if (!script || !script->GetProcedure("PS_SESSION_ID"))
         wxLogError("Can't find procedure %s in RenderScript", "PS_SESSION_ID");
     return false;
+}
+
+bool IsSessionStart(const Poco::URI& address, const wxString& startUrl)
+{
+    if (startUrl.empty())
+        return false;
+    try
+    {
+        const Poco::URI start(std::string(startUrl.utf8_str()));
+        const auto path = [](const Poco::URI& uri) { return uri.getPath().empty() ? std::string("/") : uri.getPath(); };
+        return Poco::icompare(address.getScheme(), start.getScheme()) == 0 &&
+               Poco::icompare(address.getHost(), start.getHost()) == 0 && address.getPort() == start.getPort() &&
+               path(address) == path(start);
+    }
+    catch (const Poco::Exception&)
+    {
+        return false;
+    }
+}
+
+bool RenewSiteSession(Session& session, const NetworkSettings* settings, const wxString& userAgent,
+                      const ParserScript* script, unsigned renewals)
+{
+    wxMutexLocker renewing(session.GetRenewalLock());
+    wxString address;
+    ProxyData* proxy = nullptr;
+    {
+        wxCriticalSectionLocker locker(session.GetLock());
+        // Another worker renewed it while this one waited: its session is the new one.
+        if (session.GetRenewals() != renewals)
+            return true;
+        address = session.GetStartUrl();
+        proxy = session.GetProxy();
+    }
+    const NetworkSettings fallback("GET", "HTTP/1.1", DefaultTimeoutSeconds);
+    if (!settings)
+        settings = &fallback;
+    try
+    {
+        const Poco::URI uri(std::string(address.utf8_str()));
+        RequestDeadline deadline;
+        deadline.SetTimeout(Poco::Timespan(SessionTimeoutSeconds(settings), 0));
+        const std::unique_ptr<Poco::Net::HTTPClientSession> client = CreateDeadlineSession(uri, deadline);
+        if (!client)
+        {
+            wxLogError("Can't open the session's start address '%s'", address);
+            return false;
+        }
+        InitSession(uri, *client, settings);
+        if (proxy)
+        {
+            client->setProxy(ToLocaleBytes(proxy->GetHost()), static_cast<Poco::UInt16>(proxy->GetPort()));
+            client->setProxyCredentials(ToLocaleBytes(proxy->GetLogin()), ToLocaleBytes(proxy->GetPassword()));
+        }
+        Poco::Net::HTTPRequest request;
+        InitRequest(request, userAgent, settings);
+        request.setMethod(Poco::Net::HTTPRequest::HTTP_GET);
+        const std::string target = uri.getPathAndQuery();
+        request.setURI(target.empty() ? std::string("/") : target);
+        deadline.Start();
+        client->sendRequest(request);
+        Poco::Net::HTTPResponse response;
+        client->receiveResponse(response);
+        FillSession(response, script, &session, true);
+    }
+    catch (const Poco::Exception& e)
+    {
+        wxLogError("Can't renew the session at '%s': %s", address, wxString::FromUTF8(e.displayText()));
+        return false;
+    }
+    wxCriticalSectionLocker locker(session.GetLock());
+    session.CountRenewal();
+    session.SetExpired(false);
+    session.SetStartTime(wxDateTime::Now());
+    return true;
 }
 
 wxString ResolveAddress(const wxString& pageUrl, const wxString& address)

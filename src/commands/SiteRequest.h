@@ -44,6 +44,18 @@ NetworkSettings* CommandNetworkSettings(const CommandData* commandData);
 /// The time-out of a request of the settings in seconds, as a client session takes it.
 int SessionTimeoutSeconds(const NetworkSettings* settings);
 
+/// Whether the address is the session's start address (scheme, host, port and path), where
+/// a site sends a request whose session it no longer knows.
+bool IsSessionStart(const Poco::URI& address, const wxString& startUrl);
+
+/// Opens a new session at the site's start address, as the initial command does, unless
+/// another worker did since `renewals` was read (`Session::GetRenewals`): true when the
+/// session is a new one either way, false, logged, when the site could not be asked. Without
+/// settings the request goes out as GET with a time-out of 20 s. Takes the session's locks;
+/// a worker thread's call.
+bool RenewSiteSession(Session& session, const NetworkSettings* settings, const wxString& userAgent,
+                      const ParserScript* script, unsigned renewals);
+
 /// An address read from a page ("../x.jpg", "/media/1.jpg", "//host/x.jpg" or absolute) as
 /// an absolute address, resolved against the address of the page it was read from. An empty
 /// address stays empty; one that does not resolve (no page address, or text that is no

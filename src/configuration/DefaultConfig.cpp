@@ -55,7 +55,7 @@ const char dravnelDefaultConfig[] = R"xml(<?xml version="1.0" encoding="UTF-8"?>
     <DefPrior><long>3</long></DefPrior>
     <DefPriorText><string>3</string></DefPriorText>
     <DefRefreshTime><long>8</long></DefRefreshTime>
-    <DefRefreshTimeText><string>5 min</string></DefRefreshTimeText>
+    <DefRefreshTimeText><string>10 min</string></DefRefreshTimeText>
     <DefMessageCount><long>4</long></DefMessageCount>
     <DefMessageCountText><string>40</string></DefMessageCountText>
     <ButtonOpen><string></string></ButtonOpen>

@@ -100,4 +100,21 @@ void UserConfig::SetLocation(const wxString& location, const wxString& link)
     value.Append(wxVariant(location));
 }
 
+void UserConfig::Clear()
+{
+    SetCompanyType(0);
+    for (FieldInfo* field : {m_name, m_companyName, m_email, m_country, m_city, m_zipCode, m_address, m_phone})
+        SetText(field, wxString());
+    SetLocation(wxString(), wxString());
+}
+
+bool UserConfig::Holds(const FieldInfo* field) const
+{
+    for (const FieldInfo* own :
+         {m_companyType, m_name, m_companyName, m_email, m_country, m_city, m_zipCode, m_address, m_phone, m_location})
+        if (own && own == field)
+            return true;
+    return false;
+}
+
 } // namespace Dravnel::Configuration

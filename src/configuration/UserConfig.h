@@ -43,6 +43,12 @@ public:
     /// Makes "Location" read [link, location].
     void SetLocation(const wxString& location, const wxString& link);
 
+    /// Forgets the profile, as for no account: every text and the location empty, company
+    /// type 0.
+    void Clear();
+    /// True for the fields of the profile.
+    bool Holds(const FieldInfo* field) const;
+
 private:
     UserConfig();
 

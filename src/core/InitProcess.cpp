@@ -118,6 +118,7 @@ bool InitProcess::RunPass(bool& again)
             // The user ended the program in the account or the repair dialog: nothing to
             // report.
             m_destroy = false;
+            m_endedByUser = true;
             return false;
         }
         if (loaded)
@@ -153,6 +154,7 @@ bool InitProcess::RunPass(bool& again)
         {
             result = false;
             m_destroy = false;
+            m_endedByUser = true;
         }
         else if (answer == IStartupDialogs::RESULT_TRY_AGAIN)
             again = true;
@@ -171,10 +173,16 @@ bool InitProcess::RunPass(bool& again)
                     m_sendReport(description, false);
             }
             else
+            {
                 result = false;
+                m_endedByUser = true;
+            }
         }
         else if (answer == IStartupDialogs::RESULT_EXIT)
+        {
             result = false;
+            m_endedByUser = true;
+        }
         break;
     }
     case ModelApp::LOAD_VERSION_OUTDATED:

@@ -66,6 +66,9 @@ public:
     bool InitParam();
     /// The start-up sequence; true when the program goes on to its main window.
     bool InitDravnel();
+    /// After a false InitDravnel: true when the user ended the start ("Exit" in a start-up
+    /// dialog, or no report sent after a data error), which is an orderly end, not a failure.
+    bool IsEndedByUser() const { return m_endedByUser; }
     /// Starts the update run: the update service, the download and the update program.
     /// False when one runs already or any step fails.
     bool RunUpdate();
@@ -87,6 +90,7 @@ private:
     bool PrepareDataBase();
 
     bool m_destroy = true;
+    bool m_endedByUser = false;
     /// A top-level window: the toolkit may destroy it first at exit.
     wxWeakRef<UI::SplashDlg> m_splash;
     std::unique_ptr<UpdateServer> m_updateServer;

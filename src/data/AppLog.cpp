@@ -43,7 +43,8 @@ private:
 
 } // namespace
 
-AppLog::AppLog(std::ostream* standardError) : m_standardError(standardError)
+AppLog::AppLog(std::ostream* standardError, wxLogLevel terminalLevel)
+    : m_standardError(standardError), m_terminalLevel(terminalLevel)
 {
     delete SetFormatter(new CachedTimeFormatter);
 }
@@ -75,12 +76,19 @@ void AppLog::Flush()
     wxLog::Flush();
 }
 
+wxLogLevel AppLog::TerminalLevel(const wxString& value)
+{
+    return value.IsSameAs("all", false) ? wxLOG_Max : wxLOG_Warning;
+}
+
 void AppLog::DoLogTextAtLevel(wxLogLevel level, const wxString& line)
 {
-    // Debug and trace lines go to the debug output, as with the toolkit's own targets.
+    // Debug and trace lines are the toolkit's notes to developers: they go to the debug
+    // output, as with the toolkit's own targets, only when every line is asked for.
     if (level == wxLOG_Debug || level == wxLOG_Trace)
     {
-        wxLog::DoLogTextAtLevel(level, line);
+        if (level <= m_terminalLevel)
+            wxLog::DoLogTextAtLevel(level, line);
         return;
     }
     std::string text(line.utf8_str());
@@ -89,6 +97,8 @@ void AppLog::DoLogTextAtLevel(wxLogLevel level, const wxString& line)
     if (!m_file)
         m_kept.push_back(text);
     m_block += text;
+    if (level <= m_terminalLevel)
+        m_terminalBlock += text;
     const auto now = std::chrono::steady_clock::now();
     // A warning or an error is written at once: the program may end right after it.
     if (level <= wxLOG_Warning || m_block.size() >= MaxBlock || now - m_written >= MaxDelay)
@@ -98,15 +108,20 @@ void AppLog::DoLogTextAtLevel(wxLogLevel level, const wxString& line)
 void AppLog::WriteBlock()
 {
     m_written = std::chrono::steady_clock::now();
+    if (!m_terminalBlock.empty())
+    {
+        if (m_standardError)
+            m_standardError->write(m_terminalBlock.data(), static_cast<std::streamsize>(m_terminalBlock.size()))
+                .flush();
+        else
+        {
+            std::fwrite(m_terminalBlock.data(), 1, m_terminalBlock.size(), stderr);
+            std::fflush(stderr);
+        }
+        m_terminalBlock.clear();
+    }
     if (m_block.empty())
         return;
-    if (m_standardError)
-        m_standardError->write(m_block.data(), static_cast<std::streamsize>(m_block.size())).flush();
-    else
-    {
-        std::fwrite(m_block.data(), 1, m_block.size(), stderr);
-        std::fflush(stderr);
-    }
     // Lines kept for a file not open yet are written when it opens.
     if (m_file)
     {

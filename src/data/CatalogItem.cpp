@@ -249,6 +249,27 @@ void CatalogItem::ClearPhone(wxString& number)
         number.Replace(removed, wxEmptyString);
 }
 
+wxString CatalogItem::OwnText(const SearchCriteriaParameter& entry, const wxString& text)
+{
+    const ParameterUI* ui = entry.GetParameter() ? entry.GetParameter()->GetParameterUI() : nullptr;
+    switch (ui ? ui->GetMapName() : ParameterUI::MAP_NONE)
+    {
+    case ParameterUI::MAP_PHONE1:
+    case ParameterUI::MAP_PHONE2:
+    case ParameterUI::MAP_MOBILE1:
+    case ParameterUI::MAP_MOBILE2:
+    case ParameterUI::MAP_FAX1:
+    case ParameterUI::MAP_FAX2:
+    {
+        wxString cleaned = ForJoin(text);
+        ClearPhone(cleaned);
+        return cleaned;
+    }
+    default:
+        return text;
+    }
+}
+
 void CatalogItem::Split(const wxString& text, const wxString& delimiters, wxArrayString& out)
 {
     wxStringTokenizer tokenizer(text, delimiters);

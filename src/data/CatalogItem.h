@@ -75,6 +75,10 @@ public:
 
     /// Removes "(", ")", "-", "/" and " ".
     static void ClearPhone(wxString& number);
+    /// The text `AddIndex` keeps as the own value of the parameter value for `text`: the
+    /// numbers of a phone, mobile or fax field cleared (`ClearPhone`), any other text as it
+    /// is. A value read again compares with the stored one in this form.
+    static wxString OwnText(const SearchCriteriaParameter& entry, const wxString& text);
     /// Appends the tokens of `text` separated by any of `delimiters` (an empty token
     /// between two delimiters counts, a trailing one does not).
     static void Split(const wxString& text, const wxString& delimiters, wxArrayString& out);

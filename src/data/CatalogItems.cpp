@@ -144,8 +144,14 @@ int CatalogItems::CompareItems(const ItemDataBase* first, const ItemDataBase* se
     case SORT_MILEAGE:
         return GroupInfo::Compare(static_cast<size_t>(a->GetMileage()), static_cast<size_t>(b->GetMileage()));
     default:
-        // Unsorted: an inserted offer goes to the end of an ascending list.
-        return 1;
+    {
+        // Without a sort column the list holds the newest offers first, in either direction,
+        // as the database reads it: by publication, then by the order they were stored in.
+        int result = GroupInfo::Compare(a->GetDateCreated(), b->GetDateCreated());
+        if (result == 0)
+            result = GroupInfo::Compare(a->GetId(), b->GetId());
+        return GetSortedAscending() ? -result : result;
+    }
     }
 }
 
@@ -356,7 +362,7 @@ void CatalogItems::AddSorted(const std::vector<CatalogItem*>& offers)
         AppendByKey<size_t>(offers, [](const CatalogItem* offer) { return static_cast<size_t>(offer->GetMileage()); });
         break;
     default:
-        // Unsorted: every comparison gives 1, so the offers keep their given order.
+        // Unsorted: the offers come newest first, as the database reads them, and keep that order.
         for (CatalogItem* offer : offers)
             Add(offer);
         break;

@@ -233,6 +233,29 @@ void CounterHash::AddNewMessage(const SearchCriteria* criteria, size_t id)
     AddNewMessages(criteria, ids);
 }
 
+void CounterHash::AddMatchedMessages(const SearchCriteria* criteria, const ArraySortedSizeT& unreadIds,
+                                     const ArraySortedSizeT& allIds)
+{
+    Lock lock(m_lock);
+    BeginChange();
+    PageCounter* page = criteria ? FindPage(criteria->GetPage()) : nullptr;
+    MsgCounts* record = page ? page->FindCriteria(criteria->GetId()) : nullptr;
+    if (!record)
+        return;
+    bool changed = false;
+    for (size_t id : allIds)
+    {
+        if (record->GetAllCatalogIds().Index(id) >= 0)
+            continue;
+        record->GetAllCatalogIds().Add(id);
+        if (unreadIds.Index(id) >= 0)
+            record->GetNewCatalogIds().Add(id);
+        changed = true;
+    }
+    if (changed)
+        TouchCriteria(*page, criteria->GetId(), *record);
+}
+
 void CounterHash::DeleteInPage(const WebPage* page, const ArraySizeT& ids)
 {
     PageCounter* counter = FindPage(page);

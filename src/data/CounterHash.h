@@ -68,6 +68,11 @@ public:
     /// itself when it has none) and on its page's global page.
     void AddNewMessages(const SearchCriteria* criteria, const ArraySizeT& ids);
     void AddNewMessage(const SearchCriteria* criteria, size_t id);
+    /// Counts on the request's own record offers that another request found and that this
+    /// request's condition takes as well: each id not counted there yet joins its all list,
+    /// and its new list when it is among `unreadIds`. Nothing when the request has no record.
+    void AddMatchedMessages(const SearchCriteria* criteria, const ArraySortedSizeT& unreadIds,
+                            const ArraySortedSizeT& allIds);
 
     /// Moves the offers to the deleted lists of the request's page, its child requests'
     /// pages and its global page.

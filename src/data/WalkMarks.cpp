@@ -3,8 +3,7 @@
 #include "data/ReplaceFile.h"
 
 #include <algorithm>
-#include <sstream>
-#include <string>
+#include <charconv>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -12,41 +11,128 @@
 namespace Dravnel::Core
 {
 
-bool WalkMarks::Load(const wxString& file, const std::vector<size_t>& requests, uint64_t newest)
+namespace
+{
+
+/// The longest identity a line may carry (a SHA-256 digest in hex has 64 characters).
+constexpr size_t MaxIdentityLength = 128;
+/// Bad lines are quoted in the log, so many of them and each up to so many bytes.
+constexpr size_t QuotedBadLines = 3;
+constexpr size_t QuotedLineBytes = 80;
+
+/// The fields of a line separated by blanks or tabs.
+std::vector<std::string> Fields(const std::string& line)
+{
+    std::vector<std::string> fields;
+    size_t position = 0;
+    while (position < line.size())
+    {
+        const size_t start = line.find_first_not_of(" \t\r", position);
+        if (start == std::string::npos)
+            break;
+        const size_t end = line.find_first_of(" \t\r", start);
+        fields.push_back(line.substr(start, end == std::string::npos ? std::string::npos : end - start));
+        position = end == std::string::npos ? line.size() : end;
+    }
+    return fields;
+}
+
+/// A decimal number of digits only that fits its type.
+template <typename Number> bool ReadNumber(const std::string& text, Number& number)
+{
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+    return error == std::errc() && end == text.data() + text.size();
+}
+
+bool IsIdentity(const std::string& text)
+{
+    if (text.empty() || text.size() > MaxIdentityLength)
+        return false;
+    for (const char c : text)
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+            return false;
+    return true;
+}
+
+} // namespace
+
+void WalkMarks::Parse(const std::string& text, std::map<size_t, Entry>& marks, std::vector<std::string>& bad)
+{
+    size_t position = 0;
+    while (position < text.size())
+    {
+        size_t end = text.find('\n', position);
+        if (end == std::string::npos)
+            end = text.size();
+        const std::string line = text.substr(position, end - position);
+        position = end + 1;
+        const std::vector<std::string> fields = Fields(line);
+        if (fields.empty() || fields[0][0] == '#')
+            continue;
+        size_t request = 0;
+        Entry entry;
+        // A mark above its anchor cannot have been written: the anchor is the newest offer
+        // stored when the mark was set.
+        if (fields.size() == 4 && ReadNumber(fields[0], request) && ReadNumber(fields[1], entry.mark) &&
+            ReadNumber(fields[2], entry.anchor) && entry.mark <= entry.anchor && IsIdentity(fields[3]))
+        {
+            entry.identity = fields[3];
+            marks[request] = entry;
+        }
+        else
+            bad.push_back(line);
+    }
+}
+
+bool WalkMarks::Load(const wxString& file, const OfferIdentity& identify)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_marks.clear();
     m_file = file;
     if (!wxFileName::FileExists(file))
     {
-        for (const size_t request : requests)
-            m_marks[request] = newest;
-        return Save();
+        wxLogMessage("No walk marks in \"%s\": every search request's next walk goes on past known offers.", file);
+        return true;
     }
     wxFFile in(file, "rb");
-    wxString text;
-    if (!in.IsOpened() || !in.ReadAll(&text, wxConvUTF8))
+    std::string bytes;
+    const wxFileOffset length = in.IsOpened() ? in.Length() : wxInvalidOffset;
+    if (length >= 0)
+        bytes.resize(static_cast<size_t>(length));
+    if (length < 0 || in.Read(bytes.data(), bytes.size()) != bytes.size())
     {
-        wxLogError("The walk marks \"%s\" cannot be read: every known offer ends a walk until a walk is whole.", file);
+        wxLogError("The walk marks \"%s\" cannot be read: every search request's next walk goes on past known "
+                   "offers.",
+                   file);
         m_file.clear();
-        for (const size_t request : requests)
-            m_marks[request] = newest;
         return false;
     }
-    std::istringstream lines(text.utf8_string());
-    std::string line;
-    while (std::getline(lines, line))
+
+    std::map<size_t, Entry> read;
+    std::vector<std::string> bad;
+    Parse(bytes, read, bad);
+    for (size_t i = 0; i < bad.size() && i < QuotedBadLines; ++i)
+        wxLogError("The walk marks \"%s\" hold the bad line '%s'.", file,
+                   wxString(bad[i].data(), wxConvISO8859_1, std::min(bad[i].size(), QuotedLineBytes)));
+    if (bad.size() > QuotedBadLines)
+        wxLogError("The walk marks \"%s\" hold %zu more bad lines.", file, bad.size() - QuotedBadLines);
+    size_t foreign = 0;
+    for (const auto& [request, entry] : read)
     {
-        std::istringstream fields(line);
-        size_t request = 0;
-        uint64_t mark = 0;
-        // A database made anew (a repair without the offers) numbers its offers from the
-        // start again: no mark may lie above its newest offer.
-        if (fields >> request >> mark)
-            m_marks[request] = std::min(mark, newest);
-        else if (!line.empty() && line[0] != '#')
-            wxLogError("The walk marks \"%s\" hold the bad line '%s'.", file, wxString::FromUTF8(line));
+        if (entry.mark == 0)
+            continue;
+        if (identify && identify(entry.anchor) == entry.identity)
+            m_marks[request] = entry;
+        else
+            ++foreign;
     }
+    if (foreign > 0)
+        wxLogWarning("%zu walk marks of \"%s\" name offers this database does not hold as they were (the file of "
+                     "another database, or of this one before it was restored or made anew): those search requests' "
+                     "next walks go on past known offers.",
+                     foreign, file);
     return true;
 }
 
@@ -54,13 +140,13 @@ uint64_t WalkMarks::Get(size_t request) const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     const auto found = m_marks.find(request);
-    return found == m_marks.end() ? 0 : found->second;
+    return found == m_marks.end() ? 0 : found->second.mark;
 }
 
-void WalkMarks::Set(size_t request, uint64_t mark)
+void WalkMarks::Set(size_t request, uint64_t mark, uint64_t anchor, const std::string& identity)
 {
     std::lock_guard<std::mutex> guard(m_lock);
-    m_marks[request] = mark;
+    m_marks[request] = Entry{mark, std::max(mark, anchor), identity};
     Save();
 }
 
@@ -68,9 +154,12 @@ bool WalkMarks::Save() const
 {
     if (m_file.empty())
         return true;
-    std::string text = "# search request, newest offer stored before its last whole catalog walk\n";
-    for (const auto& [request, mark] : m_marks)
-        text += std::to_string(request) + " " + std::to_string(mark) + "\n";
+    std::string text = "# search request, the newest offer stored before its last whole catalog walk, the newest "
+                       "offer stored when that was recorded and that offer's identity\n";
+    for (const auto& [request, entry] : m_marks)
+        if (entry.mark > 0 && IsIdentity(entry.identity))
+            text += std::to_string(request) + " " + std::to_string(entry.mark) + " " + std::to_string(entry.anchor) +
+                    " " + entry.identity + "\n";
     if (ReplaceFile(m_file, text.data(), text.size()))
         return true;
     wxLogError("The walk marks cannot be written to \"%s\".", m_file);

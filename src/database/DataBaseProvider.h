@@ -230,9 +230,10 @@ public:
     // Offer list queries of a site, page or search-request node; main thread, no lock.
     /// Adds the ids of the node's offers by state: unread to unreadVisible and visible, read
     /// to visible, unread binned to unreadBinned and binned, read binned to binned; other
-    /// states to none. False, adding nothing, when the select fails.
+    /// states to none. False, adding nothing, when the select fails. With `among`, only the
+    /// offers with those ids are looked at.
     bool FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible, ArraySortedSizeT& unreadVisible,
-                        ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned);
+                        ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned, const ArraySizeT* among = nullptr);
     /// Counts the node's offers outside the bin, all of them and the unread ones; the unread
     /// count is read only after the first succeeded. A count whose select failed is unchanged.
     bool ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount);
@@ -268,10 +269,14 @@ public:
     /// to fetch when `withPhotoAddresses` is set; nothing is run.
     wxString GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* item, bool withPhotoAddresses = false) const;
     /// The newest offers (at most `limit`, not in the bin) that a run left unfinished: the
-    /// catalog entry stored but the detail page never tried, and, when `photos`, the detail
+    /// catalog entry stored but the detail page not read (never tried, or failed), and, when `photos`, the detail
     /// page read but the photos not stored (deferred, or their download failed). Complete
     /// rows, newest first; false when the query cannot run.
     bool GetUnfinishedCatalogItems(bool photos, size_t limit, std::vector<std::unique_ptr<CatalogItem>>& offers);
+    /// The identity of a stored offer, from what its row keeps unchanged (its page and
+    /// detail address): a SHA-256 digest in hex; empty when there is no such row or the
+    /// select fails. Any thread.
+    std::string GetOfferIdentity(uint64_t catalogId) const;
     /// Runs a text of statements as one transaction.
     bool RunQuery(const wxString& sql) const;
     bool SaveFullInfo(CatalogItem* item) const;

@@ -6,6 +6,8 @@
 #include "database/DataBaseProvider.h"
 #include "database/SqlQueryBuilder.h"
 
+#include <Poco/DigestEngine.h>
+#include <Poco/SHA2Engine.h>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -117,10 +119,10 @@ wxString UploadSelect()
 
 bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible,
                                       ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned,
-                                      ArraySortedSizeT& unreadBinned)
+                                      ArraySortedSizeT& unreadBinned, const ArraySizeT* among)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(m_queryBuilder->GetMessageIdsAndStateQuery(node), &stmt))
+    if (!m_database->SelectQuery(m_queryBuilder->GetMessageIdsAndStateQuery(node, among), &stmt))
         return false;
     sqlite3_reset(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -220,13 +222,35 @@ bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
                                                  std::vector<std::unique_ptr<CatalogItem>>& offers)
 {
     // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
-    // download), 64 photos not fetched yet; stateTypeId 2 is the bin.
+    // download, or a detail page to be read again), 64 photos not fetched yet; stateTypeId
+    // 2 is the bin. A detail page that failed is tried again as one never tried: a page the
+    // site did not answer in one run is read in the next, not left unread for good.
     wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
-                   "(((progressStateId & 3) = 1 AND (progressStateId & 16) = 0)";
+                   "((progressStateId & 3) = 1";
     if (photos)
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
     sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
     return ReadCatalogItems(sql, [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
+}
+
+std::string DataBaseProvider::GetOfferIdentity(uint64_t catalogId) const
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(wxString::Format("SELECT pageID, detailUrls FROM CatalogItem WHERE catalogId=%llu;",
+                                                  static_cast<unsigned long long>(catalogId)),
+                                 &stmt))
+        return std::string();
+    sqlite3_reset(stmt);
+    std::string identity;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        const auto* address = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+        Poco::SHA2Engine digest(Poco::SHA2Engine::SHA_256);
+        digest.update(std::to_string(sqlite3_column_int64(stmt, 0)) + "|" + (address ? address : ""));
+        identity = Poco::DigestEngine::digestToHex(digest.digest());
+    }
+    m_database->CloseRecordSet(stmt);
+    return identity;
 }
 
 bool DataBaseProvider::UploadCatalogItem(CatalogItem* item)

@@ -591,7 +591,7 @@ wxString SqlQueryBuilder::GetWhereAppendixForShortIndexs(CombinationCriteria* no
     return conditions.empty() ? wxString(" 1") : " (" + conditions + ")";
 }
 
-wxString SqlQueryBuilder::GetWhereAppendixForIndexs(CombinationCriteria* node) const
+wxString SqlQueryBuilder::GetWhereAppendixForIndexs(CombinationCriteria* node, const ArraySizeT* among) const
 {
     SearchCriteria* criteria = node ? node->GetCriteria() : nullptr;
     if (!node || !node->IsCriteria() || !criteria)
@@ -600,7 +600,12 @@ wxString SqlQueryBuilder::GetWhereAppendixForIndexs(CombinationCriteria* node) c
     const wxString conditions = CriteriaConditions(*this, criteria, false, count);
     if (conditions.empty())
         return wxString();
-    return "WHERE " + conditions + " GROUP BY CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=" +
+    // A few offers looked at: the index rows of those only, not of every offer the
+    // conditions take.
+    const wxString where =
+        among ? "(" + conditions + ") AND CatalogIndex.catalogItemID IN (" + GenarateINListIds(among) + ")"
+              : conditions;
+    return "WHERE " + where + " GROUP BY CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=" +
            wxString::Format("%lu", count) + ")";
 }
 

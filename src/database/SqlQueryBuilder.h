@@ -35,8 +35,9 @@ public:
     /// " (" + conditions + ")". Empty for other nodes.
     wxString GetWhereAppendixForShortIndexs(CombinationCriteria* node) const;
     /// Full-index part of a search-request node: empty, or "WHERE <conditions> GROUP BY
-    /// CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=<count>)".
-    wxString GetWhereAppendixForIndexs(CombinationCriteria* node) const;
+    /// CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=<count>)"; with
+    /// `among`, the conditions in parentheses and restricted to the offers with those ids.
+    wxString GetWhereAppendixForIndexs(CombinationCriteria* node, const ArraySizeT* among = nullptr) const;
     /// The joined conditions of one plain request over one index table; count receives the
     /// number of parameter conditions (the option mask is not counted).
     wxString BuildWhereAppendixForCatalogItems(SearchCriteria* criteria, bool shortIndex, unsigned long& count) const;
@@ -60,8 +61,9 @@ public:
     wxString ShowCatalogItems(CombinationCriteria* node, CatalogItems* list) const;
     /// Count of the node's new (onlyNew) or visible offers, column messagesCount.
     wxString ShowCatalogItemsCount(CombinationCriteria* node, bool onlyNew) const;
-    /// Id and state of every offer of the node, binned ones included.
-    wxString GetMessageIdsAndStateQuery(CombinationCriteria* node) const;
+    /// Id and state of every offer of the node, binned ones included; with `among`, only of
+    /// the offers with those ids.
+    wxString GetMessageIdsAndStateQuery(CombinationCriteria* node, const ArraySizeT* among = nullptr) const;
     /// Ids of the node's visible offers created in the window; an invalid date leaves its
     /// side open. Favourites are left out unless withFavorites.
     wxString GetSelectCatalogIds(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to,
@@ -78,8 +80,10 @@ public:
     wxString ShowBinFavoriteItemsByIds(const ArraySizeT* ids) const;
 
     /// Appends the node's restriction: page conditions to shortPart (inside the short-index
-    /// sub-select), a full-index sub-select of a request to statement.
-    void InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart) const;
+    /// sub-select), a full-index sub-select of a request to statement; with `among`, both
+    /// look at the offers with those ids only.
+    void InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart,
+                       const ArraySizeT* among = nullptr) const;
     /// Appends the list filter (quick search, state, age, seller).
     void InitSearchFilterQueryPart(CatalogItems* list, wxString& statement, wxString& shortPart) const;
     /// The ORDER BY text of a sort key.

@@ -63,7 +63,8 @@ wxString SqlQueryBuilder::FillSearchTemplate(const wxString& pattern, const wxSt
     return text;
 }
 
-void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart) const
+void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart,
+                                    const ArraySizeT* among) const
 {
     if (!node)
         return;
@@ -93,7 +94,7 @@ void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& stateme
         const bool global = criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL;
         shortPart << (global ? "AND globalPageId=" : "AND pageID=") << IdText(criteria->GetPage()->GetId()) << " AND "
                   << GetWhereAppendixForShortIndexs(node);
-        const wxString full = GetWhereAppendixForIndexs(node);
+        const wxString full = GetWhereAppendixForIndexs(node, among);
         if (!full.empty())
             statement << "AND catalogId IN (SELECT CatalogIndex.catalogItemID FROM CatalogIndex " << full << ") ";
         break;
@@ -182,8 +183,9 @@ wxString SqlQueryBuilder::GetSortAppendix(CatalogItems::SORT_BY sortBy, bool asc
         column = "zipCode ";
         break;
     default:
-        // No sort key, and keys the lists never use: newest first.
-        return "ORDER BY catalogId DESC ";
+        // No sort key, and keys the lists never use: the newest publications first, those of
+        // one moment the last stored first.
+        return "ORDER BY dateCreated DESC, catalogId DESC ";
     }
     return wxString("ORDER BY ") + column + (ascending ? "" : "DESC ");
 }
@@ -231,11 +233,13 @@ wxString SqlQueryBuilder::ShowCatalogItemsCount(CombinationCriteria* node, bool 
            shortPart + JOIN_END + (onlyNew ? "WHERE stateTypeId = 0 " : "WHERE stateTypeId&2 != 2 ") + statement;
 }
 
-wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node) const
+wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node, const ArraySizeT* among) const
 {
     wxString statement;
     wxString shortPart;
-    InitQueryPart(node, statement, shortPart);
+    InitQueryPart(node, statement, shortPart, among);
+    if (among)
+        shortPart << " AND catalogItemID IN (" << GenarateINListIds(among) << ") ";
     return "SELECT catalogId, stateTypeId FROM CatalogItem        INNER JOIN (SELECT * FROM ShortCatalogIndex WHERE "
            "1 " +
            shortPart + JOIN_END + statement;

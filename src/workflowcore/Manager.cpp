@@ -259,6 +259,12 @@ void Manager::UpdatePriorities()
         m_linePositions.assign(m_lines.size(), 0);
         m_schedulePosition = 0;
         m_totalSlots = totalSlots;
+        // The schedule is rebuilt after a request was edited: a changed period counts from
+        // the end of the request's last run, not from the period it had then.
+        for (Line& line : m_lines)
+            for (Slot& slot : line)
+                if (SearchCriteriaExecuteItem* record = m_runStates.Find(slot.id))
+                    record->Reschedule(SearchCriteriaExecuteItem::GetWaitAfterRun(slot.criteria));
     }
     Wake();
 }

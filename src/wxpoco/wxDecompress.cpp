@@ -27,6 +27,32 @@ constexpr size_t ExpectedRatio = 30;
 
 std::atomic<size_t> g_maxInflatedSize{wxDecompress::DefaultMaxInflatedSize};
 
+/// Whether a body in a single-byte charset is Cyrillic text in windows-1251 rather than
+/// Latin-1 text. Cyrillic words are written wholly in bytes from 0xC0 up, while Latin-1
+/// text has its few accented letters inside words of ASCII letters ("Caf\xe9", "Gr\xf6\xdfe"):
+/// most such bytes standing in runs of three or more name windows-1251.
+bool LooksLikeWindows1251(const std::string& bytes)
+{
+    size_t letters = 0;
+    size_t inWords = 0;
+    size_t run = 0;
+    for (const unsigned char byte : bytes)
+    {
+        if (byte >= 0xC0)
+        {
+            ++letters;
+            ++run;
+            continue;
+        }
+        if (run >= 3)
+            inWords += run;
+        run = 0;
+    }
+    if (run >= 3)
+        inWords += run;
+    return inWords * 2 > letters;
+}
+
 /// Collects the whole compressed body; false when it is larger than the limit.
 bool ReadSource(std::istream& source, wxMemoryBuffer& collected)
 {
@@ -275,12 +301,17 @@ wxString wxDecompress::DecodeUtf8Page(const std::string& bytes, const wxString& 
     if (valid == 0 && replaced > StrayReplacements)
     {
         // Not one character of more than a byte, but more than stray bytes: the body is in a
-        // single-byte charset (an English page with a seller's text in Latin-1, as a rule).
-        // It is read as browsers read such a body, in windows-1252, which reads Latin-1 text
-        // right; replacing every such byte would lose those letters.
+        // single-byte charset (an English page with a seller's text in Latin-1, or a Russian
+        // page whose server names the wrong charset). Replacing every such byte would lose
+        // those letters; as browsers fall back to the charset of the text's language, it is
+        // read in windows-1251 when its letters are Cyrillic words, else in windows-1252,
+        // which reads Latin-1 text right.
+        const bool cyrillic = LooksLikeWindows1251(bytes);
         wxLogWarning("The body declared as '%s' holds no UTF-8 character but %zu invalid sequences: it is read as "
-                     "windows-1252",
-                     contentType, replaced);
+                     "%s",
+                     contentType, replaced, cyrillic ? "windows-1251" : "windows-1252");
+        if (cyrillic)
+            return DecodeSingleBytePage(bytes, Poco::Windows1251Encoding(), contentType);
         return DecodeSingleBytePage(bytes, Poco::Windows1252Encoding(), contentType);
     }
     wxLogWarning("%zu invalid or NUL byte sequences of a body declared as '%s' were replaced by U+FFFD", replaced,

@@ -37,9 +37,9 @@ public:
 
     /// A page's UTF-8 bytes as text: a stray invalid byte or NUL must not cost the whole page,
     /// so each becomes U+FFFD (logged). A body with no valid character of more than one byte
-    /// but more than three invalid sequences is in a single-byte charset: it is read as
-    /// windows-1252 (logged), as browsers read it, which keeps a Latin-1 text whole. Never
-    /// empty for a body that is not.
+    /// but more than three invalid sequences is in a single-byte charset: it is read
+    /// (logged) as windows-1251 when its letters form Cyrillic words, else as windows-1252,
+    /// which keeps a Latin-1 text whole. Never empty for a body that is not.
     static wxString DecodeUtf8Page(const std::string& bytes, const wxString& contentType);
 
     /// UTF-8 bytes as text, each NUL byte and each invalid sequence (the longest start of a

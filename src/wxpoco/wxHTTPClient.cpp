@@ -115,6 +115,8 @@ bool wxHTTPClient::InitSession(const wxString& url)
 
 std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, const wxString& postData)
 {
+    m_lastStatus = 0;
+    m_lastLocation.clear();
     if (!m_session)
     {
         wxLogError("No session for '%s'", UrlForLog(url));
@@ -146,6 +148,8 @@ std::unique_ptr<wxPocoInputStream> wxHTTPClient::GetStream(const wxString& url, 
         }
         Poco::Net::HTTPResponse response;
         std::istream& body = m_session->receiveResponse(response);
+        m_lastStatus = static_cast<int>(response.getStatus());
+        m_lastLocation = response.get("Location", std::string());
         if (response.getStatus() == Poco::Net::HTTPResponse::HTTP_OK)
             return std::make_unique<wxPocoInputStream>(body);
         if (m_logFailures)

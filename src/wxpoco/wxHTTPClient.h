@@ -73,6 +73,10 @@ public:
     virtual std::unique_ptr<wxPocoInputStream> GetStream(const wxString& url, const wxString& postData);
     /// Deletes the session; the client can start again with `InitSession`.
     virtual void CloseConnection();
+    /// The status of the last request's answer, 0 when none came; for a redirect its
+    /// "Location" header as sent (empty otherwise).
+    int GetLastStatus() const { return m_lastStatus; }
+    const std::string& GetLastLocation() const { return m_lastLocation; }
 
     /// Body text fetched with a browser identity; empty on any failure.
     static wxString GetAjax(const wxString& url, const wxString& postData);
@@ -116,4 +120,6 @@ private:
     unsigned short m_proxyPort = 80;
     bool m_logFailures = true;
     bool m_queryEncoded = false;
+    int m_lastStatus = 0;
+    std::string m_lastLocation;
 };

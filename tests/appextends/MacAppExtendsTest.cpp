@@ -135,6 +135,52 @@ TEST(MacAppExtendsTest, EntryStartsAnExecutableWhosePathNeedsQuoting)
     }
 }
 
+// The autostart entry started the program on the default data folder, whatever folder
+// (DRAVNEL_HOME) the program had been set up from.
+TEST(MacAppExtendsTest, AnEntryMadeOnADataFolderOfItsOwnStartsTheProgramThere)
+{
+    const ConfigHome home;
+    const std::string exe = Executable();
+    wxString previous;
+    const bool hadHome = wxGetEnv("DRAVNEL_HOME", &previous);
+    TempDir data;
+    const wxString folder = data.Path() + "/My \"Cars\" $HOME 100%";
+    const struct
+    {
+        const char* name;
+        wxString home;
+        wxString dataFolder;
+    } cases[] = {
+        {"own data folder", folder, folder},
+        {"own data folder with a trailing separator", folder + "/", folder},
+        {"the default one", wxString(), wxString()},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        if (c.home.empty())
+            wxUnsetEnv("DRAVNEL_HOME");
+        else
+            wxSetEnv("DRAVNEL_HOME", c.home);
+        MacAppExtends::StartAtLogin(true);
+        EXPECT_TRUE(MacAppExtends::IsStartAtLogin());
+        const wxString entry = home.File("autostart/dravnel.desktop");
+        EXPECT_EQ(wxString::FromUTF8(exe), LoginItems::ProgramOf(entry)) << ReadBytes(entry);
+        EXPECT_EQ(c.dataFolder, LoginItems::DataFolderOf(entry)) << ReadBytes(entry);
+        MacAppExtends::StartAtLogin(false);
+        EXPECT_FALSE(wxFileExists(entry));
+    }
+    // The entry of one data folder is not another's.
+    wxSetEnv("DRAVNEL_HOME", folder);
+    MacAppExtends::StartAtLogin(true);
+    wxUnsetEnv("DRAVNEL_HOME");
+    EXPECT_FALSE(MacAppExtends::IsStartAtLogin());
+    MacAppExtends::StartAtLogin(false);
+    EXPECT_TRUE(wxFileExists(home.File("autostart/dravnel.desktop"))) << "left to the folder it starts on";
+    if (hadHome)
+        wxSetEnv("DRAVNEL_HOME", previous);
+}
+
 TEST(MacAppExtendsTest, StartAtLoginSettingWritesOrRemovesTheEntry)
 {
     const ConfigHome home;

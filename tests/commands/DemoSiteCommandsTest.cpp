@@ -285,7 +285,8 @@ TEST_F(DemoSiteCommands, PagesWithBytesTheirCharsetCannotReadAreKeptWhole)
 {
     // Each page is asked once and read whole: the demo in windows-1251 with the byte that
     // charset leaves undefined; the demo in UTF-8 with a seller's Latin-1 text on an ASCII
-    // page, and in windows-1251 while it declares UTF-8.
+    // page (read as windows-1252), and in windows-1251 while it declares UTF-8 (its Cyrillic
+    // words read as windows-1251).
     struct Case
     {
         const char* name;
@@ -296,7 +297,7 @@ TEST_F(DemoSiteCommands, PagesWithBytesTheirCharsetCannotReadAreKeptWhole)
     const Case cases[] = {
         {"undefined byte", "windows-1251", FaultKind::UndefinedByte, "bytes undefined in windows-1251"},
         {"Latin-1 text", "utf-8", FaultKind::Latin1Text, "it is read as windows-1252"},
-        {"wrong charset", "utf-8", FaultKind::WrongCharset, "it is read as windows-1252"}};
+        {"wrong charset", "utf-8", FaultKind::WrongCharset, "it is read as windows-1251"}};
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);

@@ -229,7 +229,8 @@ TEST_F(CatalogDownload, APageWithBytesItsCharsetCannotReadIsKeptAndAskedOnce)
 {
     // A windows-1251 page with the one byte that charset leaves undefined (0x98), and a page
     // in windows-1251 declared as UTF-8: neither is refused (and asked three times), each is
-    // read leniently, the first with U+FFFD for the byte, the other as windows-1252.
+    // read leniently, the first with U+FFFD for the byte, the other in windows-1251, which
+    // its Cyrillic word names.
     struct Case
     {
         const char* target;
@@ -241,7 +242,7 @@ TEST_F(CatalogDownload, APageWithBytesItsCharsetCannotReadIsKeptAndAskedOnce)
         {"/list?undefined", "text/html; charset=windows-1251", "<main>\xcf\xf0\xe8\xe2\xe5\xf2 \x98</main>",
          "<main>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xef\xbf\xbd</main>"},
         {"/list?other", Html, "<main>\xcf\xf0\xe8\xe2\xe5\xf2</main>",
-         "<main>\xc3\x8f\xc3\xb0\xc3\xa8\xc3\xa2\xc3\xa5\xc3\xb2</main>"},
+         "<main>\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82</main>"},
     };
     for (const Case& c : cases)
     {

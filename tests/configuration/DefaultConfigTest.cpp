@@ -66,7 +66,7 @@ const Expected kDefaults[] = {
     {"Model", "DefPrior", "long", "3"},
     {"Model", "DefPriorText", "string", "3"},
     {"Model", "DefRefreshTime", "long", "8"},
-    {"Model", "DefRefreshTimeText", "string", "5 min"},
+    {"Model", "DefRefreshTimeText", "string", "10 min"},
     {"Model", "DefMessageCount", "long", "4"},
     {"Model", "DefMessageCountText", "string", "40"},
     {"Model", "ButtonOpen", "string", ""},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <vector>
 #include <wx/datetime.h>
 
 using Dravnel::Core::AppLog;
@@ -46,7 +47,7 @@ TEST(AppLogTest, LinesAreTheToolkitsLinesForEveryStampFormatAndTime)
         wxLog::SetTimestamp(format);
         std::ostringstream ours, theirs;
         {
-            AppLog log(&ours);
+            AppLog log(&ours, wxLOG_Max);
             wxLogStream reference(&theirs);
             size_t i = 0;
             for (wxLongLong_t time : times)
@@ -67,7 +68,7 @@ TEST(AppLogTest, LinesWaitForTheFlushButWarningsAndErrorsAreWrittenAtOnceInOrder
     PinnedTimestamp pinned;
     wxLog::SetTimestamp("");
     std::ostringstream standardError, file;
-    AppLog log(&standardError);
+    AppLog log(&standardError, wxLOG_Max);
     log.LogTextAtLevel(wxLOG_Message, "kept before the file");
     log.AttachFile(&file);
     EXPECT_EQ("kept before the file\n", standardError.str());
@@ -97,7 +98,7 @@ TEST(AppLogTest, ALargeBlockIsWrittenWithoutAFlushAndTheRestWhenTheTargetGoes)
 {
     std::ostringstream standardError, file;
     {
-        AppLog log(&standardError);
+        AppLog log(&standardError, wxLOG_Max);
         log.AttachFile(&file);
         const std::string line(99, 'x');
         size_t lines = 0;
@@ -112,4 +113,52 @@ TEST(AppLogTest, ALargeBlockIsWrittenWithoutAFlushAndTheRestWhenTheTargetGoes)
     }
     EXPECT_EQ(file.str(), standardError.str());
     EXPECT_EQ("last\n", file.str().substr(file.str().size() - 5));
+}
+
+// A demo session printed some eight hundred routine lines into the terminal: which request was
+// sent, which file downloaded, which offer found in a cache.
+TEST(AppLogTest, RoutineLinesStayOutOfTheTerminalUnlessAskedForButAllReachTheFile)
+{
+    PinnedTimestamp pinned;
+    wxLog::SetTimestamp("");
+    struct Line
+    {
+        wxLogLevel level;
+        const char* text;
+        bool routine;
+    };
+    const std::vector<Line> lines{
+        {wxLOG_Message, "kept before the file", true},
+        {wxLOG_Error, "an error", false},
+        {wxLOG_Message, "Send request", true},
+        {wxLOG_Warning, "a warning", false},
+        {wxLOG_Info, "an info line", true},
+        {wxLOG_Status, "a status line", true},
+        {wxLOG_FatalError, "a fatal error", false},
+    };
+    struct Case
+    {
+        const char* variable;
+        bool everything;
+    };
+    for (const Case& c : {Case{"", false}, Case{"all", true}, Case{"ALL", true}, Case{"yes", false}})
+    {
+        std::ostringstream terminal, file;
+        std::string all, shown;
+        {
+            AppLog log(&terminal, AppLog::TerminalLevel(c.variable));
+            for (const Line& line : lines)
+            {
+                log.LogTextAtLevel(line.level, line.text);
+                if (&line == &lines.front())
+                    log.AttachFile(&file);
+                all += std::string(line.text) + "\n";
+                if (c.everything || !line.routine)
+                    shown += std::string(line.text) + "\n";
+            }
+            log.LogTextAtLevel(wxLOG_Debug, "a debug line");
+        }
+        EXPECT_EQ(all, file.str()) << c.variable;
+        EXPECT_EQ(shown, terminal.str()) << c.variable;
+    }
 }

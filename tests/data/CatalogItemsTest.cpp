@@ -276,7 +276,31 @@ TEST_F(OfferList, UnsortedAndUnknownColumnsAreFlat)
         Load(list, column, true, {{1, 10}, {2, 5}, {3, 20}});
         EXPECT_EQ(3u, list.GetCount()) << column;
         EXPECT_TRUE(list.GetGroups().IsEmpty()) << column;
-        EXPECT_EQ(1, list.CompareItems(list[0]->GetItem(), list[1]->GetItem()));
+    }
+}
+
+TEST_F(OfferList, WithoutASortColumnNewOffersTakeTheirPlacesNewestFirstInEitherDirection)
+{
+    // Offers listed and found during the first walk of a site, whose later pages hold older
+    // offers, and later ones: each takes its place by publication, those of one moment the
+    // last stored first.
+    const wxDateTime noon(14, wxDateTime::May, 2024, 12);
+    const auto at = [&](int minutes) { return noon + wxTimeSpan::Minutes(minutes); };
+    for (const bool ascending : {false, true})
+    {
+        CatalogItems list;
+        Load(list, CatalogItems::SORT_NONE, ascending,
+             {{11, 0, 800, 0, 0, "", at(30)}, {12, 0, 800, 0, 0, "", at(20)}});
+        ASSERT_EQ((std::vector<size_t>{11, 12}), RowIds(list)) << ascending;
+        for (const OfferValues& found : std::vector<OfferValues>{{21, 0, 800, 0, 0, "", at(10)},
+                                                                 {22, 0, 800, 0, 0, "", at(0)},
+                                                                 {31, 0, 800, 0, 0, "", at(40)},
+                                                                 {32, 0, 800, 0, 0, "", at(20)},
+                                                                 {33, 0, 800, 0, 0, "", at(25)}})
+            list.AddToCache(MakeOffer(found));
+        list.MoveCache();
+        EXPECT_EQ((std::vector<size_t>{31, 11, 33, 32, 12, 21, 22}), RowIds(list)) << ascending;
+        EXPECT_TRUE(list.GetGroups().IsEmpty());
     }
 }
 

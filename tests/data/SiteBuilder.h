@@ -54,13 +54,14 @@ public:
 
     /// Adds a parameter with its values at the end of the site's list; returns it. The
     /// element kind is a combo box unless given; a range (owned by the parameter) makes it
-    /// one end of a FROM/TO pair.
+    /// one end of a FROM/TO pair; a rule (owned by the parameter) checks its values.
     Parameter* AddParameter(size_t id, int number, const wxString& name, Parameter::CarsModelType modelType,
                             std::initializer_list<TestValue> values,
-                            ParameterUI::HtmlUIType kind = ParameterUI::UI_COMBOBOX, Range* range = nullptr)
+                            ParameterUI::HtmlUIType kind = ParameterUI::UI_COMBOBOX, Range* range = nullptr,
+                            ValidateExpression* rule = nullptr)
     {
         auto* ui = new ParameterUI(kind, ParameterUI::MAP_NONE, ParameterUI::AREA_NONE, ParameterUI::COMPARE_NONE, name,
-                                   nullptr, new DependentChanges());
+                                   rule, new DependentChanges());
         auto* parameter =
             new Parameter(Parameter::SEND_PARAMETER, number, name, range, Parameter::RANGE_SIGN_NONE, ui, nullptr);
         parameter->SetId(id);

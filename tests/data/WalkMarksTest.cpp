@@ -1,4 +1,5 @@
-// Where the search requests' catalog walks may end, kept in a file of their own.
+// Where the search requests' catalog walks may end, kept in a file of their own beside the
+// database, and held only for the database they were written for.
 
 #include "data/WalkMarks.h"
 
@@ -6,6 +7,8 @@
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <map>
+#include <string>
 #include <sys/stat.h>
 
 namespace
@@ -14,20 +17,34 @@ namespace
 using namespace Dravnel::Core;
 using Dravnel::Test::TempDir;
 
+/// A database as the marks see it: the identity of each stored offer.
+struct Offers
+{
+    std::map<uint64_t, std::string> identities;
+
+    WalkMarks::OfferIdentity Identify() const
+    {
+        return [this](uint64_t offer)
+        {
+            const auto found = identities.find(offer);
+            return found == identities.end() ? std::string() : found->second;
+        };
+    }
+};
+
 TEST(WalkMarks, MarksOutliveTheProgramInTheirFile)
 {
     TempDir dir;
     const wxString file = dir.File("dravnel.walks");
+    const Offers database{{{120, "a120"}, {130, "a130"}, {150, "a150"}}};
     {
-        // A program that kept no marks: its requests count as walked whole up to the newest
-        // offer, the file is written, and only the owner may read it.
         WalkMarks marks;
-        EXPECT_TRUE(marks.Load(file, {3, 8}, 120));
-        EXPECT_EQ(120u, marks.Get(3));
-        EXPECT_EQ(120u, marks.Get(8));
-        EXPECT_EQ(0u, marks.Get(9)) << "a request made since has walked nothing whole";
-        marks.Set(8, 150);
-        marks.Set(9, 130);
+        EXPECT_TRUE(marks.Load(file, database.Identify()));
+        EXPECT_EQ(0u, marks.Get(3));
+        marks.Set(3, 120, 130, "a130");
+        marks.Set(8, 150, 150, "a150");
+        marks.Set(8, 150, 150, "a150");
+        EXPECT_EQ(150u, marks.Get(8));
         struct stat info
         {
         };
@@ -35,21 +52,89 @@ TEST(WalkMarks, MarksOutliveTheProgramInTheirFile)
         EXPECT_EQ(0600u, info.st_mode & 0777u);
     }
     WalkMarks again;
-    EXPECT_TRUE(again.Load(file, {3, 8, 9, 11}, 200));
+    EXPECT_TRUE(again.Load(file, database.Identify()));
     EXPECT_EQ(120u, again.Get(3));
     EXPECT_EQ(150u, again.Get(8));
-    EXPECT_EQ(130u, again.Get(9));
-    EXPECT_EQ(0u, again.Get(11)) << "listed requests without a mark have walked nothing whole";
+    EXPECT_EQ(0u, again.Get(11)) << "a request without a mark has walked nothing whole";
+}
 
-    // A database made anew numbers its offers from 1 again: no mark stays above its newest.
-    Dravnel::Test::WriteBytes(file, "# marks\n3 120\n8 nonsense\n9 130\n");
-    WalkMarks repaired;
-    Dravnel::Test::LogCapture log;
-    EXPECT_TRUE(repaired.Load(file, {3, 9}, 125));
-    EXPECT_EQ(120u, repaired.Get(3));
-    EXPECT_EQ(125u, repaired.Get(9));
-    EXPECT_EQ(0u, repaired.Get(8));
-    EXPECT_TRUE(log.Contains("8 nonsense"));
+// The file went missing, or is another database's (or this database's from before it was
+// restored): a request whose walk was killed half-way must not stop at the offers that walk
+// stored, so no mark is taken from a file whose anchors this database does not hold.
+TEST(WalkMarks, MissingOrForeignMarksLeaveTheRequestsUnwalked)
+{
+    TempDir dir;
+    const wxString file = dir.File("dravnel.walks");
+    const Offers written{{{40, "first40"}, {60, "first60"}}};
+    {
+        WalkMarks marks;
+        ASSERT_TRUE(marks.Load(file, written.Identify()));
+        marks.Set(1, 40, 40, "first40");
+        marks.Set(2, 40, 60, "first60");
+    }
+
+    WalkMarks missing;
+    ASSERT_TRUE(missing.Load(dir.File("other.walks"), written.Identify()));
+    EXPECT_EQ(0u, missing.Get(1));
+    EXPECT_EQ(0u, missing.Get(2));
+
+    struct Case
+    {
+        const char* what;
+        Offers database;
+        uint64_t request1;
+        uint64_t request2;
+    };
+    const Case cases[] = {
+        {"the database it was written for", {{{40, "first40"}, {60, "first60"}, {70, "x"}}}, 40, 40},
+        {"another database with other offers under the same ids", {{{40, "other40"}, {60, "other60"}}}, 0, 0},
+        {"a database restored from before offer 60 was stored", {{{40, "first40"}}}, 40, 0},
+        {"a database made anew without offers", {}, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Dravnel::Test::LogCapture log;
+        WalkMarks marks;
+        EXPECT_TRUE(marks.Load(file, c.database.Identify()));
+        EXPECT_EQ(c.request1, marks.Get(1));
+        EXPECT_EQ(c.request2, marks.Get(2));
+        const bool dropped = c.request1 == 0 || c.request2 == 0;
+        EXPECT_EQ(dropped, log.Contains("this database does not hold as they were", wxLOG_Warning));
+    }
+}
+
+TEST(WalkMarks, LinesAreReadOnlyWhenWholeAndConsistent)
+{
+    struct Case
+    {
+        const char* line;
+        /// The mark read for request 7; 0 when none is.
+        uint64_t mark;
+        bool bad;
+    };
+    const Case cases[] = {
+        {"7 120 130 abcdef0123", 120, false},
+        {"  7\t120 130 abcdef0123\r", 120, false},
+        {"7 120", 0, true},                         // the marks of an earlier version
+        {"7 130 120 abcdef0123", 0, true},          // a mark above its anchor
+        {"7 -1 130 abcdef0123", 0, true},           // no sign
+        {"7 120 130 abc|def", 0, true},             // an identity of letters and digits only
+        {"7 120 130 abcdef0123 more", 0, true},     // a field too many
+        {"7 120 99999999999999999999 ab", 0, true}, // above 64 bits
+        {"0x7 120 130 ab", 0, true},                // decimal only
+        {"# 7 120 130 ab", 0, false},               // a comment
+        {"", 0, false},                             // an empty line
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        std::map<size_t, WalkMarks::Entry> marks;
+        std::vector<std::string> bad;
+        WalkMarks::Parse(std::string(c.line) + "\n", marks, bad);
+        EXPECT_EQ(c.bad, !bad.empty());
+        EXPECT_EQ(c.mark, marks.count(7) ? marks[7].mark : 0u);
+    }
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "QueryTestSite.h"
 #include "StorageFixture.h"
+#include "data/ArraySizeT.h"
 #include "data/ArraySortedSizeT.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItems.h"
@@ -88,9 +89,12 @@ TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
         const char* node;
         std::unique_ptr<CombinationCriteria> criteria;
         std::vector<size_t> visible, unreadVisible, binned, unreadBinned;
+        /// Only these offers are looked at, when given.
+        std::vector<size_t> among = {};
     };
     auto request = site.Request();
     QueryTestSite::Choose(*request, mark, 0);
+    auto everything = site.Request();
     std::vector<Case> cases;
     cases.push_back({"page",
                      std::make_unique<CombinationCriteria>(site.page),
@@ -111,10 +115,29 @@ TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
                      {ids[0]},
                      {ids[2], ids[3]},
                      {ids[2]}});
+    // Among given offers only: those the node takes.
+    cases.push_back({"request among offers",
+                     std::make_unique<CombinationCriteria>(request.get()),
+                     {ids[0]},
+                     {ids[0]},
+                     {},
+                     {},
+                     {ids[0], otherMark}});
+    cases.push_back({"request without conditions among offers",
+                     std::make_unique<CombinationCriteria>(everything.get()),
+                     {ids[1]},
+                     {},
+                     {ids[2], otherMark},
+                     {ids[2], otherMark},
+                     {ids[1], ids[2], otherMark}});
     for (const Case& test : cases)
     {
         ArraySortedSizeT visible(CompareIds), unreadVisible(CompareIds), binned(CompareIds), unreadBinned(CompareIds);
-        ASSERT_TRUE(m_provider.FillCatalogIds(test.criteria.get(), visible, unreadVisible, binned, unreadBinned))
+        ArraySizeT among;
+        for (size_t id : test.among)
+            among.Add(id);
+        ASSERT_TRUE(m_provider.FillCatalogIds(test.criteria.get(), visible, unreadVisible, binned, unreadBinned,
+                                              test.among.empty() ? nullptr : &among))
             << test.node;
         EXPECT_EQ(test.visible, Ids(visible)) << test.node;
         EXPECT_EQ(test.unreadVisible, Ids(unreadVisible)) << test.node;

@@ -441,7 +441,8 @@ TEST_F(OfferStorageTest, RefusedIndexRowsInAnotherProcessStoreNoOfferAndTheClean
 TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
 {
     // Progress bits: 1 catalog read, 2 detail read, 4 all photos fetched, 16 a failed
-    // download, 64 photos not fetched yet; state 2 is the bin.
+    // download, 64 photos not fetched yet; state 2 is the bin. A detail page that failed
+    // (1 | 16) is read again as one never tried: nothing is left at a progress no pass takes.
     struct Case
     {
         int progress;
@@ -449,7 +450,7 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
         bool unfinished;
         bool photos;
     };
-    const Case cases[] = {{1, 0, true, false},      {1 | 64, 0, true, false}, {1 | 16, 0, false, false},
+    const Case cases[] = {{1, 0, true, false},      {1 | 64, 0, true, false}, {1 | 16, 0, true, false},
                           {2, 0, false, false},     {4, 0, false, false},     {2 | 64, 0, false, true},
                           {2 | 16, 0, false, true}, {1, 2, false, false},     {2 | 64, 2, false, false}};
     std::vector<std::unique_ptr<CatalogItem>> offers;

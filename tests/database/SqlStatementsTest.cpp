@@ -56,15 +56,15 @@ protected:
 TEST_F(SqlStatementsTest, PageNodeWithoutFilter)
 {
     CombinationCriteria node(site.page);
-    EXPECT_EQ(wxString(COLUMNS) +
-                  "/*PriceSort*/ FROM CatalogItem WHERE stateTypeId&2=0 AND pageID=200  ORDER BY catalogId DESC ",
+    EXPECT_EQ(wxString(COLUMNS) + "/*PriceSort*/ FROM CatalogItem WHERE stateTypeId&2=0 AND pageID=200  ORDER BY "
+                                  "dateCreated DESC, catalogId DESC ",
               builder.ShowCatalogItems(&node, &list));
 
     list.GetFilter()->SetVendorId(CatalogFilter::VENDOR_DEALERS);
     EXPECT_EQ(wxString(COLUMNS) +
                   "/*PriceSort*/ FROM CatalogItem                    INNER JOIN (SELECT * FROM ShortCatalogIndex "
                   "WHERE 1 AND pageID=200 ) as shIndex ON shIndex.catalogItemID == CatalogItem.catalogId WHERE "
-                  "stateTypeId&2=0 AND indxFILTER_SELLERE_TYPE=0 ORDER BY catalogId DESC ",
+                  "stateTypeId&2=0 AND indxFILTER_SELLERE_TYPE=0 ORDER BY dateCreated DESC, catalogId DESC ",
               builder.ShowCatalogItems(&node, &list));
 }
 
@@ -106,7 +106,8 @@ TEST_F(SqlStatementsTest, RequestNodeAddsFullIndexSubSelectOnlyWithConditions)
     EXPECT_EQ(wxString(COLUMNS) +
                   "/*PriceSort*/ FROM CatalogItem                    INNER JOIN (SELECT * FROM ShortCatalogIndex "
                   "WHERE 1 AND pageID=200 AND  (ShortCatalogIndex.indxMARK=7)) as shIndex ON "
-                  "shIndex.catalogItemID == CatalogItem.catalogId WHERE stateTypeId&2=0 ORDER BY catalogId DESC ",
+                  "shIndex.catalogItemID == CatalogItem.catalogId WHERE stateTypeId&2=0 ORDER BY dateCreated DESC, "
+                  "catalogId DESC ",
               builder.ShowCatalogItems(&plainNode, &list));
 
     auto full = Request(true);
@@ -115,6 +116,17 @@ TEST_F(SqlStatementsTest, RequestNodeAddsFullIndexSubSelectOnlyWithConditions)
                     .Contains("WHERE stateTypeId&2=0 AND catalogId IN (SELECT CatalogIndex.catalogItemID FROM "
                               "CatalogIndex WHERE  (CatalogIndex.paramID=300)  GROUP BY "
                               "CatalogIndex.catalogItemID HAVING (COUNT(CatalogIndex.paramID)=1)) ORDER BY"));
+
+    // Among a few offers: both index tables are read for those only.
+    ArraySizeT among;
+    among.Add(41);
+    among.Add(42);
+    const wxString some = builder.GetMessageIdsAndStateQuery(&fullNode, &among);
+    EXPECT_TRUE(some.Contains("AND catalogItemID IN (41,42) ) as shIndex")) << some;
+    EXPECT_TRUE(
+        some.Contains("FROM CatalogIndex WHERE ( (CatalogIndex.paramID=300) ) AND CatalogIndex.catalogItemID IN "
+                      "(41,42) GROUP BY"))
+        << some;
 }
 
 TEST_F(SqlStatementsTest, TimeWindowOfBinning)
@@ -234,6 +246,8 @@ TEST_F(SqlStatementsTest, EveryNodeFilterAndSortPrepares)
     };
     ArraySizeT pages;
     pages.Add(200);
+    ArraySizeT among;
+    among.Add(1);
     const std::vector<std::function<void(CatalogItems&)>> filters = {
         [](CatalogItems&) {},
         [](CatalogItems& l) { l.SetSearchRequest("%s LIKE '%%a''b%%'"); },
@@ -250,6 +264,7 @@ TEST_F(SqlStatementsTest, EveryNodeFilterAndSortPrepares)
     {
         EXPECT_TRUE(prepares(builder.ShowCatalogItemsCount(node.get(), true)));
         EXPECT_TRUE(prepares(builder.GetMessageIdsAndStateQuery(node.get())));
+        EXPECT_TRUE(prepares(builder.GetMessageIdsAndStateQuery(node.get(), &among)));
         EXPECT_TRUE(prepares(builder.GetSelectCatalogIds(node.get(), wxDateTime::Now(), wxDateTime::Now(), false)));
         for (const auto& filter : filters)
             for (int sort = -1; sort <= 7; ++sort)

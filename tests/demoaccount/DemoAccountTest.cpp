@@ -186,19 +186,20 @@ const AccountData Dealer{"dealer@dravnel.test", "own-2", "own-1", "own-token"};
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StoreAccountTest,
-    testing::Values(StoreCase{"EmptyStore", {}, "", DemoAccount::WRITTEN, Demo},
-                    StoreCase{"SameAccountOldKeys",
-                              {"demo@dravnel.test", "old-2", "old-1", "old-token"},
-                              "",
-                              DemoAccount::WRITTEN,
-                              {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"}},
-                    StoreCase{"SameAccountAlreadyStored",
-                              {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"},
-                              "",
-                              DemoAccount::KEPT,
-                              {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"}},
-                    StoreCase{"UsersOwnAccount", Dealer, "", DemoAccount::KEPT, Dealer},
-                    StoreCase{"StoreLocked", {}, "the keyring is locked", DemoAccount::FAILED, {}}),
+    testing::Values(
+        StoreCase{"EmptyStore", {}, "", DemoAccount::WRITTEN, Demo},
+        StoreCase{
+            "SameAccountOldKeys", {"demo@dravnel.test", "old-2", "old-1", "old-token"}, "", DemoAccount::WRITTEN, Demo},
+        // A lasting desktop keyring keeps the token the previous run's program
+        // got; this run's new stand-in never issued it and would refuse it.
+        StoreCase{"EarlierRunsTokenIsDropped",
+                  {"demo@dravnel.test", Demo.firstCredential, Demo.secondCredential, "old-token"},
+                  "",
+                  DemoAccount::WRITTEN,
+                  Demo},
+        StoreCase{"SameAccountAlreadyStored", Demo, "", DemoAccount::KEPT, Demo},
+        StoreCase{"UsersOwnAccount", Dealer, "", DemoAccount::KEPT, Dealer},
+        StoreCase{"StoreLocked", {}, "the keyring is locked", DemoAccount::FAILED, {}}),
     [](const testing::TestParamInfo<StoreCase>& param) { return std::string(param.param.name); });
 
 TEST(StoreAccountErrorsTest, AnUnreadableAccountsFileIsNamedAndNothingIsStored)
@@ -423,7 +424,7 @@ int RunProgram(const PrivateKeyring& keyring, const TempDir& home, const wxStrin
     return process.wait();
 }
 
-TEST(DemoAccountProgramTest, FirstRunStoresInTheKeyringAndASecondRunKeepsEverything)
+TEST(DemoAccountProgramTest, FirstRunStoresInTheKeyringASecondKeepsItAndALaterOneDropsAnEarlierRunsToken)
 {
     PrivateKeyring keyring;
     ASSERT_TRUE(keyring.IsReady()) << "no keyring daemon on " << keyring.Address();
@@ -445,6 +446,15 @@ TEST(DemoAccountProgramTest, FirstRunStoresInTheKeyringAndASecondRunKeepsEveryth
     EXPECT_EQ(Demo.email, stored.email);
     EXPECT_EQ(Demo.firstCredential, stored.firstCredential);
     EXPECT_EQ(Demo.secondCredential, stored.secondCredential);
+
+    // The program logged in and kept the stand-in's token in the keyring, which outlives the
+    // run; the next run's new stand-in never issued it, so it goes.
+    ASSERT_TRUE(store.SaveToken("token-of-the-last-run")) << store.GetLastError();
+    ASSERT_EQ(0, RunProgram(keyring, home, sites.Path(), output)) << output;
+    EXPECT_EQ("demo account: written\nsettings file: kept as it was\nsearch request: kept as it was\n", output);
+    ASSERT_TRUE(store.Load(stored)) << store.GetLastError();
+    EXPECT_EQ(Demo.email, stored.email);
+    EXPECT_EQ("", stored.token);
     EXPECT_TRUE(wxFileName::FileExists(home.File("rc/dravnel.config")));
     EXPECT_EQ(1u, Query(home.File("dravnel.db"), "SELECT criteriaId FROM SearchCriteria").size());
 }

@@ -1,10 +1,13 @@
 // The second classifieds site's truth through the whole program: the stand-in content
 // service offers the site with its definition written from the README alone (other HTML than
 // the demo's, relative links everywhere, "€ 12.500,-", "gestern, 23:49", numeric entities),
-// the program's model loads it and runs its request until the site has nothing new, and the
-// user opens every offer's photos. Then, offer by offer, what the site holds is compared with
-// what is stored and with what the offer list and the offer page show; the figures are
-// printed ("29/29 phones right").
+// here with sessions that expire and then refuse their files, photos on a host of their own
+// and offers with over-long addresses. Its engine in a process of its own is killed while it
+// waits for photos, and the site moves its photos to another port; then the program's model
+// loads the site over the same data folder and runs its request until the site has nothing
+// new, and the user opens every offer's photos. Then, offer by offer, what the site holds is
+// compared with what is stored and with what the offer list and the offer page show; the
+// figures are printed ("29/29 phones right").
 
 #include "DemoStandIns.h"
 #include "ModelTruthFixture.h"
@@ -38,6 +41,8 @@
 #include "workflowcore/data/EngineClock.h"
 #include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
+#include <Poco/Pipe.h>
+#include <Poco/Process.h>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -67,6 +72,15 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
         if (!offers.Get(number).expired)
             siteOptions.hostileOffers.insert(number);
     }
+    // The first catalog page uses a session 13 or 15 times (its offers but the one or two with
+    // over-long addresses, a detail page and its sub-page each) before its phone pictures are
+    // asked for in it: the first session expires at one of them.
+    siteOptions.sessionPages = 15;
+    siteOptions.refuseExpiredFiles = true;
+    siteOptions.photoHost = true;
+    // Offers 0, 9 and 18 with an over-long detail address, 4, 13 and 22 with over-long photo
+    // addresses: none of the offers with hostile texts.
+    siteOptions.longAddressEvery = 9;
     std::string error;
     ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
     // The Latin-1 page holds fewer characters of UTF-8 (its euro signs) than Latin-1 letters:
@@ -79,6 +93,26 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
               << "seller text beside " << euros << " euro signs, " << siteOptions.hostileOffers.size()
               << " detail pages with entities of no character and control characters" << std::endl;
     EXPECT_LT(euros, 5u);
+    const wxString home = m_model.HomeDir().Path();
+
+    // The engine in a process of its own, killed while it waits for the first page's photos;
+    // then the site moves its photos to another port.
+    {
+        m_site.HoldPhotos(true);
+        Poco::Pipe output;
+        Poco::ProcessHandle child =
+            Poco::Process::launch(DRAVNEL_ROAD_CHILD,
+                                  {m_site.Address(), home.utf8_string(), "1",
+                                   DRAVNEL_SOURCE_DIR "/tools/secondsite/sitedef/secondsite.json", "secondsite.site"},
+                                  nullptr, &output, nullptr);
+        const bool waiting = WaitLong([&] { return m_site.HeldPhotos() > 0; });
+        Poco::Process::kill(child);
+        child.wait();
+        m_site.HoldPhotos(false);
+        ASSERT_TRUE(waiting) << "the killed engine never asked for a photo";
+    }
+    const std::string movedFrom = m_site.PhotoAddress();
+    ASSERT_TRUE(m_site.MovePhotoHost(error)) << error;
     StandInDefinition definition;
     definition.sources = {DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json",
                           DRAVNEL_SOURCE_DIR "/tools/secondsite/sitedef/secondsite.json"};
@@ -89,6 +123,13 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
     Core::RegisterSiteCommands();
     Core::ModelApp& model = m_model.Model();
     ASSERT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
+    model.RemoveTempImages();
+    ASSERT_TRUE(model.GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(nullptr));
+    Core::ArraySizeT moved;
+    ASSERT_TRUE(model.GetDataBaseProvider()->FillArrayCatalogIds(
+        "SELECT catalogId FROM CatalogItem WHERE (progressStateId & 64) != 0 AND bigImagesUrls LIKE '" +
+            wxString::FromUTF8(movedFrom) + "/%';",
+        moved));
     RecordingLoading loading;
     ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
     Core::WebSite* second = nullptr;
@@ -103,8 +144,10 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
     cars->SetMaxMessagesCount(500);
     ASSERT_TRUE(model.UpdateCriteria(cars, false));
 
+    ASSERT_GT(Scheduler().GetUnfinishedCount(), 0u) << "the killed run left offers to complete";
+    const uint64_t resumed = Scheduler().GetUnfinishedCount();
     ASSERT_TRUE(model.GetCore()->Start());
-    ASSERT_TRUE(WaitLong([&] { return Scheduler().GetStartedRuns() >= 1; }) && SettleRuns());
+    ASSERT_TRUE(WaitLong([&] { return Scheduler().GetStartedRuns() >= 1 + resumed; }) && SettleRuns());
     ASSERT_TRUE(RunAgain({cars}));
 
     // The user opens every offer's photos: the others than the first come.
@@ -140,6 +183,23 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
                 shown[static_cast<size_t>(std::stoul(number.utf8_string()))].push_back(offer);
             }
 
+    const DemoSite::Pages::Style links = m_site.Links();
+    const auto overLong = [&](const DemoSite::Offer& offer)
+    {
+        return DemoSite::Pages::LongDetailLink(offer, links) ||
+               (offer.photos > 0 && DemoSite::Pages::LongPhotoLinks(offer, links));
+    };
+    size_t overLongOffers = 0;
+    for (size_t number = 0; number < m_site.OfferCount(); ++number)
+        overLongOffers += overLong(m_site.Generator().Get(number));
+    std::cout << "[ second site truth ] the site: " << m_site.OfferCount() << " offers, " << m_site.Sessions().size()
+              << " sessions, " << m_site.RefusedFiles() << " files refused in expired sessions, " << moved.GetCount()
+              << " offers waiting for a photo on the host that moved, " << overLongOffers << " with over-long addresses"
+              << std::endl;
+    EXPECT_GT(m_site.RefusedFiles(), 0u);
+    EXPECT_GT(moved.GetCount(), 0u);
+    EXPECT_GT(overLongOffers, 0u);
+
     const auto utf8 = [](const wxString& text) { return text.utf8_string(); };
     Tally tally("second site truth");
     const wxDateTime now = wxDateTime::Now();
@@ -148,6 +208,12 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
         const DemoSite::Offer truth = m_site.Generator().Get(number);
         const std::string where = "offer " + std::to_string(number);
         const std::vector<Core::CatalogItem*>& copies = shown[number];
+        if (overLong(truth))
+        {
+            tally.Add("offers with over-long addresses refused", copies.empty(),
+                      where + ": " + std::to_string(copies.size()));
+            continue;
+        }
         tally.Add("offers listed once", copies.size() == 1, where + ": " + std::to_string(copies.size()));
         if (copies.size() != 1 || truth.expired)
             continue;

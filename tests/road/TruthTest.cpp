@@ -1,7 +1,9 @@
 // The demo's truth, end to end. A varied demo site (two currencies, texts with entities,
-// times of every hour with yesterday's named, relative photo links, sessions that expire,
-// offers added during a pass) is searched by the real program: first its engine in a process
-// of its own, killed while it waits for photos; then the program's model starts over the same
+// times of every hour with yesterday's named, relative photo links, sessions that expire and
+// then refuse their files, offers added during a pass, offers with over-long addresses) is
+// searched by the real program: first its engine in a process of its own, killed while it
+// waits for photos, after which the site moves its photos to another port; then the program's
+// model starts over the same
 // data folder as after that kill (clean-up, duplicate index, walk marks, unfinished offers,
 // engine) with two overlapping search requests, runs them until the site has nothing new, and
 // the user opens every offer's photos. Then, offer by offer, what the site holds is compared
@@ -80,6 +82,13 @@ size_t NumberOf(const wxString& detailUrl)
     return static_cast<size_t>(std::stoul(Utf8(detailUrl.AfterLast('/').BeforeFirst('.'))));
 }
 
+/// Whether the site writes an address of the offer longer than any the program keeps.
+bool OverLongAddress(const Offer& offer, const DemoSite::Pages::Style& style)
+{
+    return DemoSite::Pages::LongDetailLink(offer, style) ||
+           (offer.photos > 0 && DemoSite::Pages::LongPhotoLinks(offer, style));
+}
+
 using TruthTest = ModelTruthFixture<DemoSite::DemoSite>;
 
 TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
@@ -90,9 +99,19 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     siteOptions.offers = 46;
     siteOptions.pageSize = 10;
     siteOptions.Vary(static_cast<int64_t>(std::time(nullptr)));
-    siteOptions.sessionPages = 45;
     siteOptions.addAfterCatalogPages = 4;
     siteOptions.addedOffers = 7;
+    // Its files refused in a session that expired, its photos on a host of their own that
+    // moves while the program is down, and offers with far too long addresses (offers 0, 13,
+    // 26 and 39 their detail addresses, 6, 19, 32 and 45 their photo addresses: none of those
+    // with hostile texts). The first catalog page uses a session 17 or 19 times (its ten
+    // offers but the one or two with over-long addresses, a detail page and its sub-page
+    // each) before its phone pictures are asked for in it: the first session expires at one
+    // of them.
+    siteOptions.sessionPages = 20;
+    siteOptions.refuseExpiredFiles = true;
+    siteOptions.photoHost = true;
+    siteOptions.longAddressEvery = 13;
     std::string error;
     ASSERT_TRUE(m_site.Start(siteOptions, error)) << error;
     const wxString home = m_model.HomeDir().Path();
@@ -138,6 +157,9 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         hostileTexts();
         ASSERT_TRUE(waiting) << "the killed engine never asked for a photo";
     }
+    // The photo addresses stored by the killed engine stop answering.
+    const std::string movedFrom = m_site.PhotoAddress();
+    ASSERT_TRUE(m_site.MovePhotoHost(error)) << error;
 
     // The stand-ins as scripts/run starts them, the demo's account and its "Cars" request.
     ASSERT_NO_FATAL_FAILURE(StartDemoStandIns(m_site, m_model, m_service));
@@ -151,6 +173,11 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     RecordingLoading loading;
     ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
     ASSERT_GT(Scheduler().GetUnfinishedCount(), 0u) << "the killed run left offers to complete";
+    Core::ArraySizeT moved;
+    ASSERT_TRUE(model.GetDataBaseProvider()->FillArrayCatalogIds(
+        "SELECT catalogId FROM CatalogItem WHERE (progressStateId & 64) != 0 AND bigImagesUrls LIKE '" +
+            wxString::FromUTF8(movedFrom) + "/%';",
+        moved));
     Core::WebSite* demo = nullptr;
     for (Core::WebSite* site : model.GetStorageData()->GetSites())
         if (site->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS)
@@ -230,12 +257,18 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         for (int k = 0; k < truth.photos; ++k)
             relative += DemoSite::Pages::PhotoLink(truth, k, m_site.PageStyle(), true).compare(0, 4, "http") != 0;
     }
+    size_t overLong = 0;
+    for (size_t number = 0; number < m_site.OfferCount(); ++number)
+        overLong += OverLongAddress(m_site.Generator().Get(number), m_site.PageStyle());
+    const size_t refusedFiles = m_site.RefusedFiles();
     std::cout << "[ truth ] the site: " << m_site.OfferCount() << " offers (" << siteOptions.addedOffers
               << " added during a pass), " << euros << " priced in euros, " << afternoon
               << " published in the afternoon, " << yesterday << " yesterday, " << relative << " photo links relative, "
               << m_site.Sessions().size() << " sessions, " << hostile.size()
               << " detail pages with entities of no character and control characters, 1 catalog page in ASCII with "
-                 "a Latin-1 seller text"
+                 "a Latin-1 seller text, "
+              << refusedFiles << " files refused in expired sessions, " << moved.GetCount()
+              << " offers waiting for a photo on the host that moved, " << overLong << " with over-long addresses"
               << std::endl;
     EXPECT_EQ(siteOptions.offers + siteOptions.addedOffers, m_site.OfferCount());
     EXPECT_GT(euros, 0u);
@@ -244,6 +277,9 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
     EXPECT_GT(relative, 0u);
     EXPECT_GT(m_site.Sessions().size(), 2u);
     EXPECT_EQ(3u, hostile.size());
+    EXPECT_GT(refusedFiles, 0u);
+    EXPECT_GT(moved.GetCount(), 0u);
+    EXPECT_GT(overLong, 0u);
 
     Tally tally("truth");
     const wxDateTime now = wxDateTime::Now();
@@ -252,6 +288,12 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         const Offer truth = m_site.Generator().Get(number);
         const std::string where = "offer " + std::to_string(number);
         const std::vector<Core::CatalogItem*>& copies = shown[number];
+        if (OverLongAddress(truth, m_site.PageStyle()))
+        {
+            tally.Add("offers with over-long addresses refused", copies.empty(),
+                      where + ": " + std::to_string(copies.size()));
+            continue;
+        }
         tally.Add("offers stored once", copies.size() == 1, where + ": " + std::to_string(copies.size()));
         if (copies.size() != 1)
             continue;

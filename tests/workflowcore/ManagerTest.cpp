@@ -49,6 +49,42 @@ TEST(Manager, SuccessfulRunIsDueAfterTheSiteMinimum)
     EXPECT_EQ(2, engine.gate.Entered());
 }
 
+TEST(Manager, AChangedPeriodCountsFromTheLastRunsEndNotFromThePeriodItHadThen)
+{
+    // 10 min shortened to 1 min: due a minute after the last run ended, then every minute;
+    // 1 min lengthened to 15 min: due a quarter of an hour after it.
+    const struct
+    {
+        int before;
+        int after;
+        int64_t due;
+    } cases[] = {{8, 4, 60}, {4, 9, 900}};
+    for (const auto& test : cases)
+    {
+        MonitorFixture engine;
+        SearchCriteria* request = engine.AddRequest(7, 1, test.before);
+        auto manager = engine.NewManager(1, 1);
+        manager->UpdatePriorities();
+        ASSERT_TRUE(manager->Start());
+        engine.gate.Open();
+        RunOnce(*manager);
+
+        // The user edits the request: it is stored, then the schedule is rebuilt.
+        request->SetRefreshTimePeriod(test.after);
+        manager->UpdatePriorities();
+        EngineClock::SetFixedTime(NOON_30 + test.due);
+        EXPECT_FALSE(manager->ProcessCriteria()) << test.before << " to " << test.after;
+        EngineClock::SetFixedTime(NOON_30 + test.due + 1);
+        RunOnce(*manager);
+        EXPECT_EQ(2, engine.gate.Entered()) << test.before << " to " << test.after;
+        EngineClock::SetFixedTime(NOON_30 + 2 * test.due + 1);
+        EXPECT_FALSE(manager->ProcessCriteria()) << test.before << " to " << test.after;
+        EngineClock::SetFixedTime(NOON_30 + 2 * test.due + 2);
+        RunOnce(*manager);
+        EXPECT_EQ(3, engine.gate.Entered()) << test.before << " to " << test.after;
+    }
+}
+
 TEST(Manager, LastSearchIsWhenASuccessfulRunEnded)
 {
     MonitorFixture engine;

@@ -198,13 +198,21 @@ TEST(wxDecompress, AnAsciiPageWithALatin1TextIsReadWhole)
     EXPECT_TRUE(text.Contains(wxString::FromUTF8("\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0")));
     EXPECT_EQ(5, text.Freq(wxUniChar(0xFFFD)));
 
-    // A whole page in windows-1251 declared as UTF-8 holds no UTF-8 either: it is kept, read
-    // as windows-1252, with a warning that names what it was read as, rather than refused.
+    // A whole page in windows-1251 declared as UTF-8 holds no UTF-8 either: its Cyrillic
+    // words name windows-1251, and it is read in it, with a warning that says so, rather than
+    // refused or read as Latin letters.
     LogCapture log;
     const wxString cyrillic =
         Decompress(Compress(TestHttpServer::PageBytes("windows-1251", 30), 31), "text/html; charset=utf-8");
-    EXPECT_EQ(TestHttpServer::PageBytes("windows-1251", 30).size(), cyrillic.length());
-    EXPECT_TRUE(log.Contains("it is read as windows-1252", wxLOG_Warning));
+    EXPECT_EQ(wxString::FromUTF8(TestHttpServer::PageText("windows-1251", 30)), cyrillic);
+    EXPECT_TRUE(log.Contains("it is read as windows-1251", wxLOG_Warning));
+
+    // One Russian seller's text on an English page is read as Cyrillic too, and a Latin-1
+    // text whose accented letters stand in pairs ("Gr\xf6\xdfe") as Latin letters.
+    const std::string russian = page + "<p class=\"seller\">\xd1\xe0\xec\xe0\xf0\xe0, \xcc\xe8\xf0\xe0 71</p>";
+    EXPECT_EQ(wxString::FromUTF8(page + "<p class=\"seller\">\xd0\xa1\xd0\xb0\xd0\xbc\xd0\xb0\xd1\x80\xd0\xb0, "
+                                        "\xd0\x9c\xd0\xb8\xd1\x80\xd0\xb0 71</p>"),
+              Decompress(Compress(russian, 31), "text/html; charset=utf-8"));
 }
 
 TEST(wxDecompress, BodyFarAboveThirtyTimesItsCompressedSizeIsReturnedWhole)

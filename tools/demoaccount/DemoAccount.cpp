@@ -168,10 +168,12 @@ DemoAccount::Outcome DemoAccount::StoreAccount(const wxString& accountsFile, Cor
     account.email = email;
     account.firstCredential = wxString::FromUTF8(demo.firstCredential);
     account.secondCredential = wxString::FromUTF8(demo.secondCredential);
-    // The session token of an earlier demo run stays: the service accepts it again.
-    account.token = stored.token;
+    // Every run starts a stand-in service of its own, which knows no session token yet: the
+    // token an earlier run's program kept in a lasting keyring would be refused as one the
+    // service never issued, and the program would ask for the account. The demo account
+    // starts as on a new installation, without a token.
     if (account.email == stored.email && account.firstCredential == stored.firstCredential &&
-        account.secondCredential == stored.secondCredential)
+        account.secondCredential == stored.secondCredential && stored.token.empty())
         return KEPT;
     if (!store.Save(account))
     {

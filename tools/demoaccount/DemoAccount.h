@@ -32,7 +32,8 @@ public:
 
     /// Stores the first account of the stand-in service's accounts file (e-mail and the two
     /// credential values, no session token). An account with the same e-mail is completed
-    /// and keeps its session token; another account is the user's and stays (KEPT).
+    /// and loses the session token of an earlier run (each run's stand-in service issues its
+    /// own); another account is the user's and stays (KEPT).
     static Outcome StoreAccount(const wxString& accountsFile, Core::IAccountStore& store, wxString& error);
 
     /// Writes the built-in default settings with "MainFrame"."AutoSearch" on to `path` when

@@ -21,6 +21,7 @@
 #include <Poco/URI.h>
 #include <Poco/UTF8Encoding.h>
 #include <Poco/Windows1251Encoding.h>
+#include <algorithm>
 #include <sstream>
 
 namespace Dravnel::DemoSite
@@ -232,9 +233,15 @@ private:
         }
         else if (PhotoPath(path, number, photo) && number < m_site.Generator().Count() &&
                  photo < m_site.Generator().Get(number).photos)
-            SendBytes(response, Pictures::Photo(m_site.Generator().Seed(), number, photo), "image/jpeg");
+        {
+            if (!RefusedFile(request, response))
+                SendBytes(response, Pictures::Photo(m_site.Generator().Seed(), number, photo), "image/jpeg");
+        }
         else if (NumberBetween(path, "/phone/", ".png", number) && number < m_site.Generator().Count())
-            SendBytes(response, Pictures::Phone(m_site.Masks(), m_site.Generator().Get(number).phone), "image/png");
+        {
+            if (!RefusedFile(request, response))
+                SendBytes(response, Pictures::Phone(m_site.Masks(), m_site.Generator().Get(number).phone), "image/png");
+        }
         else if (path == "/templates/system/css/system.css")
             SendBytes(response, Pages::SystemStyleSheet(), "text/css; charset=utf-8");
         else
@@ -309,6 +316,17 @@ private:
         language.setPath("/");
         response.addCookie(language);
         return session;
+    }
+
+    /// True, with a 403 sent, when the site refuses a file asked in the request's session.
+    bool RefusedFile(Poco::Net::HTTPServerRequest& request, Poco::Net::HTTPServerResponse& response)
+    {
+        Poco::Net::NameValueCollection cookies;
+        request.getCookies(cookies);
+        if (m_site.ServesFile(cookies.get(SessionCookie, "")))
+            return false;
+        SendPage(response, HTTPResponse::HTTP_FORBIDDEN, Pages::NotFound(m_site.Settings().charset));
+        return true;
     }
 
     /// False, with a redirection to the start page sent, without a known session cookie.
@@ -429,6 +447,8 @@ bool DemoSite::Start(const Options& options, std::string& error)
     m_options = options;
     if (m_options.pageSize == 0)
         m_options.pageSize = 20;
+    m_refuseExpiredFiles = options.refuseExpiredFiles;
+    m_longAddressEvery = options.longAddressEvery;
     m_generator.Reset(options.seed, options.offers);
     m_generator.SetVariety(options.variety);
     m_gzip = options.gzip;
@@ -446,7 +466,9 @@ bool DemoSite::Start(const Options& options, std::string& error)
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);
         m_port = socket.address().port();
         m_server.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), socket, PoolThreads);
-        return true;
+        return !options.photoHost ||
+               m_photoServer.Start([this] { return new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this); },
+                                   PoolThreads, error);
     }
     catch (const Poco::Exception& e)
     {
@@ -455,7 +477,20 @@ bool DemoSite::Start(const Options& options, std::string& error)
     return false;
 }
 
-void DemoSite::Stop() { m_server.Stop(); }
+void DemoSite::Stop()
+{
+    // The site's server first: its stop ends the answers held on the photo host too.
+    m_server.Stop();
+    m_photoServer.Stop();
+}
+
+std::string DemoSite::PhotoAddress() const
+{
+    const unsigned short port = m_photoServer.Port();
+    return port == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(port);
+}
+
+bool DemoSite::MovePhotoHost(std::string& error) { return m_photoServer.Move(error); }
 
 std::string LogLine(const LoggedRequest& request)
 {
@@ -491,6 +526,18 @@ void DemoSite::SetGzip(bool on)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_gzip = on;
+}
+
+void DemoSite::SetRefuseExpiredFiles(bool on)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_refuseExpiredFiles = on;
+}
+
+void DemoSite::SetLongAddressEvery(size_t every)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    m_longAddressEvery = every;
 }
 
 bool DemoSite::Gzip() const
@@ -570,7 +617,21 @@ bool DemoSite::UseSession(const std::string& session)
     if (m_options.sessionPages == 0 || used <= m_options.sessionPages)
         return true;
     m_knownSessions.erase(session);
+    m_expiredSessions.insert(session);
     return false;
+}
+
+bool DemoSite::ServesFile(const std::string& session)
+{
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        if (!m_refuseExpiredFiles || (!m_knownSessions.count(session) && !m_expiredSessions.count(session)))
+            return true;
+    }
+    const bool served = UseSession(session);
+    if (!served)
+        ++m_refusedFiles;
+    return served;
 }
 
 void DemoSite::CatalogServed()
@@ -590,9 +651,21 @@ Pages::Style DemoSite::PageStyle() const
     style.relativePhotos = m_options.relativePhotos;
     style.relativeDays = m_options.relativeDays;
     style.address = Address();
+    style.photoAddress = PhotoAddress();
+    std::lock_guard<std::mutex> guard(m_lock);
+    style.longAddressEvery = m_longAddressEvery;
     return style;
 }
 
-bool DemoSite::Wait(int ms) { return m_server.Wait(ms); }
+bool DemoSite::Wait(int ms)
+{
+    // In steps, so that a move of the photo host ends the answers held there.
+    constexpr int Step = 50;
+    const unsigned moves = m_photoServer.Moves();
+    for (int waited = 0; waited < ms; waited += Step)
+        if (!m_server.Wait(std::min(Step, ms - waited)) || m_photoServer.Moves() != moves)
+            return false;
+    return true;
+}
 
 } // namespace Dravnel::DemoSite

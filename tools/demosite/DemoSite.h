@@ -1,9 +1,11 @@
 #pragma once
 
 #include "LocalServer.h"
+#include "MovableServer.h"
 #include "OfferGenerator.h"
 #include "Pages.h"
 
+#include <atomic>
 #include <deque>
 #include <fstream>
 #include <map>
@@ -142,6 +144,16 @@ public:
         /// top (once). 0: none are added by themselves.
         size_t addAfterCatalogPages = 0;
         size_t addedOffers = 0;
+        /// Photos also on a port of their own, where the pages link them absolute (see
+        /// Pages::Style::photoAddress); `MovePhotoHost` moves it to another port.
+        bool photoHost = false;
+        /// Files (photos and phone pictures) asked with a session cookie use the session as
+        /// pages do (see `sessionPages`), and those asked in a session that expired are
+        /// refused with 403, as by a site whose files need a live session; files asked
+        /// without a session cookie are served.
+        bool refuseExpiredFiles = false;
+        /// Over-long detail and photo links, see Pages::Style::longAddressEvery; 0: none.
+        size_t longAddressEvery = 0;
 
         /// Turns on what the program's "--varied" does: two currencies, rich texts, times
         /// published up to `until` (seconds since 1970), photo links in every form and
@@ -169,6 +181,12 @@ public:
     unsigned short Port() const { return m_port; }
     /// "http://127.0.0.1:<port>", without a trailing "/".
     std::string Address() const;
+    /// The photo host's address in the same form; empty without one (Options::photoHost).
+    std::string PhotoAddress() const;
+    /// Opens the photo host on another port and closes the one it had, cutting answers held
+    /// there short: the photo addresses of the pages served before stop answering. False,
+    /// with `error` set, without a photo host or when no port opens.
+    bool MovePhotoHost(std::string& error);
 
     /// Puts n new offers on top of the list (the newest).
     void AddOffers(size_t n);
@@ -182,12 +200,17 @@ public:
     void AddFault(const std::string& prefix, const Fault& fault);
     void ClearFaults();
     void SetGzip(bool on);
+    /// Options::refuseExpiredFiles and Options::longAddressEvery while the site serves.
+    void SetRefuseExpiredFiles(bool on);
+    void SetLongAddressEvery(size_t every);
 
     /// Every request received, in order (control requests included).
     std::vector<LoggedRequest> Requests() const;
     void ClearRequests();
     /// The session values the site handed out, oldest first.
     std::vector<std::string> Sessions() const;
+    /// The files refused so far as asked in an expired session (Options::refuseExpiredFiles).
+    size_t RefusedFiles() const { return m_refusedFiles.load(); }
 
     // Used by the request handler on the server's threads.
     /// Records the request and returns the fault that applies to it, if any (using it up).
@@ -200,13 +223,18 @@ public:
     /// Counts a page served to the session; false, with the session forgotten, when it has
     /// expired (Options::sessionPages).
     bool UseSession(const std::string& session);
+    /// Whether a file asked with this session cookie is served (Options::refuseExpiredFiles):
+    /// asked in a known session it uses the session as a page does; asked in a session that
+    /// expired, or expires with it, it is refused.
+    bool ServesFile(const std::string& session);
     /// Counts a catalog page served; adds the offers of Options::addedOffers once the count
     /// reaches Options::addAfterCatalogPages.
     void CatalogServed();
     /// How the pages write offers.
     Pages::Style PageStyle() const;
     const OcrPictures::PhoneMasks& Masks() const { return *m_masks; }
-    /// Waits up to ms milliseconds; returns early, false, when the site stops.
+    /// Waits up to ms milliseconds; returns early, false, when the site stops or its photo
+    /// host moves.
     bool Wait(int ms);
 
 private:
@@ -215,6 +243,12 @@ private:
     std::unique_ptr<OcrPictures::PhoneMasks> m_masks;
     StandIn::LocalServer m_server;
     unsigned short m_port = 0;
+    /// The photo host, when there is one: a held answer ends when it moves.
+    StandIn::MovableServer m_photoServer;
+    std::atomic<size_t> m_refusedFiles{0};
+    bool m_refuseExpiredFiles = false;
+    size_t m_longAddressEvery = 0;
+    std::set<std::string> m_expiredSessions;
     mutable std::mutex m_lock;
     std::map<std::string, std::deque<Fault>> m_faults;
     bool m_gzip = true;

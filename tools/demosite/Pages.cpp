@@ -51,8 +51,8 @@ std::string Pager(const std::string& query, size_t page, size_t pages)
 std::string CatalogItem(const Offer& offer, const Style& style)
 {
     const std::string number = std::to_string(offer.number);
-    std::string html = "<div class=\"offer\" data-id=\"" + number + "\">\n  <a class=\"title\" href=\"/offer/" +
-                       number + ".html\">" + Escape(Title(offer)) + "</a>\n";
+    std::string html = "<div class=\"offer\" data-id=\"" + number + "\">\n  <a class=\"title\" href=\"" +
+                       DetailLink(offer, style) + "\">" + Escape(Title(offer)) + "</a>\n";
     html += "  <span class=\"year\">" + std::to_string(offer.year) + "</span>\n";
     html += "  <span class=\"price\">" + PriceHtml(offer) + "</span>\n";
     html += "  <span class=\"mileage\">" + Grouped(offer.mileage) + " km</span>\n";
@@ -120,17 +120,40 @@ std::string DateText(const Offer& offer, const Style& style)
 std::string PhotoLink(const Offer& offer, int k, const Style& style, bool detailPage)
 {
     const std::string path = "photo/" + std::to_string(offer.number) + "/" + std::to_string(k) + ".jpg";
-    if (!style.relativePhotos)
-        return "/" + path;
-    switch ((offer.number + static_cast<size_t>(k)) % 3)
-    {
-    case 0:
-        return style.address + "/" + path;
-    case 1:
-        return (detailPage ? "../" : "") + path;
-    default:
-        return "/" + path;
-    }
+    const size_t form = style.relativePhotos ? (offer.number + static_cast<size_t>(k)) % 3 : 2;
+    std::string link;
+    if (!style.photoAddress.empty() && (!style.relativePhotos || form == 0))
+        link = style.photoAddress + "/" + path;
+    else if (form == 0)
+        link = style.address + "/" + path;
+    else if (form == 1)
+        link = (detailPage ? "../" : "") + path;
+    else
+        link = "/" + path;
+    return LongPhotoLinks(offer, style) ? LongLink(link, style.longAddressBytes) : link;
+}
+
+std::string DetailLink(const Offer& offer, const Style& style)
+{
+    const std::string link = "/offer/" + std::to_string(offer.number) + ".html";
+    return LongDetailLink(offer, style) ? LongLink(link, style.longAddressBytes) : link;
+}
+
+std::string LongLink(const std::string& link, size_t bytes)
+{
+    const std::string query = "?ref=";
+    const size_t length = link.size() + query.size();
+    return link + query + std::string(bytes > length ? bytes - length : 0, 'x');
+}
+
+bool LongDetailLink(const Offer& offer, const Style& style)
+{
+    return style.longAddressEvery > 0 && offer.number % style.longAddressEvery == 0;
+}
+
+bool LongPhotoLinks(const Offer& offer, const Style& style)
+{
+    return style.longAddressEvery > 0 && offer.number % style.longAddressEvery == style.longAddressEvery / 2;
 }
 
 std::string Grouped(int value)

@@ -25,6 +25,15 @@ struct Style
     bool relativeDays = false;
     /// "http://127.0.0.1:<port>", for absolute links.
     std::string address;
+    /// A host of its own for the photos ("http://127.0.0.1:<port>"; empty: none): every photo
+    /// link is written absolute there, or with `relativePhotos` the absolute ones.
+    std::string photoAddress;
+    /// Over-long addresses (0: none): the detail link of every offer whose number is a
+    /// multiple of `longAddressEvery`, and the photo links of every offer half-way between
+    /// two multiples (`longAddressEvery` / 2 above one), carry a query that makes each of
+    /// them `longAddressBytes` long.
+    size_t longAddressEvery = 0;
+    size_t longAddressBytes = 16 * 1024;
 };
 
 /// What a catalog request asked for, as the pager repeats it.
@@ -66,6 +75,14 @@ std::string DateText(const Offer& offer, const Style& style);
 /// The address of photo k of the offer as the pages write it, and as it resolves against
 /// the page it is on.
 std::string PhotoLink(const Offer& offer, int k, const Style& style, bool detailPage);
+/// The address of the offer's detail page as the catalog writes it (from the root).
+std::string DetailLink(const Offer& offer, const Style& style);
+/// Whether the style writes the offer's detail link, or its photo links, over-long.
+bool LongDetailLink(const Offer& offer, const Style& style);
+bool LongPhotoLinks(const Offer& offer, const Style& style);
+/// The link with a query that makes it `bytes` long (at least its own length and the
+/// query's name).
+std::string LongLink(const std::string& link, size_t bytes);
 
 /// A seller's text in Latin-1 bytes: five letters outside ASCII, none of them UTF-8.
 constexpr const char* Latin1SellerText = "Caf\xe9 M\xfcller Stra\xdf"

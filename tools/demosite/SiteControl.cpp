@@ -97,6 +97,19 @@ ControlAnswer Control(DemoSite& site, const std::string& path, const std::string
         site.SetGzip(form.get("on", "1") == "1");
         return Ok;
     }
+    if (path == "/control/expiredfiles")
+    {
+        site.SetRefuseExpiredFiles(form.get("refuse", "1") == "1");
+        return Ok;
+    }
+    if (path == "/control/longaddresses")
+    {
+        int every = 0;
+        if (!IntField(form, "every", every) || every < 0)
+            return Refuse("bad number of offers '" + form.get("every", "") + "'");
+        site.SetLongAddressEvery(static_cast<size_t>(every));
+        return Ok;
+    }
     if (path == "/control/offers")
     {
         int add = 0;

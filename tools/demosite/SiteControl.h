@@ -15,7 +15,8 @@ struct ControlAnswer
 };
 
 /// Carries out a control request ("/control/fault", "/control/clear", "/control/gzip",
-/// "/control/offers", "/control/requests"; see README.md). `query` and `body` are
+/// "/control/expiredfiles", "/control/longaddresses", "/control/offers", "/control/requests";
+/// see README.md). `query` and `body` are
 /// URL-encoded parameters. Runs on a server thread.
 ControlAnswer Control(DemoSite& site, const std::string& path, const std::string& query, const std::string& body);
 

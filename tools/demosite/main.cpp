@@ -1,6 +1,7 @@
 // The local demo classifieds site as a program, for the local demo:
 //   demosite [--port N] [--seed N] [--offers N] [--log FILE] [--charset utf-8|windows-1251] [--no-gzip]
 //            [--sitedef FOLDER] [--varied] [--session-pages N] [--add-after N --added N]
+//            [--photo-host] [--refuse-expired-files] [--long-addresses N]
 // Prints its address and serves until it receives SIGINT or SIGTERM. With --sitedef it first
 // writes its site definition for its own address into FOLDER, with the service settings that
 // the stand-in content service reads ("contentservice --accounts FOLDER/demosite.accounts").
@@ -24,7 +25,8 @@ namespace
 void Usage()
 {
     std::cerr << "usage: demosite [--port N] [--seed N] [--offers N] [--log FILE] [--charset utf-8|windows-1251] "
-                 "[--no-gzip] [--sitedef FOLDER] [--varied] [--session-pages N] [--add-after N --added N]\n";
+                 "[--no-gzip] [--sitedef FOLDER] [--varied] [--session-pages N] [--add-after N --added N] "
+                 "[--photo-host] [--refuse-expired-files] [--long-addresses N]\n";
 }
 
 /// Runs make_sitedef.py for the site's address and copies the service settings, with the
@@ -82,6 +84,16 @@ int main(int argc, char** argv)
                 options.gzip = false;
                 continue;
             }
+            if (name == "--photo-host")
+            {
+                options.photoHost = true;
+                continue;
+            }
+            if (name == "--refuse-expired-files")
+            {
+                options.refuseExpiredFiles = true;
+                continue;
+            }
             if (name == "--varied")
             {
                 options.Vary(static_cast<int64_t>(std::time(nullptr)));
@@ -111,6 +123,8 @@ int main(int argc, char** argv)
                 options.addAfterCatalogPages = std::stoul(value);
             else if (name == "--added")
                 options.addedOffers = std::stoul(value);
+            else if (name == "--long-addresses")
+                options.longAddressEvery = std::stoul(value);
             else
             {
                 Usage();

@@ -154,12 +154,13 @@ def search():
                                       multy="1", format="%.0f"))), flag="wxALL", border=0),
                   label("DefRefreshTimeStatic", "Refresh a new search request every:"),
                   item(obj("wxBoxSizer", orient="wxHORIZONTAL",
-                           body=item(obj("Slider", "DefRefreshTime", min=0, max=20, size="160,-1"))
-                           + item(obj("StaticTextSlider", "DefRefreshTimeText", label="5 min",
+                           # The engine's one table of refresh periods, position for position;
+                           # the same text as the request's settings pop-up, translated alike.
+                           body=item(obj("Slider", "DefRefreshTime", min=0, max=15, size="160,-1"))
+                           + item(obj("StaticTextSlider", "DefRefreshTimeText", label="10 min",
                                       slider="DefRefreshTime",
-                                      labels="30 sec,1 min,1.5 min,2 min,2.5 min,3 min,3.5 min,4 min,4.5 min,"
-                                             "5 min,10 min,15 min,20 min,25 min,30 min,40 min,50 min,1 hour,"
-                                             "2 hours,3 hours,6 hours"))), flag="wxALL", border=0),
+                                      labels="10 sec,15 sec,20 sec,30 sec,1 min,2 min,3 min,5 min,10 min,"
+                                             "15 min,30 min,45 min,1 h,2 h,3 h,6 h"))), flag="wxALL", border=0),
                   label("DefMessageCountStatic", "Car offers kept per new search request:"),
                   item(obj("wxBoxSizer", orient="wxHORIZONTAL",
                            body=item(obj("Slider", "DefMessageCount", min=0, max=10, size="160,-1"))

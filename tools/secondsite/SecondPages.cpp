@@ -68,16 +68,20 @@ std::string Pager(const std::string& query, size_t page, size_t pages)
     return html + "</ul></nav>\n";
 }
 
-std::string Row(const Offer& offer, int64_t now)
+std::string Row(const Offer& offer, int64_t now, const DemoSite::Pages::Style& links)
 {
     const std::string number = std::to_string(offer.number);
     std::string html = "<tr class=\"anzeige\" id=\"a" + number + "\">\n";
     // Relative to the catalog "/gebraucht/liste": "bilder/…" and "inserat/…" lie beside it.
     if (offer.photos > 0)
-        html += "  <td class=\"bild\"><img src=\"bilder/" + number + "/0.jpg\" alt=\"\"></td>\n";
+        html +=
+            "  <td class=\"bild\"><img src=\"" + SecondPages::PhotoLink(offer, 0, links, false) + "\" alt=\"\"></td>\n";
     else
         html += "  <td class=\"bild\">&ndash;</td>\n";
-    html += "  <td class=\"text\"><a href=\"inserat/" + number + "\">" + EscapeAll(Title(offer)) + "</a>";
+    std::string detail = "inserat/" + number;
+    if (DemoSite::Pages::LongDetailLink(offer, links))
+        detail = DemoSite::Pages::LongLink(detail, links.longAddressBytes);
+    html += "  <td class=\"text\"><a href=\"" + detail + "\">" + EscapeAll(Title(offer)) + "</a>";
     if (offer.sold)
         html += " <span class=\"verkauft\">VERKAUFT</span>";
     html += "<br>\n    <small>EZ " + std::to_string(offer.year) + " &middot; " + Grouped(offer.mileage, '.') +
@@ -171,7 +175,8 @@ std::string Start()
            Foot;
 }
 
-std::string Catalog(const DemoSite::OfferGenerator& offers, const CatalogRequest& request, size_t pageSize, int64_t now)
+std::string Catalog(const DemoSite::OfferGenerator& offers, const CatalogRequest& request, size_t pageSize, int64_t now,
+                    const DemoSite::Pages::Style& links)
 {
     const std::vector<size_t> found = offers.Find(request.filter);
     const size_t pages = (found.size() + pageSize - 1) / pageSize;
@@ -182,12 +187,13 @@ std::string Catalog(const DemoSite::OfferGenerator& offers, const CatalogRequest
     html += "<table class=\"liste\">\n<tr><th></th><th>Fahrzeug</th><th>Ort</th><th>Preis</th><th>Datum</th></tr>\n";
     const size_t from = (request.page - 1) * pageSize;
     for (size_t i = from; i < found.size() && i < from + pageSize; ++i)
-        html += Row(offers.Get(found[i]), now);
+        html += Row(offers.Get(found[i]), now, links);
     html += "</table>\n" + Pager(request.query, request.page, pages);
     return html + Foot;
 }
 
-std::string Detail(const DemoSite::OfferGenerator& offers, size_t number, int64_t now)
+std::string Detail(const DemoSite::OfferGenerator& offers, size_t number, int64_t now,
+                   const DemoSite::Pages::Style& links)
 {
     if (number >= offers.Count())
         return NotFound();
@@ -226,12 +232,22 @@ std::string Detail(const DemoSite::OfferGenerator& offers, size_t number, int64_
     // Relative to "/gebraucht/inserat/<n>": one level up.
     for (int k = 0; k < offer.photos; ++k)
     {
-        const std::string src = "../bilder/" + id + "/" + std::to_string(k) + ".jpg";
+        const std::string src = SecondPages::PhotoLink(offer, k, links, true);
         html += "<a href=\"" + src + "\"><img src=\"" + src + "\" width=\"160\"></a>";
     }
     html += "</div>\n<p class=\"telefon\">Telefon: <img src=\"../tel/" + id + ".png\" alt=\"Telefonnummer\"></p>\n";
     html += "<p><a class=\"mehr\" href=\"" + id + "/ausstattung\">Ausstattung</a></p>\n";
     return html + Foot;
+}
+
+std::string PhotoLink(const DemoSite::Offer& offer, int k, const DemoSite::Pages::Style& links, bool detailPage)
+{
+    const std::string path = "bilder/" + std::to_string(offer.number) + "/" + std::to_string(k) + ".jpg";
+    const std::string link = !links.photoAddress.empty() ? links.photoAddress + "/gebraucht/" + path
+                             : detailPage                ? "../" + path
+                                                         : path;
+    return DemoSite::Pages::LongPhotoLinks(offer, links) ? DemoSite::Pages::LongLink(link, links.longAddressBytes)
+                                                         : link;
 }
 
 std::string Equipment(const DemoSite::OfferGenerator& offers, size_t number)

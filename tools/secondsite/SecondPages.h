@@ -1,6 +1,7 @@
 #pragma once
 
 #include "OfferGenerator.h"
+#include "Pages.h"
 
 #include <cstdint>
 #include <string>
@@ -28,10 +29,16 @@ struct CatalogRequest
 std::string Start();
 /// The catalog at "/gebraucht/liste": a table of offers and a pager of links "?…seite=N".
 /// `now` (seconds since 1970) decides which dates are written as "heute" and "gestern".
-std::string Catalog(const DemoSite::OfferGenerator& offers, const CatalogRequest& request, size_t pageSize,
-                    int64_t now);
+/// Of `links`, the photo host (every photo link absolute there) and the over-long links
+/// count; the second site's other links stay its own.
+std::string Catalog(const DemoSite::OfferGenerator& offers, const CatalogRequest& request, size_t pageSize, int64_t now,
+                    const DemoSite::Pages::Style& links = {});
 /// The detail page at "/gebraucht/inserat/<n>"; past the last offer the "not found" page.
-std::string Detail(const DemoSite::OfferGenerator& offers, size_t number, int64_t now);
+std::string Detail(const DemoSite::OfferGenerator& offers, size_t number, int64_t now,
+                   const DemoSite::Pages::Style& links = {});
+/// The address of photo k of the offer as the pages write it: relative to the catalog
+/// ("bilder/…") or the detail page ("../bilder/…"), or absolute on the photo host.
+std::string PhotoLink(const DemoSite::Offer& offer, int k, const DemoSite::Pages::Style& links, bool detailPage);
 /// The detail page's sub-page "/gebraucht/inserat/<n>/ausstattung".
 std::string Equipment(const DemoSite::OfferGenerator& offers, size_t number);
 std::string NotFound();

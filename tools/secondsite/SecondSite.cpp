@@ -11,6 +11,7 @@
 #include <Poco/Net/HTTPRequestHandler.h>
 #include <Poco/Net/HTTPServerRequest.h>
 #include <Poco/Net/HTTPServerResponse.h>
+#include <Poco/Net/NameValueCollection.h>
 #include <Poco/Net/ServerSocket.h>
 #include <Poco/NumberParser.h>
 #include <Poco/URI.h>
@@ -81,43 +82,69 @@ private:
         size_t number = 0;
         size_t k = 0;
         std::string rest;
+        Poco::Net::NameValueCollection cookies;
+        request.getCookies(cookies);
+        const std::string session = cookies.get("msid", "");
         if (path == "/")
         {
-            Poco::Net::HTTPCookie cookie("msid", "M" + std::to_string(m_site.Settings().seed));
+            Poco::Net::HTTPCookie cookie("msid", m_site.StartSession(session));
             cookie.setPath("/");
             response.addCookie(cookie);
             return Send(response, HTTPResponse::HTTP_OK, SecondPages::Start(), html);
         }
+        const DemoSite::Pages::Style links = m_site.Links();
         if (path == "/gebraucht/liste")
         {
+            if (!m_site.UseSession(session, false))
+                return ToStart(response);
             const SecondPages::CatalogRequest catalog = CatalogRequestOf(uri);
-            std::string page = SecondPages::Catalog(offers, catalog, m_site.Settings().pageSize, Now());
+            std::string page = SecondPages::Catalog(offers, catalog, m_site.Settings().pageSize, Now(), links);
             if (catalog.page == m_site.Settings().latin1Page)
                 page.insert(page.find("</h1>") + 5,
                             "\n<p class=\"haendler\">" + std::string(DemoSite::Pages::Latin1SellerText) + "</p>");
             return Send(response, HTTPResponse::HTTP_OK, page, html);
         }
         if (StartsWith(path, "/gebraucht/inserat/") && NumberAt(path.substr(19), number, rest) &&
-            number < offers.Count())
+            number < offers.Count() && (rest.empty() || rest == "/ausstattung"))
         {
+            if (!m_site.UseSession(session, false))
+                return ToStart(response);
             if (rest.empty() && m_site.Settings().hostileOffers.count(number) > 0)
                 return Send(response, HTTPResponse::HTTP_OK,
-                            SecondPages::WithHostileTexts(SecondPages::Detail(offers, number, Now())), html);
+                            SecondPages::WithHostileTexts(SecondPages::Detail(offers, number, Now(), links)), html);
             if (rest.empty())
-                return Send(response, HTTPResponse::HTTP_OK, SecondPages::Detail(offers, number, Now()), html);
-            if (rest == "/ausstattung")
-                return Send(response, HTTPResponse::HTTP_OK, SecondPages::Equipment(offers, number), html);
+                return Send(response, HTTPResponse::HTTP_OK, SecondPages::Detail(offers, number, Now(), links), html);
+            return Send(response, HTTPResponse::HTTP_OK, SecondPages::Equipment(offers, number), html);
         }
         if (StartsWith(path, "/gebraucht/bilder/") && NumberAt(path.substr(18), number, rest) &&
             number < offers.Count() && StartsWith(rest, "/") && NumberAt(rest.substr(1), k, rest) && rest == ".jpg" &&
             k < static_cast<size_t>(offers.Get(number).photos))
+        {
+            m_site.HoldPhoto();
+            if (!m_site.UseSession(session, true))
+                return Send(response, HTTPResponse::HTTP_FORBIDDEN, SecondPages::NotFound(), html);
             return Send(response, HTTPResponse::HTTP_OK,
                         DemoSite::Pictures::Photo(offers.Seed(), number, static_cast<int>(k)), "image/jpeg");
+        }
         if (StartsWith(path, "/gebraucht/tel/") && NumberAt(path.substr(15), number, rest) && rest == ".png" &&
             number < offers.Count())
+        {
+            if (!m_site.UseSession(session, true))
+                return Send(response, HTTPResponse::HTTP_FORBIDDEN, SecondPages::NotFound(), html);
             return Send(response, HTTPResponse::HTTP_OK,
                         DemoSite::Pictures::Phone(m_site.Masks(), offers.Get(number).phone), "image/png");
+        }
         return Send(response, HTTPResponse::HTTP_NOT_FOUND, SecondPages::NotFound(), html);
+    }
+
+    /// A page asked in a session the site no longer knows goes to the start page.
+    static int ToStart(Poco::Net::HTTPServerResponse& response)
+    {
+        response.setStatusAndReason(HTTPResponse::HTTP_FOUND);
+        response.set("Location", "/");
+        response.setContentLength(0);
+        response.send();
+        return static_cast<int>(HTTPResponse::HTTP_FOUND);
     }
 
     /// "heute" and "gestern" are the days of the moment the page is made, as on a real site.
@@ -199,7 +226,9 @@ bool SecondSite::Start(const Options& options, std::string& error)
         Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);
         m_port = socket.address().port();
         m_server.Start(new StandIn::HandlerFactoryFor<PageHandler, SecondSite>(*this), socket, PoolThreads);
-        return true;
+        return !options.photoHost ||
+               m_photoServer.Start([this] { return new StandIn::HandlerFactoryFor<PageHandler, SecondSite>(*this); },
+                                   PoolThreads, error);
     }
     catch (const Poco::Exception& e)
     {
@@ -208,9 +237,84 @@ bool SecondSite::Start(const Options& options, std::string& error)
     return false;
 }
 
-void SecondSite::Stop() { m_server.Stop(); }
+void SecondSite::Stop()
+{
+    // The site's server first: its stop ends the answers held on the photo host too.
+    m_server.Stop();
+    m_photoServer.Stop();
+}
 
 std::string SecondSite::Address() const { return "http://127.0.0.1:" + std::to_string(m_port); }
+
+std::string SecondSite::PhotoAddress() const
+{
+    const unsigned short port = m_photoServer.Port();
+    return port == 0 ? std::string() : "http://127.0.0.1:" + std::to_string(port);
+}
+
+bool SecondSite::MovePhotoHost(std::string& error) { return m_photoServer.Move(error); }
+
+void SecondSite::HoldPhotos(bool on) { m_holdPhotos = on; }
+
+bool SecondSite::HoldPhoto()
+{
+    if (!m_holdPhotos.load())
+        return true;
+    ++m_heldPhotos;
+    constexpr int Step = 50;
+    const unsigned moves = m_photoServer.Moves();
+    for (int waited = 0; waited < 30000 && m_holdPhotos.load(); waited += Step)
+        if (!m_server.Wait(Step) || m_photoServer.Moves() != moves)
+            return false;
+    return true;
+}
+
+DemoSite::Pages::Style SecondSite::Links() const
+{
+    DemoSite::Pages::Style links;
+    links.photoAddress = PhotoAddress();
+    links.longAddressEvery = m_options.longAddressEvery;
+    return links;
+}
+
+std::vector<std::string> SecondSite::Sessions() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_sessions;
+}
+
+std::string SecondSite::StartSession(const std::string& known)
+{
+    if (m_options.sessionPages == 0)
+        return "M" + std::to_string(m_options.seed);
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (m_sessionUses.count(known))
+        return known;
+    const std::string session = "M" + std::to_string(m_options.seed) + "x" + std::to_string(m_sessions.size() + 1);
+    m_sessions.push_back(session);
+    m_sessionUses[session] = 0;
+    return session;
+}
+
+bool SecondSite::UseSession(const std::string& session, bool file)
+{
+    if (m_options.sessionPages == 0 || (file && !m_options.refuseExpiredFiles))
+        return true;
+    std::lock_guard<std::mutex> guard(m_lock);
+    const auto known = m_sessionUses.find(session);
+    bool served = true;
+    if (m_expiredSessions.count(session))
+        served = false;
+    else if (known != m_sessionUses.end() && ++known->second > m_options.sessionPages)
+    {
+        m_sessionUses.erase(known);
+        m_expiredSessions.insert(session);
+        served = false;
+    }
+    if (!served && file)
+        ++m_refusedFiles;
+    return served;
+}
 
 std::vector<std::string> SecondSite::Requests() const
 {

@@ -1,5 +1,6 @@
 // The second classifieds site as a program, to look at its pages or try a definition by hand:
-//   secondsite [--port N] [--seed N] [--offers N]
+//   secondsite [--port N] [--seed N] [--offers N] [--session-pages N] [--long-addresses N]
+//              [--refuse-expired-files] [--photo-host]
 // Prints its address and serves until it receives SIGINT or SIGTERM.
 #include "SecondSite.h"
 #include "StopSignals.h"
@@ -12,25 +13,40 @@ int main(int argc, char** argv)
     Dravnel::SecondSite::SecondSite::Options options;
     try
     {
-        for (int i = 1; i + 1 < argc; i += 2)
+        for (int i = 1; i < argc; ++i)
         {
             const std::string name = argv[i];
-            const std::string value = argv[i + 1];
+            if (name == "--refuse-expired-files")
+            {
+                options.refuseExpiredFiles = true;
+                continue;
+            }
+            if (name == "--photo-host")
+            {
+                options.photoHost = true;
+                continue;
+            }
+            if (i + 1 >= argc)
+                throw std::invalid_argument(name);
+            const std::string value = argv[++i];
             if (name == "--port")
                 options.port = static_cast<unsigned short>(std::stoul(value));
             else if (name == "--seed")
                 options.seed = std::stoull(value);
             else if (name == "--offers")
                 options.offers = std::stoul(value);
+            else if (name == "--session-pages")
+                options.sessionPages = std::stoul(value);
+            else if (name == "--long-addresses")
+                options.longAddressEvery = std::stoul(value);
             else
                 throw std::invalid_argument(name);
         }
-        if (argc % 2 == 0)
-            throw std::invalid_argument(argv[argc - 1]);
     }
     catch (const std::exception&)
     {
-        std::cerr << "usage: secondsite [--port N] [--seed N] [--offers N]\n";
+        std::cerr << "usage: secondsite [--port N] [--seed N] [--offers N] [--session-pages N] [--long-addresses N] "
+                     "[--refuse-expired-files] [--photo-host]\n";
         return 2;
     }
     Dravnel::StandIn::StopSignals stopSignals;

@@ -242,6 +242,11 @@ public:
     /// page; the caller owns the list, not the pages.
     std::unique_ptr<WebPages> GetSupportedPages(WebPage* globalPage);
     bool RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending);
+    /// Offers just stored from the page (`ids`) may also be taken by other search requests
+    /// than the one counted with them (`countedId`): each other request on the page, and
+    /// each global request on its global page, counts those its condition takes, as its
+    /// offers are counted at the next start. Main thread.
+    void CountFoundOffers(size_t pageId, size_t countedId, const ArraySizeT& ids);
     /// The offers of the folder and of all its sub-folders.
     bool RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending);
     /// The bin offers of the pages, or the whole bin for a null or empty list.

@@ -1,6 +1,7 @@
 // The user's own account: asked for when none is stored or the service refuses the stored
 // one, changed or removed from the options; kept in the account store only once the content
 // service accepted it.
+#include "configuration/UserConfig.h"
 #include "core/authent/AccountData.h"
 #include "core/authent/AccountKeys.h"
 #include "core/authent/IAccountStore.h"
@@ -130,6 +131,8 @@ bool ModelApp::RemoveAccount(wxString& error)
     }
     wxLogMessage("The stored account was removed.");
     m_email.clear();
+    // The profile the service reported belongs to the account that is gone.
+    Configuration::UserConfig::GetInstance()->Clear();
     return true;
 }
 

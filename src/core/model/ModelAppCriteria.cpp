@@ -26,6 +26,7 @@
 #include "database/DataBaseProvider.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
+#include "workflowcore/data/RefreshPeriods.h"
 
 #include <wx/datetime.h>
 #include <wx/log.h>
@@ -101,7 +102,9 @@ void ModelApp::InitializeNewCriteria(SearchCriteria* criteria)
     if (criteria->GetPriority())
         criteria->GetPriority()->SetPower(static_cast<double>(ModelLong("DefPrior", 3)));
     criteria->SetMaxMessagesCount(static_cast<size_t>(ModelLong("DefMessageCount", 4)) * 10);
-    criteria->SetRefreshTimePeriod(static_cast<int>(ModelLong("DefRefreshTime", 8)));
+    // A settings file from an options page with more positions may hold an index past the
+    // table; the request gets the nearest period the table has.
+    criteria->SetRefreshTimePeriod(RefreshPeriods::Clamp(static_cast<int>(ModelLong("DefRefreshTime", 8))));
 
     WebPage* page = criteria->GetPage();
     if (!page)

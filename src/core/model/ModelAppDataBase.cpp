@@ -251,6 +251,33 @@ void ModelApp::CountOffers(DataBaseProvider& provider, CombinationCriteria& node
         step();
 }
 
+void ModelApp::CountFoundOffers(size_t pageId, size_t countedId, const ArraySizeT& ids)
+{
+    WebSite* site = FindSiteByPageId(pageId);
+    WebPage* page = site ? site->FindPageByPageId(pageId) : nullptr;
+    if (!page || ids.IsEmpty() || !m_provider)
+        return;
+    std::vector<SearchCriteria*> others;
+    const auto gather = [&](const WebPage* from, bool global)
+    {
+        for (SearchCriteria* criteria : from->GetCriterias())
+            if (criteria->GetId() != 0 && criteria->GetId() != countedId &&
+                (criteria->GetType() == SearchCriteria::SEARCH_CRITERIA_GLOBAL) == global)
+                others.push_back(criteria);
+    };
+    gather(page, false);
+    if (const WebPage* globalPage = page->GetGlobalPage())
+        gather(globalPage, true);
+    CounterHash* counters = CounterHash::GetInstance();
+    for (SearchCriteria* criteria : others)
+    {
+        CombinationCriteria node(criteria);
+        ArraySortedSizeT visible, unreadVisible, binned, unreadBinned;
+        if (m_provider->FillCatalogIds(&node, visible, unreadVisible, binned, unreadBinned, &ids))
+            counters->AddMatchedMessages(criteria, unreadVisible, visible);
+    }
+}
+
 bool ModelApp::Optimize()
 {
     // The user asked for maintenance, which rewrites the whole file anyway: the check that

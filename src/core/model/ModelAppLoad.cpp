@@ -334,21 +334,10 @@ bool ModelApp::BuildLoadedIndexes(ILoading& loading)
                     children.list.RemoveAt(i);
                 }
 
-    // Where the requests' catalog walks may end, as the last session left it; requests of
-    // a program that kept no marks count as walked whole.
-    std::vector<size_t> requests;
-    for (WebSite* site : sites)
-        for (WebPage* page : site->GetWebPages())
-            for (SearchCriteria* criteria : page->GetCriterias())
-            {
-                requests.push_back(criteria->GetId());
-                for (SearchCriteria* child : criteria->GetChildren())
-                    requests.push_back(child->GetId());
-            }
-    for (SearchCriteria* orphan : children.list)
-        requests.push_back(orphan->GetId());
+    // Where the requests' catalog walks may end, as the last session left them for this
+    // database.
     ExistMessageHash* known = ExistMessageHash::GetInstance();
-    known->GetWalkMarks().Load(m_walkMarksFile, requests, known->GetNewestId());
+    known->GetWalkMarks().Load(m_walkMarksFile, [this](uint64_t offer) { return m_provider->GetOfferIdentity(offer); });
 
     wxLogMessage("Creating contact hash");
     loading.SetStatusText(_("Creating of the search index"));

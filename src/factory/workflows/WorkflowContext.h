@@ -4,6 +4,7 @@
 #include "factory/AbstractContext.h"
 
 #include <memory>
+#include <vector>
 
 namespace Dravnel::Core
 {
@@ -36,10 +37,24 @@ public:
     std::unique_ptr<CatalogItem> TakeCatalog() { return std::move(m_catalog); }
     /// Gives the context an offer to own, freeing the one it held.
     void SetCatalog(std::unique_ptr<CatalogItem> catalog) { m_catalog = std::move(catalog); }
+    /// Whether the refresh fetches the offer's photos from the addresses stored with it,
+    /// without reading its detail page: when one of them no longer answers, the detail page
+    /// is read for fresh ones, once in a run (`IsDetailReadAgain`).
+    bool IsStoredPhotoAddress() const { return m_storedPhotoAddress; }
+    void SetStoredPhotoAddress(bool stored) { m_storedPhotoAddress = stored; }
+    bool IsDetailReadAgain() const { return m_detailReadAgain; }
+    void SetDetailReadAgain() { m_detailReadAgain = true; }
+    /// The photos the refresh fetches anew once the detail page was read again: their
+    /// positions in the page's photo list (the first photo 0); empty for none.
+    const std::vector<size_t>& GetPhotosToFetch() const { return m_photosToFetch; }
+    void SetPhotosToFetch(std::vector<size_t> positions) { m_photosToFetch = std::move(positions); }
 
 private:
     SharedData* m_commandsSharedData; // not owned
     std::unique_ptr<CatalogItem> m_catalog;
+    bool m_storedPhotoAddress = false;
+    bool m_detailReadAgain = false;
+    std::vector<size_t> m_photosToFetch;
 };
 
 } // namespace Dravnel::Core

@@ -18,9 +18,10 @@ enum DialogResultId
 
 /// Base of the program's own modal dialogs. A dialog is built in two phases: `Init` sets
 /// the members and presets the return code, `Create` makes the window, calls
-/// `CreateControls`, fits it to its content (at least 365 x 255) and centres it. While a
-/// created dialog exists the modal-window flag of the found-offer sink is raised, so the
-/// new-offer pop-up holds back; the destructor lowers it, also for a dialog that was never
+/// `CreateControls`, fits it to its content (at least 365 x 255) and centres it. When it is
+/// first shown it grows to what its content then needs, never shrinks, and is centred again.
+/// While a created dialog exists the modal-window flag of the found-offer sink is raised, so
+/// the new-offer pop-up holds back; the destructor lowers it, also for a dialog that was never
 /// created. Main thread only.
 class BaseDlg : public wxDialog
 {
@@ -45,6 +46,11 @@ public:
 protected:
     /// Ends the modal loop with the id of the pressed button.
     void OnButton(wxCommandEvent& event);
+
+private:
+    void OnShow(wxShowEvent& event);
+
+    bool m_shownBefore = false;
 };
 
 } // namespace Dravnel::UI

@@ -272,8 +272,7 @@ void BinTree::UpdateMessageView()
     if (!m_activeItem.IsOk())
         return;
     m_controler->ReadStoredItems();
-    if (m_messagesScreen)
-        m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+    ReloadList();
 }
 
 void BinTree::RereadWhenActiveSelected()
@@ -281,8 +280,18 @@ void BinTree::RereadWhenActiveSelected()
     if (!m_activeItem.IsOk() || m_activeItem != GetSelection())
         return;
     m_controler->ReadStoredItems();
-    if (m_messagesScreen)
-        m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+    ReloadList();
+}
+
+void BinTree::ReloadList()
+{
+    if (!m_messagesScreen)
+        return;
+    // The re-read replaced the rows: a reload held back for the user's clicks would keep the
+    // body on them.
+    MessagesView* view = m_messagesScreen->GetItemsView(true);
+    view->EndActivity();
+    view->UpdateList(0, false);
 }
 
 void BinTree::ForgetDeleted(const Core::ArraySizeT& ids)

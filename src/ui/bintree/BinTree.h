@@ -132,6 +132,8 @@ private:
     void UpdateCaptionOfScreen(wxString& text, wxBitmap& bitmap);
     /// Re-reads and reloads the offer list when the active node is the selected one.
     void RereadWhenActiveSelected();
+    /// Reloads the offer list after the controller re-read it.
+    void ReloadList();
     void CreateBinFavoriteScreen();
     void DestroyBinFavoriteScreen();
     bool IsBinFavoriteScreenActive() const;

@@ -13,6 +13,7 @@
 #include "ui/controls/UrlLauncher.h"
 
 #include <Poco/UTF8String.h>
+#include <set>
 #include <string>
 #include <vector>
 #include <wx/filename.h>
@@ -247,9 +248,14 @@ wxString ContactDetail::GetMapLink(const wxString& encodedAddress)
         return wxString();
     const wxString route = host->GetSellerRouteLink();
     // The user code travels in the query: never to a site reached without TLS.
-    if (wxURI(route).GetScheme().Lower() != "https" || !Controls::UrlLauncher::IsWebAddress(route))
+    const wxURI address(route);
+    if (address.GetScheme().Lower() != "https" || !Controls::UrlLauncher::IsWebAddress(route))
     {
-        wxLogWarning("The seller-route page '%s' is not an https address: the map gets no link.", route);
+        // Without the maker's site (none is set up) the map simply has no link. A site
+        // without TLS is told once, not at every contact block drawn. Main thread only.
+        static std::set<wxString> told;
+        if (address.HasServer() && told.insert(route).second)
+            wxLogWarning("The seller-route page '%s' is not an https address: the map gets no link.", route);
         return wxString();
     }
     return route + "?secret=" + EncodeQueryValue(host->GetUserCode()) + "&address=" + encodedAddress;

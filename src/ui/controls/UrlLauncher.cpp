@@ -1,6 +1,10 @@
 #include "ui/controls/UrlLauncher.h"
 
+#include <wx/app.h>
+#include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/msgdlg.h>
+#include <wx/process.h>
 #include <wx/uri.h>
 #include <wx/utils.h>
 
@@ -10,6 +14,39 @@ namespace Dravnel::UI::Controls
 namespace
 {
 
+/// One started "xdg-open", watched until it ends: it ends with a status other than 0 when
+/// the desktop has no program for the address (a call address on a desktop without a
+/// telephone program), and the user, who pressed a button and saw nothing happen, is told.
+/// Deletes itself when the opener has ended; wx reports that on the main thread.
+class DesktopOpener : public wxProcess
+{
+public:
+    explicit DesktopOpener(const wxString& address) : m_address(address) {}
+
+    void OnTerminate(int, int status) override
+    {
+        if (status != 0)
+        {
+            wxLogError("xdg-open could not open \"%s\" (exit status %d): the desktop has no program for it.", m_address,
+                       status);
+            // Told once the opener's ending is handled, not inside it.
+            const wxString address = m_address;
+            wxTheApp->CallAfter(
+                [address]
+                {
+                    wxMessageBox(wxString::Format(_("No program of this desktop opens \"%s:\" addresses: \"%s\" was "
+                                                    "not opened."),
+                                                  address.BeforeFirst(':'), address),
+                                 _("Information"), wxOK | wxICON_WARNING);
+                });
+        }
+        delete this;
+    }
+
+private:
+    wxString m_address;
+};
+
 /// Starts "xdg-open" with the address as its only argument. The argument vector goes to
 /// the program as it is, so quotes, blanks or semicolons in a number taken from a web page
 /// stay part of the address. The opener answers at once; the handler it starts is the
@@ -18,8 +55,11 @@ bool LaunchWithDesktop(const wxString& address)
 {
     const wxString program = "xdg-open";
     const wchar_t* const arguments[] = {program.wc_str(), address.wc_str(), nullptr};
-    if (wxExecute(arguments, wxEXEC_ASYNC) > 0)
+    auto* opener = new DesktopOpener(address);
+    if (wxExecute(arguments, wxEXEC_ASYNC, opener) > 0)
         return true;
+    // Not started: wx has not taken the watcher.
+    delete opener;
     wxLogError("The address \"%s\" could not be handed to xdg-open.", address);
     return false;
 }

@@ -22,7 +22,8 @@ public:
     static bool Open(const wxString& url);
     /// Hands a call address to the desktop's handler for its scheme: "xdg-open" gets the
     /// address as its one argument, started directly (no shell reads the address). False
-    /// when refused or when the program could not be started.
+    /// when refused or when the program could not be started; when the desktop has no
+    /// program for the address, the user is told in a message box once "xdg-open" ended.
     static bool OpenCall(const wxString& address);
     /// Hands a "mailto:" address to the desktop's mail program through "xdg-open", as
     /// OpenCall does. False when refused or when the program could not be started.

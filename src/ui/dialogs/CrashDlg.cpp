@@ -57,7 +57,8 @@ void CrashDlg::ShowErrorData()
     m_thirdButton->Show();
     MessageFrame::SetMessage(m_message,
                              _("An error occurred while receiving data.\nYou can send a report to the developers."));
-    // Within the dialog's current size: the dialog is not resized.
+    // Within the dialog's current size; a text that needs more grows the dialog when it is
+    // first shown.
     Layout();
     m_message->GetParent()->Layout();
 }

@@ -467,8 +467,13 @@ void FilterTree::RefreshAllLines()
 void FilterTree::UpdateMessageView()
 {
     m_controler->ReadStoredItems();
-    if (m_messagesScreen)
-        m_messagesScreen->GetItemsView(true)->UpdateList(0, false);
+    if (!m_messagesScreen)
+        return;
+    // The re-read replaced the rows: a reload held back for the user's clicks would keep the
+    // body on them.
+    MessagesView* view = m_messagesScreen->GetItemsView(true);
+    view->EndActivity();
+    view->UpdateList(0, false);
 }
 
 Core::CombinationCriteria* FilterTree::GetActiveItem()

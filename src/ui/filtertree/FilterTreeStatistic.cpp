@@ -103,36 +103,24 @@ void FilterTree::UpdateStatistic(const wxDataViewItem& item)
         wxLogError("FilterTree::UpdateStatistic data is null.");
         return;
     }
-    const Core::SearchCriteria* criteria = node->GetCriteria();
+    Core::SearchCriteria* criteria = node->GetCriteria();
     if (!node->IsCriteria() || !criteria)
         return;
-    Core::CounterHash* counters = Core::CounterHash::GetInstance();
-    const Core::CounterHash::Counts counts = counters->GetMessageCount(criteria);
     const Core::CatalogItems* items = m_controler->GetItemsView();
     if (!items)
         return;
-    std::vector<const Core::CatalogItem*> offers;
+    size_t offers = 0;
     for (size_t row = 0; row < items->GetCount(); ++row)
     {
-        Core::ItemOrGroupData* entry = (*items)[row];
-        if (entry->IsGroup())
-            continue;
-        if (const Core::CatalogItem* offer = entry->GetItem()->GetCatalogItem())
-            offers.push_back(offer);
+        const Core::ItemOrGroupData* entry = (*items)[row];
+        if (!entry->IsGroup() && entry->GetItem()->GetCatalogItem())
+            ++offers;
     }
-    if (offers.size() != counts.second)
-    {
-        // The loaded list is the truth for the request: its counter lists follow it, built
-        // here and handed over whole under the counters' own lock.
-        Core::ArraySortedSizeT allIds(Core::CompareIds), newIds(Core::CompareIds);
-        for (const Core::CatalogItem* offer : offers)
-        {
-            allIds.Add(offer->GetId());
-            if (offer->GetStateTypeId() == 0)
-                newIds.Add(offer->GetId());
-        }
-        counters->InitCounts(criteria, std::move(newIds), std::move(allIds));
-    }
+    // A list that holds another number of offers than the request's counter was just read
+    // from the database: the counter is read again from there too. Its rows cannot tell it
+    // which offers are read, they carry the list's columns only until they are shown.
+    if (offers != Core::CounterHash::GetInstance()->GetMessageCount(criteria).second)
+        InitCriteriaCounts(criteria);
     SetItemStatistic(item);
 }
 

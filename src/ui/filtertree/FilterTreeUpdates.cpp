@@ -8,6 +8,7 @@
 
 #include "core/model/ModelApp.h"
 #include "core/model/StorageData.h"
+#include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -165,6 +166,16 @@ void FilterTree::ApplyEntry(Core::FoundOffersEntry& entry)
 void FilterTree::ApplyBatch(Core::FoundOffersEntry& entry)
 {
     const bool anyOffer = !entry.offers.empty();
+    // The command counted the offers for its own request; other requests whose condition
+    // takes some of them count them now, before the rows are refreshed.
+    if (anyOffer && m_model && entry.request.known)
+    {
+        Core::ArraySizeT ids;
+        for (const std::unique_ptr<Core::CatalogItem>& offer : entry.offers)
+            ids.Add(offer->GetId());
+        m_model->CountFoundOffers(entry.request.pageId,
+                                  entry.request.hasParent ? entry.request.parentId : entry.request.requestId, ids);
+    }
     Core::CatalogItems* items = m_controler->GetItemsView();
     if (anyOffer && items && IsActive(entry.request))
     {

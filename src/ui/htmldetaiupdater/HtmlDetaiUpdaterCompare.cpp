@@ -124,13 +124,16 @@ public:
     }
 
     /// Cuts the rows of the types that received none, in ascending order. A type without
-    /// a row of its own (a variant, a currency) leaves its placeholders behind in other
-    /// rows and blocks: they are blanked, so that no "{0_13}" shows on the page.
+    /// a row of its own (a variant, a currency) has no marker to cut by and leaves its
+    /// placeholders behind in other rows and blocks: they are blanked, so that no "{0_13}"
+    /// shows on the page.
     void CutPending()
     {
         for (const int type : m_pending)
         {
-            HtmlDetaiUpdater::RemoveTextFromItemHtml(m_page, wxString::Format("<!--%d-->", type));
+            const wxString marker = wxString::Format("<!--%d-->", type);
+            if (m_page.find(marker) != wxString::npos)
+                HtmlDetaiUpdater::RemoveTextFromItemHtml(m_page, marker);
             for (const int side : {0, 1})
             {
                 Replace(Placeholder(side, type), wxString(), true);

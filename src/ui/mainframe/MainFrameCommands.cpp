@@ -267,6 +267,9 @@ void MainFrame::UpdateMenu()
     if (!m_newRequestItem)
         return;
     const bool complete = IsDBFullyUpdated();
+    // The first tool's picture and help change together: on a page that adds nothing it is
+    // the disabled new-request tool, not the contacts page's. The pages that add something
+    // enable it themselves.
     if (IsPageShown(m_filterTree) && complete)
     {
         m_newRequestItem->Enable(true);
@@ -280,15 +283,15 @@ void MainFrame::UpdateMenu()
         m_newRequestItem->SetItemLabel(_("New contact"));
         m_newRequestTool->SetShortHelp(_("Add new contact"));
         m_newRequestTool->SetBitmap(Artwork::GetBitmap("MainFrame", "wizard_contact_png"));
-        m_toolBar->Refresh();
     }
     else
     {
         m_newRequestItem->Enable(false);
         m_newRequestTool->SetShortHelp(_("Add new search request"));
+        m_newRequestTool->SetBitmap(Artwork::GetBitmap("MainFrame", "wizard_png"));
         m_newRequestTool->SetState(Controls::ToolBarItemStateDisabled);
-        m_toolBar->Refresh();
     }
+    m_toolBar->Refresh();
     if (!complete)
     {
         m_stopItem->Enable(false);

@@ -232,6 +232,11 @@ void MessagesView::SetType(Core::ItemsInGroupsBase::CatalogType type)
 
 void MessagesView::UpdateList(long selectEvent, bool reset)
 {
+    // A reset brings another list (a node opened, a search): the reload held back while the
+    // user works on the rows must not hold this one back, or the body keeps the count and
+    // footer of rows the re-read replaced.
+    if (reset)
+        EndActivity();
     if (m_busy || m_body->IsFrozen())
         return;
     m_ready = false;
@@ -242,7 +247,11 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
         m_body->InitFirstVisible(!reset);
         const uint64_t revision = items->GetRevision();
         std::vector<Core::ItemDataBase*> moved;
-        if (m_messageOnTop && m_messageOnTop->GetValue().GetBool())
+        // A list without a sort column keeps the newest offers on top by itself: the new
+        // offers take their places by publication, as the database lists them. A list sorted
+        // by a column gets them on top, out of its order, as the option asks.
+        if (m_messageOnTop && m_messageOnTop->GetValue().GetBool() &&
+            items->GetSortedBy() != Core::CatalogItems::SORT_NONE)
             items->MoveCacheOnTop(&moved);
         else
             items->MoveCache(&moved);

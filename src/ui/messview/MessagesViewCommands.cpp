@@ -8,6 +8,7 @@
 #include "data/FavoriteHash.h"
 #include "database/DataBaseProvider.h"
 #include "ui/DravnelTaskBarIcon.h"
+#include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/FavoritePopUpStruct.h"
 #include "ui/controls/ItemEvents.h"
 #include "ui/controls/MessageListBox.h"
@@ -374,7 +375,8 @@ void MessagesView::RemoveItems(Core::ArraySizeT rows)
     if (!items)
         return;
     m_busy = true;
-    // The footer's figures lose the offers removed; they show at the next reload.
+    // The footer's figures lose the offers removed, or are counted afresh when they no
+    // longer stand for the list, and show at once: the list may not be reloaded for long.
     const bool follows = m_figures.Follows(*items, items->GetRevision());
     // From the last row back, so that the rows still to remove keep their places.
     for (size_t i = rows.GetCount(); i-- > 0;)
@@ -388,6 +390,14 @@ void MessagesView::RemoveItems(Core::ArraySizeT rows)
     }
     if (follows)
         m_figures.Seen(*items);
+    // Figures that stood for another state of the list, or lost an extreme price, which
+    // only a count of the rows finds again.
+    if (!m_figures.Follows(*items, items->GetRevision()))
+        m_figures.Recount(*items);
+    Core::AggregateInformation information = m_figures.GetInformation();
+    information.lastSearch = m_footer->GetInformation().lastSearch;
+    m_footer->SetInformation(information);
+    m_footer->Refresh(false);
     SetItemCount(items->GetGroupCount());
     m_busy = false;
 }

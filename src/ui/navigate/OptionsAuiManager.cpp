@@ -83,7 +83,27 @@ void OptionsAuiManager::ShowPane()
     const int share = 5000 * closed / available;
     for (size_t i = 0; i < m_panes.GetCount(); ++i)
         m_panes[i].dock_proportion = m_panes[i].window == m_openWindow ? 5000 - (paneCount - 1) * share : share;
-    Update();
+    Relayout();
+}
+
+void OptionsAuiManager::Relayout()
+{
+    // The toolkit's Update() shows the window of every pane before it lays them out, so a
+    // closed page was sized a pixel high while shown, and GTK's scrolled window inside it
+    // answered with warnings about negative sizes (and pixman with invalid rectangles). The
+    // layout is built here as Update() builds it for docked panes, with only the open page
+    // shown: the closed ones keep their caption and are never sized.
+    for (size_t i = 0; i < m_panes.GetCount(); ++i)
+        if (m_panes[i].window->IsShown() != (m_panes[i].window == m_openWindow))
+            m_panes[i].window->Show(m_panes[i].window == m_openWindow);
+    // Both point into the parts that the new layout replaces.
+    m_hoverButton = nullptr;
+    m_actionPart = nullptr;
+    m_frame->SetSizer(nullptr);
+    m_frame->SetSizer(LayoutAll(m_panes, m_docks, m_uiParts, false));
+    m_frame->SetAutoLayout(false);
+    DoFrameLayout();
+    Repaint();
 }
 
 void OptionsAuiManager::PlacedAllPanes(wxWindow* window)

@@ -44,6 +44,8 @@ private:
     void OnSize(wxSizeEvent& event);
     void OnOpenPane(wxMouseEvent& event);
     void OnSetCursor(wxSetCursorEvent& event);
+    /// Lays the panes out again with only the open pane's window shown.
+    void Relayout();
     /// Clears the hover look of the caption under the mouse, if any, and repaints it.
     void ForgetHover(bool repaint);
     void RefreshCaption(const wxRect& rect);

@@ -1,8 +1,10 @@
 #include "ui/popups/CritariaPopup.h"
 
 #include "addinctrl/StaticText.h"
-#include "data/CatalogItem.h"
+#include "workflowcore/data/RefreshPeriods.h"
 
+#include <algorithm>
+#include <vector>
 #include <wx/button.h>
 #include <wx/intl.h>
 #include <wx/sizer.h>
@@ -10,22 +12,6 @@
 
 namespace Dravnel::UI
 {
-
-namespace
-{
-
-/// The periods as the engine's table lists them, one text split at ",".
-const char* const PERIODS =
-    wxTRANSLATE("10 sec,15 sec,20 sec,30 sec,1 min,2 min,3 min,5 min,10 min,15 min,30 min,45 min,1 h,2 h,3 h,6 h");
-
-wxArrayString SplitPeriods(const wxString& text)
-{
-    wxArrayString labels;
-    Core::CatalogItem::Split(text, ",", labels);
-    return labels;
-}
-
-} // namespace
 
 // Registered without a creator: a popup without its parent has no window to show.
 wxIMPLEMENT_ABSTRACT_CLASS(CritariaPopup, BasePopup);
@@ -42,14 +28,17 @@ CritariaPopup::CritariaPopup(wxWindow* parent)
 
 void CritariaPopup::CreateControls()
 {
-    m_periodLabels = SplitPeriods(wxGetTranslation(PERIODS));
-    m_englishPeriodLabels = SplitPeriods(PERIODS);
+    m_periodLabels = Core::RefreshPeriods::GetTranslatedLabels();
 
     wxBoxSizer* content = GetContentSizer();
     content->Add(0, 0, 0, wxALL, 13);
-    m_prioritySlider = AddSettingRow(_("Priority") + ":", 100, m_priorityLabel);
-    m_maxMessageSlider = AddSettingRow(_("Number of new car offers:"), 200, m_maxMessageLabel);
-    m_periodSlider = AddSettingRow(_("Monitor with periodicity: "), PERIOD_COUNT - 1, m_periodLabel);
+    // Each value label is as wide as the widest text it shows: the balloon is sized once,
+    // when it opens, and a longer text set later would be cut at the label's or the
+    // balloon's edge. The priority label shows the request's share, which the editor writes.
+    m_prioritySlider = AddSettingRow(_("Priority") + ":", 100, m_priorityLabel, {"100.0%"});
+    m_maxMessageSlider = AddSettingRow(_("Number of new car offers:"), 200, m_maxMessageLabel, {"0000"});
+    m_periodSlider = AddSettingRow(_("Monitor with periodicity: "), PERIOD_COUNT - 1, m_periodLabel,
+                                   std::vector<wxString>(m_periodLabels.begin(), m_periodLabels.end()));
     m_maxMessageSlider->Bind(wxEVT_SCROLL_CHANGED, &CritariaPopup::OnMaxMessageScroll, this);
     m_maxMessageSlider->Bind(wxEVT_SCROLL_THUMBTRACK, &CritariaPopup::OnMaxMessageScroll, this);
     m_periodSlider->Bind(wxEVT_SCROLL_CHANGED, &CritariaPopup::OnTimeRefreshScroll, this);
@@ -62,7 +51,8 @@ void CritariaPopup::CreateControls()
     content->Add(0, 0, 0, wxALL, 5);
 }
 
-wxSlider* CritariaPopup::AddSettingRow(const wxString& title, int maximum, Controls::StaticText*& valueLabel)
+wxSlider* CritariaPopup::AddSettingRow(const wxString& title, int maximum, Controls::StaticText*& valueLabel,
+                                       const std::vector<wxString>& widest)
 {
     wxBoxSizer* content = GetContentSizer();
     content->Add(CreateLabel(title, wxID_STATIC), 0, wxLEFT | wxRIGHT, 18);
@@ -71,7 +61,10 @@ wxSlider* CritariaPopup::AddSettingRow(const wxString& title, int maximum, Contr
         new wxSlider(GetPanel(), wxID_ANY, 0, 0, maximum, wxDefaultPosition, wxSize(160, -1), wxSL_HORIZONTAL);
     row->Add(slider, 2, wxALIGN_CENTER_VERTICAL | wxLEFT, 18);
     valueLabel = CreateLabel(wxString(), wxID_STATIC);
-    valueLabel->SetMinSize(wxSize(45, -1));
+    int width = 45;
+    for (const wxString& text : widest)
+        width = std::max(width, valueLabel->GetTextExtent(text).x);
+    valueLabel->SetMinSize(wxSize(width, -1));
     row->Add(valueLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 18);
     content->Add(row, 0, wxEXPAND, 0);
     content->Add(0, 0, 0, wxALL, 5);
@@ -80,12 +73,9 @@ wxSlider* CritariaPopup::AddSettingRow(const wxString& title, int maximum, Contr
 
 wxString CritariaPopup::GetPeriodLabel(int index) const
 {
-    if (index < 0)
-        return wxString();
-    const size_t position = static_cast<size_t>(index);
-    if (position < m_periodLabels.GetCount())
-        return m_periodLabels[position];
-    return position < m_englishPeriodLabels.GetCount() ? m_englishPeriodLabels[position] : wxString();
+    return index >= 0 && index < PERIOD_COUNT && static_cast<size_t>(index) < m_periodLabels.GetCount()
+               ? m_periodLabels[static_cast<size_t>(index)]
+               : wxString();
 }
 
 void CritariaPopup::SetPriority(int priority)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "ui/basepopup/BasePopup.h"
+#include "workflowcore/data/RefreshPeriods.h"
 
+#include <vector>
 #include <wx/arrstr.h>
 
 class wxCommandEvent;
@@ -24,8 +26,9 @@ class StaticText;
 class CritariaPopup : public BasePopup
 {
 public:
-    /// The number of monitoring periods; indexes run from 0 to PERIOD_COUNT - 1.
-    static constexpr int PERIOD_COUNT = 16;
+    /// The number of monitoring periods, those of the engine's one table; indexes run from 0
+    /// to PERIOD_COUNT - 1.
+    static constexpr int PERIOD_COUNT = Core::RefreshPeriods::COUNT;
 
     /// The object without a window.
     CritariaPopup();
@@ -59,7 +62,9 @@ protected:
     void CreateControls() override;
 
 private:
-    wxSlider* AddSettingRow(const wxString& title, int maximum, Controls::StaticText*& valueLabel);
+    /// A title, a slider and its value label, made wide enough for the widest of the texts.
+    wxSlider* AddSettingRow(const wxString& title, int maximum, Controls::StaticText*& valueLabel,
+                            const std::vector<wxString>& widest);
     void OnButton(wxCommandEvent& event);
     void OnMaxMessageScroll(wxScrollEvent& event);
     void OnTimeRefreshScroll(wxScrollEvent& event);
@@ -70,12 +75,12 @@ private:
     int m_priority = 0;
     int m_maxMessage = 0;
     int m_period = 0;
-    /// Created empty and never given a text: no number beside the priority slider.
+    /// Created empty: the popup writes no number beside the priority slider, the editor
+    /// writes the request's share there.
     Controls::StaticText* m_priorityLabel = nullptr;
     Controls::StaticText* m_maxMessageLabel = nullptr;
     Controls::StaticText* m_periodLabel = nullptr;
     wxArrayString m_periodLabels;
-    wxArrayString m_englishPeriodLabels;
 
     wxDECLARE_ABSTRACT_CLASS(CritariaPopup);
     wxDECLARE_EVENT_TABLE();

@@ -4,6 +4,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "workflowcore/data/EngineClock.h"
+#include "workflowcore/data/RefreshPeriods.h"
 
 #include <algorithm>
 #include <wx/log.h>
@@ -13,10 +14,6 @@ namespace Dravnel::Core
 
 namespace
 {
-
-/// In the order of the refresh choice offered to the user: 10 s to 6 h.
-constexpr int64_t REFRESH_SECONDS[SearchCriteriaExecuteItem::REFRESH_PERIODS] = {
-    10, 15, 20, 30, 60, 120, 180, 300, 600, 900, 1800, 2700, 3600, 7200, 10800, 21600};
 
 int MinimumRefreshTime(const SearchCriteria* criteria)
 {
@@ -37,13 +34,10 @@ SearchCriteriaExecuteItem::SearchCriteriaExecuteItem(size_t criteriaId) : m_crit
 
 int64_t SearchCriteriaExecuteItem::GetRefreshPeriod(int index)
 {
-    if (index < 0 || index >= REFRESH_PERIODS)
-    {
-        const int clamped = std::clamp(index, 0, REFRESH_PERIODS - 1);
+    const int clamped = RefreshPeriods::Clamp(index);
+    if (clamped != index)
         wxLogWarning("Refresh period index %d is outside the table; %d is used.", index, clamped);
-        index = clamped;
-    }
-    return REFRESH_SECONDS[index];
+    return RefreshPeriods::GetSeconds(clamped);
 }
 
 bool SearchCriteriaExecuteItem::IsAllowUse(int64_t now)
@@ -62,22 +56,34 @@ bool SearchCriteriaExecuteItem::IsAllowUse(int64_t now)
     return true;
 }
 
+int64_t SearchCriteriaExecuteItem::GetWaitAfterRun(const SearchCriteria* criteria)
+{
+    if (!criteria)
+        return 0;
+    const int64_t period = GetRefreshPeriod(criteria->GetRefreshTimePeriod());
+    const int minimum = MinimumRefreshTime(criteria);
+    return minimum > 0 && period < minimum ? minimum : period;
+}
+
 void SearchCriteriaExecuteItem::SetFinished(bool success)
 {
     if (m_deleted)
         return;
     m_nextAllowed = EngineClock::Now();
+    m_lastFinished = m_nextAllowed;
+    m_lastSucceeded = success;
     if (success)
         m_lastSearch = wxDateTime::Now();
     if (success && m_criteria)
-    {
-        int64_t period = GetRefreshPeriod(m_criteria->GetRefreshTimePeriod());
-        const int minimum = MinimumRefreshTime(m_criteria);
-        if (minimum > 0 && period < minimum)
-            period = minimum;
-        m_nextAllowed += period;
-    }
+        m_nextAllowed += GetWaitAfterRun(m_criteria);
     m_running = false;
+}
+
+void SearchCriteriaExecuteItem::Reschedule(int64_t period)
+{
+    if (m_deleted || m_running || !m_lastSucceeded)
+        return;
+    m_nextAllowed = m_lastFinished + period;
 }
 
 } // namespace Dravnel::Core

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "workflowcore/data/EngineClock.h"
+#include "workflowcore/data/RefreshPeriods.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     /// A run counts as stuck this many seconds after its start.
     static constexpr int64_t STUCK_SECONDS = 600;
     /// The number of entries of the refresh-period table.
-    static constexpr int REFRESH_PERIODS = 16;
+    static constexpr int REFRESH_PERIODS = RefreshPeriods::COUNT;
 
     /// A running record whose run started now; the id comes from the criteria (borrowed)
     /// when one is given, else it is 0.
@@ -41,6 +42,9 @@ public:
     /// Records the end of a run: the request is due again after its refresh period on
     /// success, at once otherwise. A success is the request's last search.
     void SetFinished(bool success);
+    /// The request's period changed: when it waits after a successful run, it is due again
+    /// `period` seconds after that run's end; a running, failed or deleted one stays as it is.
+    void Reschedule(int64_t period);
     /// When the request's last successful run ended (the computer's clock); invalid while
     /// none has.
     const wxDateTime& GetLastSearch() const { return m_lastSearch; }
@@ -57,11 +61,17 @@ public:
     /// The refresh period in seconds of a table index; an index outside the table (a damaged
     /// database) is clamped into it with a warning quoting it.
     static int64_t GetRefreshPeriod(int index);
+    /// The seconds a request waits after a successful run: its period, never shorter than
+    /// its site's minimum. Read the request on the thread that may read it.
+    static int64_t GetWaitAfterRun(const SearchCriteria* criteria);
 
 private:
     bool m_running = true;
     bool m_deleted = false;
     int64_t m_nextAllowed = std::numeric_limits<int64_t>::min();
+    /// When the last run ended (engine-clock seconds) and whether it succeeded.
+    int64_t m_lastFinished = 0;
+    bool m_lastSucceeded = false;
     int64_t m_stuckDeadline = 0;
     wxDateTime m_lastSearch;
     SearchCriteria* m_criteria = nullptr; // not owned

@@ -80,11 +80,12 @@ private:
 };
 
 /// Catalog page `page` (from 1) of the generator's newest offers, as the site sends it.
-inline wxString CatalogPage(const DemoSite::OfferGenerator& offers, size_t pageSize, size_t page = 1)
+inline wxString CatalogPage(const DemoSite::OfferGenerator& offers, size_t pageSize, size_t page = 1,
+                            const DemoSite::Pages::Style& style = {})
 {
     DemoSite::Pages::CatalogRequest request;
     request.page = page;
-    return wxString::FromUTF8(DemoSite::Pages::Catalog(offers, request, pageSize, "utf-8"));
+    return wxString::FromUTF8(DemoSite::Pages::Catalog(offers, request, pageSize, "utf-8", style));
 }
 
 /// The page with the make of its first `count` offers replaced by one the site does not

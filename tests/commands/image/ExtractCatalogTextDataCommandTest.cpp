@@ -108,6 +108,47 @@ TEST_F(ExtractCatalog, ErrorLimitFailsThePageAndStoresNothing)
     }
 }
 
+// A hostile catalog page: offers whose detail address or photo address is far longer than any
+// real one (1 MB addresses were seen stored whole). Each such offer is refused with a log
+// line; the offers between them are stored, each handing on its own photo address.
+TEST_F(ExtractCatalog, OffersWithOverLongAddressesAreRefused)
+{
+    Dravnel::DemoSite::Pages::Style style;
+    style.longAddressEvery = 5;
+    style.longAddressBytes = 256 * 1024;
+    CatalogRun run(*s_definition, m_criteria.get());
+    ASSERT_TRUE(run.Run(CatalogPage(m_offers, 20, 1, style))) << run.Result()->GetCommandError();
+
+    std::vector<std::string> kept;
+    size_t longDetails = 0;
+    size_t longPhotos = 0;
+    for (size_t number = m_offers.Count(); number-- > m_offers.Count() - 20;)
+    {
+        const Dravnel::DemoSite::Offer offer = m_offers.Get(number);
+        const bool longDetail = Dravnel::DemoSite::Pages::LongDetailLink(offer, style);
+        const bool longPhoto = offer.photos > 0 && Dravnel::DemoSite::Pages::LongPhotoLinks(offer, style);
+        longDetails += longDetail;
+        longPhotos += longPhoto;
+        if (!longDetail && !longPhoto)
+            kept.push_back(Dravnel::DemoSite::Pages::PhotoLink(offer, 0, style, false) + (offer.photos > 0 ? "" : "-"));
+    }
+    ASSERT_GT(longDetails, 0u);
+    ASSERT_GT(longPhotos, 0u);
+    EXPECT_EQ(static_cast<int>(kept.size()), run.PageNumbers());
+    EXPECT_EQ(kept.size(), StoredOffers());
+    EXPECT_EQ("0", Value("SELECT COUNT(*) FROM CatalogItem WHERE length(detailUrls) > 8192"));
+    for (size_t n = 0; n < kept.size(); ++n)
+    {
+        const wxString photo = run.Harness().Output(wxString::Format("DownloadFileUrl_%zu", n));
+        if (kept[n].back() == '-')
+            EXPECT_EQ("", photo) << n;
+        else
+            EXPECT_EQ("http://127.0.0.1:9" + wxString::FromUTF8(kept[n]), photo) << n;
+    }
+    EXPECT_TRUE(m_log.Contains("An offer is refused: its detail address is"));
+    EXPECT_TRUE(m_log.Contains("An offer is refused: its photo address is"));
+}
+
 TEST_F(ExtractCatalog, PriceFilterKeepsPricesOnTheBoundsAndAnOfferMaximumEndsTheWalk)
 {
     // The page's prices, read by a first run, set the bounds of the second.

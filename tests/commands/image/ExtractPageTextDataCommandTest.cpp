@@ -649,6 +649,59 @@ TEST_F(ExtractPage, HugeDescriptionsAreCutAtACharacterAndDeepNestingIsParsed)
     EXPECT_TRUE(Stored(2, "fullInfo").Contains(wxString::FromUTF8(offer.description[0])));
 }
 
+// Detail pages with a photo address far longer than any real one, and with so many photos
+// that their addresses together outgrow an offer: the first offer is refused (no address of
+// it stored, its detail page left to be read again), the second keeps the photos whose
+// addresses fit.
+TEST_F(ExtractPage, AnOverLongPhotoAddressRefusesTheOfferAndTooManyPhotosAreCut)
+{
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_LE(3u, numbers.size()) << m_catalog->Result()->GetCommandError();
+    std::vector<wxString> pages = DetailPages(numbers);
+    const wxString photos = "<div class=\"photos\">";
+    ASSERT_TRUE(pages[0].Contains(photos));
+    pages[0].Replace(photos, photos + "<a href=\"/photo/0/9.jpg?ref=" + wxString('x', 1024 * 1024) + "\"></a>", false);
+    wxString many;
+    for (int k = 0; k < 5000; ++k)
+        many += wxString::Format("<a href=\"/photo/%zu/%d.jpg\"></a>", numbers[1], 100 + k);
+    pages[1].Replace(photos, photos + many, false);
+
+    ASSERT_TRUE(Run(pages)) << m_command->GetResult()->GetCommandError();
+    EXPECT_TRUE(m_log.Contains("An offer is refused: its photo address is"));
+    EXPECT_EQ(16, OfferAt(0)->GetProgressStateId() & 16);
+    EXPECT_LT(Stored(0, "bigImagesUrls").length(), 1024u);
+    EXPECT_EQ(2, OfferAt(1)->GetProgressStateId());
+    const wxString kept = Stored(1, "bigImagesUrls");
+    EXPECT_LE(kept.utf8_str().length(), OfferTextLimit::MaxPhotoAddressesBytes);
+    EXPECT_TRUE(kept.StartsWith(s_site->Address() + wxString::Format("/photo/%zu/100.jpg;", numbers[1])));
+    EXPECT_TRUE(m_log.Contains("keeps", wxLOG_Warning));
+    EXPECT_EQ(2, OfferAt(2)->GetProgressStateId());
+}
+
+TEST(OfferTextLimit, AddressesFitUpToTheLimitOfTheirUtf8Form)
+{
+    const size_t limit = OfferTextLimit::MaxAddressBytes;
+    const wxString euro(wxUniChar(0x20AC)); // three bytes
+    struct Case
+    {
+        wxString address;
+        bool fits;
+    };
+    const Case cases[] = {
+        {wxString('a', limit), true},
+        {wxString('a', limit + 1), false},
+        {wxString('a', limit - 3) + euro, true},
+        {wxString('a', limit - 2) + euro, false},
+        {"", true},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        EXPECT_EQ(c.fits, OfferTextLimit::FitsAddress(c.address, "detail address")) << c.address.length();
+        EXPECT_EQ(!c.fits, log.Contains("its detail address is")) << c.address.length();
+    }
+}
+
 TEST(OfferTextLimit, CutsAtACharacterBoundaryOfTheUtf8Form)
 {
     struct Case

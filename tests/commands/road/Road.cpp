@@ -165,10 +165,9 @@ bool Road::Prepare(std::string& error)
             SitePageDetector::GetInstance()->GetHash()[sitePage->GetId()] = site->GetId();
             m_database->InitRecorsetMessageHash(sitePage);
         }
-    std::vector<size_t> ids;
-    for (const SearchCriteria* request : m_requests)
-        ids.push_back(request->GetId());
-    known->GetWalkMarks().Load(m_options.folder + "/dravnel.walks", ids, known->GetNewestId());
+    DataBaseProvider* database = m_database.get();
+    known->GetWalkMarks().Load(m_options.folder + "/dravnel.walks",
+                               [database](uint64_t offer) { return database->GetOfferIdentity(offer); });
 
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(m_database.get());
     CommandsHashProvider::GetInstance()->SetHash(known);

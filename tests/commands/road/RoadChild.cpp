@@ -1,7 +1,7 @@
-// The road in a process of its own, for the test that kills it at random moments:
-//   road_child <site address> <folder> <photos 0|1>
+// The road in a process of its own, for the tests that kill it:
+//   road_child <site address> <folder> <photos 0|1> [<definition source> <site file>]
 // runs the search request once into the folder's database and ends; prints "started" when
-// the engine runs and "finished" after the run.
+// the engine runs and "finished" after the run. Without a definition it runs the demo site's.
 
 #include "Road.h"
 #include "support/BuildFolder.h"
@@ -32,7 +32,7 @@ wxIMPLEMENT_APP_NO_MAIN(ChildApp);
 
 int main(int argc, char** argv)
 {
-    if (argc != 4 || !Dravnel::Test::EnterBuildFolder())
+    if ((argc != 4 && argc != 6) || !Dravnel::Test::EnterBuildFolder())
         return 2;
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
@@ -46,6 +46,11 @@ int main(int argc, char** argv)
     options.address = argv[1];
     options.folder = wxString::FromUTF8(argv[2]);
     options.photos = std::string(argv[3]) == "1";
+    if (argc == 6)
+    {
+        options.definition = argv[4];
+        options.siteFile = argv[5];
+    }
     int result = 0;
     {
         Dravnel::Test::Road road(options);

@@ -39,6 +39,7 @@
 #include <sqlite3.h>
 #include <thread>
 #include <wx/dir.h>
+#include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 
@@ -214,6 +215,28 @@ protected:
     }
 
     std::string Detail(size_t number) const { return "/offer/" + std::to_string(number) + ".html"; }
+
+    /// Whether a request whose target starts with `prefix` came.
+    bool Asked(const std::string& prefix) const
+    {
+        const std::vector<std::string> targets = Targets();
+        return std::any_of(targets.begin(), targets.end(),
+                           [&](const std::string& target) { return target.compare(0, prefix.size(), prefix) == 0; });
+    }
+
+    /// Runs the road in a process of its own over the folder, with photos or without, and
+    /// kills it once `condition` holds; false when it never did.
+    bool KillRoadChildWhen(const TempDir& folder, bool photos, const std::function<bool()>& condition)
+    {
+        Poco::Pipe output;
+        Poco::ProcessHandle child = Poco::Process::launch(
+            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), photos ? "1" : "0"}, nullptr, &output,
+            nullptr);
+        const bool reached = WaitFor(condition);
+        Poco::Process::kill(child);
+        child.wait();
+        return reached;
+    }
 
     /// A fault of the kind on every request to each of the prefixes.
     void FaultEveryTime(FaultKind kind, std::initializer_list<std::string> prefixes)
@@ -529,20 +552,15 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
         if (m_site.Generator().Get(number).expired)
             expired.push_back(number);
     ASSERT_EQ(std::vector<size_t>{10}, expired);
-    // The catalog lists the newest first: offer 10 has slot 9 of the page.
-    const size_t slot = DemoOffers - 1 - expired[0];
 
     ASSERT_TRUE(RunOnce());
 
-    // The site's page check finds the expired note: the page fails with its own line, and the
-    // detail step finds no text for that slot, which it says and skips.
-    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'"));
-    EXPECT_TRUE(m_log.Contains(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot))));
-    for (const wxString& line : m_log.Texts())
-        if (line.StartsWith("Cannot find variable: 'PageContent_"))
-        {
-            EXPECT_EQ(wxString::Format("Cannot find variable: 'PageContent_%d' in command", int(slot)), line);
-        }
+    // The site's page check finds the expired note: the page fails with its own line, an
+    // ordinary message, and the detail and photo steps skip that slot without a word. An
+    // expired offer is the site's everyday answer: it logged three errors a user could do
+    // nothing about.
+    EXPECT_TRUE(m_log.Contains("cannot render content error:4 url:'" + Detail(expired[0]) + "'", wxLOG_Message));
+    EXPECT_EQ(std::vector<wxString>{}, m_log.Texts(wxLOG_Error));
 
     // Every offer is stored; each other one is complete from its own detail page (its
     // neighbours in the slots around the empty one too), the expired one is left to be read
@@ -728,6 +746,126 @@ TEST_F(ExpiringSessionRoad, AnExpiredSessionIsRenewedAndItsPageFetchedAgain)
     EXPECT_GE(again, 2);
 }
 
+/// Sessions that the site drops after 25 pages and files, and files it refuses with 403
+/// when they are asked in a session it dropped. A catalog page of ten offers uses a session
+/// 21 times before its phone pictures are asked for: the first session expires at the fifth.
+class ExpiredFilesRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.sessionPages = 25;
+        options.refuseExpiredFiles = true;
+        return options;
+    }
+
+    /// The targets asked more than once, among those that start with `prefix`.
+    std::set<std::string> AskedAgain(const std::string& prefix) const
+    {
+        std::map<std::string, int> asked;
+        for (const std::string& target : Targets())
+            if (target.compare(0, prefix.size(), prefix) == 0)
+                ++asked[target];
+        std::set<std::string> again;
+        for (const auto& [target, count] : asked)
+            if (count > 1)
+                again.insert(target);
+        return again;
+    }
+};
+
+TEST_F(ExpiredFilesRoad, FilesRefusedInAnExpiredSessionAreAskedAgainInARenewedOne)
+{
+    // Two photos are refused once besides, as by a site that wants its files asked in a
+    // session.
+    Fault forbidden;
+    forbidden.kind = FaultKind::Forbidden;
+    size_t refused = 0;
+    for (size_t number = Offers; number-- > 0 && refused < 2;)
+        if (m_site.Generator().Get(number).photos > 0)
+        {
+            m_site.SetFault("/photo/" + std::to_string(number) + "/0.jpg", forbidden);
+            ++refused;
+        }
+    ASSERT_TRUE(RunOnce());
+
+    // Every offer is whole, with its phone number read from its picture and its photo.
+    const auto offers = Rows("SELECT detailUrls, progressStateId, phone, images FROM CatalogItem");
+    ASSERT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ("2", row[1]);
+        wxString phone = wxString::FromUTF8(offer.phone);
+        Dravnel::Core::CatalogItem::ClearPhone(phone);
+        EXPECT_EQ(phone.utf8_string(), row[2]);
+        EXPECT_EQ(offer.photos > 0 ? 1u : 0u, PhotoCount(row[3]));
+    }
+    // Files were refused, and asked again once the session was renewed.
+    EXPECT_GE(AskedAgain("/phone/").size(), 1u);
+    EXPECT_EQ(2u, AskedAgain("/photo/").size());
+    EXPECT_TRUE(m_log.Contains("as in an expired session", wxLOG_Warning));
+}
+
+// A phone picture or a first photo that cannot be fetched leaves its offer unfinished, never
+// stored complete without its phone number or photo; the next start completes it.
+TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedAtTheNextStart)
+{
+    const Dravnel::DemoSite::OfferGenerator& offers = m_site.Generator();
+    size_t withPhone = Offers - 1;
+    size_t withPhoto = Offers - 2;
+    while (offers.Get(withPhoto).photos == 0)
+        --withPhoto;
+    Fault refused;
+    refused.kind = FaultKind::ServerError;
+    refused.count = 0;
+    size_t withDetail = withPhoto - 1;
+    while (withDetail == withPhone)
+        --withDetail;
+    const std::string phone = "/phone/" + std::to_string(withPhone) + ".png";
+    const std::string photo = "/photo/" + std::to_string(withPhoto) + "/0.jpg";
+    m_site.SetFault(phone, refused);
+    m_site.SetFault(photo, refused);
+    m_site.SetFault(Detail(withDetail), refused);
+    ASSERT_TRUE(RunOnce());
+    const std::string stored = "SELECT progressStateId, phone, images FROM CatalogItem WHERE detailUrls='";
+    const auto rowOf = [&](size_t number)
+    {
+        const auto rows = Rows(stored + m_site.Address() + Detail(number) + "'");
+        return rows.size() == 1 ? rows[0] : std::vector<std::string>();
+    };
+    // The offer without its phone picture is still one whose detail page is to be read; the
+    // one without its first photo one whose photo is to be fetched.
+    ASSERT_EQ(3u, rowOf(withPhone).size());
+    EXPECT_EQ("1", rowOf(withPhone)[0]);
+    EXPECT_EQ("", rowOf(withPhone)[1]);
+    ASSERT_EQ(3u, rowOf(withPhoto).size());
+    EXPECT_EQ("18", rowOf(withPhoto)[0]);
+    EXPECT_EQ(0u, PhotoCount(rowOf(withPhoto)[2]));
+    // The one whose detail page the site did not answer is marked for reading again.
+    ASSERT_EQ(3u, rowOf(withDetail).size());
+    EXPECT_EQ("17", rowOf(withDetail)[0]);
+
+    // The site answers again; the program starts anew.
+    m_site.ClearFaults();
+    m_road.reset();
+    MakeRoad();
+    const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+    EXPECT_EQ(3u, resumed);
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitForRuns(1 + resumed));
+    ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+    wxString number = wxString::FromUTF8(offers.Get(withPhone).phone);
+    Dravnel::Core::CatalogItem::ClearPhone(number);
+    EXPECT_EQ("2", rowOf(withPhone)[0]);
+    EXPECT_EQ(number.utf8_string(), rowOf(withPhone)[1]);
+    EXPECT_EQ("2", rowOf(withPhoto)[0]);
+    EXPECT_EQ(1u, PhotoCount(rowOf(withPhoto)[2]));
+    EXPECT_EQ("2", rowOf(withDetail)[0]);
+}
+
 /// Photo links written absolute, relative to the page and from the site's root, in turn.
 class RelativePhotoRoad : public RoadFixture
 {
@@ -867,26 +1005,85 @@ TEST_F(OverlappingRequestsRoad, ARequestPassesOffersThatOnlyAnotherRequestStored
     EXPECT_EQ(std::vector<std::string>{"/cars"}, catalogs);
 }
 
+// A walk killed half-way leaves the offers of its first page stored above a gap that only
+// the walk marks tell the next walk to go on to. Marks that went missing, or the marks file
+// of another database put in their place, must not make the next walk stop at the first
+// known offer.
+TEST_F(RoadFixture, AWalkKilledHalfWayGoesOnWhenItsMarksWentMissingOrAreAnotherDatabases)
+{
+    const auto wholeWalk = [&](const wxString& into)
+    {
+        Road::Options options;
+        options.address = m_site.Address();
+        options.folder = into;
+        // Photos play no part in where a walk ends.
+        options.photos = false;
+        m_road = std::make_unique<Road>(options);
+        std::string error;
+        ASSERT_TRUE(m_road->Prepare(error)) << error;
+        // The offers the killed walk left without their detail page are completed beside
+        // the walk, each in a run of its own.
+        const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+        ASSERT_TRUE(m_road->Start());
+        ASSERT_TRUE(WaitForRuns(1 + resumed));
+        m_road.reset();
+    };
+    TempDir folder;
+    ASSERT_NO_FATAL_FAILURE(wholeWalk(folder.Path()));
+    ASSERT_TRUE(wxFileName::FileExists(folder.File("dravnel.walks")));
+
+    // Two pages of new offers; the walk over them is killed while it waits for the second,
+    // the first page's offers stored.
+    m_site.AddOffers(2 * PageSize);
+    const std::string stored = "SELECT detailUrls FROM CatalogItem";
+    const size_t before = Query(folder.File("dravnel.db"), stored).size();
+    m_site.SetFault("/cars?page=2", Fault::Held(30000));
+    ASSERT_TRUE(KillRoadChildWhen(
+        folder, false,
+        [&] { return Asked("/cars?page=2") && Query(folder.File("dravnel.db"), stored).size() == before + PageSize; }));
+    m_site.ClearFaults();
+    // Another database, of a whole walk over the site as it is now.
+    TempDir other;
+    ASSERT_NO_FATAL_FAILURE(wholeWalk(other.Path()));
+
+    struct Case
+    {
+        const char* what;
+        bool swapped;
+    };
+    for (const Case& c : {Case{"the marks file deleted", false}, Case{"another database's marks file", true}})
+    {
+        SCOPED_TRACE(c.what);
+        TempDir copy;
+        // The database as the kill left it: its file and its write-ahead log.
+        for (const char* name : {"dravnel.db", "dravnel.db-wal"})
+        {
+            const bool there = wxFileName::FileExists(folder.File(name));
+            ASSERT_TRUE(!there || wxCopyFile(folder.File(name), copy.File(name))) << name;
+        }
+        if (c.swapped)
+        {
+            ASSERT_TRUE(wxCopyFile(other.File("dravnel.walks"), copy.File("dravnel.walks")));
+        }
+
+        // The next walk passes the offers the killed walk stored and takes those below them.
+        ASSERT_NO_FATAL_FAILURE(wholeWalk(copy.Path()));
+        std::map<std::string, int> kept;
+        for (const auto& row : Query(copy.File("dravnel.db"), stored))
+            ++kept[row[0]];
+        for (size_t i = 0; i < m_site.OfferCount(); ++i)
+            EXPECT_EQ(1, kept[m_site.Address() + Detail(i)]) << "offer " << i;
+        EXPECT_EQ(m_site.OfferCount(), kept.size());
+    }
+}
+
 TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
 {
     // Photos that never come: the road in its own process is killed while it waits for the
     // first page's photos, after the offers' detail data was stored.
     m_site.SetFault("/photo/", Fault::Held(30000));
     TempDir folder;
-    {
-        Poco::Pipe output;
-        Poco::ProcessHandle child = Poco::Process::launch(
-            DRAVNEL_ROAD_CHILD, {m_site.Address(), folder.Path().utf8_string(), "1"}, nullptr, &output, nullptr);
-        ASSERT_TRUE(WaitFor(
-            [&]
-            {
-                const std::vector<std::string> targets = Targets();
-                return std::any_of(targets.begin(), targets.end(),
-                                   [](const std::string& target) { return target.compare(0, 7, "/photo/") == 0; });
-            }));
-        Poco::Process::kill(child);
-        child.wait();
-    }
+    ASSERT_TRUE(KillRoadChildWhen(folder, true, [&] { return Asked("/photo/"); }));
     m_site.ClearFaults();
     const std::string stored = "SELECT detailUrls, images, bigImagesUrls, progressStateId FROM CatalogItem";
     ASSERT_EQ(PageSize, Query(folder.File("dravnel.db"), stored).size());
@@ -932,6 +1129,93 @@ TEST_F(RoadFixture, KilledWhileThePhotosDownloadTheOffersGetThemAtTheNextStart)
                       std::to_string(k) + ".jpg";
         EXPECT_EQ(others, row[2]);
     }
+}
+
+/// Photo links absolute on a host of their own, relative to the page and from the site's
+/// root, in turn.
+class PhotoHostRoad : public RoadFixture
+{
+protected:
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.relativePhotos = true;
+        options.photoHost = true;
+        return options;
+    }
+};
+
+TEST_F(PhotoHostRoad, PhotosWhoseStoredAddressesMovedComeFromTheDetailPageReadAgain)
+{
+    // The road in its own process is killed while it waits for the first page's photos;
+    // then the site moves its photos to another port: the photo addresses stored with the
+    // offers, those on the photo host, no longer answer.
+    m_site.SetFault("/photo/", Fault::Held(30000));
+    TempDir folder;
+    ASSERT_TRUE(KillRoadChildWhen(folder, true, [&] { return Asked("/photo/"); }));
+    m_site.ClearFaults();
+    const std::string before = m_site.PhotoAddress();
+    std::string error;
+    ASSERT_TRUE(m_site.MovePhotoHost(error)) << error;
+    // The first page's offers: some wait for a first photo on the moved host, others for a
+    // first photo that still answers but have other photos there.
+    size_t firstMoved = 0;
+    size_t othersMoved = 0;
+    for (size_t number = Offers - PageSize; number < Offers; ++number)
+    {
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(number);
+        const auto onHost = [&](int k)
+        { return Dravnel::DemoSite::Pages::PhotoLink(offer, k, m_site.PageStyle(), true).compare(0, 4, "http") == 0; };
+        if (offer.photos > 0 && onHost(0))
+            ++firstMoved;
+        else
+            for (int k = 1; k < offer.photos; ++k)
+                if (onHost(k))
+                {
+                    ++othersMoved;
+                    break;
+                }
+    }
+    ASSERT_GT(firstMoved, 0u);
+    ASSERT_GT(othersMoved, 0u);
+
+    // The next start resumes them: a first photo that fails at its old address has the
+    // offer's detail page read again, and its photos come from where they are now.
+    Road::Options options;
+    options.address = m_site.Address();
+    options.folder = folder.Path();
+    m_road = std::make_unique<Road>(options);
+    ASSERT_TRUE(m_road->Prepare(error)) << error;
+    const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+    ASSERT_GE(resumed, 1u);
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitForRuns(1 + resumed));
+    ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+
+    // The user opens every offer's photos: those whose stored addresses moved come from the
+    // detail page read again too.
+    for (const auto& row : Rows("SELECT catalogId FROM CatalogItem WHERE progressStateId = 2 AND bigImagesUrls != ''"))
+    {
+        std::unique_ptr<Dravnel::Core::CatalogItem> offer = m_road->Database().GetCatalogItemById(std::stoul(row[0]));
+        ASSERT_TRUE(offer);
+        const uint64_t finished = m_road->Scheduler()->GetFinishedRuns();
+        ASSERT_TRUE(WaitFor([&] { return m_road->Engine()->Process(offer.get()); }));
+        ASSERT_TRUE(WaitForRuns(finished + 1));
+    }
+
+    const auto offers = Rows("SELECT detailUrls, images, progressStateId FROM CatalogItem");
+    ASSERT_EQ(Offers, offers.size());
+    for (const auto& row : offers)
+    {
+        SCOPED_TRACE(row[0]);
+        const Dravnel::DemoSite::Offer offer = m_site.Generator().Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+        EXPECT_EQ(offer.photos >= 2 ? "4" : "2", row[2]);
+        if (offer.photos == 0)
+            continue;
+        CheckPhotos(row[1]);
+        EXPECT_EQ(static_cast<size_t>(offer.photos), PhotoCount(row[1])) << row[1];
+    }
+    EXPECT_NE(before, m_site.PhotoAddress());
 }
 
 TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)

@@ -155,6 +155,19 @@ TEST_F(ModelCriteriaTest, NewRequestGetsTheSettingsAndItsPagesDefaults)
     EXPECT_EQ(nullptr, third->GetDefaultValue());
 }
 
+TEST_F(ModelCriteriaTest, ADefaultPeriodPastTheTableGivesANewRequestTheNearestPeriodOfTheTable)
+{
+    // An older options page had 21 positions: its settings may hold up to 20.
+    Configuration::FieldInfo* period = Configuration::Settings::GetInstance()->GetField("Model", "DefRefreshTime");
+    for (const auto& [stored, expected] : {std::pair<long, int>{20, 15}, {15, 15}, {-2, 0}})
+    {
+        period->GetValue() = wxVariant(stored);
+        SearchCriteria criteria(0, "new", SearchCriteria::SEARCH_CRITERIA_LOCAL, m_page, 0);
+        Model().InitializeNewCriteria(&criteria);
+        EXPECT_EQ(expected, criteria.GetRefreshTimePeriod()) << stored;
+    }
+}
+
 TEST_F(ModelCriteriaTest, PageWithoutASearchWorkflowLeavesTheRequestWithout)
 {
     AddWorkflow(m_page, WorkflowData::WORKFLOW_TYPE_SEARCH, WorkflowData::WORKFLOW_ACTION_REFRESH_ITEM);

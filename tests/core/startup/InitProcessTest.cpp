@@ -86,6 +86,7 @@ TEST_F(InitProcessTest, DataFolderWithoutAccessShowsBothMessagesAndEnds)
     EXPECT_EQ("No access to cache of car offers! Restart program.", messages[1]);
     EXPECT_EQ("Dravnel", m_modal.GetShown()[1].title);
     EXPECT_TRUE(m_log.Contains("Error occurred on start :[No access to cache of car offers! Restart program.]"));
+    EXPECT_FALSE(Init().IsEndedByUser()) << "a failed start, not the user's end";
     // A failed start leaves the splash window to the toolkit, which destroys it at the end.
     wxWeakRef<wxWindow> splash(Init().GetProgressDialog());
     m_init.reset();
@@ -124,6 +125,8 @@ TEST_F(InitProcessTest, ServiceDownOffersTryAgainOffLineOrExit)
                                EXPECT_EQ(10106, dialog->GetId()) << c.name;
                            });
         EXPECT_EQ(c.result, Init().InitDravnel()) << c.name;
+        // "Exit" is the user's orderly end of the program.
+        EXPECT_EQ(!c.result, m_init->IsEndedByUser()) << c.name;
         ASSERT_EQ(c.answers.size(), stepsAtDialog.size()) << c.name;
         // "Try Again" starts from an empty bar and runs the database steps again.
         for (int step : stepsAtDialog)

@@ -18,6 +18,7 @@
 #include "wxpoco/RequestDeadline.h"
 
 #include <set>
+#include <vector>
 #include <wx/filename.h>
 #include <wx/html/htmlcell.h>
 #include <wx/image.h>
@@ -195,6 +196,35 @@ TEST_F(ContactDetailTest, SiteWithoutTlsGetsNoMapLinkAndTheUserCodeIsNeverLogged
     EXPECT_TRUE(page.Contains("<A HREF=''>"));
     for (const LogLine& line : log.Lines())
         EXPECT_FALSE(line.text.Contains("tok")) << line.text;
+}
+
+// Every contact block drawn warned that the seller-route page "/en/seller-route.aspx" was not
+// an https address, though no maker's site was set up at all.
+TEST_F(ContactDetailTest, MapLinkWithoutTheMakersSiteIsQuietAndASiteWithoutTlsIsToldOnce)
+{
+    struct Case
+    {
+        const char* name;
+        wxString route;
+        size_t warnings;
+    };
+    const std::vector<Case> cases{
+        {"no maker's site set up", "/en/seller-route.aspx", 0},
+        {"a site without TLS", "http://quiet.maker.test/en/seller-route.aspx", 1},
+    };
+    for (const Case& c : cases)
+    {
+        LogCapture log;
+        m_host.route = c.route;
+        Contact contact(Contact::CONTACT_PRIVATE, "Seller");
+        contact.SetCity("Berlin");
+        for (int drawn = 0; drawn < 3; ++drawn)
+            EXPECT_FALSE(
+                ContactDetail::MakeFullContactInformation(&contact, Core::ItemsInGroupsBase::CATALOG_CRITERIA, "")
+                    .Contains("secret="))
+                << c.name;
+        EXPECT_EQ(c.warnings, log.Texts(wxLOG_Warning).size()) << c.name;
+    }
 }
 
 TEST_F(ContactDetailTest, MarkupInANameShowsLiterallyInCapitalsWithTheSearchMarkedAndFetchesNothing)

@@ -20,15 +20,18 @@ using Dravnel::Test::WriteBytes;
 using Dravnel::UI::Controls::UrlLauncher;
 
 /// A program named "xdg-open" first on the search path while it lives, which writes its
-/// arguments, each ended by a NUL byte, to a file next to it.
+/// arguments, each ended by a NUL byte, to a file next to it, and ends with the status given
+/// (3: xdg-open found no program for the address).
 class RecordingDesktopOpener
 {
 public:
-    RecordingDesktopOpener()
+    explicit RecordingDesktopOpener(int status = 0)
     {
         const wxString script = m_dir.File("xdg-open");
         WriteBytes(script, "#!/bin/sh\n"
-                           "printf '%s\\0' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n");
+                           "printf '%s\\0' \"$@\" > \"$0.part\" && mv \"$0.part\" \"$0.args\"\n"
+                           "exit " +
+                               std::to_string(status) + "\n");
         wxFileName(script).SetPermissions(wxPOSIX_USER_READ | wxPOSIX_USER_WRITE | wxPOSIX_USER_EXECUTE);
         wxGetEnv("PATH", &m_path);
         wxSetEnv("PATH", m_dir.Path() + ":" + m_path);
@@ -68,6 +71,22 @@ TEST_F(UrlLauncherTest, CallAddressReachesTheDesktopAsOneArgument)
 
     ASSERT_TRUE(WaitFor([&] { return desktop.HasRun(); }, 20000));
     EXPECT_EQ(std::vector<std::string>{address}, desktop.Arguments());
+}
+
+// On a desktop without a telephone program xdg-open fails after it was started: the call
+// button did nothing visible, and nothing was logged.
+TEST_F(UrlLauncherTest, AnAddressTheDesktopHasNoProgramForIsToldToTheUser)
+{
+    const RecordingDesktopOpener desktop(3);
+    LogCapture log;
+    m_modal.Answer(wxID_OK);
+    ASSERT_TRUE(UrlLauncher::OpenCall("tel:+4930123456"));
+    ASSERT_TRUE(WaitFor([&] { return !m_modal.GetShown().empty(); }, 20000));
+    EXPECT_TRUE(desktop.HasRun());
+    ASSERT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_EQ("No program of this desktop opens \"tel:\" addresses: \"tel:+4930123456\" was not opened.",
+              m_modal.GetShown().back().message);
+    EXPECT_TRUE(log.Contains("xdg-open could not open \"tel:+4930123456\" (exit status 3)", wxLOG_Error));
 }
 
 TEST_F(UrlLauncherTest, OnlyCallSchemesAreCalled)

@@ -31,6 +31,14 @@ Core::SearchCriteria* AddRequest(Core::WebPage* page, size_t id, const wxString&
 
 } // namespace
 
+Core::ArraySortedSizeT Ids(std::initializer_list<size_t> ids)
+{
+    Core::ArraySortedSizeT array(Core::CompareIds);
+    for (size_t id : ids)
+        array.Add(id);
+    return array;
+}
+
 NavigatorPanel::NavigatorPanel(wxWindow* parent) : wxPanel(parent, wxID_ANY)
 {
     Bind(UI::Controls::wxEVT_SHOW_PANE_EVENT,

@@ -14,12 +14,14 @@
 
 #include "ModelFixture.h"
 #include "SiteBuilder.h"
+#include "data/ArraySortedSizeT.h"
 #include "support/GuiTest.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 
 #include <atomic>
+#include <initializer_list>
 #include <vector>
 #include <wx/dataview.h>
 #include <wx/panel.h>
@@ -32,6 +34,9 @@ class ScreenContainer;
 
 namespace Dravnel::Test
 {
+
+/// A sorted id list as the counters keep it.
+Core::ArraySortedSizeT Ids(std::initializer_list<size_t> ids);
 
 class TreeControlsHost : public UI::Controls::IControlsHost
 {

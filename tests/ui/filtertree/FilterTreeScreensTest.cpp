@@ -31,14 +31,6 @@ namespace
 
 using UI::FilterTree;
 
-Core::ArraySortedSizeT Ids(std::initializer_list<size_t> ids)
-{
-    Core::ArraySortedSizeT array(Core::CompareIds);
-    for (size_t id : ids)
-        array.Add(id);
-    return array;
-}
-
 class FilterTreeScreensTest : public FilterTreeFixture
 {
 protected:

@@ -32,14 +32,6 @@ namespace
 
 using Core::ArraySortedSizeT;
 
-ArraySortedSizeT Ids(std::initializer_list<size_t> ids)
-{
-    ArraySortedSizeT array(Core::CompareIds);
-    for (size_t id : ids)
-        array.Add(id);
-    return array;
-}
-
 class FilterTreeTest : public FilterTreeFixture
 {
 protected:
@@ -522,24 +514,31 @@ TEST_F(FilterTreeTest, ActivationByNodeFindsTheGlobalCounterpartFirst)
     EXPECT_EQ(Row("carmarket"), m_tree->GetActiveTreeItem());
 }
 
-TEST_F(FilterTreeTest, ActivatingARequestMakesItsCounterListsFollowTheLoadedOffers)
+TEST_F(FilterTreeTest, ActivatingARequestWhoseListDiffersReadsItsCountersFromTheDatabaseNotFromRowsWithoutReadMarks)
 {
     Core::CounterHash* counters = Core::CounterHash::GetInstance();
     counters->InitCounts(m_autoland);
     counters->InitCounts(m_used, Ids({}), Ids({}));
     counters->InitCounts(m_audi, Ids({}), Ids({1, 2, 3}));
+    // The request's page holds an unread offer, a read one and an unread one in the bin.
+    const size_t unread = m_models.StoreOffer(200, 100, 0);
+    const size_t read = m_models.StoreOffer(200, 100, 1);
+    const size_t binned = m_models.StoreOffer(200, 100, 2);
     MakeTree();
-    // The list as a re-read left it: two offers, one unread.
-    Core::CatalogItems& items = Model().GetStorageData()->GetItems();
-    for (auto [id, state] : {std::pair<size_t, int>{5, 0}, {6, 1}})
-    {
-        auto* offer = new Core::CatalogItem();
-        offer->SetId(id);
-        offer->SetStateTypeId(state);
-        items.Add(offer);
-    }
+    // The list as a re-read leaves it: the list columns only, the read marks not yet loaded.
+    Core::CombinationCriteria node(m_audi);
+    ASSERT_TRUE(Model().RereadCatalogItems(&node, Core::CatalogItems::SORT_NONE, false));
+    ASSERT_EQ(2u, Model().GetStorageData()->GetItems().GetCount());
     m_tree->UpdateStatistic(Row("autoland", "Used", "audi"));
     EXPECT_EQ(Core::CounterHash::Counts(1, 2), counters->GetMessageCount(m_audi));
+    const std::optional<Core::MsgCounts> record = counters->GetMessageCounts(m_audi);
+    ASSERT_TRUE(record);
+    EXPECT_EQ(std::vector<size_t>({unread}),
+              std::vector<size_t>(record->GetNewCatalogIds().begin(), record->GetNewCatalogIds().end()));
+    EXPECT_EQ(std::vector<size_t>({binned}),
+              std::vector<size_t>(record->GetDeletedAllCatalogIds().begin(), record->GetDeletedAllCatalogIds().end()));
+    EXPECT_NE(record->GetAllCatalogIds().Index(read), -1);
+    EXPECT_EQ(1, New(Row("autoland", "Used", "audi")));
     EXPECT_EQ(2, Total(Row("autoland", "Used", "audi")));
     EXPECT_TRUE(m_tree->GetStore()->GetBold(Row("autoland", "Used", "audi")));
 

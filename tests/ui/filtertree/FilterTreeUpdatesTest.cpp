@@ -7,8 +7,10 @@
 #include "data/CatalogItems.h"
 #include "data/CatalogItemsInformation.h"
 #include "data/CombinationCriteria.h"
+#include "data/CounterHash.h"
 #include "data/IInformer.h"
 #include "data/Inform.h"
+#include "data/WebSite.h"
 #include "support/LogCapture.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTree.h"
@@ -112,6 +114,51 @@ TEST_F(FilterTreeUpdatesTest, OffersOfTheActiveNodeAppearAfterTheNextTickAndOthe
     Tick();
     Tick();
     EXPECT_EQ(reloads + 1, m_tree->GetReloadCount());
+}
+
+TEST_F(FilterTreeUpdatesTest, OffersOneRequestFoundCountForTheOtherRequestsOfThePageThatTakeThem)
+{
+    // Stored by a run of "audi"; "bmw" and the disabled "ford" take every offer of the page
+    // too, and so does a global request over every site's cars; "vw" searches another page.
+    const size_t first = m_models.StoreOffer(200, 100, 0);
+    const size_t second = m_models.StoreOffer(200, 100, 0);
+    auto* everyCar = new Core::SearchCriteria(12, "every car", Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL, m_cars, 0);
+    m_cars->GetCriterias().Add(everyCar);
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    for (Core::WebSite* site : {m_global, m_autoland, m_carmarket})
+        counters->InitCounts(site);
+    counters->InitCounts(m_cars, Ids({first, second}), Ids({first, second}));
+    counters->InitCounts(m_used, Ids({first, second}), Ids({first, second}));
+    counters->InitCounts(m_marketCars, Ids({}), Ids({}));
+    counters->InitCounts(m_audi, Ids({first, second}), Ids({first, second}));
+    for (Core::SearchCriteria* other : {m_bmw, m_ford, m_vw, everyCar})
+        counters->InitCounts(other, Ids({}), Ids({}));
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    m_tree->Expand(Row("autoland", "Used"));
+    Tick();
+    EXPECT_EQ(0, Total(Row("autoland", "Used", "bmw")));
+
+    CatalogItemsInformation batch = Batch(m_audi, {first, second});
+    m_tree->UpdateTreeAndScreen(batch);
+    ASSERT_TRUE(WaitFor([&] { return m_navigator->newOfferEvents.load() == 1; }));
+    EXPECT_EQ(Core::CounterHash::Counts(2, 2), counters->GetMessageCount(m_bmw));
+    EXPECT_EQ(Core::CounterHash::Counts(2, 2), counters->GetMessageCount(m_ford));
+    EXPECT_EQ(Core::CounterHash::Counts(2, 2), counters->GetMessageCount(everyCar));
+    EXPECT_EQ(Core::CounterHash::Counts(2, 2), counters->GetMessageCount(m_audi));
+    EXPECT_EQ(Core::CounterHash::Counts(0, 0), counters->GetMessageCount(m_vw));
+    EXPECT_EQ(Core::CounterHash::Counts(0, 0), counters->GetMessageCount(m_allCars))
+        << "a local request of the global page";
+    Tick();
+    EXPECT_EQ(2, New(Row("autoland", "Used", "bmw")));
+    EXPECT_EQ(2, Total(Row("autoland", "Used", "bmw")));
+
+    // The same offers again (a later batch of another request): counted once.
+    CatalogItemsInformation again = Batch(m_bmw, {first});
+    m_tree->UpdateTreeAndScreen(again);
+    ASSERT_TRUE(WaitFor([&] { return m_navigator->newOfferEvents.load() == 2; }));
+    EXPECT_EQ(Core::CounterHash::Counts(2, 2), counters->GetMessageCount(m_audi));
+    EXPECT_EQ(Core::CounterHash::Counts(2, 2), counters->GetMessageCount(m_ford));
 }
 
 TEST_F(FilterTreeUpdatesTest, ABatchWithoutOffersRaisesNoEventButReachesTheNotifier)

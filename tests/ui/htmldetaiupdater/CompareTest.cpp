@@ -8,6 +8,7 @@
 
 #include <cmath>
 #include <gtest/gtest.h>
+#include <vector>
 
 using namespace Dravnel;
 using namespace Dravnel::Test;
@@ -211,6 +212,20 @@ TEST(FillCompare, DescriptionsAreEscapedAndCheckBoxesShowTheirState)
     EXPECT_NE(wxString::npos,
               page.find("<td bgcolor=#F2F2F2>GPS</td><td bgcolor=#F2F2F2><font color=#b9b9b9>GPS</font></td>"));
     EXPECT_NE(wxString::npos, page.find("&lt;b&gt;Top&lt;/b&gt;<br>state|"));
+}
+
+// The real page gives the variant and the metallic paint no row of their own: cutting their
+// rows logged "Did not find start '<!--301-->' in html template." at every comparison.
+TEST(FillCompare, TheRealPageCutsWhatNeitherOfferHasWithoutAnError)
+{
+    ComparedPair pair("150000", "100000");
+    wxString page = UI::ComparePageTemplate::Build();
+    LogCapture log;
+    HtmlDetaiUpdater::FillCompare(page, &pair.first, &pair.second, 10);
+    EXPECT_EQ(std::vector<wxString>{}, log.Texts(wxLOG_Error));
+    EXPECT_EQ(wxString::npos, page.find("<!--301-->"));
+    EXPECT_EQ(wxString::npos, page.find("{0_301}"));
+    EXPECT_NE(wxString::npos, page.find("Audi &amp; Co"));
 }
 
 /// The price cell of both sides of the real page, for two offers priced in US dollars, as

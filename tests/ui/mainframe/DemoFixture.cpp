@@ -5,6 +5,7 @@
 #include "configuration/Settings.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
+#include "database/DataBaseProvider.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/filtertree/FilterTree.h"
@@ -71,13 +72,23 @@ DemoWindowTest::~DemoWindowTest()
 
 bool DemoWindowTest::OpenDemo(int offers, int pageSize)
 {
-    // The stand-ins, as scripts/run starts them: the site first, its definition written for
-    // the address it got, then the service over that definition and its demo account.
     DemoSite::DemoSite::Options siteOptions;
     siteOptions.offers = offers;
     siteOptions.pageSize = pageSize;
+    return StartDemoSite(siteOptions) && PrepareDemo() && OpenWindow();
+}
+
+bool DemoWindowTest::StartDemoSite(const DemoSite::DemoSite::Options& options)
+{
     std::string error;
-    EXPECT_TRUE(m_site.Start(siteOptions, error)) << error;
+    EXPECT_TRUE(m_site.Start(options, error)) << error;
+    return !testing::Test::HasFailure();
+}
+
+bool DemoWindowTest::PrepareDemo()
+{
+    // The stand-ins, as scripts/run starts them: the site first, its definition written for
+    // the address it got, then the service over that definition and its demo account.
     StartDemoStandIns(m_site, m_model, m_service);
     // Monitoring on by itself, as the demo's settings have it.
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
@@ -88,9 +99,11 @@ bool DemoWindowTest::OpenDemo(int offers, int pageSize)
     Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(801);
     // The window stays in front, so the pop-up is asked for at any time.
     settings->GetField("Informer", "WhenShowInformer")->GetValue() = wxVariant(1L);
-    if (testing::Test::HasFailure())
-        return false;
+    return !testing::Test::HasFailure();
+}
 
+bool DemoWindowTest::OpenWindow()
+{
     if (!StartProgram())
         return false;
     EXPECT_TRUE(m_model.Model().IsDBFullyUpdated());
@@ -105,6 +118,9 @@ bool DemoWindowTest::StartProgram()
     Core::RegisterSiteCommands();
     Core::ModelApp& model = m_model.Model();
     EXPECT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
+    // The start's clean-up of what an ended or killed session left.
+    model.RemoveTempImages();
+    EXPECT_TRUE(model.GetDataBaseProvider() && model.GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(nullptr));
     StartupLoading loading;
     EXPECT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
     if (testing::Test::HasFailure())

@@ -51,6 +51,12 @@ protected:
     /// The demo site with this many offers, listed this many a page; the main window open
     /// and monitoring. Fails the test (false) when a step fails.
     bool OpenDemo(int offers, int pageSize);
+    /// OpenDemo in its steps, for a test that does something between them: the demo site
+    /// started with the options; the stand-ins and the demo's settings; the program started
+    /// and monitoring. Each fails the test (false) when a step fails.
+    bool StartDemoSite(const DemoSite::DemoSite::Options& options);
+    bool PrepareDemo();
+    bool OpenWindow();
     /// The program starts over the data folder as it is: the start-up load (with the
     /// service or without it), then the main window. Fails the test (false) when a step fails.
     bool StartProgram();

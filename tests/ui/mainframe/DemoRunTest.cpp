@@ -8,6 +8,7 @@
 #include "configuration/Settings.h"
 #include "data/CatalogItem.h"
 #include "data/ItemOrGroupData.h"
+#include "data/ItemsInGroupsBase.h"
 #include "data/MeasureUI.h"
 #include "support/Screenshot.h"
 #include "ui/controls/ActionThreadsCtrl.h"
@@ -20,6 +21,8 @@
 #include "ui/messview/MessagesView.h"
 #include "ui/navigate/NavigateTreeModel.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "workflowcore/Manager.h"
+#include "workflowcore/WorkFlowCore.h"
 
 #include <algorithm>
 #include <sqlite3.h>
@@ -258,6 +261,52 @@ TEST_F(DemoRunTest, TheSeededRequestRunsAndTheWindowShowsItsOffers)
     EXPECT_TRUE(html.Contains(wxString::FromUTF8(offer.city + ", " + offer.street))) << offer.city << " in " << html;
     Pump();
     Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.OfferPage");
+}
+
+TEST_F(DemoRunTest, TheFirstCrawlListsTheNewestOffersFirstWhenNewOffersGoOnTop)
+{
+    // A fresh data folder: the first crawl walks the site's pages, newest first, while the
+    // list of every site is open.
+    const size_t siteOffers = 40;
+    ASSERT_TRUE(OpenDemo(static_cast<int>(siteOffers), 10));
+    ASSERT_TRUE(
+        Configuration::Settings::GetInstance()->GetField("MessagesScreen", "MessageOnTop")->GetValue().GetBool());
+    UI::FilterTree* tree = m_window->GetFilter();
+    UI::MessagesView* list = tree->GetMessageScreen()->GetItemsView(false);
+    const auto dates = [list]
+    {
+        std::vector<wxDateTime> shown;
+        const Core::ItemsInGroupsBase* rows = list->GetBody()->GetMessages();
+        for (size_t row = 0; rows && row < rows->GetCount(); ++row)
+            if (const Core::ItemOrGroupData* entry = rows->Item(row); !entry->IsGroup() && entry->GetItem())
+                shown.push_back(entry->GetItem()->GetCatalogItem()->GetDateCreated());
+        return shown;
+    };
+    const auto newestFirst = [&](const char* when)
+    {
+        const std::vector<wxDateTime> shown = dates();
+        for (size_t row = 1; row < shown.size(); ++row)
+            EXPECT_FALSE(shown[row].IsLaterThan(shown[row - 1]))
+                << when << ": row " << row << " published " << shown[row].FormatISOCombined(' ') << " below "
+                << shown[row - 1].FormatISOCombined(' ');
+    };
+    Core::Manager& scheduler = *m_model.Model().GetCore()->GetFlowManager();
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            return list->GetItemCount() == siteOffers && scheduler.GetFinishedRuns() >= 1 &&
+                   scheduler.GetUnfinishedCount() == 0;
+        },
+        60000))
+        << list->GetItemCount() << " rows";
+    newestFirst("after the first crawl");
+    Screenshot(wxDisplay(static_cast<unsigned>(0)).GetGeometry()).Save("DemoRunTest.FirstCrawlList");
+
+    // Opened again: read from the database in the same order.
+    ActivateTreeRow(TreeRow({"Demo classifieds"}));
+    ActivateTreeRow(TreeRow({"All sites"}));
+    ASSERT_EQ(siteOffers, list->GetItemCount());
+    newestFirst("opened again");
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/aboutdlg/AboutDlg.h"
+#include "ui/artwork/Artwork.h"
 #include "ui/aui/AuiMainDocArt.h"
+#include "ui/bintree/BinTree.h"
 #include "ui/contacttree/ContactTree.h"
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/IControlsHost.h"
@@ -755,6 +757,43 @@ TEST_F(MainFrameTest, NewItemCommandOnTheContactsPageOpensADealerForm)
     EXPECT_TRUE(m_window->GetDockManager().GetMainArt()->GetCaptionPicture().IsOk());
     Settle(m_window);
     Shoot(m_window);
+}
+
+// Leaving the contacts page for one that adds nothing kept the "add contact" picture on the
+// first tool, beside the help "Add new search request".
+TEST_F(MainFrameTest, TheFirstToolShowsThePictureOfWhatItAddsOnEachPage)
+{
+    Open(false);
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetActiveTreeItem().IsOk(); }));
+    const wxImage request = UI::Artwork::GetBitmap("MainFrame", "wizard_png").ConvertToImage();
+    const wxImage contact = UI::Artwork::GetBitmap("MainFrame", "wizard_contact_png").ConvertToImage();
+    const auto same = [](const wxImage& a, const wxImage& b)
+    {
+        return a.GetSize() == b.GetSize() &&
+               std::equal(a.GetData(), a.GetData() + 3 * a.GetWidth() * a.GetHeight(), b.GetData());
+    };
+    const struct
+    {
+        const char* name;
+        wxWindow* page;
+        const wxImage& picture;
+        const char* help;
+    } steps[] = {
+        {"contacts", m_window->GetContactTree(), contact, "Add new contact"},
+        {"favourites", m_window->GetFavoriteTree(), request, "Add new search request"},
+        {"contacts again", m_window->GetContactTree(), contact, "Add new contact"},
+        {"recycle bin", m_window->GetBinTree(), request, "Add new search request"},
+        {"search requests", m_window->GetFilter(), request, "Add new search request"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.name);
+        ActivatePage(step.page);
+        m_window->UpdateMenu();
+        const UI::Controls::ToolBarItem* tool = m_window->GetMainToolBar()->FindTool(MainFrame::ID_NEW_SEARCH_REQUEST);
+        EXPECT_TRUE(same(step.picture, tool->GetBitmap().ConvertToImage()));
+        EXPECT_EQ(step.help, tool->GetShortHelp());
+    }
 }
 
 TEST_F(MainFrameTest, PrintGoesToTheShownPageAndNowhereElse)

@@ -209,6 +209,40 @@ TEST_F(MidleImagesDetailTest, SevenPhotosLieInRowsOfThreeThreeAndOneWithTheMainC
         << "the main card's green frame";
 }
 
+// Every card's check box showed a tick, so every photo read "Main photo: ✓": only the main
+// photo's is ticked; the others show an empty box (ticked under the pointer, as a click there
+// makes that photo the main one).
+TEST_F(MidleImagesDetailTest, OnlyTheMainPhotosCheckBoxShowsATick)
+{
+    MakeOffer(4, 2);
+    MoveTo(m_gallery, wxPoint(m_gallery->GetClientSize().x - 5, m_gallery->GetClientSize().y - 5));
+    Settle(m_gallery);
+    const Screenshot shot = Shoot(m_gallery);
+    // The tick's dark strokes; the box's frame and face are far lighter.
+    const auto inkOf = [&shot, this](const Controls::HtmlButtonImageCell* box)
+    {
+        const wxPoint origin = box->GetAbsPos();
+        size_t ink = 0;
+        for (int y = 0; y < box->GetHeight(); ++y)
+            for (int x = 0; x < box->GetWidth(); ++x)
+            {
+                const wxColour colour = shot.ColourAt(m_gallery->CalcScrolledPosition(origin + wxPoint(x, y)));
+                if (colour.IsOk() && colour.Red() + colour.Green() + colour.Blue() < 3 * 120)
+                    ++ink;
+            }
+        return ink;
+    };
+    const Controls::HtmlButtonImageCell* main = Button(Controls::Checked, -1);
+    ASSERT_NE(nullptr, main);
+    EXPECT_GT(inkOf(main), 10u) << "the main photo's tick";
+    for (int index : {0, 1, 3})
+    {
+        const Controls::HtmlButtonImageCell* other = Button(Controls::Checked, index);
+        ASSERT_NE(nullptr, other) << index;
+        EXPECT_EQ(0u, inkOf(other)) << "photo " << index << " is not the main photo";
+    }
+}
+
 TEST_F(MidleImagesDetailTest, DownloadingHidesTheButtonsAndAddsTheWaitingCardToTheLastRow)
 {
     MakeOffer(4, 0);

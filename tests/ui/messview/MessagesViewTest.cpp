@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <functional>
+#include <map>
 #include <thread>
 #include <vector>
 #include <wx/listctrl.h>
@@ -285,6 +286,15 @@ protected:
     }
 
     CatalogItems& Items() { return m_controler->items; }
+    /// The full-list row of the listed offer with the id.
+    size_t RowOf(size_t id)
+    {
+        for (size_t row = 0; row < Items().GetCount(); ++row)
+            if (!Items()[row]->IsGroup() && Items()[row]->GetItem()->GetCatalogItem()->GetId() == id)
+                return row;
+        ADD_FAILURE() << "offer " << id << " is not listed";
+        return 0;
+    }
     UI::Controls::MessageListBox* Body() { return m_view->GetBody(); }
 
     /// Clicks a displayed row of the body, with the modifiers held.
@@ -533,14 +543,6 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         Items().AddToCache(offer);
         return nextId++;
     };
-    const auto rowOf = [this](size_t id)
-    {
-        for (size_t row = 0; row < Items().GetCount(); ++row)
-            if (!Items()[row]->IsGroup() && Items()[row]->GetItem()->GetCatalogItem()->GetId() == id)
-                return row;
-        ADD_FAILURE() << "offer " << id << " is not listed";
-        return size_t{0};
-    };
     const auto send = [](wxWindow* control, wxEventType type)
     {
         wxCommandEvent event(type, control->GetId());
@@ -579,7 +581,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         {"a middle offer deleted, then one merged",
          [&]
          {
-             m_view->DeleteMessage(rowOf(500000));
+             m_view->DeleteMessage(RowOf(500000));
              park(12000, m_now);
              reload();
          },
@@ -587,8 +589,8 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         {"the highest and the newest deleted, then one merged",
          [&]
          {
-             m_view->DeleteMessage(rowOf(500003));
-             m_view->DeleteMessage(rowOf(top));
+             m_view->DeleteMessage(RowOf(500003));
+             m_view->DeleteMessage(RowOf(top));
              park(3000, m_now);
              reload();
          },
@@ -804,6 +806,64 @@ TEST_F(MessagesViewTest, ReloadsWaitForQuietAndTheQuietTimerReloadsOnlyForWaitin
         << "no reload without waiting offers";
     m_view->UpdateList(0, false);
     EXPECT_NE(middle, m_view->GetAggregateFooter()->GetInformation().middlePrice) << "a reload would have shown it";
+}
+
+TEST_F(MessagesViewTest, ANodeOpenedRightAfterAClickShowsItsOwnRowsAndFooter)
+{
+    for (double price : {5000, 6000, 7000})
+        Store(price, m_now);
+    Store(9000, m_now, CatalogItem::STATE_BIN);
+    Show(ItemsInGroupsBase::CATALOG_CRITERIA);
+    ASSERT_EQ(3, m_view->GetAggregateFooter()->GetInformation().count);
+
+    // A click on an offer, and at once another node opened: its page re-reads the list and
+    // reloads it with a reset.
+    SelectRows({1});
+    ASSERT_TRUE(m_view->IsBusy());
+    m_controler->bin = true;
+    m_controler->ReadStoredItems();
+    m_view->UpdateList(0, true);
+    EXPECT_FALSE(m_view->IsBusy());
+    EXPECT_EQ(Items().GetGroupCount(), m_view->GetItemCount());
+    EXPECT_EQ(1, m_view->GetAggregateFooter()->GetInformation().count);
+    EXPECT_DOUBLE_EQ(9000, m_view->GetAggregateFooter()->GetInformation().maximumPrice);
+}
+
+TEST_F(MessagesViewTest, TheFooterCountsWhatIsListedAtOnceWhenRowsLeaveTheList)
+{
+    struct Case
+    {
+        const char* name;
+        ItemsInGroupsBase::CatalogType type;
+        int state;
+        void (MessagesView::*remove)(size_t);
+    };
+    const Case cases[] = {
+        {"deleting", ItemsInGroupsBase::CATALOG_CRITERIA, CatalogItem::STATE_UNREAD, &MessagesView::DeleteMessage},
+        {"restoring from the bin", ItemsInGroupsBase::CATALOG_BIN, CatalogItem::STATE_BIN,
+         &MessagesView::RestoreMessage},
+    };
+    for (const Case& test : cases)
+    {
+        std::map<double, size_t> ids;
+        for (double price : {5000, 7000, 9000})
+            ids[price] = Store(price, m_now - wxTimeSpan::Minutes(static_cast<long>(price / 1000)), test.state);
+        Show(test.type);
+        const Core::AggregateInformation& footer = m_view->GetAggregateFooter()->GetInformation();
+        ASSERT_EQ(3, footer.count) << test.name;
+
+        // A price in the middle leaves: the figures follow; then the highest: counted afresh.
+        (m_view->*test.remove)(RowOf(ids[7000]));
+        EXPECT_EQ(2, footer.count) << test.name;
+        EXPECT_DOUBLE_EQ(5000, footer.minimumPrice) << test.name;
+        EXPECT_DOUBLE_EQ(7000, footer.middlePrice) << test.name;
+        EXPECT_DOUBLE_EQ(9000, footer.maximumPrice) << test.name;
+        (m_view->*test.remove)(RowOf(ids[9000]));
+        EXPECT_EQ(1, footer.count) << test.name;
+        EXPECT_DOUBLE_EQ(5000, footer.maximumPrice) << test.name;
+        (m_view->*test.remove)(RowOf(ids[5000]));
+        EXPECT_EQ(0, footer.count) << test.name;
+    }
 }
 
 TEST_F(MessagesViewTest, StuckPassRereadsOffersAskedMoreThanNinetySecondsAgo)

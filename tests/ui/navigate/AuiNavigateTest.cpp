@@ -167,6 +167,41 @@ TEST_F(AuiNavigateTest, APanelTooShortForAllCaptionsKeepsItsProportions)
     EXPECT_EQ(std::vector<wxWindow*>{pages[1]}, Shown());
 }
 
+// The toolkit's layout showed every page and sized the closed ones a pixel high before they
+// were hidden again: GTK's scrolled window of each closed tree then printed warnings and
+// criticals about negative sizes, and pixman "Invalid rectangle passed", at every resize.
+TEST_F(AuiNavigateTest, ClosedPagesAreNeverLaidOutWhileShown)
+{
+    struct Sized
+    {
+        int page;
+        wxSize size;
+    };
+    std::vector<Sized> squeezed;
+    for (size_t i = 0; i < pages.size(); ++i)
+        pages[i]->Bind(wxEVT_SIZE,
+                       [&squeezed, i, page = pages[i]](wxSizeEvent& event)
+                       {
+                           if (page->IsShown() && event.GetSize().y <= Closed)
+                               squeezed.push_back({static_cast<int>(i), event.GetSize()});
+                           event.Skip();
+                       });
+    navigate->ActivatePane(pages[3]);
+    Settle(navigate);
+    navigate->SetSize(200, 400);
+    Settle(navigate);
+    navigate->SetSize(navigate->GetParent()->GetClientSize());
+    Settle(navigate);
+    Click(navigate, CaptionPoint(0));
+    ASSERT_TRUE(WaitFor([this] { return OpenIndex() == 0; }));
+    Settle(navigate);
+
+    for (const Sized& sized : squeezed)
+        ADD_FAILURE() << "page " << sized.page << " shown at " << sized.size.x << " x " << sized.size.y;
+    EXPECT_EQ(OpenRect(0), pages[0]->GetRect());
+    EXPECT_EQ(std::vector<wxWindow*>{pages[0]}, Shown());
+}
+
 TEST(OptionsAuiDocArtTest, HoverBackgroundEndsLighterThanTheClosedCaption)
 {
     wxBitmap bitmap(100, 28, 24);

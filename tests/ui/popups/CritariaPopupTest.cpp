@@ -1,7 +1,9 @@
 #include "ui/popups/CritariaPopup.h"
 
 #include "PopupTest.h"
+#include "addinctrl/StaticText.h"
 #include "support/MessageCatalogue.h"
+#include "support/TextFit.h"
 
 #include <wx/slider.h>
 #include <wx/translation.h>
@@ -107,6 +109,24 @@ TEST_F(CritariaPopupTest, OkClosesAndLeavesTheValuesToTheEditor)
     EXPECT_EQ(1, okSeen);
     EXPECT_EQ(5, m_popup->GetRefreshTimePeriod());
     EXPECT_EQ("2 min", m_popup->GetPeriodText());
+}
+
+TEST_F(CritariaPopupTest, EveryPeriodAndShareItCanShowFitsBesideItsSlider)
+{
+    // The editor writes the request's share into the priority row as the slider moves.
+    m_popup->SetMaxNewMessage(200);
+    m_popup->GetPriorityText()->SetLabel("100.0%");
+    Open(m_popup, wxPoint(650, 20));
+    for (int period = 0; period < CritariaPopup::PERIOD_COUNT; ++period)
+    {
+        Drag(Slider(2), period);
+        Settle(m_popup);
+        TextFitCheck check;
+        check.Check(m_popup, "settings pop-up");
+        EXPECT_TRUE(check.GetFaults().empty()) << m_popup->GetPeriodText() << ": " << check.Report();
+    }
+    Drag(Slider(2), 11);
+    Shoot(m_popup);
 }
 
 TEST_F(CritariaPopupTest, PriorityRowNeverShowsANumber)

@@ -564,16 +564,20 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
         rates->SetSystemCurrency(display);
     }
 
-    if (!m_chosenDataFolder.empty())
+    // The photos are in the folder stored before this save, whatever was typed or chosen in
+    // between, and go to the folder stored now, typed or chosen with the button alike: a
+    // typed folder stored without the move would leave every photo behind. The move comes
+    // before the settings are written: when it fails, the photos stay where they were and so
+    // does the folder setting.
+    m_chosenDataFolder.clear();
+    const wxString newFolder = folderField ? folderField->GetValue().GetString() : storedFolder;
+    if (newFolder != storedFolder)
     {
-        // The photos are in the folder stored before this save, whatever was typed or chosen
-        // in between. The move comes before the settings are written: when it fails, the
-        // photos stay where they were and so does the folder setting.
-        const wxString chosen = m_chosenDataFolder;
-        m_chosenDataFolder.clear();
-        if (Model() && !Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
-                                            Core::ModelApp::GetFullPath(chosen, false)))
-            KeepDataFolder(folderField, storedFolder, chosen);
+        // No folder at all would put the data files among the program's own files.
+        if (wxString(newFolder).Trim(true).Trim(false).empty() ||
+            (Model() && !Model()->MoveImages(Core::ModelApp::GetFullPath(storedFolder, false),
+                                             Core::ModelApp::GetFullPath(newFolder, false))))
+            KeepDataFolder(folderField, storedFolder, newFolder);
         rates->SetUpdated(true);
     }
 
@@ -805,8 +809,18 @@ void ConfigurationScreen::ChangeAccount()
         dialog.SetMessage(error, true);
         dialog.ClearPassword();
     }
+    ShowProfile();
     wxMessageBox(_("The account was accepted and kept. Its car web sites are loaded at the next start."),
                  _("Information"), wxOK | wxICON_INFORMATION, this);
+}
+
+void ConfigurationScreen::ShowProfile()
+{
+    const Configuration::UserConfig* profile = Configuration::UserConfig::GetInstance();
+    for (size_t i = 0; i < m_controls.GetCount(); ++i)
+        if (profile->Holds(m_controls[i]->GetField()))
+            m_controls[i]->SetControlValue();
+    UpdateScreen();
 }
 
 void ConfigurationScreen::RemoveAccount()
@@ -817,8 +831,15 @@ void ConfigurationScreen::RemoveAccount()
         return;
     wxString error;
     if (!model->RemoveAccount(error))
+    {
         wxMessageBox(wxString::Format(_("The account cannot be removed from the desktop keyring: %s"), error),
                      _("Information"), wxOK | wxICON_ERROR, this);
+        return;
+    }
+    // The profile went with the account, from the page and from the settings file alike.
+    ShowProfile();
+    if (Host())
+        Host()->SaveSettings();
 }
 
 void ConfigurationScreen::Optimize(wxWindow* button)

@@ -114,8 +114,10 @@ private:
     /// Asks for another account in the account dialog and keeps it once the service accepted
     /// it; asks again after a refusal.
     void ChangeAccount();
-    /// Forgets the stored account after the user confirmed it.
+    /// Forgets the stored account and its profile after the user confirmed it.
     void RemoveAccount();
+    /// Shows the account profile as it is now in the profile's controls of the page.
+    void ShowProfile();
     void Optimize(wxWindow* button);
 
     wxButton* m_saveButton = nullptr;             // owned by the window tree

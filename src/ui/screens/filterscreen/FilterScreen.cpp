@@ -41,6 +41,7 @@
 #include "ui/screens/filterrules/FilterValueRules.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -409,6 +410,8 @@ void FilterScreen::CreateControls()
     nameRow->Add(nameLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
 
     m_pNameCtrl = new wxTextCtrl(panel, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(-1, 22));
+    // The prompt of a new request's name is a hint, never text that is saved or typed after.
+    m_pNameCtrl->SetHint(DefaultName());
     nameRow->Add(m_pNameCtrl, 1, wxLEFT | wxTOP | wxBOTTOM | wxALIGN_CENTER_VERTICAL, 5);
     m_pNameCtrl->Bind(wxEVT_TEXT, &FilterScreen::OnCriteraName, this);
 
@@ -434,6 +437,11 @@ void FilterScreen::CreateControls()
                                            wxHSCROLL | wxVSCROLL | wxTAB_TRAVERSAL | wxCLIP_CHILDREN);
     m_pScrolledArea->SetBackgroundColour(areaColour);
     m_pScrolledArea->SetScrollRate(1, 5);
+    // GTK's overlay scroll bars show only while the pointer moves over the area: in a low
+    // window the fields below (the price a request needs among them) were cut off without
+    // a sign that there was more.
+    if (GTK_IS_SCROLLED_WINDOW(m_pScrolledArea->m_widget))
+        gtk_scrolled_window_set_overlay_scrolling(GTK_SCROLLED_WINDOW(m_pScrolledArea->m_widget), FALSE);
     top->Add(m_pScrolledArea, 1, wxEXPAND | wxALL, 5);
     auto* areaSizer = new wxBoxSizer(wxVERTICAL);
     m_pScrolledArea->SetSizer(areaSizer);
@@ -470,9 +478,11 @@ void FilterScreen::CreateControls()
 
 void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
 {
-    // Set before the request is known, so the editor does not take it for a user's edit.
+    // Set before the request is known, so the editor does not take it for a user's edit. A
+    // new request's name that is still the prompt shows as the hint.
     if (m_pNameCtrl && criteria)
-        m_pNameCtrl->SetValue(criteria->GetName());
+        m_pNameCtrl->SetValue(criteria->GetId() == 0 && criteria->GetName() == DefaultName() ? wxString()
+                                                                                             : criteria->GetName());
     m_pCriteria = criteria;
 
     if (m_pCriteria)
@@ -499,6 +509,7 @@ void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
         const Core::WebPage* page = m_pCriteria->GetPage();
         AddValueToControls(page && page->GetWebSite() ? page->GetWebSite()->GetCurrencyId() : 0);
         InitAllValue();
+        MarkRequiredFields();
         ActivateCriteria();
 
         FitLabels(GetMainPanel());
@@ -512,6 +523,22 @@ void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
 }
 
 bool FilterScreen::IsNew() const { return m_pCriteria && m_pCriteria->GetId() == 0; }
+
+wxString FilterScreen::DefaultName() { return _("Type name here..."); }
+
+void FilterScreen::MarkRequiredFields()
+{
+    for (size_t i = 0; i < m_relations.GetCount(); ++i)
+    {
+        const ParamControlRelation* relation = m_relations[i];
+        auto* text = dynamic_cast<wxTextCtrl*>(relation->m_pControl);
+        const Core::ParameterUI* ui =
+            relation->m_pParameter ? relation->m_pParameter->GetParameter()->GetParameterUI() : nullptr;
+        const Core::ValidateExpression* check = ui ? ui->GetValidateExpression() : nullptr;
+        if (text && check && !check->IsValid(wxString()))
+            text->SetHint(_("required"));
+    }
+}
 
 wxWindow* FilterScreen::FindLayoutControl(int modelType) const
 {
@@ -1168,7 +1195,9 @@ bool FilterScreen::UpdateCriretia()
         }
     }
 
-    m_pCriteria->SetName(m_pNameCtrl->GetValue());
+    // A name left empty is the one the tree shows for the new request.
+    const wxString name = m_pNameCtrl->GetValue();
+    m_pCriteria->SetName(wxString(name).Trim(true).Trim(false).empty() ? _("New search request") : name);
 
     for (size_t r = 0; r < m_relations.GetCount(); ++r)
     {

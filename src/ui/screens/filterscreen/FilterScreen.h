@@ -103,6 +103,9 @@ public:
     size_t GetSetAsideCount() const { return m_setAside.size(); }
     /// True while the request has never been stored (id 0).
     bool IsNew() const;
+    /// The name the tree gives a new request ("Type name here...", translated): a prompt,
+    /// shown as the name field's hint.
+    static wxString DefaultName();
 
     /// The layout file, by default "rc/filter.xrc" in the resources folder.
     void SetLayoutFile(const wxString& path) { m_layoutFile = path; }
@@ -188,6 +191,9 @@ protected:
     void GenerateCriteriaName(wxWindow* control);
     /// Marks the screen filled once the request is loaded.
     virtual void ActivateCriteria();
+    /// Gives the text fields whose check refuses an empty text the hint "required", so the
+    /// user sees them before Ok refuses the request.
+    void MarkRequiredFields();
     /// Writes the form into the request; false (the user told why) keeps the screen open.
     virtual bool UpdateCriretia();
     /// Copies one parameter of the global request into a child's parameter, its values

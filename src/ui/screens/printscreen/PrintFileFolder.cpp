@@ -17,17 +17,43 @@ wxString PrintFileFolder::Get()
     return wxFileName::DirExists(documents) ? documents : wxGetHomeDir();
 }
 
-void PrintFileFolder::Apply(wxPrintData& data)
+wxString PrintFileFolder::FileName(const wxString& title)
+{
+    wxString name;
+    for (wxUniChar c : title)
+    {
+        if (c == '/')
+            c = '-';
+        else if (c < 0x20 || wxIsspace(c))
+            c = ' ';
+        if (c != ' ' || (!name.empty() && !name.EndsWith(" ")))
+            name += c;
+    }
+    name.Trim(true);
+    return name.empty() ? wxString("Dravnel") : name;
+}
+
+void PrintFileFolder::Apply(wxPrintData& data, const wxString& title)
 {
     auto* native = dynamic_cast<wxGtkPrintNativeData*>(data.GetNativeData());
-    if (!native || !native->GetPrintConfig())
+    GtkPrintSettings* settings = native ? native->GetPrintConfig() : nullptr;
+    if (!settings)
         return;
-    // GTK keeps the folder as a URI.
-    gchar* uri = g_filename_to_uri(Get().fn_str(), nullptr, nullptr);
-    if (!uri)
-        return;
-    gtk_print_settings_set(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_DIR, uri);
-    g_free(uri);
+    // A file chosen in the print dialog comes back as the output address, which GTK would
+    // offer again whatever is printed next: its folder stays, the name follows the offer.
+    // GTK takes the folder as a path and builds the address from it and the name.
+    wxString folder;
+    if (const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI))
+        if (gchar* path = g_filename_from_uri(uri, nullptr, nullptr))
+        {
+            folder = wxFileName(wxString(path, wxConvFile)).GetPath();
+            g_free(path);
+        }
+    if (folder.empty() || !wxFileName::DirExists(folder))
+        folder = Get();
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI, nullptr);
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR, folder.fn_str());
+    gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME, FileName(title).utf8_str());
 }
 
 } // namespace Dravnel::UI

@@ -99,7 +99,9 @@ public:
     /// Prints the document through the system print dialog.
     void OnPrint();
     /// The one way the document is printed: the preview's printing printout, through the
-    /// print dialog when `interactive`, else straight to the printer of the print data.
+    /// print dialog when `interactive`, else straight to the printer of the print data. A
+    /// file printed to is offered under the first ticked offer's title; a failure (not a
+    /// cancelled dialog) is told in a message box with the toolkit's reason.
     bool Print(bool interactive);
     bool IsFirstEnabled() const;
     bool IsLastEnabled() const;

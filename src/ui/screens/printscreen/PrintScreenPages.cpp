@@ -17,7 +17,7 @@
 #include "ui/htmldetaiupdater/HtmlPageText.h"
 #include "ui/htmldetaiupdater/IHtmlDetailHost.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
-#include "ui/screens/printscreen/PrintFileFolder.h"
+#include "ui/screens/printscreen/PrintPaper.h"
 #include "ui/screens/printscreen/PrintScreen.h"
 
 #include <memory>
@@ -341,7 +341,7 @@ wxPrintData* PrintScreen::GetPrintData()
     if (!m_pPrintData)
     {
         m_pPrintData = std::make_unique<wxPrintData>();
-        PrintFileFolder::Apply(*m_pPrintData);
+        PrintPaper::Apply(*m_pPrintData);
     }
     return m_pPrintData.get();
 }

@@ -1,21 +1,55 @@
 // The page and zoom operations of the print screen, which the page bar, the canvas keys,
-// the offer list and the page entry call.
+// the offer list and the page entry call, and printing.
 
 #include "addinctrl/StaticText.h"
+#include "data/CatalogItem.h"
+#include "ui/controls/PritnCheckListBox.h"
 #include "ui/screens/printscreen/PreviewCanvas.h"
+#include "ui/screens/printscreen/PrintFileFolder.h"
 #include "ui/screens/printscreen/PrintPageMaxCtrl.h"
 #include "ui/screens/printscreen/PrintPageTextCtrl.h"
 #include "ui/screens/printscreen/PrintScreen.h"
 
+#include <wx/log.h>
+#include <wx/msgdlg.h>
 #include <wx/prntbase.h>
 #include <wx/slider.h>
+#include <wx/thread.h>
 
 namespace Dravnel::UI
 {
 
 namespace
 {
+
 wxString ZoomLabel(int percent) { return wxString::Format("%d%%", percent); }
+
+/// While it lives, the log target: every record goes on to the target it replaced, and the
+/// text of the last error logged on the main thread is kept, for telling the user why
+/// printing failed.
+class ErrorTap : public wxLog
+{
+public:
+    explicit ErrorTap(wxString& error) : m_error(error), m_previous(wxLog::SetActiveTarget(this)) {}
+    ~ErrorTap() override { wxLog::SetActiveTarget(m_previous); }
+    ErrorTap(const ErrorTap&) = delete;
+    ErrorTap& operator=(const ErrorTap&) = delete;
+
+protected:
+    void DoLogRecord(wxLogLevel level, const wxString& message, const wxLogRecordInfo& info) override
+    {
+        if (level <= wxLOG_Error && info.threadId == wxThread::GetMainId())
+            m_error = message;
+        if (m_previous)
+            m_previous->LogRecord(level, message, info);
+    }
+
+private:
+    wxString& m_error;
+    /// Not owned: given back when the tap goes.
+    wxLog* m_previous;
+};
+
 } // namespace
 
 wxPrintPreviewBase* PrintScreen::GetPrintPreview() const { return m_pPreview.get(); }
@@ -140,6 +174,31 @@ void PrintScreen::DoZoomOut()
 
 void PrintScreen::OnPrint() { Print(true); }
 
-bool PrintScreen::Print(bool interactive) { return m_pPreview && m_pPreview->Print(interactive); }
+bool PrintScreen::Print(bool interactive)
+{
+    if (!m_pPreview)
+        return false;
+    // A file printed to is named after the first offer printed.
+    for (size_t i = 0; i < m_catalogs.GetCount(); ++i)
+        if (m_pCheckList->IsChecked(i))
+        {
+            const Core::CatalogItem* offer = m_catalogs[i];
+            PrintFileFolder::Apply(*GetPrintData(),
+                                   offer->GetMark() + " " + offer->GetModel() + " " + offer->GetModelVariant());
+            break;
+        }
+    wxString reason;
+    bool printed = false;
+    {
+        const ErrorTap tap(reason);
+        printed = m_pPreview->Print(interactive);
+    }
+    // The toolkit only logs why printing failed; a cancelled print dialog is no failure.
+    if (!printed && wxPrinter::GetLastError() == wxPRINTER_ERROR)
+        wxMessageBox(reason.empty() ? _("The offers could not be printed.")
+                                    : wxString::Format(_("The offers could not be printed: %s"), reason),
+                     _("Error"), wxOK | wxICON_ERROR, this);
+    return printed;
+}
 
 } // namespace Dravnel::UI

@@ -89,6 +89,18 @@ struct Numbers
     wxString mobile2;
 };
 
+/// A new contact's place as a site gives it: a seller's place shown on an offer as one text
+/// ("Самара, Mira 71") reaches the contact's city whole. Without an address of its own, the
+/// text before the first comma is the city and the rest the address.
+void SplitPlace(wxString& city, wxString& address)
+{
+    const int comma = city.Find(',');
+    if (!address.empty() || comma == wxNOT_FOUND)
+        return;
+    address = city.Mid(static_cast<size_t>(comma) + 1).Trim(false).Trim(true);
+    city = city.Left(static_cast<size_t>(comma)).Trim(true).Trim(false);
+}
+
 /// A new contact's numbers completed: the country found from the first of phone 1, mobile
 /// 1 and fax 1 that names one when the contact has none, and phone numbers that are mobile
 /// numbers of that country moved into empty mobile fields (in "+" form).
@@ -266,21 +278,20 @@ void UpdateContactScreen::AddGridRow(const wxString& label, wxWindow* field, boo
 
 void UpdateContactScreen::AddRequiredRow(const wxString& label, wxWindow* field, bool fill, wxWindow* error)
 {
-    // The error text goes beside its field, not into the last column beyond the buttons,
-    // where "can't be blank" stood far off the field it was about. The row keeps four grid
-    // items, so that the positions the form remembers stay those of the same rows.
+    // The error text goes beside its field, into the column of the buttons (blank in these
+    // rows), not into the last column beyond them, where "can't be blank" stood far off the
+    // field it was about. Its room is kept while it is hidden: shown, it would otherwise
+    // widen its column and move what stands beyond it. The row keeps four grid items, so
+    // that the positions the form remembers stay those of the same rows.
     auto* title = new wxBoxSizer(wxHORIZONTAL);
     title->Add(CreateLabel(m_panel, label), 0, wxALIGN_CENTER_VERTICAL);
     auto* mark = new wxStaticText(m_panel, wxID_STATIC, "*");
     SetLabelLook(mark, kErrorColour);
     title->Add(mark, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
     m_grid->Add(title, 0, wxALL | wxALIGN_CENTER_VERTICAL, kGridBorder);
-    auto* cell = new wxBoxSizer(wxHORIZONTAL);
-    cell->Add(field, fill ? 1 : 0, wxALIGN_CENTER_VERTICAL);
-    cell->Add(error, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2 * kGridBorder);
-    m_grid->Add(cell, 0, wxALL | wxALIGN_CENTER_VERTICAL | (fill ? wxEXPAND : 0), kGridBorder);
-    for (int blank = 0; blank < 2; ++blank)
-        m_grid->Add(5, 5, 0, wxALL, kGridBorder);
+    m_grid->Add(field, 0, wxALL | wxALIGN_CENTER_VERTICAL | (fill ? wxEXPAND : 0), kGridBorder);
+    m_grid->Add(error, 0, wxALL | wxALIGN_CENTER_VERTICAL | wxRESERVE_SPACE_EVEN_IF_HIDDEN, kGridBorder);
+    m_grid->Add(5, 5, 0, wxALL, kGridBorder);
 }
 
 void UpdateContactScreen::AddSeparatorRow()
@@ -456,9 +467,13 @@ bool UpdateContactScreen::FillScreen()
 
     m_state->ChangeValue(contact.GetState());
     m_zip->ChangeValue(contact.GetZipCode());
-    m_city->ChangeValue(contact.GetCity());
+    wxString city = contact.GetCity();
+    wxString address = contact.GetAddress();
+    if (contact.GetId() == 0)
+        SplitPlace(city, address);
+    m_city->ChangeValue(city);
     m_street->ChangeValue(contact.GetStreet());
-    m_address->ChangeValue(contact.GetAddress());
+    m_address->ChangeValue(address);
     const std::pair<Field, const wxString*> texts[] = {
         {FIELD_MOBILE1, &numbers.mobile1}, {FIELD_MOBILE2, &numbers.mobile2}, {FIELD_PHONE1, &numbers.phone1},
         {FIELD_PHONE2, &numbers.phone2},   {FIELD_FAX1, &contact.GetFax1()},  {FIELD_FAX2, &contact.GetFax2()},
@@ -470,7 +485,7 @@ bool UpdateContactScreen::FillScreen()
     ShowPhone2(!numbers.phone2.empty());
     ShowFax2(!contact.GetFax2().empty());
 
-    m_detectCity->Show(contact.GetCity().empty());
+    m_detectCity->Show(city.empty());
     m_detectCity->Enable(!contact.GetZipCode().empty());
 
     HideError();

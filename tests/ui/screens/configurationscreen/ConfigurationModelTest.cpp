@@ -243,6 +243,64 @@ TEST_F(ConfigurationModelTest, AFailedMoveOfTheDataFilesKeepsTheFolderAndTellsTh
     EXPECT_EQ(fresh, Core::ModelApp::GetFullPath(folder->GetValue().GetString(), true));
 }
 
+// A folder typed into the field was stored as it was: no folder made, no photo moved (the
+// program then looked for every photo in the new folder), no word for a path below a file.
+// It gets the move and the checks of a chosen one.
+TEST_F(ConfigurationModelTest, ATypedDataFilesFolderMovesThePhotosOrIsRefusedLikeAChosenOne)
+{
+    Configuration::FieldInfo* folder = Field("Model", "DataFilesPath");
+    const wxString stored = folder->GetValue().GetString();
+    ASSERT_TRUE(wxFileName::Mkdir(Core::ModelApp::GetFullPath(stored, false) + "/imgs/2024-05-01", wxS_DIR_DEFAULT,
+                                  wxPATH_MKDIR_FULL));
+    wxString photo = Core::ModelApp::GetFullPath(stored, true) + "imgs/2024-05-01/Sa.jpg";
+    ASSERT_TRUE(wxFFile(photo, "wb").Write(wxString("jpeg")));
+    const wxString file = m_models.m_home.File("a-file");
+    ASSERT_TRUE(wxFFile(file, "wb").Write(wxString("not a folder")));
+
+    const struct
+    {
+        const char* name;
+        wxString typed;
+        /// Empty: the typed folder is refused and the photos stay.
+        wxString movedTo;
+    } cases[] = {
+        {"below a file", file + "/photos", wxString()},
+        {"blank", "   ", wxString()},
+        {"a new folder", m_models.m_home.File("typed") + wxFILE_SEP_PATH,
+         m_models.m_home.File("typed") + wxFILE_SEP_PATH},
+        {"relative to the data folder", "moved", Core::ModelApp::GetFullPath("moved", false) + wxFILE_SEP_PATH},
+    };
+    Show("General");
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        const wxString before = folder->GetValue().GetString();
+        const size_t boxes = m_modal.GetShown().size();
+        Find<wxTextCtrl>("DataFilesPath")->SetValue(test.typed);
+        if (test.movedTo.empty())
+            m_modal.Answer(wxID_OK);
+        Save();
+        if (test.movedTo.empty())
+        {
+            ASSERT_EQ(boxes + 1, m_modal.GetShown().size()) << "the user is told";
+            EXPECT_EQ("Error", m_modal.GetShown().back().title);
+            EXPECT_TRUE(m_modal.GetShown().back().message.Contains(test.typed)) << m_modal.GetShown().back().message;
+            EXPECT_TRUE(wxFileExists(photo)) << "the photos stay";
+            EXPECT_EQ(before, folder->GetValue().GetString());
+            EXPECT_EQ(before, Find<wxTextCtrl>("DataFilesPath")->GetValue());
+            EXPECT_NE(std::string::npos,
+                      FileBytes(m_host.SettingsPath()).find("<string>" + before.utf8_string() + "</string>"));
+            continue;
+        }
+        EXPECT_EQ(boxes, m_modal.GetShown().size()) << "without a word";
+        const wxString moved = test.movedTo + "imgs/2024-05-01/Sa.jpg";
+        EXPECT_TRUE(wxFileExists(moved));
+        EXPECT_FALSE(wxFileExists(photo));
+        EXPECT_EQ(test.typed, folder->GetValue().GetString());
+        photo = moved;
+    }
+}
+
 TEST_F(ConfigurationModelTest, OwnAccountTestMailGoesThroughThePagesUnsavedServerToTheAccountAddress)
 {
     SignIn();
@@ -402,6 +460,32 @@ TEST_F(ConfigurationModelTest, AccountIsChangedOnlyWhenTheServiceAcceptsItAndCan
     ASSERT_TRUE(m_models.m_accounts.Load(stored));
     EXPECT_EQ("", stored.email);
     EXPECT_EQ("", stored.firstCredential);
+}
+
+// After "Remove account" the page still showed the removed account's profile, and the
+// settings file kept it.
+TEST_F(ConfigurationModelTest, RemovingTheAccountTakesItsProfileOffThePage)
+{
+    SignIn();
+    Show("Account");
+    const auto shown = [this](const char* name) { return Find(name)->GetLabel(); };
+    EXPECT_EQ("Anna Dealer", shown("NameValue"));
+    EXPECT_EQ("anna@dravnel.test", shown("EmailValue"));
+    m_modal.Answer(wxID_YES);
+    Press(Find("RemoveAccount"));
+    Core::AccountData stored;
+    ASSERT_TRUE(m_models.m_accounts.Load(stored));
+    EXPECT_EQ("", stored.email);
+    for (const char* name :
+         {"NameValue", "EmailValue", "CountryValue", "CityValue", "ZipCodeValue", "AddressValue", "PhoneValue"})
+    {
+        EXPECT_EQ("", Field("Authentication", name)->GetValue().GetString()) << name;
+        EXPECT_EQ("", shown(name)) << name;
+    }
+    Shoot(m_screen);
+    const std::string file = FileBytes(m_host.SettingsPath());
+    EXPECT_EQ(std::string::npos, file.find("Anna Dealer"));
+    EXPECT_EQ(std::string::npos, file.find("anna@dravnel.test"));
 }
 
 TEST_F(ConfigurationModelTest, SaveWritesTheEditedRatesToTheDataBaseAndCancelReadsThemBack)

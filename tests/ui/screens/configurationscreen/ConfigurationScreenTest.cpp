@@ -12,6 +12,9 @@
 #include "support/Pixel.h"
 #include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
+#include "ui/popups/CritariaPopup.h"
+#include "workflowcore/data/RefreshPeriods.h"
+#include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
 #include <limits>
 #include <vector>
@@ -243,6 +246,55 @@ TEST_F(ConfigurationScreenTest, SliderLabelShowsTheStoredValueAtOnce)
         EXPECT_EQ(c.label, Find("SliterText")->GetLabel());
         EXPECT_FALSE(m_screen->GetSaveButton()->IsEnabled()) << "showing the value is no edit";
     }
+}
+
+/// The seconds a period's label names: "<number> sec", "<number> min" or "<number> h".
+long SecondsNamed(const wxString& label)
+{
+    long number = 0;
+    const wxString unit = label.AfterFirst(' ');
+    if (!label.BeforeFirst(' ').ToLong(&number))
+        return -1;
+    return unit == "sec" ? number : unit == "min" ? number * 60 : unit == "h" ? number * 3600 : -1;
+}
+
+TEST_F(ConfigurationScreenTest, EveryRefreshPeriodReadsTheSameOnTheOptionsPageInTheRequestsPopUpAndToTheScheduler)
+{
+    // The built-in settings pair the default period with its own label.
+    const long defaultIndex = Field("Model", "DefRefreshTime")->GetValue().GetLong();
+    EXPECT_EQ(Core::RefreshPeriods::GetLabel(static_cast<int>(defaultIndex)),
+              Field("Model", "DefRefreshTimeText")->GetValue().GetString());
+
+    auto* popup = new UI::CritariaPopup(GetFrame());
+    for (int index = 0; index < Core::RefreshPeriods::COUNT; ++index)
+    {
+        Field("Model", "DefRefreshTime")->GetValue() = wxVariant(static_cast<long>(index), "DefRefreshTime");
+        Show("General");
+        Show("Search");
+        auto* slider = Find<wxSlider>("DefRefreshTime");
+        ASSERT_NE(nullptr, slider);
+        EXPECT_EQ(Core::RefreshPeriods::COUNT - 1, slider->GetMax()) << "one position for each period";
+        EXPECT_EQ(index, slider->GetValue());
+        const wxString shown = Find("DefRefreshTimeText")->GetLabel();
+        popup->SetRefreshTimePeriod(index);
+        EXPECT_EQ(shown, popup->GetPeriodText()) << index;
+        EXPECT_EQ(SecondsNamed(shown), Core::SearchCriteriaExecuteItem::GetRefreshPeriod(index))
+            << index << " \"" << shown << "\"";
+    }
+    popup->Destroy();
+
+    // The period chosen on the page is stored with its label. (Saving applies the display
+    // currency too; the later tests expect the program's own.)
+    const int currency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
+    auto* slider = Find<wxSlider>("DefRefreshTime");
+    slider->SetValue(4);
+    wxScrollEvent moved(wxEVT_SCROLL_CHANGED, slider->GetId(), 4);
+    moved.SetEventObject(slider);
+    slider->GetEventHandler()->ProcessEvent(moved);
+    Save();
+    EXPECT_EQ(4, Field("Model", "DefRefreshTime")->GetValue().GetLong());
+    EXPECT_EQ("1 min", Field("Model", "DefRefreshTimeText")->GetValue().GetString());
+    Core::ExchangeRateInfo::GetInstance()->SetSystemCurrency(currency);
 }
 
 TEST_F(ConfigurationScreenTest, OtherPagesShowTheirTitles)

@@ -8,6 +8,7 @@
 #include "ui/controls/BarPanel.h"
 #include "ui/screens/wxScreenEvent.h"
 
+#include <gtk/gtk.h>
 #include <memory>
 #include <optional>
 #include <wx/bmpbuttn.h>
@@ -44,6 +45,8 @@ struct ParamShape
     size_t rangeTo = 0;
     /// The page offers only the value that stands for any value.
     bool anyOnly = false;
+    /// A whole number from 1 to 1000000 must be typed (text fields).
+    bool required = false;
 };
 
 const auto kText = ParameterUI::UI_TEXT;
@@ -104,12 +107,21 @@ protected:
         for (const ParamShape& shape : shapes)
         {
             Range* range = shape.rangeTo ? new Range(shape.rangeFrom, shape.rangeTo, "range") : nullptr;
+            ValidateExpression* rule = nullptr;
+            if (shape.required)
+            {
+                rule = new ValidateExpression();
+                rule->SetCondition(ValidateExpression::CONDITION_INSIDE);
+                rule->SetLower(new ClassValue(1L));
+                rule->SetUpper(new ClassValue(1000000L));
+            }
             Parameter* parameter =
                 shape.anyOnly
                     ? m_site.AddParameter(shape.id, number, "any", shape.modelType,
-                                          {{shape.id * 10, "any", false, true}}, shape.kind, range)
+                                          {{shape.id * 10, "any", false, true}}, shape.kind, range, rule)
                     : m_site.AddParameter(shape.id, number, wxString::Format("Caption %zu", shape.id), shape.modelType,
-                                          {{shape.id * 10, "one"}, {shape.id * 10 + 1, "two"}}, shape.kind, range);
+                                          {{shape.id * 10, "one"}, {shape.id * 10 + 1, "two"}}, shape.kind, range,
+                                          rule);
             if (shape.modelType == Parameter::CMT_PRICE)
                 parameter->SetMeasureGroup(800);
             ++number;
@@ -491,6 +503,66 @@ TEST_F(FilterScreenTest, NameRowShowsTheRequestState)
         EXPECT_EQ(c.background, shot.ColourAt(inside)) << c.enabled;
         EXPECT_TRUE(m_screen->IsActivate());
     }
+}
+
+// A new request showed its name prompt "Type name here..." as text: saved untouched under it,
+// and typing appended to it. Required price boxes were not marked before Ok refused the
+// request, and in the low first window they sat below the form's end behind GTK's overlay
+// scroll bar, which shows only while the pointer moves there.
+TEST_F(FilterScreenTest, ANewRequestPromptsForItsNameAndMarksItsRequiredFieldsInAScrolledForm)
+{
+    // Nothing here names the request by itself.
+    const std::vector<ParamShape> page = {
+        {40, Parameter::CMT_FIRST_REGISTRATION, kCombo, 40, 41},
+        {41, Parameter::CMT_FIRST_REGISTRATION, kCombo, 40, 41},
+        {50, Parameter::CMT_MILEAGE, kText},
+        {30, Parameter::CMT_PRICE, kText, 30, 31, false, true},
+        {31, Parameter::CMT_PRICE, kText, 30, 31, false, true},
+        {95, Parameter::CMT_GPS, kCheck},
+    };
+    SearchCriteria* request = MakeRequest(page, true, 0);
+    request->SetName("Type name here...");
+    // The editor's share of a 1040 x 500 main window.
+    SetFrameClientSize(wxSize(770, 230));
+    // As on a desktop: GTK's overlay scroll bars (the test programs turn them off).
+    const wxString overlay = wxGetenv("GTK_OVERLAY_SCROLLING");
+    wxUnsetEnv("GTK_OVERLAY_SCROLLING");
+    Open(request);
+    wxSetEnv("GTK_OVERLAY_SCROLLING", overlay);
+    Shoot(m_screen);
+
+    wxTextCtrl* name = m_screen->GetNameCtrl();
+    EXPECT_EQ("", name->GetValue());
+    EXPECT_EQ("Type name here...", name->GetHint());
+    for (size_t price : {30, 31})
+    {
+        auto* box = dynamic_cast<wxTextCtrl*>(ControlOf(price));
+        ASSERT_NE(nullptr, box);
+        EXPECT_EQ("required", box->GetHint()) << price;
+        EXPECT_GT(box->GetScreenRect().GetBottom(), m_screen->GetScrolledArea()->GetScreenRect().GetBottom())
+            << "below the form's end: the case the scroll bar is for";
+    }
+    EXPECT_EQ("", dynamic_cast<wxTextCtrl*>(ControlOf(50))->GetHint()) << "a mileage may stay empty";
+    auto* area = GTK_SCROLLED_WINDOW(m_screen->GetScrolledArea()->m_widget);
+    EXPECT_FALSE(gtk_scrolled_window_get_overlay_scrolling(area));
+    EXPECT_TRUE(gtk_widget_get_mapped(gtk_scrolled_window_get_vscrollbar(area)));
+
+    // What the user types is the whole name.
+    Click(name, wxPoint(20, name->GetClientSize().y / 2));
+    ASSERT_TRUE(WaitFor([name] { return wxWindow::FindFocus() == name; }));
+    Type("Kill test");
+    EXPECT_TRUE(WaitFor([name] { return name->GetValue() == "Kill test"; })) << name->GetValue();
+
+    // Left empty, the request takes the name the tree shows for it.
+    name->SetValue(wxString());
+    for (size_t price : {30, 31})
+        dynamic_cast<wxTextCtrl*>(ControlOf(price))->SetValue("1000");
+    wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+    ok.SetEventObject(m_screen);
+    m_screen->GetEventHandler()->ProcessEvent(ok);
+    ASSERT_TRUE(WaitFor([this] { return !m_results.empty(); }));
+    EXPECT_EQ(wxID_OK, m_results.back());
+    EXPECT_EQ("New search request", request->GetName());
 }
 
 TEST_F(FilterScreenTest, KeysOfTheEditor)

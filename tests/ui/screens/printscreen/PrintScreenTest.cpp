@@ -184,19 +184,43 @@ TEST_F(PrintScreenTest, EmptyOfferArrayIsRefused)
 
 TEST_F(PrintScreenTest, PrintToFileDefaultsToTheDocumentsFolderNotTheStartFolder)
 {
-    // GTK writes "output.pdf" into the folder the program was started from unless the print
-    // settings name another.
-    const wxString folder = UI::PrintFileFolder::Get();
-    EXPECT_TRUE(wxFileName::DirExists(folder)) << folder;
-    EXPECT_NE(wxFileName::DirName(wxGetCwd()).GetFullPath(), wxFileName::DirName(folder).GetFullPath());
-    auto* native = dynamic_cast<wxGtkPrintNativeData*>(m_screen->GetPrintData()->GetNativeData());
-    ASSERT_NE(nullptr, native);
-    const gchar* dir = gtk_print_settings_get(native->GetPrintConfig(), GTK_PRINT_SETTINGS_OUTPUT_DIR);
-    ASSERT_NE(nullptr, dir);
-    gchar* path = g_filename_from_uri(dir, nullptr, nullptr);
-    ASSERT_NE(nullptr, path);
-    EXPECT_EQ(folder, wxString(path, wxConvFile));
-    g_free(path);
+    // GTK writes into the folder the program was started from unless the print settings
+    // name another, and takes that folder as a path (an address there made it offer a blank
+    // name). A file printed to before keeps its folder while it exists; the name always
+    // follows the offer printed now.
+    const wxString documents = UI::PrintFileFolder::Get();
+    EXPECT_TRUE(wxFileName::DirExists(documents)) << documents;
+    EXPECT_NE(wxFileName::DirName(wxGetCwd()).GetFullPath(), wxFileName::DirName(documents).GetFullPath());
+    TempDir earlier;
+    const struct
+    {
+        const char* name;
+        wxString earlierFile;
+        wxString title;
+        wxString folder;
+        const char* basename;
+    } cases[] = {
+        {"first print", wxString(), "Alfa Romeo 156 ", documents, "Alfa Romeo 156"},
+        {"folder of the file printed before", earlier.Path() + "/Bravo.pdf", "VW  Golf\tVariant", earlier.Path(),
+         "VW Golf Variant"},
+        {"that folder is gone", earlier.Path() + "/gone/Bravo.pdf", "AC/DC", documents, "AC-DC"},
+        {"no title", wxString(), "  ", documents, "Dravnel"},
+    };
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.name);
+        wxPrintData data;
+        GtkPrintSettings* settings = static_cast<wxGtkPrintNativeData*>(data.GetNativeData())->GetPrintConfig();
+        if (!test.earlierFile.empty())
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI,
+                                   wxFileSystem::FileNameToURL(wxFileName(test.earlierFile)).utf8_str());
+        UI::PrintFileFolder::Apply(data, test.title);
+        EXPECT_EQ(nullptr, gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI));
+        const gchar* folder = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_DIR);
+        ASSERT_NE(nullptr, folder);
+        EXPECT_EQ(test.folder, wxString(folder, wxConvFile));
+        EXPECT_STREQ(test.basename, gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_BASENAME));
+    }
 }
 
 // ---- The preview and its page bar ----

@@ -89,27 +89,50 @@ std::pair<int, int> InkColumns(const wxImage& sheet)
     return {left, right};
 }
 
+/// The printer GTK names "Print to File", in the language GTK speaks now.
+wxString FilePrinterName() { return wxString::FromUTF8(g_dgettext("gtk30", "Print to File")); }
+
+/// The page size of the PDF file's first sheet in points, as pdfinfo reads it.
+wxSize FirstPageSize(const wxString& file)
+{
+    wxArrayString output, errors;
+    if (wxExecute(wxString::Format("pdfinfo \"%s\"", file), output, errors, wxEXEC_SYNC | wxEXEC_NODISABLE) != 0)
+        return wxSize();
+    const wxRegEx size("^Page size: +([0-9.]+) x ([0-9.]+) pts", wxRE_EXTENDED);
+    for (const wxString& line : output)
+    {
+        double width = 0, height = 0;
+        if (size.Matches(line) && size.GetMatch(line, 1).ToCDouble(&width) && size.GetMatch(line, 2).ToCDouble(&height))
+            return wxSize(static_cast<int>(width + 0.5), static_cast<int>(height + 0.5));
+    }
+    return wxSize();
+}
+
 class PrintToFileTest : public PrintScreenTest
 {
 protected:
-    /// Presets GTK's print dialog on "Print to File" with a PDF file, as a user chooses it.
-    void PrintInto(const wxString& file)
+    /// Chooses "Print to File" in GTK's print dialog, as a user does; with a folder, an
+    /// earlier print there left its file's name in the print settings.
+    void ChooseFilePrinter(const wxString& earlierFolder = wxString())
     {
         wxPrintData* data = m_screen->GetPrintData();
-        data->SetPrinterName("Print to File");
+        data->SetPrinterName(FilePrinterName());
         GtkPrintSettings* settings = static_cast<wxGtkPrintNativeData*>(data->GetNativeData())->GetPrintConfig();
-        gtk_print_settings_set_printer(settings, "Print to File");
-        gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI,
-                               wxFileSystem::FileNameToURL(wxFileName(file)).utf8_str());
+        gtk_print_settings_set_printer(settings, FilePrinterName().utf8_str());
         gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_FILE_FORMAT, "pdf");
+        if (!earlierFolder.empty())
+            gtk_print_settings_set(settings, GTK_PRINT_SETTINGS_OUTPUT_URI,
+                                   wxFileSystem::FileNameToURL(wxFileName(earlierFolder, "earlier.pdf")).utf8_str());
     }
 
     /// Prints as the Print button does and presses the dialog's Print once "Print to File"
-    /// is chosen; the sheets' text.
-    std::vector<wxString> PrintedPages(const wxString& file)
+    /// is chosen; the file the dialog offered (empty when it offered none), and whether the
+    /// print went through.
+    std::pair<wxString, bool> PrintThroughDialog(bool failureBoxExpected = false)
     {
+        wxString offered;
         m_modal.ShowAndRun(
-            [this](wxDialog*)
+            [this, &offered](wxDialog*)
             {
                 GtkWidget* dialog = nullptr;
                 EXPECT_TRUE(WaitFor(
@@ -124,13 +147,33 @@ protected:
                         GtkPrinter* printer =
                             dialog ? gtk_print_unix_dialog_get_selected_printer(GTK_PRINT_UNIX_DIALOG(dialog))
                                    : nullptr;
-                        return printer && wxString::FromUTF8(gtk_printer_get_name(printer)) == "Print to File";
+                        return printer && wxString::FromUTF8(gtk_printer_get_name(printer)) == FilePrinterName();
                     },
                     20000));
-                if (dialog)
-                    gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+                if (!dialog)
+                    return;
+                GtkPrintSettings* settings = gtk_print_unix_dialog_get_settings(GTK_PRINT_UNIX_DIALOG(dialog));
+                const gchar* uri = gtk_print_settings_get(settings, GTK_PRINT_SETTINGS_OUTPUT_URI);
+                if (gchar* path = uri ? g_filename_from_uri(uri, nullptr, nullptr) : nullptr)
+                {
+                    offered = wxString::FromUTF8(path);
+                    g_free(path);
+                }
+                g_object_unref(settings);
+                gtk_dialog_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
             });
-        EXPECT_TRUE(m_screen->Print(true));
+        if (failureBoxExpected)
+            m_modal.Answer(wxID_OK);
+        const bool printed = m_screen->Print(true);
+        return {offered, printed};
+    }
+
+    /// Prints through the dialog, which must offer the file; the sheets' text.
+    std::vector<wxString> PrintedPages(const wxString& file)
+    {
+        const auto [offered, printed] = PrintThroughDialog();
+        EXPECT_EQ(file, offered);
+        EXPECT_TRUE(printed);
         EXPECT_TRUE(WaitFor([&file] { return wxFileExists(file) && wxFileName::GetSize(file) > 0; }));
         return PdfPages(file);
     }
@@ -141,8 +184,9 @@ protected:
 TEST_F(PrintToFileTest, EachOfferStartsANewPageInListOrder)
 {
     PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
-    const wxString file = m_out.Path() + "/offers.pdf";
-    PrintInto(file);
+    // Named after the first offer printed, in the folder printed to before.
+    const wxString file = m_out.Path() + "/Alfa.pdf";
+    ChooseFilePrinter(m_out.Path());
     std::vector<std::unique_ptr<Core::CatalogItem>> offers;
     offers.push_back(PrintOffer("Alfa", 10000, "Runs well <GOOGLEMAP SRC='x' /> & <b>bold</b>"));
     offers.push_back(PrintOffer("Bravo", 20000));
@@ -183,8 +227,8 @@ TEST_F(PrintToFileTest, EachOfferStartsANewPageInListOrder)
 
 TEST_F(PrintToFileTest, NoPriceModePrintsNoPriceCurrencyOrVat)
 {
-    const wxString file = m_out.Path() + "/noprice.pdf";
-    PrintInto(file);
+    const wxString file = m_out.Path() + "/Alfa.pdf";
+    ChooseFilePrinter(m_out.Path());
     std::vector<std::unique_ptr<Core::CatalogItem>> offers;
     offers.push_back(PrintOffer("Alfa", 10000));
     ASSERT_TRUE(Fill(std::move(offers)));
@@ -203,8 +247,8 @@ TEST_F(PrintToFileTest, NoPriceModePrintsNoPriceCurrencyOrVat)
 TEST_F(PrintToFileTest, BuiltInChoicesPrintEveryFactOfTheOfferAsTextInsideTheMargins)
 {
     PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
-    const wxString file = m_out.Path() + "/offer.pdf";
-    PrintInto(file);
+    const wxString file = m_out.Path() + "/Alfa.pdf";
+    ChooseFilePrinter(m_out.Path());
     std::unique_ptr<Core::CatalogItem> offer = PrintOffer(
         "Alfa", 10000, wxString::FromUTF8("One owner, full service history. Unfallfrei, Scheckheft gepflegt."));
     offer->GetDetailInfo()->AddItem(
@@ -265,6 +309,112 @@ TEST_F(PrintToFileTest, BuiltInChoicesPrintEveryFactOfTheOfferAsTextInsideTheMar
     EXPECT_LE(right, sheet.GetWidth() - static_cast<int>(10 * pointsPerMm) + 1);
     // The printed sheet beside the screenshots, for a person to look at.
     sheet.SaveFile(wxString(DRAVNEL_TEST_OUTPUT_DIR) + "/PrintToFileTest.BuiltInChoicesSheet.png", wxBITMAP_TYPE_PNG);
+}
+
+/// Sets an environment variable for the object's lifetime (unset when the value is null).
+class EnvironmentVariable
+{
+public:
+    EnvironmentVariable(const char* name, const char* value) : m_name(name)
+    {
+        if (const char* old = getenv(name))
+            m_old = old;
+        m_had = getenv(name) != nullptr;
+        if (value)
+            setenv(name, value, 1);
+        else
+            unsetenv(name);
+    }
+    ~EnvironmentVariable()
+    {
+        if (m_had)
+            setenv(m_name.c_str(), m_old.c_str(), 1);
+        else
+            unsetenv(m_name.c_str());
+    }
+    EnvironmentVariable(const EnvironmentVariable&) = delete;
+    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
+
+private:
+    std::string m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
+// GTK's dialog offered a blank file name (printing then wrote nothing and failed) in the
+// folder the program was started from: it offers the first printed offer's title, in the
+// user's documents folder.
+TEST_F(PrintToFileTest, FileIsOfferedUnderTheFirstOffersTitleInTheDocumentsFolder)
+{
+    PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    const wxString documents = m_out.Path() + "/Documents";
+    ASSERT_TRUE(wxFileName::Mkdir(documents + "/config", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(
+        WriteBytes(documents + "/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents.utf8_string() + "\"\n"));
+    EnvironmentVariable config("XDG_CONFIG_HOME", (documents + "/config").utf8_str());
+    ChooseFilePrinter();
+    std::vector<std::unique_ptr<Core::CatalogItem>> offers;
+    offers.push_back(PrintOffer("Alfa/Romeo", 10000));
+    offers.push_back(PrintOffer("Bravo", 20000));
+    ASSERT_TRUE(Fill(std::move(offers)));
+    const std::vector<wxString> pages = PrintedPages(documents + "/Alfa-Romeo.pdf");
+    ASSERT_EQ(2u, pages.size());
+    EXPECT_NE(wxString::npos, pages[1].find("BRAVO")) << pages[1];
+}
+
+// A print that fails was only logged ("Error while printing: ..."): the user is told why.
+TEST_F(PrintToFileTest, AFailedPrintIsToldWithItsReason)
+{
+    PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    // The file cannot be written: nobody makes files in /proc, not even root.
+    ChooseFilePrinter("/proc");
+    std::vector<std::unique_ptr<Core::CatalogItem>> offers;
+    offers.push_back(PrintOffer("Alfa", 10000));
+    ASSERT_TRUE(Fill(std::move(offers)));
+    LogCapture log;
+    const auto [offered, printed] = PrintThroughDialog(true);
+    EXPECT_EQ("/proc/Alfa.pdf", offered);
+    EXPECT_FALSE(printed);
+    ASSERT_EQ(1u, m_modal.GetShown().size() - 1) << "the print dialog, then one message";
+    const ModalAnswers::Box& box = m_modal.GetShown().back();
+    EXPECT_EQ("Error", box.title);
+    EXPECT_TRUE(box.message.StartsWith("The offers could not be printed: ")) << box.message;
+    // The toolkit's reason, as it logged it.
+    EXPECT_GT(box.message.length(), wxString("The offers could not be printed: ").length()) << box.message;
+    EXPECT_TRUE(log.Contains(box.message.Mid(wxString("The offers could not be printed: ").length())));
+}
+
+// The paper is the desktop's (its LC_PAPER), not that of the interface language, whose
+// locale (here English, which the C library gives US Letter) the toolkit took it from.
+TEST_F(PrintToFileTest, PaperFollowsTheDesktopLocale)
+{
+    PinnedLocale locale(wxLANGUAGE_ENGLISH_US);
+    const struct
+    {
+        const char* desktop;
+        wxSize points;
+    } cases[] = {
+        {"de_DE.UTF-8", wxSize(595, 842)},
+        {"ru_RU.UTF-8", wxSize(595, 842)},
+        {"en_US.UTF-8", wxSize(612, 792)},
+    };
+    EnvironmentVariable all("LC_ALL", nullptr);
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE(test.desktop);
+        EnvironmentVariable paper("LC_PAPER", test.desktop);
+        // The print data, and so the paper, belongs to one screen.
+        m_screen->Destroy();
+        m_screen = MakeScreen();
+        const wxString folder = m_out.Path() + "/" + test.desktop;
+        ASSERT_TRUE(wxFileName::Mkdir(folder, wxS_DIR_DEFAULT));
+        ChooseFilePrinter(folder);
+        std::vector<std::unique_ptr<Core::CatalogItem>> offers;
+        offers.push_back(PrintOffer("Alfa", 10000));
+        ASSERT_TRUE(Fill(std::move(offers)));
+        ASSERT_FALSE(PrintedPages(folder + "/Alfa.pdf").empty());
+        EXPECT_EQ(test.points, FirstPageSize(folder + "/Alfa.pdf"));
+    }
 }
 
 } // namespace

@@ -12,13 +12,14 @@
 #include "database/DataBaseProvider.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/TextFit.h"
 #include "ui/screens/wxScreenEvent.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <tuple>
 #include <vector>
-#include <algorithm>
 #include <wx/bmpcbox.h>
 #include <wx/button.h>
 #include <wx/panel.h>
@@ -574,6 +575,84 @@ TEST_F(UpdateContactScreenTest, RequiredFieldsRefuseOkAndTakeTheFocus)
     ASSERT_TRUE(WaitFor([&] { return !m_opener->m_results.empty(); }));
     EXPECT_EQ(m_opener->m_results, std::vector<int>{wxID_OK});
     EXPECT_EQ(noName.GetName(), "   ");
+}
+
+// "Add to contacts" on an offer whose site gives the seller's place as one text put
+// "Самара, Mira 71" whole into City and left Address empty; the stored row then showed the
+// street as part of the city and no address.
+TEST_F(UpdateContactScreenTest, APlaceGivenAsOneTextFillsCityAndAddressOfANewContact)
+{
+    const wxString place = wxString::FromUTF8("\xd0\xa1\xd0\xb0\xd0\xbc\xd0\xb0\xd1\x80\xd0\xb0, Mira 71");
+    const wxString town = wxString::FromUTF8("\xd0\xa1\xd0\xb0\xd0\xbc\xd0\xb0\xd1\x80\xd0\xb0");
+    const struct
+    {
+        const char* name;
+        bool stored;
+        wxString city;
+        wxString address;
+        wxString shownCity;
+        wxString shownAddress;
+    } cases[] = {
+        {"city and street in one", false, place, "", town, "Mira 71"},
+        {"a city alone", false, "Berlin", "", "Berlin", ""},
+        {"an address of its own", false, place, "Dom 3", place, "Dom 3"},
+        {"a stored contact is shown as stored", true, place, "", place, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Contact contact(Contact::CONTACT_DEALER, "Seller");
+        contact.SetCountry("RU");
+        contact.SetZipCode("443000");
+        contact.SetCity(c.city);
+        contact.SetAddress(c.address);
+        if (c.stored)
+        {
+            ASSERT_TRUE(Model().AddNewContact(&contact));
+        }
+        UpdateContactScreen* form = Open(&contact);
+        EXPECT_EQ(c.shownCity, form->GetCityCtrl()->GetValue());
+        EXPECT_EQ(c.shownAddress, form->GetAddressCtrl()->GetValue());
+        EXPECT_EQ(c.city, contact.GetCity()) << "the contact changes on OK alone";
+        m_opener->DropForm();
+        Pump();
+    }
+
+    // Stored as shown.
+    Contact contact(Contact::CONTACT_DEALER, "Seller");
+    contact.SetCountry("RU");
+    contact.SetZipCode("443000");
+    contact.SetCity(place);
+    Open(&contact);
+    PressOk();
+    ASSERT_TRUE(WaitFor([&] { return !m_opener->m_results.empty(); }));
+    EXPECT_EQ(m_opener->m_results, std::vector<int>{wxID_OK});
+    const Fields row = StoredRow(contact.GetId());
+    EXPECT_EQ(town, row.city);
+    EXPECT_EQ("Mira 71", row.address);
+}
+
+// "can't be blank" beside a field once widened its column when shown: every field filling the
+// column grew and the buttons beyond it jumped aside.
+TEST_F(UpdateContactScreenTest, ARefusedOkLeavesEveryControlInItsPlace)
+{
+    Contact contact(Contact::CONTACT_DEALER, "");
+    contact.SetCity("Berlin");
+    contact.SetPhone1("0301234");
+    UpdateContactScreen* form = Open(&contact);
+    std::vector<std::pair<wxWindow*, wxRect>> before;
+    for (wxWindow* child : form->GetNameCtrl()->GetParent()->GetChildren())
+        if (child->IsShown())
+            before.emplace_back(child, child->GetScreenRect());
+    Shoot(form);
+    PressOk();
+    Settle(form);
+    EXPECT_TRUE(form->GetNameError()->IsShown());
+    EXPECT_TRUE(form->GetZipError()->IsShown());
+    for (const auto& [child, rect] : before)
+        EXPECT_EQ(rect, child->GetScreenRect()) << DescribeWindow(child);
+    Shoot(form);
+    EXPECT_TRUE(m_opener->m_results.empty());
 }
 
 TEST_F(UpdateContactScreenTest, OkStoresTheEditedContactAndPassesHiddenFieldsThrough)
