@@ -11,6 +11,9 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__GNUC__) && defined(__x86_64__)
+#include <immintrin.h>
+#endif
 #include <jpeglib.h>
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -167,12 +170,51 @@ Fit FitInto(const wxSize& picture, const wxSize& canvas)
     return fit;
 }
 
+#if defined(__GNUC__) && defined(__x86_64__)
+// `MixRows` four doubles at a time where the processor has AVX: still separate multiplies
+// and adds (no fused multiply-add, which rounds once and would change bytes), in the same
+// order. Returns how many values it mixed, a multiple of sixteen.
+__attribute__((target("avx"))) size_t MixRowsWide(const double* upper, const double* lower, const BilinearStep& step,
+                                                  size_t count, unsigned char* out)
+{
+    const __m256d rest = _mm256_set1_pd(step.rest);
+    const __m256d weight = _mm256_set1_pd(step.weight);
+    const __m256d half = _mm256_set1_pd(0.5);
+    __m128i mixed[4];
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16)
+    {
+        for (size_t part = 0; part < 4; ++part)
+        {
+            const size_t at = i + part * 4;
+            const __m256d sum = _mm256_add_pd(_mm256_mul_pd(_mm256_loadu_pd(upper + at), rest),
+                                              _mm256_mul_pd(_mm256_loadu_pd(lower + at), weight));
+            mixed[part] = _mm256_cvttpd_epi32(_mm256_add_pd(sum, half));
+        }
+        const __m128i low = _mm_packs_epi32(mixed[0], mixed[1]);
+        const __m128i high = _mm_packs_epi32(mixed[2], mixed[3]);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(low, high));
+    }
+    return i;
+}
+
+bool HasAvx()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+#endif
+
 // Mixes two rows of values with the weights of one bilinear step, rounding as the toolkit
 // does: each value is (upper * rest + lower * weight + 0.5) cut to a byte. SSE2 works on
 // two doubles at once with the same operations in the same order, so the bytes are equal.
 void MixRows(const double* upper, const double* lower, const BilinearStep& step, size_t count, unsigned char* out)
 {
     size_t i = 0;
+#if defined(__GNUC__) && defined(__x86_64__)
+    if (HasAvx())
+        i = MixRowsWide(upper, lower, step, count, out);
+#endif
 #if defined(__SSE2__)
     const __m128d rest = _mm_set1_pd(step.rest);
     const __m128d weight = _mm_set1_pd(step.weight);
