@@ -351,8 +351,16 @@ private:
             }
             const auto count = static_cast<double>(static_cast<uint64_t>(height) *
                                                    static_cast<uint64_t>(columns.last - columns.first + 1));
+#if defined(__SSE2__)
+            // Red and green in one division of two doubles: the same quotients.
+            const __m128i both = _mm_cvttpd_epi32(
+                _mm_div_pd(_mm_set_pd(static_cast<double>(green), static_cast<double>(red)), _mm_set1_pd(count)));
+            out[0] = static_cast<unsigned char>(_mm_cvtsi128_si32(both));
+            out[1] = static_cast<unsigned char>(_mm_cvtsi128_si32(_mm_srli_si128(both, 4)));
+#else
             out[0] = static_cast<unsigned char>(static_cast<double>(red) / count);
             out[1] = static_cast<unsigned char>(static_cast<double>(green) / count);
+#endif
             out[2] = static_cast<unsigned char>(static_cast<double>(blue) / count);
         }
     }
@@ -369,13 +377,16 @@ private:
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line + k));
             const __m128i low = _mm_unpacklo_epi8(bytes, zero);
             const __m128i high = _mm_unpackhi_epi8(bytes, zero);
-            const __m128i words[] = {_mm_unpacklo_epi16(low, zero), _mm_unpackhi_epi16(low, zero),
-                                     _mm_unpacklo_epi16(high, zero), _mm_unpackhi_epi16(high, zero)};
-            for (int part = 0; part < 4; ++part)
+            // Written out: as an array and a loop, the four parts went through memory.
+            const auto add = [sums, k](size_t part, __m128i word)
             {
-                auto* at = reinterpret_cast<__m128i*>(sums + k + static_cast<size_t>(part) * 4);
-                _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), words[part]));
-            }
+                auto* at = reinterpret_cast<__m128i*>(sums + k + part * 4);
+                _mm_storeu_si128(at, _mm_add_epi32(_mm_loadu_si128(at), word));
+            };
+            add(0, _mm_unpacklo_epi16(low, zero));
+            add(1, _mm_unpackhi_epi16(low, zero));
+            add(2, _mm_unpacklo_epi16(high, zero));
+            add(3, _mm_unpackhi_epi16(high, zero));
         }
 #endif
         for (; k < count; ++k)
@@ -403,7 +414,20 @@ private:
         m_held[k] = y;
         // The row's bytes as doubles first: each is read by two or more output pixels.
         const unsigned char* line = Line(y) + static_cast<size_t>(m_lineFirst) * 3;
-        for (size_t i = 0; i < m_line.size(); ++i)
+        size_t i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        for (; i + 4 <= m_line.size(); i += 4)
+        {
+            uint32_t four = 0;
+            std::memcpy(&four, line + i, sizeof four);
+            const __m128i words =
+                _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(four)), zero), zero);
+            _mm_storeu_pd(&m_line[i], _mm_cvtepi32_pd(words));
+            _mm_storeu_pd(&m_line[i + 2], _mm_cvtepi32_pd(_mm_srli_si128(words, 8)));
+        }
+#endif
+        for (; i < m_line.size(); ++i)
             m_line[i] = line[i];
         double* out = &m_mixed[static_cast<size_t>(k) * values];
         for (int x = m_x0; x < m_x1; ++x, out += 3)
