@@ -42,4 +42,14 @@ bool PrivateFiles::Copy(const wxString& from, const wxString& to)
     return true;
 }
 
+bool PrivateFiles::LinkOrCopy(const wxString& from, const wxString& to)
+{
+    namespace fs = std::filesystem;
+    const fs::path target(to.fn_str().data());
+    std::error_code error;
+    fs::remove(target, error);
+    fs::create_hard_link(fs::path(from.fn_str().data()), target, error);
+    return !error || Copy(from, to);
+}
+
 } // namespace Dravnel::Core

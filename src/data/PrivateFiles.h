@@ -23,6 +23,11 @@ public:
     /// the process umask, which other threads rely on while they create files: the copy gets
     /// the rights of `from`. False, with a log line naming both files, on failure.
     static bool Copy(const wxString& from, const wxString& to);
+    /// Gives `to` (replaced when it exists) the content of `from`: as a second name of the
+    /// same file where the file system allows one, which costs neither a new file nor a
+    /// copy of its bytes, else as a `Copy`. For files that neither name ever writes into
+    /// again (a new file replaces them). False, logged as `Copy` logs it, on failure.
+    static bool LinkOrCopy(const wxString& from, const wxString& to);
 };
 
 } // namespace Dravnel::Core

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
+class wxFile;
 class wxImage;
 
 namespace Dravnel::Core
@@ -63,8 +65,10 @@ public:
 private:
     ImgConvertor() = default;
     std::unique_ptr<wxImage> Center(const wxImage& image, const wxSize& size) const;
-    bool Save(const wxImage* picture, const wxString& source, const wxString& target, bool removeSource,
-              wxBitmapType type) const;
+    /// Has `write` fill a temporary file beside target that then replaces target; removes
+    /// source afterwards when asked. False, with target and source untouched, on failure.
+    bool Save(const std::function<bool(wxFile&)>& write, const wxString& source, const wxString& target,
+              bool removeSource) const;
 
     Type m_type = ScaleToFit;
     static ImgConvertor* m_instance;

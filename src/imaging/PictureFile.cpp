@@ -1,5 +1,7 @@
 #include "imaging/PictureFile.h"
 
+#include "imaging/JpegErrors.h"
+
 #include <algorithm>
 #include <condition_variable>
 #include <csetjmp>
@@ -57,17 +59,6 @@ bool PngHeader(FILE* file, Header& header)
     png_image_free(&png);
     return read;
 }
-
-// libjpeg ends the process on an error unless its error handler leaves by longjmp.
-struct JpegErrors
-{
-    jpeg_error_mgr manager;
-    std::jmp_buf exit;
-};
-
-void JpegFailed(j_common_ptr info) { std::longjmp(reinterpret_cast<JpegErrors*>(info->err)->exit, 1); }
-
-void JpegQuiet(j_common_ptr, int) {}
 
 /// Bytes of an open file read in blocks, for walking a whole file byte by byte.
 class ByteReader
@@ -147,9 +138,7 @@ bool JpegHeader(FILE* file, Header& header)
 {
     jpeg_decompress_struct info;
     JpegErrors errors;
-    info.err = jpeg_std_error(&errors.manager);
-    errors.manager.error_exit = JpegFailed;
-    errors.manager.emit_message = JpegQuiet;
+    errors.Attach(info);
     if (setjmp(errors.exit))
     {
         jpeg_destroy_decompress(&info);

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 #include <wx/buffer.h>
@@ -82,11 +83,12 @@ bool InflateInto(const void* data, size_t size, const std::function<bool(const c
     const size_t limit = wxDecompress::GetMaxInflatedSize();
     wxMemoryInputStream memory(data, size);
     wxZlibInputStream zlib(memory, wxZLIB_AUTO);
-    std::vector<char> block(InflateBlockSize);
+    // Left unset: zeroing 64 KiB for every page cost more than inflating a small one.
+    const std::unique_ptr<char[]> block(new char[InflateBlockSize]);
     size_t total = 0;
     for (;;)
     {
-        zlib.Read(block.data(), block.size());
+        zlib.Read(block.get(), InflateBlockSize);
         const size_t count = zlib.LastRead();
         if (count == 0)
         {
@@ -103,7 +105,7 @@ bool InflateInto(const void* data, size_t size, const std::function<bool(const c
             wxLogError("Decompressed body exceeds the limit of %zu bytes", limit);
             return false;
         }
-        if (!sink(block.data(), count))
+        if (!sink(block.get(), count))
             return false;
     }
 }

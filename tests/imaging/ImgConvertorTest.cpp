@@ -10,6 +10,7 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
+#include <wx/mstream.h>
 
 using namespace Dravnel::Core;
 using namespace Dravnel::Test;
@@ -115,10 +116,10 @@ TEST_F(ImgConvertorTest, ScaleToFitGeometry)
     }
 }
 
-// An enlarged picture is drawn into the canvas pixel for pixel as the toolkit's bilinear
-// scaling makes it, so stored photos do not change with how they are made. Noise pictures
-// make every rounding step show.
-TEST_F(ImgConvertorTest, EnlargedPictureHasTheToolkitsBilinearPixels)
+// A fitted picture is drawn into the canvas pixel for pixel as the toolkit's scaling makes
+// it (bilinear when it grows on an axis, box averaging when it shrinks on both), so stored
+// photos do not change with how they are made. Noise pictures make every rounding step show.
+TEST_F(ImgConvertorTest, FittedPictureHasTheToolkitsScaledPixels)
 {
     struct Case
     {
@@ -126,11 +127,23 @@ TEST_F(ImgConvertorTest, EnlargedPictureHasTheToolkitsBilinearPixels)
         wxSize target;
         wxSize scaled; // the picture's size in the canvas
         wxPoint at;    // where its top left pixel goes
+        wxImageResizeQuality quality;
     };
+    constexpr wxImageResizeQuality bilinear = wxIMAGE_QUALITY_BILINEAR;
+    constexpr wxImageResizeQuality box = wxIMAGE_QUALITY_BOX_AVERAGE;
     const Case cases[] = {
-        {{320, 240}, {680, 505}, {673, 505}, {3, -1}}, {{200, 100}, {680, 505}, {680, 340}, {-1, 82}},
-        {{50, 80}, {256, 182}, {113, 182}, {71, -1}},  {{97, 61}, {98, 76}, {98, 61}, {-1, 7}},
-        {{1, 1}, {98, 76}, {76, 76}, {11, -1}},        {{3, 2}, {256, 182}, {256, 170}, {-1, 6}},
+        {{320, 240}, {680, 505}, {673, 505}, {3, -1}, bilinear},
+        {{200, 100}, {680, 505}, {680, 340}, {-1, 82}, bilinear},
+        {{50, 80}, {256, 182}, {113, 182}, {71, -1}, bilinear},
+        {{97, 61}, {98, 76}, {98, 61}, {-1, 7}, bilinear},
+        {{1, 1}, {98, 76}, {76, 76}, {11, -1}, bilinear},
+        {{3, 2}, {256, 182}, {256, 170}, {-1, 6}, bilinear},
+        {{97, 76}, {98, 76}, {98, 76}, {-1, 0}, bilinear}, // wider only
+        {{320, 240}, {256, 182}, {242, 182}, {7, -1}, box},
+        {{640, 480}, {98, 76}, {98, 73}, {-1, 1}, box},
+        {{1301, 977}, {256, 182}, {242, 182}, {7, -1}, box},
+        {{680, 506}, {680, 505}, {678, 505}, {1, -1}, box}, // boxes of one and two pixels
+        {{5000, 37}, {680, 505}, {680, 5}, {-1, 250}, box},
     };
     std::mt19937 noise(7);
     for (const Case& c : cases)
@@ -140,7 +153,7 @@ TEST_F(ImgConvertorTest, EnlargedPictureHasTheToolkitsBilinearPixels)
         wxImage picture(c.picture, false);
         for (int i = 0; i < c.picture.x * c.picture.y * 3; ++i)
             picture.GetData()[i] = static_cast<unsigned char>(noise());
-        const wxImage expected = picture.Scale(c.scaled.x, c.scaled.y, wxIMAGE_QUALITY_BILINEAR);
+        const wxImage expected = picture.Scale(c.scaled.x, c.scaled.y, c.quality);
         const std::unique_ptr<wxImage> result = convertor->Convert(picture, "photo", c.target);
         ASSERT_TRUE(result);
         ASSERT_EQ(c.target, result->GetSize());
@@ -157,6 +170,59 @@ TEST_F(ImgConvertorTest, EnlargedPictureHasTheToolkitsBilinearPixels)
                                       << int(result->GetData()[out]) << " instead of " << int(expected.GetData()[in]);
                 }
         EXPECT_EQ(0, wrong);
+    }
+}
+
+// A stored photo is written as its rows are made, without the canvas: its file holds the
+// same bytes as the toolkit's JPEG of the converted picture, for every way a picture is
+// fitted, for pictures with transparency, and for the centring kind.
+TEST_F(ImgConvertorTest, SavedPhotoIsTheToolkitsJpegOfTheConvertedPicture)
+{
+    std::mt19937 noise(11);
+    const auto picture = [&noise](int width, int height)
+    {
+        wxImage image(width, height, false);
+        for (int i = 0; i < width * height * 3; ++i)
+            image.GetData()[i] = static_cast<unsigned char>(noise());
+        return image;
+    };
+    wxImage transparent = picture(120, 90);
+    transparent.InitAlpha();
+    for (int x = 0; x < 120; ++x)
+        transparent.SetAlpha(x, x % 90, static_cast<unsigned char>(x * 2));
+    wxImage masked = picture(64, 48);
+    masked.SetMaskColour(masked.GetRed(5, 5), masked.GetGreen(5, 5), masked.GetBlue(5, 5));
+    const struct
+    {
+        const char* what;
+        wxImage picture;
+        wxSize target;
+        ImgConvertor::Type kind;
+    } cases[] = {
+        {"enlarged", picture(320, 240), {680, 505}, ImgConvertor::ScaleToFit},
+        {"shrunk", picture(640, 480), {98, 76}, ImgConvertor::ScaleToFit},
+        {"shrunk to the medium size", picture(320, 240), {256, 182}, ImgConvertor::ScaleToFit},
+        {"its own size", picture(98, 76), {98, 76}, ImgConvertor::ScaleToFit},
+        {"transparent", transparent, {256, 182}, ImgConvertor::ScaleToFit},
+        {"masked", masked, {98, 76}, ImgConvertor::ScaleToFit},
+        {"too flat to draw", picture(1000, 1), {98, 76}, ImgConvertor::ScaleToFit},
+        {"centred", picture(300, 200), {256, 182}, ImgConvertor::CenterUnscaled},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        convertor->SetType(c.kind);
+        const std::unique_ptr<wxImage> converted = convertor->Convert(c.picture, "photo", c.target);
+        ASSERT_TRUE(converted);
+        wxMemoryOutputStream expected;
+        ASSERT_TRUE(converted->SaveFile(expected, wxBITMAP_TYPE_JPEG));
+        const wxString target = dir.File("photo.jpg");
+        ASSERT_TRUE(convertor->ConvertAndSave(c.picture, "photo", target, c.target, false, wxBITMAP_TYPE_JPEG));
+        const std::string bytes = ReadBytes(target);
+        ASSERT_EQ(expected.GetLength(), bytes.size());
+        std::string wanted(bytes.size(), '\0');
+        expected.CopyTo(wanted.data(), wanted.size());
+        EXPECT_TRUE(wanted == bytes);
     }
 }
 

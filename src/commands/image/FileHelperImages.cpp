@@ -19,11 +19,12 @@ namespace
 {
 
 /// Copies a new picture to the "temp" folder, where the offer's pictures wait until its
-/// image data is stored.
+/// image data is stored. The picture is never written again (a rotation makes a new file),
+/// so the copy may be a second name of the same file.
 void CopyToTemp(CatalogItemImages::ImageType size, const wxString& picture, const wxString& tempFile)
 {
     const wxString copy = FileHelper::GetImageFileName(size, tempFile);
-    PrivateFiles::Copy(picture, copy);
+    PrivateFiles::LinkOrCopy(picture, copy);
 }
 
 /// Holds the lock when there is one.
