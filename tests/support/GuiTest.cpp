@@ -86,6 +86,11 @@ void GuiTest::Settle(wxWindow* window)
     if (wxWindow* parent = window->GetParent())
         parent->Layout();
     window->Refresh();
+    WaitForFrames(window);
+}
+
+void GuiTest::WaitForFrames(wxWindow* window)
+{
     // Two whole frames of the toplevel window: a change may need one to lay the widgets out
     // (a scroll bar that appears takes its room) and the next to paint them.
     GdkWindow* toplevel = gtk_widget_get_window(wxGetTopLevelParent(window)->GetHandle());

@@ -33,6 +33,10 @@ protected:
     bool WaitFor(const std::function<bool()>& condition, int milliseconds = 5000);
     /// Lays the window out, repaints it and waits until the paint is on the screen.
     void Settle(wxWindow* window);
+    /// Waits until two frames of the window's toplevel are painted and on the screen, without
+    /// asking the window for a repaint: what the screen shows then is what the window itself
+    /// drew of its changes.
+    void WaitForFrames(wxWindow* window);
 
     /// Moves the pointer to the client point and waits until the server has it there.
     void MoveTo(wxWindow* window, const wxPoint& point);

@@ -40,8 +40,21 @@ bool AuiDravnelManager::ClampDock(const wxAuiPaneInfo& pane, int rest)
 
 void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
 {
-    if (!m_clampedPane.empty())
+    const int index = m_clampedPane.empty() ? -1 : FindDock(GetPane(m_clampedPane));
+    if (index >= 0)
+    {
+        // The clamp shows the dock smaller while the window is small, but the size the user
+        // or the program gave is kept and comes back as the window grows: a passing small
+        // size (the window being laid out or hidden) shrank the dock for good, to a pixel,
+        // and the end of the program stored that.
+        wxAuiDockInfo& dock = m_docks.Item(index);
+        m_clampDock = GetPane(m_clampedPane);
+        if (dock.size != m_clampShown)
+            m_clampWanted = dock.size;
+        dock.size = m_clampWanted;
         ClampDock(GetPane(m_clampedPane), m_clampRest);
+        m_clampShown = dock.size;
+    }
     event.Skip();
 }
 
@@ -78,7 +91,13 @@ void AuiDravnelManager::SetSizePane(const wxAuiPaneInfo& pane, int size)
 int AuiDravnelManager::GetSizePane(const wxAuiPaneInfo& pane) const
 {
     const int index = FindDock(pane);
-    return index < 0 ? -1 : m_docks.Item(index).size;
+    if (index < 0)
+        return -1;
+    const int size = m_docks.Item(index).size;
+    // The clamped dock's own size is the one it was given, not the one a small window shows.
+    if (m_clampShown >= 0 && index == FindDock(m_clampDock) && size == m_clampShown)
+        return m_clampWanted;
+    return size;
 }
 
 } // namespace Dravnel::UI

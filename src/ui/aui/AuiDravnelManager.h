@@ -18,7 +18,8 @@ public:
     /// Sets the size (width of a left or right dock, height of a top or bottom one) of the
     /// pane's dock; adds a record for it when there is none yet, for the next layout to use.
     void SetSizePane(const wxAuiPaneInfo& pane, int size);
-    /// The size of the pane's dock; -1 when no dock holds the pane.
+    /// The size of the pane's dock, for the clamped pane the size it was given rather than
+    /// the one a small window shows; -1 when no dock holds the pane.
     int GetSizePane(const wxAuiPaneInfo& pane) const;
 
     /// Keeps the dock of the named pane inside the managed window whenever the window is
@@ -35,6 +36,12 @@ private:
 
     wxString m_clampedPane;
     int m_clampRest = 0;
+    /// The clamped dock's size as last given by the user (a sash) or the program, and the
+    /// size the clamp last left it at; -1 before the first clamp.
+    int m_clampWanted = -1;
+    int m_clampShown = -1;
+    /// The clamped pane as last seen, for finding its dock in const members.
+    wxAuiPaneInfo m_clampDock;
 };
 
 } // namespace Dravnel::UI

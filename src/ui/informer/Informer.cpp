@@ -50,6 +50,12 @@ wxDEFINE_EVENT(EVT_INFORMER_MAIL_SENT, wxThreadEvent);
 /// The spacer picture of the pages, as an attribute value.
 wxString Spacer() { return Core::EscapeHtml(HtmlPageText::PictureUrl("rc/img/point.gif")); }
 
+/// Where the notice shows: at the top right of the first display's client area.
+wxPoint TopRight()
+{
+    return wxPoint(wxDisplay(static_cast<unsigned>(0)).GetClientArea().GetWidth() - Informer::Width, 25);
+}
+
 bool SameRequest(const Core::CatalogItemsInformation& a, const Core::CatalogItemsInformation& b)
 {
     return a.criteria && b.criteria && a.criteria->GetId() == b.criteria->GetId();
@@ -114,10 +120,9 @@ Informer::Informer(IInformerOwner* owner)
     : m_mailer(std::make_unique<DigestMailer>()), m_owner(owner), m_closeCountdown(this, ID_CLOSE_COUNTDOWN),
       m_fadeOut(this, ID_FADE_OUT), m_fadeIn(this, ID_FADE_IN), m_mailTimer(this, ID_MAIL)
 {
-    const int x = wxDisplay(static_cast<unsigned>(0)).GetClientArea().GetWidth() - Width;
     // No frame: on GTK a window without wxBORDER_NONE gets a window manager's border, which
     // shrinks it and has the manager place it by its own rules instead of at the top right.
-    Create(nullptr, wxID_ANY, wxEmptyString, wxPoint(x, 25), wxSize(Width, Height),
+    Create(nullptr, wxID_ANY, wxEmptyString, TopRight(), wxSize(Width, Height),
            wxSTAY_ON_TOP | wxFRAME_NO_TASKBAR | wxBORDER_NONE, "frame");
     SetBackgroundColour(White);
     m_carIcon = Artwork::GetBitmap(ArtOwner, "ico_car");
@@ -385,6 +390,10 @@ void Informer::ShowBopUp()
     }
     m_opacity = 0;
     ApplyOpacity(m_opacity);
+    // Placed again at each showing: GTK maps a window shown again at the place it last heard
+    // of, which a window manager letting the hidden notice go may have set anywhere (the
+    // notice then came at the top left); the display may have changed meanwhile too.
+    Move(TopRight());
     // Never takes the focus from the user's work, whichever program that is. Nothing is
     // given back to the main window either: focusing it would have the window manager raise
     // and activate it over the program the user works in.

@@ -187,6 +187,11 @@ public:
     Core::ModelApp* GetModel() override { return m_model; }
     wxString GetBaseUrl() const override { return m_pages.base; }
 
+    /// Keeps the window's place as it was last shown before hiding it: under a window
+    /// manager a hidden window's place is the toolkit's guess, and the end of the program
+    /// (often from the tray, the window hidden) saves it for the next start.
+    bool Show(bool show = true) override;
+
     // Event handlers; public so that the application and tests reach them as the toolkit does.
     void OnClose(wxCloseEvent& event);
     void OnToolBarAction(Controls::ToolBarEvent& event);
@@ -270,6 +275,8 @@ private:
     bool m_close = false;
     /// Create built the window; the destructor saves and releases only then.
     bool m_created = false;
+    /// The window's place and size when it was last shown; empty before the first showing.
+    wxRect m_shownRect;
     AuiMainManager m_manager;
     wxPanel* m_centralPanel = nullptr;            // owned by the window tree
     ScreenContainer* m_screenContainer = nullptr; // owned by the window tree

@@ -110,11 +110,20 @@ wxEND_EVENT_TABLE()
     s_soundPlayer = player;
 }
 
+bool MainFrame::Show(bool show)
+{
+    if (!show && IsShown() && !IsIconized() && !IsMaximized())
+        m_shownRect = GetRect();
+    return wxFrame::Show(show);
+}
+
 MainFrame::~MainFrame()
 {
     if (!m_created)
         return;
+    const bool maximized = IsMaximized();
     Hide();
+    const wxRect shownRect = m_shownRect.IsEmpty() ? GetRect() : m_shownRect;
     Stop();
     Core::ModelApp::DestroyProgressDlg();
     // No worker may be inside the meter or the tree once they are unregistered: the engine
@@ -128,13 +137,12 @@ MainFrame::~MainFrame()
             Configuration::Settings::GetInstance()->GetField("MainFrame", "LeftRightPanelWidth"))
         width->SetValue(wxVariant(static_cast<long>(m_manager.GetSizePane(m_navigatorPaneInfo))));
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
-    const bool maximized = IsMaximized();
     if (Configuration::FieldInfo* field = settings->GetField("MainFrame", "Maximized"))
         field->SetValue(wxVariant(maximized));
     if (!maximized)
     {
-        const wxSize size = GetSize();
-        const wxPoint position = GetPosition();
+        const wxSize size = shownRect.GetSize();
+        const wxPoint position = shownRect.GetPosition();
         const std::pair<const char*, long> values[] = {
             {"Width", size.GetWidth()}, {"Height", size.GetHeight()}, {"X", position.x}, {"Y", position.y}};
         for (const auto& [name, value] : values)

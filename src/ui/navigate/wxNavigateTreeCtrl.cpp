@@ -6,6 +6,10 @@
 #include <wx/intl.h>
 #include <wx/settings.h>
 
+#ifdef __WXGTK__
+#include <gtk/gtk.h>
+#endif
+
 namespace Dravnel::UI::Controls
 {
 
@@ -190,6 +194,19 @@ void wxNavigateTreeCtrl::BuildArrayToFill(const NavigateTreeModelNode* node, wxD
         if (child->m_expanded)
             BuildArrayToFill(child, items);
     }
+}
+
+void wxNavigateTreeCtrl::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    wxDataViewCtrl::Refresh(eraseBackground, rect);
+#ifdef __WXGTK__
+    // wxGTK asks GTK to redraw the scrolled window around the tree view, which leaves the rows
+    // of the tree view as they were drawn: counts written into the model stayed on the screen
+    // as they were until the pointer passed over their row. The tree view is asked itself; it
+    // draws only the rows in sight.
+    if (GtkWidget* view = GtkGetTreeView())
+        gtk_widget_queue_draw(view);
+#endif
 }
 
 void wxNavigateTreeCtrl::OnEnabled(bool enabled)

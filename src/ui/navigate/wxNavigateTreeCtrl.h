@@ -68,6 +68,9 @@ public:
     /// deletion; the tree notes it, so that DeleteItem can let that showing happen first.
     void EnsureVisible(const wxDataViewItem& item, const wxDataViewColumn* column = nullptr) override;
     void OnInternalIdle() override;
+    /// Redraws the rows as well: values written into the model without a change notification
+    /// (the counts) are shown at the next paint.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
 
 private:
     wxBitmap Image(int index) const;

@@ -65,3 +65,34 @@ TEST_F(AuiDravnelManagerTest, PanesOfOneDockShareItsSize)
     EXPECT_NE(210, m_manager.GetSizePane(m_manager.GetPane(right)));
     EXPECT_NE(m_manager.FindDock(m_manager.GetPane(top)), m_manager.FindDock(m_manager.GetPane(right)));
 }
+
+// A window made small for a moment (laid out, hidden) shrank the clamped dock for good: the
+// size it was given must come back as the window grows, and be the size that is stored.
+TEST_F(AuiDravnelManagerTest, RegressionTheClampedDockTakesItsSizeBackWhenTheWindowGrowsAgain)
+{
+    auto* detail = new wxPanel(m_host);
+    m_manager.AddPane(new wxPanel(m_host), wxAuiPaneInfo().Name("CentralPane").CenterPane());
+    m_manager.AddPane(detail, wxAuiPaneInfo().Name("Detail").Bottom());
+    m_manager.SetSizePane(m_manager.GetPane(detail), 260);
+    m_manager.SetClampedPane("Detail", 50);
+    m_manager.Update();
+
+    const int shownAt[] = {500, 120, 2, 500};
+    for (int height : shownAt)
+    {
+        SCOPED_TRACE(height);
+        SetFrameClientSize(wxSize(800, height));
+        Settle(m_host);
+        m_manager.Update();
+        EXPECT_EQ(260, m_manager.GetSizePane(m_manager.GetPane(detail)));
+        EXPECT_LE(detail->GetSize().y, std::max(height - 50, 1));
+    }
+    EXPECT_GE(detail->GetSize().y, 230) << "the dock is shown at its own size again";
+
+    // A size the user gives with the sash (the dock's own size changed) is the new one.
+    m_manager.SetSizePane(m_manager.GetPane(detail), 180);
+    SetFrameClientSize(wxSize(800, 480));
+    Settle(m_host);
+    m_manager.Update();
+    EXPECT_EQ(180, m_manager.GetSizePane(m_manager.GetPane(detail)));
+}

@@ -478,6 +478,32 @@ TEST_F(InformerTest, LinkClickWithoutBatchesBringsTheOwnerForwardAndKeepsThePopU
     EXPECT_EQ((std::vector<wxString>{"activate"}), m_owner.calls);
 }
 
+TEST_F(InformerTest, RegressionANoticeShownAgainComesAtTheTopRightWhereverTheHiddenWindowWasLeft)
+{
+    // Under a busy window manager the hidden notice was told it stood at 0,0, and every later
+    // notice came at the top left of the screen.
+    GetFrame()->Hide();
+    const wxPoint topRight(wxDisplay(0u).GetClientArea().GetWidth() - Informer::Width, 25);
+    for (const wxPoint& left : {wxPoint(0, 0), wxPoint(200, 300)})
+    {
+        Found(m_offers.used, 7, size_t(left.x + 1), 1);
+        ASSERT_TRUE(m_informer->IsShown());
+        wxCommandEvent close(wxEVT_BUTTON, Informer::ID_CLOSE_BUTTON);
+        m_informer->ProcessWindowEvent(close);
+        ASSERT_FALSE(m_informer->IsShown());
+        m_informer->Move(left);
+
+        Found(m_offers.used, 7, size_t(left.x + 2), 1);
+        ASSERT_TRUE(m_informer->IsShown());
+        EXPECT_EQ(topRight, m_informer->GetPosition()) << "left at " << left.x << "," << left.y;
+        const unsigned long notice = WindowManager::XidOf(m_informer);
+        EXPECT_TRUE(WaitFor([&] { return WindowManager::GetScreenPosition(notice) == topRight; }))
+            << "left at " << left.x << "," << left.y << ", the screen has it at "
+            << WindowManager::GetScreenPosition(notice).x << "," << WindowManager::GetScreenPosition(notice).y;
+        m_informer->ProcessWindowEvent(close);
+    }
+}
+
 /// The notifier under a window manager, deciding from what the desktop says whether the
 /// program is in front, as it does with the main window.
 class InformerDesktopTest : public InformerTest
@@ -486,7 +512,9 @@ protected:
     InformerDesktopTest()
     {
         m_owner.askDesktop = true;
-        m_started = m_manager.Start() && WaitFor([this] { return m_manager.IsManaging(); }, 10000);
+        // The deadlines of this fixture's waits on the manager are generous: on a busy machine
+        // the manager's answers come seconds late.
+        m_started = m_manager.Start() && WaitFor([this] { return m_manager.IsManaging(); }, 30000);
     }
 
     /// Whether the window `upper` is stacked above `lower`.
@@ -506,21 +534,33 @@ TEST_F(InformerDesktopTest, RegressionWithAnotherProgramActiveEveryNoticeShowsAt
 {
     ASSERT_TRUE(m_started) << "openbox is installed by scripts/install-deps";
     // The user worked in the program, then moved to another program whose window covers it.
+    // A window is activated once the manager has taken it in: it drops a request for a
+    // window it does not manage yet, which on a busy machine is a while after the mapping.
     const unsigned long owner = WindowManager::XidOf(GetFrame());
+    ASSERT_TRUE(WaitFor([&] { return m_manager.IsShowing(owner); }, 30000));
     m_manager.Activate(owner);
-    ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == owner; }));
+    ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == owner; }, 30000));
     const unsigned long other = m_manager.OpenOtherWindow(wxRect(100, 100, 500, 300));
     ASSERT_NE(0u, other);
+    ASSERT_TRUE(WaitFor([&] { return m_manager.IsShowing(other); }, 30000));
     m_manager.Activate(other);
-    ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == other && IsAbove(other, owner); }));
+    ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == other && IsAbove(other, owner); }, 30000));
 
     const wxPoint topRight(wxDisplay(0u).GetClientArea().GetWidth() - Informer::Width, 25);
     for (int pass = 1; pass <= 3; ++pass)
     {
         const unsigned long activeBefore = m_manager.GetActiveWindow();
         Found(m_offers.used, 7, size_t(pass) * 10, 2);
-        // Shown, and faded in whole: by then any focus it took or gave has reached the manager.
-        const bool shown = WaitFor([&] { return m_informer->IsShown() && m_informer->GetOpacity() == 255; });
+        // Shown, faded in whole, and put on the screen by the manager: by then the manager
+        // has placed it and handled any focus it took or gave. On a busy machine the manager
+        // takes the window in well after the program showed it (until then it read 0,0).
+        const bool shown = WaitFor(
+            [&]
+            {
+                return m_informer->IsShown() && m_informer->GetOpacity() == 255 &&
+                       m_manager.IsShowing(WindowManager::XidOf(m_informer));
+            },
+            30000);
         gdk_display_sync(gdk_display_get_default());
         Pump();
         const unsigned long notice = WindowManager::XidOf(m_informer);

@@ -2,6 +2,7 @@
 
 #include "ui/informer/DesktopFocus.h"
 
+#include <algorithm>
 #include <wx/evtloop.h>
 #include <wx/process.h>
 #include <wx/time.h>
@@ -100,7 +101,7 @@ void WindowManager::Activate(unsigned long window) const
     XFlush(display);
 }
 
-wxPoint WindowManager::GetScreenPosition(unsigned long window) const
+wxPoint WindowManager::GetScreenPosition(unsigned long window)
 {
     Display* display = Toolkit();
     GdkDisplay* gdk = gdk_display_get_default();
@@ -112,6 +113,19 @@ wxPoint WindowManager::GetScreenPosition(unsigned long window) const
         x = y = -1;
     gdk_x11_display_error_trap_pop_ignored(gdk);
     return wxPoint(x, y);
+}
+
+bool WindowManager::IsShowing(unsigned long window) const
+{
+    const std::vector<unsigned long> managed = GetStacking();
+    if (window == 0 || std::find(managed.begin(), managed.end(), window) == managed.end())
+        return false;
+    GdkDisplay* gdk = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdk);
+    XWindowAttributes attributes = {};
+    const bool read = XGetWindowAttributes(Toolkit(), window, &attributes) != 0;
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    return read && attributes.map_state == IsViewable;
 }
 
 unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)

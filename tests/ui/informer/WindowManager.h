@@ -40,7 +40,12 @@ public:
     /// Asks the manager to activate the window, as a pager or task list asks it.
     void Activate(unsigned long window) const;
     /// Where the window's top-left corner is on the screen, as the X server has it.
-    wxPoint GetScreenPosition(unsigned long window) const;
+    static wxPoint GetScreenPosition(unsigned long window);
+    /// Whether the manager has taken the window in and put it on the screen: it is in the
+    /// manager's list and the X server has it viewable (mapped inside its mapped frame). A
+    /// window the program has just shown is neither until the manager has handled it, which
+    /// takes a while on a busy machine; until then its place and the focus are not final.
+    bool IsShowing(unsigned long window) const;
 
     /// Opens a window of the other program at the screen rectangle and shows it; 0 when it
     /// could not.

@@ -1,10 +1,13 @@
-// Counts a user can trust. The local demo as a user lives with it: the engine killed while it
-// stored its first offers, then the program started over the same data folder with its main
-// window; a pass of the seeded request; a new request that overlaps it and a pass of both
-// that finds offers the site added; offers read, marked new, deleted, restored from the bin
-// and deleted for good. After each step every count the search-request tree, the recycle bin
-// and the offer lists' footers show is compared with what the database holds, counted by SQL
-// of its own, and printed.
+// Counts a user can trust. The local demo as a user lives with it: the engine killed while
+// many offers waited for their details and photos, then the program started over the same
+// data folder with its main window, completing them; a pass of the seeded request; a new
+// request that overlaps it and a pass of both that finds offers the site added; offers read,
+// marked new, deleted, restored from the bin and deleted for good. After each step every
+// count the search-request tree, the recycle bin and the offer lists' footers show is
+// compared with what the database holds, counted by SQL of its own, and printed; and what
+// those windows show on the screen is compared with what they draw when asked to draw
+// everything afresh, since a count that is right in the tree's model but never drawn is as
+// wrong to the user as a wrong count.
 #include "DemoFixture.h"
 #include "data/CatalogItem.h"
 #include "data/CombinationCriteria.h"
@@ -37,6 +40,7 @@
 #include <Poco/Process.h>
 #include <algorithm>
 #include <functional>
+#include <gtk/gtk.h>
 #include <iostream>
 #include <map>
 #include <sqlite3.h>
@@ -71,8 +75,9 @@ protected:
     UI::MessagesView* BinList() const { return Bin()->GetMessageScreen()->GetItemsView(false); }
     Core::Manager& Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
 
-    /// A count of offers in the database file, read through a connection of its own.
-    long Stored(const std::string& where)
+    /// A count of offers in the database file, read through a connection of its own; -1 when
+    /// it cannot be read, a failure of the test unless `quiet` (a database still being made).
+    long Stored(const std::string& where, bool quiet = false)
     {
         sqlite3* db = nullptr;
         long count = -1;
@@ -85,7 +90,7 @@ protected:
             if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
                 sqlite3_step(stmt) == SQLITE_ROW)
                 count = sqlite3_column_int(stmt, 0);
-            else
+            else if (!quiet)
                 ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
             sqlite3_finalize(stmt);
         }
@@ -204,8 +209,73 @@ protected:
         return counts;
     }
 
+    /// The parts of a window whose picture on the screen is not what the window draws now:
+    /// its picture once its own changes are painted, against its picture after `redraw` made
+    /// it draw everything afresh. Each part is named by the tree row it falls in (a window
+    /// without `rows` is one part); empty when the pictures agree.
+    std::vector<std::string> StaleParts(wxWindow* window, const std::function<void()>& redraw,
+                                        Controls::wxNavigateTreeCtrl* rows = nullptr)
+    {
+        WaitForFrames(window);
+        const Screenshot shown(window);
+        redraw();
+        WaitForFrames(window);
+        const Screenshot drawn(window);
+        const wxSize size = window->GetClientSize();
+        const auto differs = [&](const wxRect& area)
+        {
+            const wxRect inside = area.Intersect(wxRect(size));
+            for (int y = inside.GetTop(); y <= inside.GetBottom(); ++y)
+                for (int x = inside.GetLeft(); x <= inside.GetRight(); ++x)
+                    if (shown.ColourAt(x, y) != drawn.ColourAt(x, y))
+                        return true;
+            return false;
+        };
+        std::vector<std::string> stale;
+        if (!differs(wxRect(size)))
+            return stale;
+        if (rows)
+            for (const wxDataViewItem& row : Rows(rows))
+                if (differs(rows->GetItemRect(row)))
+                    stale.push_back("\"" + rows->GetStore()->GetItemText(row).utf8_string() + "\"");
+        if (stale.empty())
+            stale.push_back("its picture");
+        shown.Save(wxString::Format("CountTruthTest-stale-%d", ++m_staleShots));
+        return stale;
+    }
+
+    /// The screen parts of the trees and footers shown that hold an earlier state than the
+    /// one they would draw now, each named with its window.
+    std::vector<std::string> StaleScreen()
+    {
+        std::vector<std::string> stale;
+        const auto check = [&](const std::string& name, wxWindow* window, const std::function<void()>& redraw,
+                               Controls::wxNavigateTreeCtrl* rows)
+        {
+            if (!window->IsShownOnScreen())
+                return;
+            for (const std::string& part : StaleParts(window, redraw, rows))
+                stale.push_back(name + " " + part);
+        };
+        // The tree view inside the control is what draws the rows; asking it to draw is a
+        // full redraw whatever the control does with its own refresh.
+        const auto treeRedraw = [](Controls::wxNavigateTreeCtrl* tree)
+        { return [tree] { gtk_widget_queue_draw(tree->GtkGetTreeView()); }; };
+        check("tree", Tree(), treeRedraw(Tree()), Tree());
+        check("bin", Bin(), treeRedraw(Bin()), Bin());
+        for (UI::MessagesView* list : {OfferList(), BinList()})
+        {
+            wxWindow* footer = list->GetAggregateFooter();
+            check(
+                list == OfferList() ? "offer list footer" : "bin list footer", footer, [footer] { footer->Refresh(); },
+                nullptr);
+        }
+        return stale;
+    }
+
     /// Waits until every count shown matches the database (the tree refreshes on a timer),
-    /// prints them all, and fails for each that stays wrong.
+    /// prints them all, and fails for each that stays wrong; then fails for each part of the
+    /// screen that still shows an earlier state than the windows hold.
     void ExpectTrueCounts(const std::string& step)
     {
         std::vector<ShownCount> first;
@@ -232,10 +302,28 @@ protected:
                 std::cout << " (first " << first[k].shown << " shown, " << first[k].stored << " stored)";
             std::cout << std::endl;
         }
-        if (agreed)
+        if (!agreed)
+        {
+            for (const ShownCount& count : counts)
+                EXPECT_EQ(count.stored, count.shown) << "after " << step << ": " << count.where;
             return;
-        for (const ShownCount& count : counts)
-            EXPECT_EQ(count.stored, count.shown) << "after " << step << ": " << count.where;
+        }
+        // The engine may change a count while the pictures are read: they are read again
+        // until the counts stayed the same over one reading.
+        std::vector<std::string> stale;
+        for (int attempt = 0; attempt < 5; ++attempt)
+        {
+            const std::vector<ShownCount> before = Counts();
+            stale = StaleScreen();
+            const std::vector<ShownCount> after = Counts();
+            if (std::equal(before.begin(), before.end(), after.begin(), after.end(),
+                           [](const ShownCount& one, const ShownCount& other)
+                           { return one.where == other.where && one.shown == other.shown; }))
+                break;
+        }
+        for (const std::string& part : stale)
+            ADD_FAILURE() << "after " << step << ": the screen shows an earlier state than the window holds in the "
+                          << part;
     }
 
     /// Waits until no run is under way and no unfinished offer waits.
@@ -298,6 +386,7 @@ protected:
 
     int64_t m_start = 0;
     int64_t m_moved = 0;
+    int m_staleShots = 0;
     /// The make each request of the test takes, by request id; a request not named takes
     /// every offer of its page.
     std::map<size_t, std::string> m_makes;
@@ -311,10 +400,12 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
     siteOptions.pageSize = 10;
     ASSERT_TRUE(StartDemoSite(siteOptions));
 
-    // The engine in a process of its own, killed while it waits for the second catalog page:
-    // the first page's offers are stored.
+    // The engine in a process of its own, killed while the first catalog page's offers are
+    // stored and wait for their detail pages and photos: a kill in the middle of a crawl, as
+    // a user meets it, leaves many offers unfinished.
     {
-        m_site.SetFault("/cars?page=2", DemoSite::Fault::Held(30000));
+        for (const char* held : {"/cars?page=2", "/offer/", "/photo/"})
+            m_site.SetFault(held, DemoSite::Fault::Held(30000));
         Poco::Pipe output;
         Poco::ProcessHandle child =
             Poco::Process::launch(DRAVNEL_ROAD_CHILD, {m_site.Address(), m_model.HomeDir().Path().utf8_string(), "1"},
@@ -322,8 +413,10 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
         const bool waiting = WaitFor(
             [&]
             {
+                if (Stored("1", true) < static_cast<long>(siteOptions.pageSize))
+                    return false;
                 for (const DemoSite::LoggedRequest& request : m_site.Requests())
-                    if (request.target == "/cars?page=2")
+                    if (request.target.rfind("/offer/", 0) == 0)
                         return true;
                 return false;
             },
@@ -331,9 +424,12 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
         Poco::Process::kill(child);
         child.wait();
         m_site.ClearFaults();
-        ASSERT_TRUE(waiting) << "the killed engine never asked for the second page";
+        ASSERT_TRUE(waiting) << "the killed engine never stored a page of offers and asked for their details";
     }
-    ASSERT_GT(Stored("1"), 0) << "the killed engine stored offers";
+    const long unfinished = Stored("(progressStateId&2)=0");
+    std::cout << "[ counts ] the kill left " << unfinished << " of " << Stored("1") << " offers unfinished"
+              << std::endl;
+    ASSERT_GE(unfinished, static_cast<long>(siteOptions.pageSize)) << "the kill left the offers finished";
 
     // The next start, with the engine's clock held still: the requests run at once, and
     // again only when the test moves the clock past their period.

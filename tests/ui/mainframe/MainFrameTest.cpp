@@ -53,6 +53,7 @@
 #include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
+#include "WindowManager.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -664,6 +665,47 @@ TEST_F(MainFrameTest, CtrlQEndsWithoutAQuestionAndSavesTheGeometry)
     EXPECT_EQ(position.y, Field("MainFrame", "Y")->GetValue().GetLong());
     EXPECT_FALSE(Field("MainFrame", "Maximized")->GetValue().GetBool());
     EXPECT_GE(Field("MainFrame", "LeftRightPanelWidth")->GetValue().GetLong(), 200);
+}
+
+// Under a window manager a hidden window's place is the toolkit's guess (near the screen's
+// middle): the end of the program read it after hiding the window, whether it ended shown or
+// from the tray with the window hidden, and the next start opened the window half off the
+// screen. The offer list's detail pane, shrunk while the window was being laid out, was
+// stored at a pixel or two and opened so at the next start.
+TEST_F(MainFrameTest, RegressionTheGeometrySavedAtTheEndIsWhereTheWindowWasShownUnderAWindowManager)
+{
+    Dravnel::Test::WindowManager manager;
+    ASSERT_TRUE(manager.Start());
+    ASSERT_TRUE(WaitFor([&] { return manager.IsManaging(); }, 10000));
+    for (const bool fromTheTray : {false, true})
+    {
+        SCOPED_TRACE(fromTheTray ? "hidden, exit from the tray" : "shown, Ctrl+Q");
+        Field("MainFrame", "CloseOrHide")->GetValue() = wxVariant(fromTheTray);
+        MainFrame* frame = Open(false);
+        m_tray->available = true;
+        // Each end from a place of its own: the window opens where the last one ended.
+        const wxPoint place = fromTheTray ? wxPoint(57, 66) : wxPoint(33, 44);
+        frame->Move(place);
+        ASSERT_TRUE(WaitFor([&] { return frame->GetPosition() == place; }));
+        Settle(frame);
+        const wxSize size = frame->GetSize();
+        if (fromTheTray)
+        {
+            EXPECT_FALSE(frame->Close());
+            Pump();
+            m_modal.Answer(wxID_YES);
+            wxCommandEvent exit(wxEVT_MENU, UI::DravnelTaskBarIcon::ID_EXIT);
+            m_icon->ProcessEvent(exit);
+        }
+        else
+            m_simulator.Char('q', wxMOD_CONTROL);
+        ASSERT_TRUE(WaitFor([&] { return !m_window; }));
+        EXPECT_EQ(place.x, Field("MainFrame", "X")->GetValue().GetLong());
+        EXPECT_EQ(place.y, Field("MainFrame", "Y")->GetValue().GetLong());
+        EXPECT_EQ(size.GetWidth(), Field("MainFrame", "Width")->GetValue().GetLong());
+        EXPECT_EQ(size.GetHeight(), Field("MainFrame", "Height")->GetValue().GetLong());
+        EXPECT_EQ(262, Field("FilterMessagesScreen", "MsgDetailPaneSize")->GetValue().GetLong());
+    }
 }
 
 TEST_F(MainFrameTest, NewOffersSetTheAlertIconAndPlayTheSoundWhenChosen)

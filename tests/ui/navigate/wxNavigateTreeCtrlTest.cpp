@@ -6,6 +6,7 @@
 #include "ui/navigate/wxDataViewBitmapTextRenderer.h"
 #include "ui/navigate/wxDataViewPecentRenderer.h"
 
+#include <gtk/gtk.h>
 #include <vector>
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
@@ -230,6 +231,66 @@ TEST(wxDataViewBitmapTextRendererTest, NameWiderThanItsCellEndsInAnEllipsis)
         {
             EXPECT_TRUE(drawn.text.EndsWith(wxString::FromUTF8("\u2026")) || drawn.text.EndsWith("...")) << drawn.text;
         }
+    }
+}
+
+/// Whether the two pictures of one window differ inside the client rectangle.
+bool Differ(const Screenshot& one, const Screenshot& other, const wxRect& rect)
+{
+    for (int y = rect.GetTop(); y <= rect.GetBottom(); ++y)
+        for (int x = rect.GetLeft(); x <= rect.GetRight(); ++x)
+            if (one.ColourAt(x, y) != other.ColourAt(x, y))
+                return true;
+    return false;
+}
+
+TEST_F(wxNavigateTreeCtrlTest, CountsWrittenWithoutNotificationAreDrawnAtTheRefreshNotWhenThePointerPasses)
+{
+    // The search-request tree writes its counts into the model without notifications and
+    // refreshes the control; the rows kept the counts drawn before (All sites 20 / 20 while
+    // the list and the database held 60) until something else repainted them.
+    tree->AppendColumn(new wxDataViewColumn("New", new wxDataViewTextRenderer("long"), 1, 80));
+    const wxDataViewItem site = tree->AppendContainerItem(wxDataViewItem(), "All sites");
+    const wxDataViewItem page = tree->AppendItem(site, "Cars");
+    tree->Expand(site);
+    for (const wxDataViewItem& row : {site, page})
+        tree->GetStore()->SetTotalNumber(row, 20);
+    Settle(tree);
+    // A new tree view measures its rows when idle and redraws them by itself: the test waits
+    // until it stopped drawing, as a tree that has been shown a while has.
+    int draws = 0;
+    const gulong handler = g_signal_connect(tree->GtkGetTreeView(), "draw",
+                                            G_CALLBACK(+[](GtkWidget*, cairo_t*, gpointer count) -> gboolean
+                                                       {
+                                                           ++*static_cast<int*>(count);
+                                                           return FALSE;
+                                                       }),
+                                            &draws);
+    EXPECT_TRUE(WaitFor(
+        [&]
+        {
+            const int drawn = draws;
+            WaitForFrames(tree);
+            return draws == drawn;
+        }))
+        << "the tree view kept drawing";
+    g_signal_handler_disconnect(tree->GtkGetTreeView(), handler);
+    const Screenshot before(tree);
+
+    for (const wxDataViewItem& row : {site, page})
+        tree->GetStore()->SetTotalNumber(row, 60);
+    tree->Refresh();
+    WaitForFrames(tree);
+    const Screenshot refreshed(tree);
+    gtk_widget_queue_draw(tree->GtkGetTreeView());
+    WaitForFrames(tree);
+    const Screenshot redrawn(tree);
+
+    for (const wxDataViewItem& row : {site, page})
+    {
+        const wxRect count = tree->GetItemRect(row, tree->GetColumn(1));
+        EXPECT_TRUE(Differ(before, refreshed, count)) << tree->GetStore()->GetItemText(row) << " still shows 20";
+        EXPECT_FALSE(Differ(refreshed, redrawn, count)) << tree->GetStore()->GetItemText(row);
     }
 }
 
