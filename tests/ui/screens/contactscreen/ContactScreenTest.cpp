@@ -638,7 +638,7 @@ TEST_F(ContactScreenTest, ShrinkingTheWindowGivesTheListItsRoomBack)
     Settle(m_screen);
     EXPECT_GT(View()->GetClientSize().y, 0)
         << m_screen->GetSize().y << " " << View()->GetSize().y << " " << m_screen->GetNotebook()->GetSize().y;
-    EXPECT_LT(m_screen->GetDetailPaneSize(), 350);
+    EXPECT_LT(m_screen->GetNotebook()->GetSize().y, 350);
 }
 
 TEST_F(ContactScreenTest, CaptionButtonStatesOfTheScreen)

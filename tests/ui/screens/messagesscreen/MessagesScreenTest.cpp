@@ -424,15 +424,19 @@ TEST_F(MessagesScreenTest, DetailDockSizeIsStoredAtExitInTheScreensClassAndUsedA
     EXPECT_NEAR(300, m_screen->GetNotebook()->GetSize().y, 10);
 }
 
-TEST_F(MessagesScreenTest, DetailDockGivesTheListItsRoomBackWhenTheScreenShrinks)
+// The screen made small for a moment (here by hand; the frame gives it its room back) shows
+// the dock smaller, but the size it was given is what it shows again and what is stored: the
+// moment's size was kept for good and stored at the end of the program.
+TEST_F(MessagesScreenTest, RegressionDetailDockKeepsItsGivenSizeThroughAPassingSmallScreen)
 {
     Store(false, false);
     Show(ItemsInGroupsBase::CATALOG_CRITERIA);
     m_screen->SetDetailPaneSize(600);
-    m_screen->SetSize(wxSize(1000, 400));
+    m_screen->SetSize(wxSize(1000, 40));
     Settle(m_screen);
     EXPECT_GT(View()->GetClientSize().y, 0);
-    EXPECT_LT(m_screen->GetDetailPaneSize(), 400);
+    EXPECT_EQ(600, m_screen->GetDetailPaneSize());
+    EXPECT_NEAR(600, m_screen->GetNotebook()->GetSize().y, 10);
 }
 
 TEST_F(MessagesScreenTest, ThreeQuickSelectionsRebuildOnceForTheThird)
