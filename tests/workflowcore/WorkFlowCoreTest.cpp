@@ -7,12 +7,14 @@
 #include "MonitorFixture.h"
 #include "data/IInformer.h"
 #include "data/Inform.h"
+#include "support/LogCapture.h"
 #include "support/ThreadWakeups.h"
 #include "workflowcore/threads/GroupWorkflowThreads.h"
 #include "workflowcore/threads/WorkflowThread.h"
 #include "workflowcore/threads/WorkflowThreadInformation.h"
 
 #include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -237,6 +239,64 @@ TEST(WorkFlowCore, CopyRefusedForWantOfThreadsStartsWhenAThreadIsFree)
     ASSERT_TRUE(WaitFor([&] { return manager->GetStartedRuns() == 2 && !manager->HasPending(); }));
     ASSERT_TRUE(fixture.gate.WaitEntered(2));
     ASSERT_TRUE(engine->Stop());
+}
+
+TEST(WorkFlowCore, RegressionEveryThreadIsJoinedBeforeTheEngineGoesInEachState)
+{
+    // wx notes a thread object deleted while its thread still runs or sleeps paused (the
+    // program may crash there): the engine's end, as at File, Quit, must join its own thread
+    // and every workflow thread first, whatever state monitoring was left in.
+    struct Case
+    {
+        const char* what;
+        std::function<void(WorkFlowCore&, MonitorFixture&)> leave;
+    };
+    const auto runUnderWay = [](WorkFlowCore& engine, MonitorFixture& fixture)
+    {
+        ASSERT_TRUE(engine.Start());
+        ASSERT_TRUE(fixture.gate.WaitEntered(1));
+    };
+    const Case cases[] = {
+        {"never started", [](WorkFlowCore&, MonitorFixture&) {}},
+        {"running", [](WorkFlowCore& engine, MonitorFixture&) { ASSERT_TRUE(engine.Start()); }},
+        {"running with a run under way", runUnderWay},
+        {"paused with a run under way",
+         [&](WorkFlowCore& engine, MonitorFixture& fixture)
+         {
+             runUnderWay(engine, fixture);
+             ASSERT_TRUE(engine.Pause());
+         }},
+        {"stopped with a run under way",
+         [&](WorkFlowCore& engine, MonitorFixture& fixture)
+         {
+             runUnderWay(engine, fixture);
+             ASSERT_TRUE(engine.Stop());
+         }},
+        {"paused, resumed and paused",
+         [](WorkFlowCore& engine, MonitorFixture&)
+         {
+             ASSERT_TRUE(engine.Start());
+             ASSERT_TRUE(engine.Pause());
+             ASSERT_TRUE(engine.Resume());
+             ASSERT_TRUE(engine.Pause());
+         }},
+    };
+    for (const Case& entry : cases)
+    {
+        SCOPED_TRACE(entry.what);
+        LogCapture log;
+        {
+            MonitorFixture fixture;
+            fixture.AddRequest(7);
+            fixture.AddRequest(8);
+            EngineUnderTest under(fixture, 2, 2);
+            ASSERT_TRUE(under.created);
+            entry.leave(*under.engine, fixture);
+            fixture.gate.Open();
+        }
+        for (const LogLine& line : log.Lines())
+            EXPECT_FALSE(line.text.Contains("still running")) << line.text;
+    }
 }
 
 } // namespace

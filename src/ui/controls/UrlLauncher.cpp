@@ -1,6 +1,7 @@
 #include "ui/controls/UrlLauncher.h"
 
 #include <wx/app.h>
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/log.h>
 #include <wx/msgdlg.h>
@@ -13,6 +14,19 @@ namespace Dravnel::UI::Controls
 
 namespace
 {
+
+/// Tells the user, once the current event is handled, that nothing opened the address.
+void TellNotOpened(const wxString& address)
+{
+    wxTheApp->CallAfter(
+        [address]
+        {
+            wxMessageBox(wxString::Format(_("No program of this desktop opens \"%s:\" addresses: \"%s\" was "
+                                            "not opened."),
+                                          address.BeforeFirst(':'), address),
+                         _("Information"), wxOK | wxICON_WARNING);
+        });
+}
 
 /// One started "xdg-open", watched until it ends: it ends with a status other than 0 when
 /// the desktop has no program for the address (a call address on a desktop without a
@@ -30,15 +44,7 @@ public:
             wxLogError("xdg-open could not open \"%s\" (exit status %d): the desktop has no program for it.", m_address,
                        status);
             // Told once the opener's ending is handled, not inside it.
-            const wxString address = m_address;
-            wxTheApp->CallAfter(
-                [address]
-                {
-                    wxMessageBox(wxString::Format(_("No program of this desktop opens \"%s:\" addresses: \"%s\" was "
-                                                    "not opened."),
-                                                  address.BeforeFirst(':'), address),
-                                 _("Information"), wxOK | wxICON_WARNING);
-                });
+            TellNotOpened(m_address);
         }
         delete this;
     }
@@ -53,7 +59,17 @@ private:
 /// desktop's.
 bool LaunchWithDesktop(const wxString& address)
 {
-    const wxString program = "xdg-open";
+    // Looked up first: a program missing from the search path fails in the started child,
+    // which writes wx's "execvp(...) failed" line to the terminal.
+    wxPathList path;
+    path.AddEnvList("PATH");
+    const wxString program = path.FindAbsoluteValidPath("xdg-open");
+    if (program.empty())
+    {
+        wxLogError("\"%s\" was not opened: no xdg-open on the search path (PATH) to hand it to.", address);
+        TellNotOpened(address);
+        return false;
+    }
     const wchar_t* const arguments[] = {program.wc_str(), address.wc_str(), nullptr};
     auto* opener = new DesktopOpener(address);
     if (wxExecute(arguments, wxEXEC_ASYNC, opener) > 0)

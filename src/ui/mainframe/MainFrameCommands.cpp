@@ -237,6 +237,10 @@ void MainFrame::Start()
 bool MainFrame::Pause()
 {
     Core::WorkFlowCore* core = GetEngine();
+    // The pause tool stays pressable while paused: a second press finds nothing to pause,
+    // which is no failure, and the controls already show the pause.
+    if (core && core->GetCurrentState() == Core::Manager::STATE_PAUSED && !core->IsRunning())
+        return true;
     if (!core || !core->Pause())
     {
         const wxString error = _("Monitoring could not be paused.");

@@ -4,8 +4,10 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <unistd.h>
 #include <vector>
 #include <wx/filename.h>
 #include <wx/utils.h>
@@ -55,6 +57,50 @@ private:
     wxString m_path;
 };
 
+/// The search path replaced by one empty folder while it lives: no xdg-open is found.
+class NoDesktopOpener
+{
+public:
+    NoDesktopOpener()
+    {
+        wxGetEnv("PATH", &m_path);
+        wxSetEnv("PATH", m_dir.Path());
+    }
+    ~NoDesktopOpener() { wxSetEnv("PATH", m_path); }
+    NoDesktopOpener(const NoDesktopOpener&) = delete;
+    NoDesktopOpener& operator=(const NoDesktopOpener&) = delete;
+
+private:
+    TempDir m_dir;
+    wxString m_path;
+};
+
+/// What the process (and the children it starts) writes to its standard error while this
+/// lives goes to a file instead of the terminal.
+class StderrCapture
+{
+public:
+    StderrCapture() : m_saved(dup(STDERR_FILENO))
+    {
+        const int file = open(m_dir.File("stderr").utf8_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(file, STDERR_FILENO);
+        close(file);
+    }
+    ~StderrCapture()
+    {
+        dup2(m_saved, STDERR_FILENO);
+        close(m_saved);
+    }
+    StderrCapture(const StderrCapture&) = delete;
+    StderrCapture& operator=(const StderrCapture&) = delete;
+
+    std::string Text() const { return ReadBytes(m_dir.File("stderr")); }
+
+private:
+    TempDir m_dir;
+    int m_saved;
+};
+
 class UrlLauncherTest : public Dravnel::Test::GuiTest
 {
 };
@@ -87,6 +133,25 @@ TEST_F(UrlLauncherTest, AnAddressTheDesktopHasNoProgramForIsToldToTheUser)
     EXPECT_EQ("No program of this desktop opens \"tel:\" addresses: \"tel:+4930123456\" was not opened.",
               m_modal.GetShown().back().message);
     EXPECT_TRUE(log.Contains("xdg-open could not open \"tel:+4930123456\" (exit status 3)", wxLOG_Error));
+}
+
+// Without xdg-open on the search path the started child failed: wx's "execvp(xdg-open, …)
+// failed with error 2!" reached the terminal and the log blamed an exit status of -1.
+TEST_F(UrlLauncherTest, RegressionWithoutXdgOpenNothingIsStartedAndTheUserIsTold)
+{
+    const NoDesktopOpener desktop;
+    LogCapture log;
+    m_modal.Answer(wxID_OK);
+    {
+        const StderrCapture terminal;
+        EXPECT_FALSE(UrlLauncher::OpenCall("tel:+4930123456"));
+        ASSERT_TRUE(WaitFor([&] { return !m_modal.GetShown().empty(); }, 20000));
+        EXPECT_EQ(std::string::npos, terminal.Text().find("execvp")) << terminal.Text();
+    }
+    ASSERT_EQ(1u, m_modal.GetShown().size());
+    EXPECT_EQ("No program of this desktop opens \"tel:\" addresses: \"tel:+4930123456\" was not opened.",
+              m_modal.GetShown().back().message);
+    EXPECT_TRUE(log.Contains("\"tel:+4930123456\" was not opened: no xdg-open on the search path", wxLOG_Error));
 }
 
 TEST_F(UrlLauncherTest, OnlyCallSchemesAreCalled)

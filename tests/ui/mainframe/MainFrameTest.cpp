@@ -51,6 +51,7 @@
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 #include "ui/screens/printscreen/PrintScreen.h"
 #include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
+#include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 #include "WindowManager.h"
 
@@ -432,6 +433,42 @@ TEST_F(MainFrameTest, RefusedPauseChangesNothingAndShowsTheError)
     EXPECT_EQ(UI::DravnelTaskBarIcon::StateStop, m_icon->GetState());
     EXPECT_EQ("Monitoring could not be paused.", Core::Inform::GetInstance()->GetErrorMessage());
     EXPECT_TRUE(m_icon->GetToolTip().StartsWith("Dravnel Stopped\n"));
+}
+
+TEST_F(MainFrameTest, RegressionPauseWhilePausedIsANoOpNotAFailure)
+{
+    // The pause tool stays enabled (checked) while paused: a second press, or a second
+    // caller, finds nothing to pause and nothing failed.
+    Open();
+    using UI::Controls::ToolBarItemStateChecked;
+    using UI::Controls::ToolBarItemStateDisabled;
+    const std::pair<const char*, std::function<bool()>> seconds[] = {
+        {"pause tool pressed again",
+         [&]
+         {
+             PressTool(MainFrame::ID_PAUSE);
+             return true;
+         }},
+        {"Pause called again", [&] { return m_window->Pause(); }},
+    };
+    for (const auto& [what, second] : seconds)
+    {
+        SCOPED_TRACE(what);
+        m_window->Start();
+        ASSERT_TRUE(m_window->Pause());
+        Core::Inform::GetInstance()->AddErrorMessage(wxString());
+        LogCapture log;
+        EXPECT_TRUE(second());
+        EXPECT_EQ(Core::Manager::STATE_PAUSED, Model().GetCore()->GetCurrentState());
+        EXPECT_EQ(0, ToolState(MainFrame::ID_RUN_PAUSE) & (ToolBarItemStateChecked | ToolBarItemStateDisabled));
+        EXPECT_EQ(ToolBarItemStateChecked,
+                  ToolState(MainFrame::ID_PAUSE) & (ToolBarItemStateChecked | ToolBarItemStateDisabled));
+        EXPECT_EQ("Start monitoring", MenuItem(MainFrame::ID_RUN_PAUSE)->GetItemLabelText());
+        EXPECT_EQ(UI::DravnelTaskBarIcon::StatePause, m_icon->GetState());
+        EXPECT_EQ(wxString(), Core::Inform::GetInstance()->GetErrorMessage());
+        EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+        EXPECT_TRUE(log.Texts(wxLOG_Error).empty());
+    }
 }
 
 TEST_F(MainFrameTest, StartWithoutAnEngineIsReportedNotShownAsStarted)
