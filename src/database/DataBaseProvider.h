@@ -300,8 +300,9 @@ public:
     /// page read but the photos not stored (deferred, or their download failed). Complete
     /// rows, newest first; false when the query cannot run.
     bool GetUnfinishedCatalogItems(bool photos, size_t limit, std::vector<std::unique_ptr<CatalogItem>>& offers);
-    /// As `GetUnfinishedCatalogItems`, on a connection of its own opened for reading: for a
-    /// worker thread, while the shared connection goes on.
+    /// As `GetUnfinishedCatalogItems`, on connections of their own opened for reading, a few
+    /// ranges of offers at once on threads of their own: for a worker thread, while the
+    /// shared connection goes on.
     bool GetUnfinishedCatalogItemsAside(bool photos, size_t limit,
                                         std::vector<std::unique_ptr<CatalogItem>>& offers) const;
     /// The identity of a stored offer, from what its row keeps unchanged (its page and

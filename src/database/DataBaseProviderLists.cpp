@@ -175,7 +175,8 @@ bool ReadOffers(DataBase& database, const wxString& sql, const std::function<voi
     return true;
 }
 
-wxString UnfinishedQuery(bool photos, size_t limit)
+/// The unfinished offers' select, over the ids from `first` to `last` when `last` is not 0.
+wxString UnfinishedQuery(bool photos, size_t limit, size_t first = 0, size_t last = 0)
 {
     // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
     // download, or a detail page to be read again), 64 photos not fetched yet; stateTypeId
@@ -185,7 +186,10 @@ wxString UnfinishedQuery(bool photos, size_t limit)
                    "((progressStateId & 3) = 1";
     if (photos)
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
-    sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
+    sql << ")";
+    if (last != 0)
+        sql << wxString::Format(" AND catalogId BETWEEN %zu AND %zu", first, last);
+    sql << wxString::Format(" ORDER BY catalogId DESC LIMIT %zu;", limit);
     return sql;
 }
 
@@ -307,10 +311,47 @@ bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
 bool DataBaseProvider::GetUnfinishedCatalogItemsAside(bool photos, size_t limit,
                                                       std::vector<std::unique_ptr<CatalogItem>>& offers) const
 {
-    DataBase aside(m_database->GetFileName());
-    return aside.OpenForReading() &&
-           ReadOffers(aside, UnfinishedQuery(photos, limit),
-                      [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
+    const wxString file = m_database->GetFileName();
+    size_t last = 0;
+    {
+        DataBase aside(file);
+        sqlite3_stmt* stmt = nullptr;
+        if (!aside.OpenForReading() || !aside.SelectQuery("SELECT MAX(catalogId) FROM CatalogItem;", &stmt))
+            return false;
+        sqlite3_reset(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            last = DataBase::GetId(0, stmt);
+        aside.CloseRecordSet(stmt);
+    }
+    if (last == 0)
+        return true;
+    // The select walks every offer: a few readers walk a range of ids each, and the newest
+    // ranges' offers come first, as the one select gives them.
+    const size_t span = last / AsideReaders + 1;
+    std::vector<std::vector<std::unique_ptr<CatalogItem>>> parts(AsideReaders);
+    std::atomic<bool> failed{false};
+    const auto read = [&](size_t part)
+    {
+        DataBase aside(file);
+        const size_t first = part * span + 1;
+        if (!aside.OpenForReading() ||
+            !ReadOffers(aside, UnfinishedQuery(photos, limit, first, first + span - 1),
+                        [&](std::unique_ptr<CatalogItem> item) { parts[part].push_back(std::move(item)); }))
+            failed = true;
+    };
+    std::vector<std::thread> readers;
+    for (size_t part = 1; part < AsideReaders; ++part)
+        readers.emplace_back(read, part);
+    read(0);
+    for (std::thread& reader : readers)
+        reader.join();
+    if (failed)
+        return false;
+    for (size_t part = AsideReaders; part-- > 0;)
+        for (std::unique_ptr<CatalogItem>& offer : parts[part])
+            if (offers.size() < limit)
+                offers.push_back(std::move(offer));
+    return true;
 }
 
 std::string DataBaseProvider::GetOfferIdentity(uint64_t catalogId) const

@@ -501,10 +501,15 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
             }
             EXPECT_EQ(expected, ids) << "photos " << photos << " aside " << aside;
         }
-    std::vector<std::unique_ptr<CatalogItem>> newest;
-    ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(true, 2, newest));
-    ASSERT_EQ(2u, newest.size());
-    EXPECT_EQ(offers[6]->GetId(), newest[0]->GetId());
+    for (const bool aside : {false, true})
+    {
+        std::vector<std::unique_ptr<CatalogItem>> newest;
+        ASSERT_TRUE(aside ? m_provider.GetUnfinishedCatalogItemsAside(true, 2, newest)
+                          : m_provider.GetUnfinishedCatalogItems(true, 2, newest));
+        ASSERT_EQ(2u, newest.size()) << "aside " << aside;
+        EXPECT_EQ(offers[6]->GetId(), newest[0]->GetId()) << "aside " << aside;
+        EXPECT_EQ(offers[5]->GetId(), newest[1]->GetId()) << "aside " << aside;
+    }
 }
 
 } // namespace
