@@ -119,7 +119,7 @@ wxString UploadSelect()
     return sql << " FROM CatalogItem WHERE catalogId=";
 }
 
-/// How many connections FillCatalogIdsAside reads on at most.
+/// How many connections the reads beside the shared connection take at most.
 constexpr size_t AsideReaders = 4;
 
 /// The rows of a GetMessageIdsAndStateQuery statement, by state: see FillCatalogIds.
