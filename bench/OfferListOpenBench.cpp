@@ -3,7 +3,7 @@
 // - the rows read off the main thread: the list statement (sorted by price) run on the
 //   provider's reading connection into a list of the same order, against the same statement
 //   stepped bare on a plain connection (the statement's own cost) — goal at 1 000 000: the
-//   rows ready within 2 s;
+//   rows ready within 2 s; the same for "All sites" in the list's first order (newest first);
 // - the main thread's share when the rows are in: the read rows taking the shown list's place
 //   (goal: within 200 ms at every size, the window's answer time);
 // - a header click on a list that holds its node's whole list: the rows sorted in memory by
@@ -15,6 +15,8 @@
 #include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
 #include "data/ExchangeRateInfo.h"
+#include "data/Priority.h"
+#include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
 
 #include <benchmark/benchmark.h>
@@ -68,14 +70,32 @@ wxString PriceStatement(Stored& stored, CatalogItems& list)
     return stored.provider.GetShowCatalogItemsQuery(&page, &list);
 }
 
-void BM_ReadAside(benchmark::State& state)
+/// "All sites": the global site over the global page every stored offer belongs to, opened
+/// in the list's first order (newest first), as the start list shows it.
+wxString AllSitesStatement(Stored& stored, CatalogItems& list)
+{
+    static const std::unique_ptr<WebSite> global = []
+    {
+        auto site = std::make_unique<WebSite>("All sites", WebSite::WEB_SITE_GLOBAL, 0, false,
+                                              new Priority(Priority::PRIORITY_TYPE_NONE, 1.0), nullptr);
+        site->GetWebPageIds().Add(GLOBAL_PAGE);
+        return site;
+    }();
+    CombinationCriteria node(global.get());
+    return stored.provider.GetShowCatalogItemsQuery(&node, &list);
+}
+
+using Statement = wxString (*)(Stored&, CatalogItems&);
+
+/// The rows of the statement read as the program reads them, into a list of that order.
+void ReadAside(benchmark::State& state, CatalogItems::SORT_BY sortBy, Statement statement)
 {
     Stored& stored = At(static_cast<size_t>(state.range(0)));
     size_t rows = 0;
     for (auto _ : state)
     {
-        std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_PRICE);
-        const wxString sql = PriceStatement(stored, *list);
+        std::unique_ptr<CatalogItems> list = EmptyList(sortBy);
+        const wxString sql = statement(stored, *list);
         if (!stored.provider.GetCatalogItemsShortAside(sql, list.get()))
             state.SkipWithError("the statement failed");
         list->SettleLookups();
@@ -87,11 +107,12 @@ void BM_ReadAside(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(rows);
 }
 
-void BM_BareStatement(benchmark::State& state)
+/// The same statement stepped bare on a plain connection: its own cost.
+void StepBare(benchmark::State& state, CatalogItems::SORT_BY sortBy, Statement statement)
 {
     Stored& stored = At(static_cast<size_t>(state.range(0)));
-    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_PRICE);
-    const std::string sql(PriceStatement(stored, *list).utf8_str());
+    std::unique_ptr<CatalogItems> list = EmptyList(sortBy);
+    const std::string sql(statement(stored, *list).utf8_str());
     sqlite3* db = nullptr;
     sqlite3_open(stored.offers.File().c_str(), &db);
     sqlite3_exec(db, "PRAGMA cache_size = -16384; PRAGMA temp_store = 2;", nullptr, nullptr, nullptr);
@@ -106,6 +127,11 @@ void BM_BareStatement(benchmark::State& state)
     benchmark::DoNotOptimize(sum);
     sqlite3_close(db);
 }
+
+void BM_ReadAside(benchmark::State& state) { ReadAside(state, CatalogItems::SORT_PRICE, PriceStatement); }
+void BM_BareStatement(benchmark::State& state) { StepBare(state, CatalogItems::SORT_PRICE, PriceStatement); }
+void BM_AllSitesAside(benchmark::State& state) { ReadAside(state, CatalogItems::SORT_NONE, AllSitesStatement); }
+void BM_AllSitesBare(benchmark::State& state) { StepBare(state, CatalogItems::SORT_NONE, AllSitesStatement); }
 
 void BM_ShowReadRows(benchmark::State& state)
 {
@@ -168,6 +194,8 @@ void Sizes(benchmark::internal::Benchmark* benchmark)
 
 BENCHMARK(BM_BareStatement)->Apply(Sizes);
 BENCHMARK(BM_ReadAside)->Apply(Sizes)->UseRealTime();
+BENCHMARK(BM_AllSitesBare)->Apply(Sizes);
+BENCHMARK(BM_AllSitesAside)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_ShowReadRows)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ReadAgain)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Resort)->Apply(Sizes)->UseRealTime();
@@ -192,6 +220,11 @@ int main(int argc, char** argv)
         const double bare = reporter.RealSeconds("BM_BareStatement" + arg);
         RatioReporter::PrintRatio("rows of a page node ready" + what + " against the bare statement", aside, bare, 0.0);
         std::printf("  rows ready in %.2f s (goal at 1 000 000: 2 s)\n", aside);
+        const double allSites = reporter.RealSeconds("BM_AllSitesAside" + arg + "/real_time");
+        const double allSitesBare = reporter.RealSeconds("BM_AllSitesBare" + arg);
+        RatioReporter::PrintRatio("rows of \"All sites\" ready" + what + " against the bare statement", allSites,
+                                  allSitesBare, 0.0);
+        std::printf("  rows ready in %.2f s (goal at 1 000 000: 2 s)\n", allSites);
         const double shown = reporter.RealSeconds("BM_ShowReadRows" + arg + "/manual_time");
         std::printf("main thread's share when the rows%s are in: %.1f ms (goal: 200 ms)\n", what.c_str(), shown * 1e3);
         const double resort = reporter.RealSeconds("BM_Resort" + arg + "/real_time");

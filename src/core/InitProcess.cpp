@@ -219,6 +219,13 @@ bool InitProcess::PrepareDataBase()
         m_model.RecoveryDataBase(full);
         DoProgress(1);
     }
+    // An index the program gained since the file was made is built on the first start that
+    // misses it: on a large file that reads every offer once.
+    if (m_model.HasMissingIndexes())
+    {
+        SetStatusText(_("Creating of the search index"));
+        m_model.AddMissingIndexes(this);
+    }
     // Unlinked offers and index rows are deleted once the window shows; the bound keeps the
     // offers the engine stores meanwhile out of it.
     wxLogMessage("Delete catalog indexes");

@@ -299,8 +299,7 @@ void CatalogItems::Resort(SORT_BY sortBy, bool ascending)
     SetSortedBy(sortBy);
     SetSortedAscending(ascending);
     m_stringGroupInfo.SetSorted(ascending);
-    // The statement's sort keeps equal values in the order it reads the offers, by id; the
-    // sorts below keep the order they are given.
+    // The statement orders equal values by id; the sorts below keep the order they are given.
     const bool newestFirst = !IsKnownColumn() || sortBy == SORT_NONE;
     if (newestFirst)
         // The statement's order without a column: newest publication first, then newest id.

@@ -3,6 +3,8 @@
 #include "data/ArraySortedSizeT.h"
 
 #include <algorithm>
+#include <utility>
+#include <vector>
 
 namespace Dravnel::Core
 {
@@ -21,7 +23,20 @@ void ItemDataSortedArray::Sort() const
     // Stable sort and merge, so equal ids keep the order in which they were added (the
     // sorted part was added before the rest).
     const auto middle = m_items.begin() + static_cast<std::ptrdiff_t>(m_sortedCount);
-    std::stable_sort(middle, m_items.end(), Before);
+    // Sorted as (id, position) pairs, each id read once: comparing through the item pointers
+    // reads two items scattered over the heap at every step, which for a list of a million
+    // offers read in price order costs more than the sort itself. Position breaks ties, as a
+    // stable sort would.
+    std::vector<std::pair<size_t, size_t>> keyed;
+    keyed.reserve(m_items.size() - m_sortedCount);
+    for (size_t position = m_sortedCount; position < m_items.size(); ++position)
+        keyed.emplace_back(m_items[position]->GetId(), position);
+    std::sort(keyed.begin(), keyed.end());
+    std::vector<ItemDataBase*> appended;
+    appended.reserve(keyed.size());
+    for (const auto& [id, position] : keyed)
+        appended.push_back(m_items[position]);
+    std::copy(appended.begin(), appended.end(), middle);
     // Ids grow as offers are stored: new items mostly follow the sorted ones, and then the
     // merge, which would look at every item of a long list, has nothing to do.
     if (middle != m_items.begin() && !Before(*middle, *(middle - 1)))

@@ -8,12 +8,14 @@
 #include "data/WebSite.h"
 #include "data/WebSites.h"
 #include "database/DataBase.h"
+#include "database/DataBaseSchema.h"
 #include "database/SqlQueryBuilder.h"
 
 #include <memory>
 #include <set>
 #include <sqlite3.h>
 #include <wx/intl.h>
+#include <wx/log.h>
 
 namespace Dravnel::Core
 {
@@ -41,6 +43,44 @@ bool DataBaseProvider::Create(const wxString& dataFolder)
 }
 
 bool DataBaseProvider::CreateDB(const wxString& sql) { return m_database->ExecuteNonQuery(sql); }
+
+namespace
+{
+
+/// The name of the index a "CREATE INDEX IF NOT EXISTS <name> ON ..." statement makes.
+wxString AddedIndexName(const char* create)
+{
+    static const wxString start = "CREATE INDEX IF NOT EXISTS ";
+    return wxString(create).Mid(start.length()).BeforeFirst(' ');
+}
+
+} // namespace
+
+bool DataBaseProvider::HasMissingIndexes()
+{
+    for (const char* index : DataBaseSchema::GetAddedIndexes())
+    {
+        size_t found = 0;
+        if (!GetCount("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=" +
+                          DataBase::QuoteText(AddedIndexName(index)),
+                      found) ||
+            found == 0)
+            return true;
+    }
+    return false;
+}
+
+bool DataBaseProvider::AddMissingIndexes()
+{
+    bool built = true;
+    for (const char* index : DataBaseSchema::GetAddedIndexes())
+        if (!m_database->ExecuteNonQuery(index))
+        {
+            wxLogWarning("The index %s could not be built; offer lists are read without it.", AddedIndexName(index));
+            built = false;
+        }
+    return built;
+}
 
 void DataBaseProvider::OptimizeDataBase() { m_database->OptimizationDataBase(); }
 

@@ -80,6 +80,13 @@ public:
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
+    /// Whether the file lacks an index the schema gained after it was made
+    /// (`DataBaseSchema::GetAddedIndexes`).
+    bool HasMissingIndexes();
+    /// Builds the indexes the file lacks (the first start after the schema gained one; on a
+    /// large file this reads every offer once). False when one could not be built, the
+    /// reason logged; the file works without it, only slower.
+    bool AddMissingIndexes();
     /// What the last open, check or repair found out about the file.
     DataBaseState GetDataBaseState() const;
     void SetProgressCallBack(int (*fn)(void*), ILoading* loading);

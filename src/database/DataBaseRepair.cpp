@@ -446,9 +446,20 @@ void DataBase::WriteTableDump(const wxString& table)
         }
         insert += " VALUES(";
         size_t rows = 0;
+        size_t empty = 0;
         int rc = SQLITE_OK;
         while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && !m_dumpFailed)
         {
+            // A page cut off by a truncation reads as rows without a single value: they hold
+            // nothing to keep, and the table's NOT NULL columns would refuse the whole chunk.
+            bool anyValue = false;
+            for (int i = keepRowId ? 1 : 0; i < columns && !anyValue; ++i)
+                anyValue = sqlite3_column_type(stmt, i) != SQLITE_NULL;
+            if (!anyValue)
+            {
+                ++empty;
+                continue;
+            }
             std::string part = insert;
             for (int i = 0; i < columns; ++i)
             {
@@ -462,6 +473,8 @@ void DataBase::WriteTableDump(const wxString& table)
                 rootFolderWritten = true;
             ++rows;
         }
+        if (empty > 0)
+            wxLogWarning("%zu rows of the table %s hold no value and are left out.", empty, table);
         if (rc != SQLITE_DONE && rc != SQLITE_ROW)
             wxLogWarning("Rows of the table %s after row %zu cannot be read: %s", table, rows,
                          wxString::FromUTF8(sqlite3_errmsg(m_db)));

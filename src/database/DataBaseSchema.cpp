@@ -67,7 +67,12 @@ const std::vector<DataBaseSchema::Table> tables = {
       "CREATE INDEX CatalogItem_stateType_Price ON CatalogItem (pageID, stateTypeId, price)",
       "CREATE INDEX CatalogItem_stateType_Mileage ON CatalogItem (pageID, stateTypeId, mileage)",
       "CREATE INDEX CatalogItem_stateType_ManufactureDate ON CatalogItem (pageID, stateTypeId, manufactureDate)",
-      "CREATE INDEX CatalogItem_stateType_Category ON CatalogItem (pageID, stateTypeId, category)"}},
+      "CREATE INDEX CatalogItem_stateType_Category ON CatalogItem (pageID, stateTypeId, category)",
+      // Every column an offer list selects, filters or sorts by: a list of a million offers is
+      // read from this index alone instead of from rows that carry each offer's whole text.
+      "CREATE INDEX IF NOT EXISTS CatalogItem_listColumns ON CatalogItem (pageID, catalogId, globalPageId, "
+      "stateTypeId, "
+      "dateCreated, price, manufactureDate, mileage, currencyId, mark, model, zipCode, category)"}},
     {"ShortCatalogIndex",
      "CREATE TABLE ShortCatalogIndex (\n"
      "    pageID INTEGER NOT NULL,\n"
@@ -263,6 +268,16 @@ const DataBaseSchema::Table* DataBaseSchema::FindTable(const wxString& name)
         if (name == table.name)
             return &table;
     return nullptr;
+}
+
+std::vector<const char*> DataBaseSchema::GetAddedIndexes()
+{
+    std::vector<const char*> added;
+    for (const Table& table : tables)
+        for (const char* index : table.indexes)
+            if (wxString(index).StartsWith("CREATE INDEX IF NOT EXISTS "))
+                added.push_back(index);
+    return added;
 }
 
 const char* DataBaseSchema::GetSeedRow() { return seedRow; }

@@ -25,6 +25,9 @@ public:
     static const std::vector<Table>& GetTables();
     /// The table of that name, or null.
     static const Table* FindTable(const wxString& name);
+    /// The indexes added after files of the schema were already in use ("CREATE INDEX IF NOT
+    /// EXISTS"): an older file gains them when it is opened, a file that has them is left as it is.
+    static std::vector<const char*> GetAddedIndexes();
     /// The insert of the root favourite folder (ROWID 1, 'All').
     static const char* GetSeedRow();
 };

@@ -219,6 +219,10 @@ wxString SqlQueryBuilder::ShowCatalogItems(CombinationCriteria* node, CatalogIte
     else
         sql << " FROM CatalogItem WHERE stateTypeId&2=0 " << shortPart << " " << statement;
     sql << GetSortAppendix(list->GetSortedBy(), list->GetSortedAscending());
+    // Offers of equal value follow each other by id, whichever index the statement reads
+    // them through, as the list orders them in memory.
+    if (list->GetSortedBy() >= CatalogItems::SORT_DATE && list->GetSortedBy() <= CatalogItems::SORT_ZIP_CODE)
+        sql << ", catalogId ";
     InitPriceSort(list, sql);
     return sql;
 }

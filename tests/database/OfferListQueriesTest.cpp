@@ -352,7 +352,9 @@ TEST_F(OfferListQueriesTest, ListsSortedInMemoryHaveTheStatementsRowsAndGroups)
     ASSERT_TRUE(m_provider.SaveRates(rates));
     for (int i = 0; i < 40; ++i)
     {
-        auto item = Offer(i % 3 == 2 ? 1 : 0);
+        // Two pages of "All sites", and sellers whose order is not that of the offers.
+        auto item = Offer(i % 3 == 2 ? 1 : 0, 5, i % 4 == 3 ? 300 : 200);
+        item->SetContactId(static_cast<size_t>(1 + (i * 7) % 5));
         item->SetPrice(1000.0 * (i % 7) + 0.5 * (i % 2));
         item->SetCurrencyId(currencies[i % 3]);
         item->SetMark(marks[i % 5]);
@@ -364,27 +366,31 @@ TEST_F(OfferListQueriesTest, ListsSortedInMemoryHaveTheStatementsRowsAndGroups)
         item->SetDateCreated(wxDateTime(static_cast<time_t>(1700000000 - 86400 * (i % 8))));
         Store(*item);
     }
+    QueryTestSite global(WebSite::WEB_SITE_GLOBAL, 1, 100);
     CombinationCriteria page(site.page);
-    for (int column = CatalogItems::SORT_NONE; column <= CatalogItems::SORT_ZIP_CODE; ++column)
-        for (bool ascending : {true, false})
-        {
-            const auto sortBy = static_cast<CatalogItems::SORT_BY>(column);
-            CatalogItems read;
-            read.SetSortedBy(sortBy);
-            read.SetSortedAscending(ascending);
-            read.ClearAll();
-            ASSERT_TRUE(m_provider.ShowCatalogItems(&page, &read));
+    CombinationCriteria allSites(global.Site());
+    for (CombinationCriteria* node : {&page, &allSites})
+        for (int column = CatalogItems::SORT_NONE; column <= CatalogItems::SORT_ZIP_CODE; ++column)
+            for (bool ascending : {true, false})
+            {
+                const auto sortBy = static_cast<CatalogItems::SORT_BY>(column);
+                CatalogItems read;
+                read.SetSortedBy(sortBy);
+                read.SetSortedAscending(ascending);
+                read.ClearAll();
+                ASSERT_TRUE(m_provider.ShowCatalogItems(node, &read));
 
-            // The same rows held in another order, then sorted where they are.
-            CatalogItems held;
-            held.SetSortedBy(CatalogItems::SORT_MILEAGE);
-            held.SetSortedAscending(!ascending);
-            held.ClearAll();
-            ASSERT_TRUE(m_provider.ShowCatalogItems(&page, &held));
-            held.Resort(sortBy, ascending);
-            EXPECT_EQ(Rows(read), Rows(held)) << "column " << column << (ascending ? " ascending" : " descending");
-            EXPECT_NE(nullptr, held.Find(read[read.GetCount() - 1]->GetItem()->GetId())) << "the index follows";
-        }
+                // The same rows held in another order, then sorted where they are.
+                CatalogItems held;
+                held.SetSortedBy(CatalogItems::SORT_MILEAGE);
+                held.SetSortedAscending(!ascending);
+                held.ClearAll();
+                ASSERT_TRUE(m_provider.ShowCatalogItems(node, &held));
+                held.Resort(sortBy, ascending);
+                EXPECT_EQ(Rows(read), Rows(held)) << (node == &page ? "page" : "All sites") << ", column " << column
+                                                  << (ascending ? " ascending" : " descending");
+                EXPECT_NE(nullptr, held.Find(read[read.GetCount() - 1]->GetItem()->GetId())) << "the index follows";
+            }
 }
 
 TEST_F(OfferListQueriesTest, ListRowsReadAsideAreThoseOfTheSharedConnection)
@@ -409,6 +415,64 @@ TEST_F(OfferListQueriesTest, ListRowsReadAsideAreThoseOfTheSharedConnection)
     CatalogItems none;
     EXPECT_FALSE(m_provider.GetCatalogItemsShortAside("SELECT nothing FROM nowhere;", &none));
     EXPECT_EQ(0u, none.GetCount());
+}
+
+TEST_F(OfferListQueriesTest, ListsOfPagesAndOfAllSitesAreReadFromTheListIndexWithoutTheOfferRows)
+{
+    // Each offer row carries the offer's whole text; a list of a million offers read from the
+    // rows reads the whole file. Every node a user opens, in the default order and sorted by
+    // a computed or a stored column, reads the list index alone.
+    QueryTestSite global(WebSite::WEB_SITE_GLOBAL, 1, 100);
+    global.Site()->GetWebPageIds().Add(101);
+    struct Node
+    {
+        const char* name;
+        CombinationCriteria node;
+    };
+    const Node nodes[] = {{"page", CombinationCriteria(site.page)},
+                          {"All sites", CombinationCriteria(global.Site())},
+                          {"page of All sites", CombinationCriteria(global.page)}};
+    for (const Node& node : nodes)
+        for (CatalogItems::SORT_BY sortBy :
+             {CatalogItems::SORT_NONE, CatalogItems::SORT_PRICE, CatalogItems::SORT_MARK})
+        {
+            CatalogItems list;
+            list.SetSortedBy(sortBy);
+            list.ClearAll();
+            CombinationCriteria copy(node.node);
+            const wxString sql = m_provider.GetShowCatalogItemsQuery(&copy, &list);
+            bool readsOffers = false;
+            for (const auto& row : Query("EXPLAIN QUERY PLAN " + sql))
+            {
+                const wxString& step = row[3];
+                if (step.StartsWith("SCAN CatalogItem") || step.StartsWith("SEARCH CatalogItem"))
+                {
+                    readsOffers = true;
+                    EXPECT_TRUE(step.Contains("USING COVERING INDEX CatalogItem_listColumns"))
+                        << node.name << ", sort " << sortBy << ": " << step;
+                }
+            }
+            EXPECT_TRUE(readsOffers) << node.name << ", sort " << sortBy << ": " << sql;
+        }
+}
+
+TEST_F(OfferListQueriesTest, AFileMadeBeforeTheListIndexGainsItOnceAndKeepsItsOffers)
+{
+    for (double price : {300.0, 100.5})
+    {
+        auto item = Offer(0);
+        item->SetPrice(price);
+        Store(*item);
+    }
+    Exec("DROP INDEX CatalogItem_listColumns");
+    EXPECT_TRUE(m_provider.HasMissingIndexes());
+    EXPECT_TRUE(m_provider.AddMissingIndexes());
+    EXPECT_FALSE(m_provider.HasMissingIndexes());
+    EXPECT_EQ("1", Value("SELECT COUNT(*) FROM sqlite_master WHERE name='CatalogItem_listColumns'"));
+    // A file that has it is left as it is.
+    EXPECT_TRUE(m_provider.AddMissingIndexes());
+    EXPECT_EQ("2", Value("SELECT COUNT(*) FROM CatalogItem"));
+    EXPECT_EQ("ok", Value("PRAGMA integrity_check"));
 }
 
 } // namespace

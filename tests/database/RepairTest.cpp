@@ -296,7 +296,7 @@ TEST_F(RepairTest, FullRepairKeepsEveryRowAndId)
     ExpectRepairedFile();
     for (size_t i = 0; i < offerTables.size(); ++i)
         EXPECT_EQ(Rows(m_db, offerTables[i]), offers[i]) << offerTables[i];
-    EXPECT_EQ(Count(m_db, "sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 35u);
+    EXPECT_EQ(Count(m_db, "sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 36u);
     // One step after the pragmas, 21 for the tables, one for the indexes, one per full chunk.
     ExpectProgress(range, 23 + 2);
 }

@@ -51,7 +51,7 @@ TEST_F(SchemaTest, NewFileHoldsExactlyTheTablesIndexesAndRootFolder)
                            "ORDER BY rootpage"),
               tables);
     EXPECT_EQ(Column(m_db, "SELECT count(*) FROM sqlite_master WHERE type='index' AND sql IS NOT NULL"),
-              std::vector<wxString>{"35"});
+              std::vector<wxString>{"36"});
     EXPECT_EQ(Column(m_db, "SELECT count(*) FROM sqlite_master WHERE type IN ('view','trigger')"),
               std::vector<wxString>{"0"});
     EXPECT_EQ(Column(m_db, "SELECT ROWID || '|' || ifnull(parentID,'NULL') || '|' || name || '|' || notes "

@@ -94,7 +94,7 @@ TEST_F(SqlStatementsTest, PriceSortConvertsIntoTheDisplayCurrency)
                       "ExRate WHERE ExRate.fromCurrency=CatalogItem.currencyId and ExRate.toCurrency=801), 1) * "
                       "Price END) as PriceSort FROM CatalogItem WHERE stateTypeId&2=0 AND pageID=200  ORDER BY "
                       "PriceSort " +
-                      (ascending ? "" : "DESC "),
+                      (ascending ? "" : "DESC ") + ", catalogId ",
                   builder.ShowCatalogItems(&node, &list));
     }
 }

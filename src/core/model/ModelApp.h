@@ -287,6 +287,11 @@ public:
     bool CheckDataBase(ILoading* loading = nullptr);
     /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
     bool RecoveryDataBase(bool full);
+    /// Whether the database lacks an index the program gained after the file was made.
+    bool HasMissingIndexes();
+    /// Builds the indexes the database lacks, `loading` (may be null) kept alive meanwhile;
+    /// false when one could not be built (the program works without it, only slower).
+    bool AddMissingIndexes(ILoading* loading = nullptr);
     /// The user's cache optimisation, with monitoring paused while it runs.
     bool Optimize();
     /// A data path resolved against the user data folder (relative) or as it is (absolute).

@@ -262,6 +262,18 @@ bool ModelApp::RecoveryDataBase(bool full)
     return true;
 }
 
+bool ModelApp::HasMissingIndexes() { return m_provider && m_provider->HasMissingIndexes(); }
+
+bool ModelApp::AddMissingIndexes(ILoading* loading)
+{
+    if (!m_provider)
+        return false;
+    m_provider->SetProgressCallBack(InitAppProgressInformer, loading);
+    const bool built = m_provider->AddMissingIndexes();
+    m_provider->ResetProgressCallBack();
+    return built;
+}
+
 void ModelApp::CountOffers(DataBaseProvider& provider, CombinationCriteria& node, const WebPage* page,
                            const SearchCriteria* criteria, bool& anyVisible, bool& anyBinned,
                            const std::function<void()>& step)
