@@ -69,6 +69,7 @@
 #include <exception>
 #include <glib-unix.h>
 #include <spawn.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/cmdline.h>
@@ -451,6 +452,11 @@ bool DravnelApp::OnInit()
     // The toolkit's stamp follows the locale ("%X"), which the interface language changes a
     // moment later: one format for every line of a run.
     wxLog::SetTimestamp("%H:%M:%S");
+    // SQLite keeps no memory statistics, which the program never reads: keeping them takes
+    // one lock shared by every connection at each allocation, and the start-up load reads on
+    // several connections beside the shared one. Only before SQLite's first use.
+    if (sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) != SQLITE_OK)
+        wxLogMessage("SQLite keeps its memory statistics: it was used before the settings.");
     m_installation = Core::ServiceInstallation::Read();
     // Every TLS peer is checked against the system's authorities and, when the installation
     // names one, a file of its own (the local stand-ins' test authority).

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "data/ArraySortedSizeT.h"
 #include "data/CatalogItem.h"
 #include "data/Contact.h"
 #include "database/DataBaseState.h"
@@ -249,6 +250,22 @@ public:
     /// offers with those ids are looked at.
     bool FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible, ArraySortedSizeT& unreadVisible,
                         ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned, const ArraySizeT* among = nullptr);
+    /// The four id lists of one node, as FillCatalogIds fills them.
+    struct CatalogIdLists
+    {
+        ArraySortedSizeT visible;
+        ArraySortedSizeT unreadVisible;
+        ArraySortedSizeT binned;
+        ArraySortedSizeT unreadBinned;
+    };
+    /// The statement FillCatalogIds runs for the node (every offer); nothing is run.
+    wxString GetCatalogIdsQuery(CombinationCriteria* node) const;
+    /// Runs statements made by GetCatalogIdsQuery on connections of their own, opened for
+    /// reading and closed at the end, a few statements at once on threads of their own:
+    /// `lists` gets one entry per statement, in the same order. For a worker thread, while
+    /// the shared connection goes on. False when the file cannot be opened or a statement
+    /// fails.
+    bool FillCatalogIdsAside(const std::vector<wxString>& queries, std::vector<CatalogIdLists>& lists) const;
     /// Counts the node's offers outside the bin, all of them and the unread ones; the unread
     /// count is read only after the first succeeded. A count whose select failed is unchanged.
     bool ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount);
@@ -290,6 +307,11 @@ public:
     /// page read but the photos not stored (deferred, or their download failed). Complete
     /// rows, newest first; false when the query cannot run.
     bool GetUnfinishedCatalogItems(bool photos, size_t limit, std::vector<std::unique_ptr<CatalogItem>>& offers);
+    /// As `GetUnfinishedCatalogItems`, on connections of their own opened for reading, a few
+    /// ranges of offers at once on threads of their own: for a worker thread, while the
+    /// shared connection goes on.
+    bool GetUnfinishedCatalogItemsAside(bool photos, size_t limit,
+                                        std::vector<std::unique_ptr<CatalogItem>>& offers) const;
     /// The identity of a stored offer, from what its row keeps unchanged (its page and
     /// detail address): a SHA-256 digest in hex; empty when there is no such row or the
     /// select fails. Any thread.

@@ -8,9 +8,13 @@
 
 #include <Poco/DigestEngine.h>
 #include <Poco/SHA2Engine.h>
+#include <algorithm>
+#include <atomic>
 #include <ctime>
 #include <functional>
 #include <memory>
+#include <thread>
+#include <vector>
 
 namespace Dravnel::Core
 {
@@ -115,14 +119,15 @@ wxString UploadSelect()
     return sql << " FROM CatalogItem WHERE catalogId=";
 }
 
-} // namespace
+/// How many connections the reads beside the shared connection take at most.
+constexpr size_t AsideReaders = 4;
 
-bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible,
-                                      ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned,
-                                      ArraySortedSizeT& unreadBinned, const ArraySizeT* among)
+/// The rows of a GetMessageIdsAndStateQuery statement, by state: see FillCatalogIds.
+bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT& visible,
+                      ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned)
 {
     sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(m_queryBuilder->GetMessageIdsAndStateQuery(node, among), &stmt))
+    if (!database.SelectQuery(sql, &stmt))
         return false;
     sqlite3_reset(stmt);
     while (sqlite3_step(stmt) == SQLITE_ROW)
@@ -148,8 +153,92 @@ bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSize
             break;
         }
     }
-    m_database->CloseRecordSet(stmt);
+    database.CloseRecordSet(stmt);
     return true;
+}
+
+/// Reads every column of each offer row the query selects into a new offer, handed to
+/// `take`; false when the query cannot run.
+bool ReadOffers(DataBase& database, const wxString& sql, const std::function<void(std::unique_ptr<CatalogItem>)>& take)
+{
+    sqlite3_stmt* stmt = nullptr;
+    if (!database.SelectQuery(sql, &stmt))
+        return false;
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        auto item = std::make_unique<CatalogItem>();
+        ReadOfferColumns(*item, stmt, true);
+        take(std::move(item));
+    }
+    database.CloseRecordSet(stmt);
+    return true;
+}
+
+/// The unfinished offers' select, over the ids from `first` to `last` when `last` is not 0.
+wxString UnfinishedQuery(bool photos, size_t limit, size_t first = 0, size_t last = 0)
+{
+    // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
+    // download, or a detail page to be read again), 64 photos not fetched yet; stateTypeId
+    // 2 is the bin. A detail page that failed is tried again as one never tried: a page the
+    // site did not answer in one run is read in the next, not left unread for good.
+    wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
+                   "((progressStateId & 3) = 1";
+    if (photos)
+        sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
+    sql << ")";
+    if (last != 0)
+        sql << wxString::Format(" AND catalogId BETWEEN %zu AND %zu", first, last);
+    sql << wxString::Format(" ORDER BY catalogId DESC LIMIT %zu;", limit);
+    return sql;
+}
+
+} // namespace
+
+bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSizeT& visible,
+                                      ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned,
+                                      ArraySortedSizeT& unreadBinned, const ArraySizeT* among)
+{
+    return ReadIdsAndStates(*m_database, m_queryBuilder->GetMessageIdsAndStateQuery(node, among), visible,
+                            unreadVisible, binned, unreadBinned);
+}
+
+wxString DataBaseProvider::GetCatalogIdsQuery(CombinationCriteria* node) const
+{
+    return m_queryBuilder->GetMessageIdsAndStateQuery(node, nullptr);
+}
+
+bool DataBaseProvider::FillCatalogIdsAside(const std::vector<wxString>& queries,
+                                           std::vector<CatalogIdLists>& lists) const
+{
+    lists.clear();
+    lists.resize(queries.size());
+    // Each statement reads the whole node; a few readers at once take the nodes in turn.
+    const size_t readers = std::min<size_t>(queries.size(), AsideReaders);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> failed{false};
+    const auto read = [&]
+    {
+        DataBase aside(m_database->GetFileName());
+        if (!aside.OpenForReading())
+        {
+            failed = true;
+            return;
+        }
+        for (size_t i = next++; i < queries.size() && !failed; i = next++)
+        {
+            CatalogIdLists& node = lists[i];
+            if (!ReadIdsAndStates(aside, queries[i], node.visible, node.unreadVisible, node.binned, node.unreadBinned))
+                failed = true;
+        }
+    };
+    std::vector<std::thread> others;
+    for (size_t i = 1; i < readers; ++i)
+        others.emplace_back(read);
+    read();
+    for (std::thread& other : others)
+        other.join();
+    return !failed;
 }
 
 bool DataBaseProvider::ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount)
@@ -198,18 +287,7 @@ std::unique_ptr<CatalogItem> DataBaseProvider::GetCatalogItemById(size_t catalog
 bool DataBaseProvider::ReadCatalogItems(const wxString& sql,
                                         const std::function<void(std::unique_ptr<CatalogItem>)>& take)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (!m_database->SelectQuery(sql, &stmt))
-        return false;
-    sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
-    {
-        auto item = std::make_unique<CatalogItem>();
-        ReadOfferColumns(*item, stmt, true);
-        take(std::move(item));
-    }
-    m_database->CloseRecordSet(stmt);
-    return true;
+    return ReadOffers(*m_database, sql, take);
 }
 
 bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
@@ -226,16 +304,54 @@ bool DataBaseProvider::GetCatalogItems(const wxString& sql, CatalogItems* items)
 bool DataBaseProvider::GetUnfinishedCatalogItems(bool photos, size_t limit,
                                                  std::vector<std::unique_ptr<CatalogItem>>& offers)
 {
-    // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
-    // download, or a detail page to be read again), 64 photos not fetched yet; stateTypeId
-    // 2 is the bin. A detail page that failed is tried again as one never tried: a page the
-    // site did not answer in one run is read in the next, not left unread for good.
-    wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
-                   "((progressStateId & 3) = 1";
-    if (photos)
-        sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
-    sql << wxString::Format(") ORDER BY catalogId DESC LIMIT %zu;", limit);
-    return ReadCatalogItems(sql, [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
+    return ReadCatalogItems(UnfinishedQuery(photos, limit),
+                            [&](std::unique_ptr<CatalogItem> item) { offers.push_back(std::move(item)); });
+}
+
+bool DataBaseProvider::GetUnfinishedCatalogItemsAside(bool photos, size_t limit,
+                                                      std::vector<std::unique_ptr<CatalogItem>>& offers) const
+{
+    const wxString file = m_database->GetFileName();
+    size_t last = 0;
+    {
+        DataBase aside(file);
+        sqlite3_stmt* stmt = nullptr;
+        if (!aside.OpenForReading() || !aside.SelectQuery("SELECT MAX(catalogId) FROM CatalogItem;", &stmt))
+            return false;
+        sqlite3_reset(stmt);
+        while (sqlite3_step(stmt) == SQLITE_ROW)
+            last = DataBase::GetId(0, stmt);
+        aside.CloseRecordSet(stmt);
+    }
+    if (last == 0)
+        return true;
+    // The select walks every offer: a few readers walk a range of ids each, and the newest
+    // ranges' offers come first, as the one select gives them.
+    const size_t span = last / AsideReaders + 1;
+    std::vector<std::vector<std::unique_ptr<CatalogItem>>> parts(AsideReaders);
+    std::atomic<bool> failed{false};
+    const auto read = [&](size_t part)
+    {
+        DataBase aside(file);
+        const size_t first = part * span + 1;
+        if (!aside.OpenForReading() ||
+            !ReadOffers(aside, UnfinishedQuery(photos, limit, first, first + span - 1),
+                        [&](std::unique_ptr<CatalogItem> item) { parts[part].push_back(std::move(item)); }))
+            failed = true;
+    };
+    std::vector<std::thread> readers;
+    for (size_t part = 1; part < AsideReaders; ++part)
+        readers.emplace_back(read, part);
+    read(0);
+    for (std::thread& reader : readers)
+        reader.join();
+    if (failed)
+        return false;
+    for (size_t part = AsideReaders; part-- > 0;)
+        for (std::unique_ptr<CatalogItem>& offer : parts[part])
+            if (offers.size() < limit)
+                offers.push_back(std::move(offer));
+    return true;
 }
 
 std::string DataBaseProvider::GetOfferIdentity(uint64_t catalogId) const

@@ -9,6 +9,7 @@
 #include "data/MeasureUI.h"
 #include "data/ShortIndexStruct.h"
 #include "database/DataBase.h"
+#include "database/DataBaseProvider.h"
 #include "database/SqlQueryBuilder.h"
 #include "support/LogCapture.h"
 
@@ -144,6 +145,29 @@ TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
         EXPECT_EQ(test.binned, Ids(binned)) << test.node;
         EXPECT_EQ(test.unreadBinned, Ids(unreadBinned)) << test.node;
     }
+
+    // The start-up load reads the same lists on connections of their own, several statements
+    // at once: each node's lists come back in the order of its statement, also when there are
+    // more statements than readers.
+    std::vector<const Case*> whole;
+    std::vector<wxString> queries;
+    for (int round = 0; round < 3; ++round)
+        for (const Case& test : cases)
+            if (test.among.empty())
+            {
+                whole.push_back(&test);
+                queries.push_back(m_provider.GetCatalogIdsQuery(test.criteria.get()));
+            }
+    std::vector<DataBaseProvider::CatalogIdLists> lists;
+    ASSERT_TRUE(m_provider.FillCatalogIdsAside(queries, lists));
+    ASSERT_EQ(whole.size(), lists.size());
+    for (size_t i = 0; i < whole.size(); ++i)
+    {
+        EXPECT_EQ(whole[i]->visible, Ids(lists[i].visible)) << whole[i]->node << " aside";
+        EXPECT_EQ(whole[i]->unreadVisible, Ids(lists[i].unreadVisible)) << whole[i]->node << " aside";
+        EXPECT_EQ(whole[i]->binned, Ids(lists[i].binned)) << whole[i]->node << " aside";
+        EXPECT_EQ(whole[i]->unreadBinned, Ids(lists[i].unreadBinned)) << whole[i]->node << " aside";
+    }
 }
 
 TEST_F(OfferListQueriesTest, CountsLeaveTheBinOutAndStopAtTheFirstFailure)
@@ -169,6 +193,10 @@ TEST_F(OfferListQueriesTest, CountsLeaveTheBinOutAndStopAtTheFirstFailure)
     ArraySortedSizeT visible, unreadVisible, binned, unreadBinned;
     EXPECT_FALSE(m_provider.FillCatalogIds(&page, visible, unreadVisible, binned, unreadBinned));
     EXPECT_TRUE(visible.IsEmpty() && unreadVisible.IsEmpty() && binned.IsEmpty() && unreadBinned.IsEmpty());
+    // Read aside, a failed statement fails the whole read: the start-up load then counts on
+    // the shared connection.
+    std::vector<DataBaseProvider::CatalogIdLists> lists;
+    EXPECT_FALSE(m_provider.FillCatalogIdsAside({m_provider.GetCatalogIdsQuery(&page)}, lists));
 }
 
 TEST_F(OfferListQueriesTest, ListRowsAreCompletedWithoutChangingTheirListColumns)

@@ -482,26 +482,34 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
         offers.back()->SetBigImagesUrls("http://site/1.jpg;http://site/2.jpg");
     }
     ASSERT_TRUE(Store(offers));
-    for (const bool photos : {false, true})
-    {
-        std::vector<std::unique_ptr<CatalogItem>> found;
-        ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(photos, 10, found));
-        std::vector<size_t> expected;
-        for (size_t i = std::size(cases); i-- > 0;)
-            if (cases[i].unfinished || (photos && cases[i].photos))
-                expected.push_back(offers[i]->GetId());
-        std::vector<size_t> ids;
-        for (const auto& offer : found)
+    // On the shared connection, and on one of its own as the start-up load reads them.
+    for (const bool aside : {false, true})
+        for (const bool photos : {false, true})
         {
-            ids.push_back(offer->GetId());
-            EXPECT_EQ("http://site/1.jpg;http://site/2.jpg", offer->GetBigImagesUrls());
+            std::vector<std::unique_ptr<CatalogItem>> found;
+            ASSERT_TRUE(aside ? m_provider.GetUnfinishedCatalogItemsAside(photos, 10, found)
+                              : m_provider.GetUnfinishedCatalogItems(photos, 10, found));
+            std::vector<size_t> expected;
+            for (size_t i = std::size(cases); i-- > 0;)
+                if (cases[i].unfinished || (photos && cases[i].photos))
+                    expected.push_back(offers[i]->GetId());
+            std::vector<size_t> ids;
+            for (const auto& offer : found)
+            {
+                ids.push_back(offer->GetId());
+                EXPECT_EQ("http://site/1.jpg;http://site/2.jpg", offer->GetBigImagesUrls());
+            }
+            EXPECT_EQ(expected, ids) << "photos " << photos << " aside " << aside;
         }
-        EXPECT_EQ(expected, ids) << "photos " << photos;
+    for (const bool aside : {false, true})
+    {
+        std::vector<std::unique_ptr<CatalogItem>> newest;
+        ASSERT_TRUE(aside ? m_provider.GetUnfinishedCatalogItemsAside(true, 2, newest)
+                          : m_provider.GetUnfinishedCatalogItems(true, 2, newest));
+        ASSERT_EQ(2u, newest.size()) << "aside " << aside;
+        EXPECT_EQ(offers[6]->GetId(), newest[0]->GetId()) << "aside " << aside;
+        EXPECT_EQ(offers[5]->GetId(), newest[1]->GetId()) << "aside " << aside;
     }
-    std::vector<std::unique_ptr<CatalogItem>> newest;
-    ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(true, 2, newest));
-    ASSERT_EQ(2u, newest.size());
-    EXPECT_EQ(offers[6]->GetId(), newest[0]->GetId());
 }
 
 } // namespace

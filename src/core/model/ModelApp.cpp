@@ -56,6 +56,8 @@ ModelApp::~ModelApp()
     }
     m_storage.reset();
     WaitForCleanUp();
+    if (m_unfinishedRead.valid())
+        m_unfinishedRead.wait();
     m_listLoader.reset();
     m_provider.reset();
     delete CommandsDataBaseProvider::GetInstance();

@@ -6,12 +6,14 @@
 #include "data/CatalogItems.h"
 #include "data/Contact.h"
 #include "data/ContactItems.h"
+#include "database/DataBaseProvider.h"
 #include "workflowcore/data/ManagerSettings.h"
 
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -210,6 +212,11 @@ public:
     /// made by an earlier call is kept and only gets the new schedule. False when the engine
     /// cannot be made.
     bool CreateEngine();
+    /// Starts reading the offers an earlier run left unfinished, which the first CreateEngine
+    /// hands to the engine, on a worker and a connection of its own: at a million offers the
+    /// read takes seconds, spent beside the rest of the start-up load. Nothing when the engine
+    /// was made already or a read runs. Main thread.
+    void StartUnfinishedRead();
     /// The engine settings as the settings store gives them now ("DataFilesPath" resolved).
     static void FillManagerSettings(ManagerSettings& settings);
     bool SetSearchResultType(const wxVariant& value);
@@ -314,6 +321,9 @@ public:
     static void CountOffers(DataBaseProvider& provider, CombinationCriteria& node, const WebPage* page,
                             const SearchCriteria* criteria, bool& anyVisible, bool& anyBinned,
                             const std::function<void()>& step);
+    /// The part of CountOffers after the read: gives the counters the node's lists.
+    static void SetCounts(const WebPage* page, const SearchCriteria* criteria, DataBaseProvider::CatalogIdLists lists,
+                          bool& anyVisible, bool& anyBinned, const std::function<void()>& step);
 
     // Favourite folders (the folders belong to the loaded data; lists handed in share them).
     // Views register when they are made and unregister in their destructors; not owned.
@@ -413,6 +423,10 @@ private:
     /// The clean-up of unlinked offers that runs after the main window shows; joined before
     /// the provider goes.
     std::thread m_cleanUp;
+    /// The read StartUnfinishedRead began, with whether it succeeded, and what it read: the
+    /// offers are the worker's until the future is ready. Waited for before the provider goes.
+    std::future<bool> m_unfinishedRead;
+    std::vector<std::unique_ptr<CatalogItem>> m_unfinishedOffers;
     /// The last offer stored before the engine could store any: the clean-up's bound.
     size_t m_cleanUpBound = 0;
     bool m_cleanUpPrepared = false;

@@ -196,6 +196,9 @@ bool ModelApp::InitDB(const wxString& fileName)
     // The commands must never reach a provider that is gone.
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
     WaitForCleanUp();
+    if (m_unfinishedRead.valid())
+        m_unfinishedRead.get();
+    m_unfinishedOffers.clear();
     m_listLoader.reset();
     m_provider.reset();
     m_checkStarted = false;
@@ -275,21 +278,27 @@ void ModelApp::CountOffers(DataBaseProvider& provider, CombinationCriteria& node
                            const SearchCriteria* criteria, bool& anyVisible, bool& anyBinned,
                            const std::function<void()>& step)
 {
-    ArraySortedSizeT visible, unreadVisible, binned, unreadBinned;
-    provider.FillCatalogIds(&node, visible, unreadVisible, binned, unreadBinned);
-    anyVisible = visible.GetCount() > 0;
-    anyBinned = binned.GetCount() > 0;
+    DataBaseProvider::CatalogIdLists lists;
+    provider.FillCatalogIds(&node, lists.visible, lists.unreadVisible, lists.binned, lists.unreadBinned);
+    SetCounts(page, criteria, std::move(lists), anyVisible, anyBinned, step);
+}
+
+void ModelApp::SetCounts(const WebPage* page, const SearchCriteria* criteria, DataBaseProvider::CatalogIdLists lists,
+                         bool& anyVisible, bool& anyBinned, const std::function<void()>& step)
+{
+    anyVisible = lists.visible.GetCount() > 0;
+    anyBinned = lists.binned.GetCount() > 0;
     CounterHash* counters = CounterHash::GetInstance();
     if (criteria)
-        counters->InitCounts(criteria, std::move(unreadVisible), std::move(visible));
+        counters->InitCounts(criteria, std::move(lists.unreadVisible), std::move(lists.visible));
     else
-        counters->InitCounts(page, std::move(unreadVisible), std::move(visible));
+        counters->InitCounts(page, std::move(lists.unreadVisible), std::move(lists.visible));
     if (step)
         step();
     if (criteria)
-        counters->InitDeletedCounts(criteria, std::move(unreadBinned), std::move(binned));
+        counters->InitDeletedCounts(criteria, std::move(lists.unreadBinned), std::move(lists.binned));
     else
-        counters->InitDeletedCounts(page, std::move(unreadBinned), std::move(binned));
+        counters->InitDeletedCounts(page, std::move(lists.unreadBinned), std::move(lists.binned));
     if (step)
         step();
 }

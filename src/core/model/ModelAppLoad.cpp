@@ -27,7 +27,10 @@
 #include "database/DataBaseProvider.h"
 
 #include <algorithm>
+#include <chrono>
 #include <functional>
+#include <future>
+#include <vector>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -36,6 +39,13 @@ namespace Dravnel::Core
 
 namespace
 {
+
+/// A node whose offers the start-up load counts: a page (no request) or a request on it.
+struct CountedNode
+{
+    WebPage* page;
+    SearchCriteria* criteria;
+};
 
 /// Owns the child requests read before their parents are known; what is not moved under a
 /// parent is deleted with the list.
@@ -239,8 +249,13 @@ bool ModelApp::LoadWebSites(ILoading* loading)
 
     if (goOn || !sites.IsEmpty())
     {
+        StartUnfinishedRead();
         if (!BuildLoadedIndexes(*loading))
         {
+            // The engine that would take them is not made now.
+            if (m_unfinishedRead.valid())
+                m_unfinishedRead.get();
+            m_unfinishedOffers.clear();
             CopyUserMessages(client->GetUserMessages());
             return false;
         }
@@ -305,17 +320,6 @@ bool ModelApp::BuildLoadedIndexes(ILoading& loading)
             globalSite = site;
     }
 
-    wxLogMessage("Creating hash");
-    loading.SetStatusText(_("Creating of the search index"));
-    m_provider->SetProgressCallBack(InitAppProgressInformer, &loading);
-    for (WebSite* site : sites)
-        for (WebPage* page : site->GetWebPages())
-            if (!m_provider->InitRecorsetMessageHash(page))
-            {
-                m_provider->ResetProgressCallBack();
-                return ReadFailed(_("The stored car offers could not be read. %s"));
-            }
-
     // A child whose parent is no request of the global site is never shown: it goes with
     // the orphan list.
     if (globalSite)
@@ -334,6 +338,41 @@ bool ModelApp::BuildLoadedIndexes(ILoading& loading)
                     children.list.RemoveAt(i);
                 }
 
+    // The offer counts read the state of every offer once per node: they are read on a
+    // connection of their own while this thread builds the duplicate and contact indexes, and
+    // handed to the counters below, before anything can change them.
+    std::vector<CountedNode> countedNodes;
+    std::vector<wxString> countQueries;
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+        {
+            CombinationCriteria pageNode(page);
+            countedNodes.push_back({page, nullptr});
+            countQueries.push_back(m_provider->GetCatalogIdsQuery(&pageNode));
+            for (SearchCriteria* criteria : page->GetCriterias())
+            {
+                CombinationCriteria criteriaNode(criteria);
+                countedNodes.push_back({page, criteria});
+                countQueries.push_back(m_provider->GetCatalogIdsQuery(&criteriaNode));
+            }
+        }
+    std::vector<DataBaseProvider::CatalogIdLists> countLists;
+    const DataBaseProvider* provider = m_provider.get();
+    // Declared after what it reads and fills, so that a return before its end waits for it.
+    std::future<bool> counted = std::async(std::launch::async, [provider, &countQueries, &countLists]
+                                           { return provider->FillCatalogIdsAside(countQueries, countLists); });
+
+    wxLogMessage("Creating hash");
+    loading.SetStatusText(_("Creating of the search index"));
+    m_provider->SetProgressCallBack(InitAppProgressInformer, &loading);
+    for (WebSite* site : sites)
+        for (WebPage* page : site->GetWebPages())
+            if (!m_provider->InitRecorsetMessageHash(page))
+            {
+                m_provider->ResetProgressCallBack();
+                return ReadFailed(_("The stored car offers could not be read. %s"));
+            }
+
     // Where the requests' catalog walks may end, as the last session left them for this
     // database.
     ExistMessageHash* known = ExistMessageHash::GetInstance();
@@ -351,32 +390,37 @@ bool ModelApp::BuildLoadedIndexes(ILoading& loading)
 
     wxLogMessage("Detecting message counts");
     loading.SetStatusText(_("Loading data from cache"));
+    while (counted.wait_for(std::chrono::milliseconds(50)) != std::future_status::ready)
+        loading.Update();
+    const bool countedAside = counted.get();
+    if (!countedAside)
+        wxLogMessage("The offer counts could not be read beside the load: they are read on the shared connection.");
     CounterHash* counters = CounterHash::GetInstance();
+    for (WebSite* site : sites)
+        counters->InitCounts(site);
     const std::function<void()> noStep;
-    // One step for each node that has visible offers and one for each that has binned ones.
-    const auto count = [this, &loading, &noStep](CombinationCriteria& node, WebPage* page, SearchCriteria* criteria)
+    for (size_t i = 0; i < countedNodes.size(); ++i)
     {
+        const CountedNode& at = countedNodes[i];
         bool anyVisible = false;
         bool anyBinned = false;
-        CountOffers(*m_provider, node, page, criteria, anyVisible, anyBinned, noStep);
+        // One step for each node that has visible offers and one for each that has binned ones.
+        if (countedAside)
+            SetCounts(at.page, at.criteria, std::move(countLists[i]), anyVisible, anyBinned, noStep);
+        else if (at.criteria)
+        {
+            CombinationCriteria node(at.criteria);
+            CountOffers(*m_provider, node, at.page, at.criteria, anyVisible, anyBinned, noStep);
+        }
+        else
+        {
+            CombinationCriteria node(at.page);
+            CountOffers(*m_provider, node, at.page, nullptr, anyVisible, anyBinned, noStep);
+        }
         if (anyVisible)
             loading.DoProgress(1);
         if (anyBinned)
             loading.DoProgress(1);
-    };
-    for (WebSite* site : sites)
-    {
-        counters->InitCounts(site);
-        for (WebPage* page : site->GetWebPages())
-        {
-            CombinationCriteria pageNode(page);
-            count(pageNode, page, nullptr);
-            for (SearchCriteria* criteria : page->GetCriterias())
-            {
-                CombinationCriteria criteriaNode(criteria);
-                count(criteriaNode, page, criteria);
-            }
-        }
     }
 
     loading.SetStatusText(_("Creating of the search index"));

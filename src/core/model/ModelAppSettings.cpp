@@ -141,6 +141,10 @@ bool ModelApp::CreateEngine()
     m_core = WorkFlowCore::GetInstance();
     if (!m_core->Create(ManagerSettings(settings), &m_storage->GetSites()))
     {
+        // The offers read for it are read again for the engine a later load makes.
+        if (m_unfinishedRead.valid())
+            m_unfinishedRead.get();
+        m_unfinishedOffers.clear();
         wxLogError("The monitoring engine cannot be created.");
         return false;
     }
@@ -149,10 +153,38 @@ bool ModelApp::CreateEngine()
     // Offers that an earlier run left unfinished (stopped, killed, a failed download) are
     // completed once monitoring runs.
     std::vector<std::unique_ptr<CatalogItem>> unfinished;
-    if (m_provider && m_provider->GetUnfinishedCatalogItems(!settings.disableDownloadImages.load(),
-                                                            UnfinishedOffersAtStart, unfinished))
+    bool read = false;
+    if (m_unfinishedRead.valid())
+    {
+        read = m_unfinishedRead.get();
+        unfinished = std::move(m_unfinishedOffers);
+        m_unfinishedOffers.clear();
+        if (!read)
+        {
+            wxLogMessage("The unfinished offers are read again on the shared connection.");
+            unfinished.clear();
+        }
+    }
+    if (!read)
+        read = m_provider && m_provider->GetUnfinishedCatalogItems(!settings.disableDownloadImages.load(),
+                                                                   UnfinishedOffersAtStart, unfinished);
+    if (read)
         m_core->GetFlowManager()->ResumeOffers(std::move(unfinished));
     return true;
+}
+
+void ModelApp::StartUnfinishedRead()
+{
+    if (m_engineMade || !m_provider || m_unfinishedRead.valid())
+        return;
+    ManagerSettings settings;
+    FillManagerSettings(settings);
+    const bool photos = !settings.disableDownloadImages.load();
+    const DataBaseProvider* provider = m_provider.get();
+    m_unfinishedOffers.clear();
+    m_unfinishedRead = std::async(
+        std::launch::async, [this, provider, photos]
+        { return provider->GetUnfinishedCatalogItemsAside(photos, UnfinishedOffersAtStart, m_unfinishedOffers); });
 }
 
 ManagerSettings* ModelApp::GetEngineSettings() const
