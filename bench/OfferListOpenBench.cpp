@@ -1,9 +1,10 @@
 // Opening and sorting the offer list of a page node over 100 000 and 1 000 000 stored offers
 // (a kilobyte of description each), as the program does it:
-// - the rows read off the main thread: the list statement (sorted by price) run on the
-//   provider's reading connection into a list of the same order, against the same statement
-//   stepped bare on a plain connection (the statement's own cost) — goal at 1 000 000: the
-//   rows ready within 2 s; the same for "All sites" in the list's first order (newest first);
+// - the rows read off the main thread: a list sorted by price read as the program reads it,
+//   in the statement's own order on the provider's reading connection and then sorted in
+//   memory, against the statement sorted by price stepped bare on a plain connection (what
+//   the list cost before) — goal at 1 000 000: the rows ready within 2 s; the same for
+//   "All sites" in the list's first order (newest first) against its own bare statement;
 // - the main thread's share when the rows are in: the read rows taking the shown list's place
 //   (goal: within 200 ms at every size, the window's answer time);
 // - a header click on a list that holds its node's whole list: the rows sorted in memory by
@@ -87,17 +88,20 @@ wxString AllSitesStatement(Stored& stored, CatalogItems& list)
 
 using Statement = wxString (*)(Stored&, CatalogItems&);
 
-/// The rows of the statement read as the program reads them, into a list of that order.
+/// The rows read as the program reads them: in the statement's own order, then sorted in
+/// memory by the list's column (none: the statement's order is the list's).
 void ReadAside(benchmark::State& state, CatalogItems::SORT_BY sortBy, Statement statement)
 {
     Stored& stored = At(static_cast<size_t>(state.range(0)));
     size_t rows = 0;
     for (auto _ : state)
     {
-        std::unique_ptr<CatalogItems> list = EmptyList(sortBy);
+        std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_NONE);
         const wxString sql = statement(stored, *list);
         if (!stored.provider.GetCatalogItemsShortAside(sql, list.get()))
             state.SkipWithError("the statement failed");
+        if (sortBy != CatalogItems::SORT_NONE)
+            list->Resort(sortBy, true);
         list->SettleLookups();
         rows = list->GetCount();
         state.PauseTiming();

@@ -191,41 +191,49 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
     CatalogItems& items = m_storage->GetItems();
     items.ClearCache();
     std::unique_ptr<CatalogItems> rows = items.MakeEmptyLike();
-    rows->SetSortedBy(sortBy);
-    rows->SetSortedAscending(ascending);
+    // A list sorted by a column is read in the statement's own order, which the index of the
+    // list columns serves, and sorted on the worker as a header click sorts it, to the same
+    // rows and groups: the statement sorted a million offers through a temporary tree for
+    // seconds. A search keeps the statement's order.
+    const bool sortAfter =
+        sortBy > CatalogItems::SORT_NONE && sortBy <= CatalogItems::SORT_ZIP_CODE && !rows->IsSearch();
+    rows->SetSortedBy(sortAfter ? CatalogItems::SORT_NONE : sortBy);
+    rows->SetSortedAscending(sortAfter ? false : ascending);
     rows->ClearAll();
     rows->PinDefinitions();
     const wxString sql = m_provider->GetShowCatalogItemsQuery(criteria, rows.get());
     const std::weak_ptr<OfferListLoader> loader = m_listLoader;
     StorageData* storage = m_storage.get();
-    m_listLoader->Read(
-        sql, std::move(rows),
-        [loader, storage, sortBy, ascending, shown](uint64_t ticket, std::unique_ptr<CatalogItems> read, bool complete)
-        {
-            // Posted to the main thread; std::function wants a copyable call, hence the holder.
-            auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
-            wxTheApp->CallAfter(
-                [loader, storage, sortBy, ascending, shown, ticket, held, complete]
-                {
-                    const std::shared_ptr<OfferListLoader> alive = loader.lock();
-                    if (!alive || ticket != alive->GetLatest())
-                        return;
-                    CatalogItems& shownList = storage->GetItems();
-                    shownList.SetSortedBy(sortBy);
-                    shownList.SetSortedAscending(ascending);
-                    shownList.TakeRows(**held);
-                    if (shown)
-                        shown(complete);
-                    // The old rows, now in the read list, go once the windows have let go of
-                    // them: after the events the change has queued for them.
-                    wxTheApp->CallAfter(
-                        [loader, held]
-                        {
-                            if (const std::shared_ptr<OfferListLoader> living = loader.lock())
-                                living->Dispose(std::move(*held));
-                        });
-                });
-        });
+    m_listLoader->Read(sql, std::move(rows),
+                       [loader, storage, sortBy, ascending, shown,
+                        sortAfter](uint64_t ticket, std::unique_ptr<CatalogItems> read, bool complete)
+                       {
+                           if (sortAfter)
+                               read->Resort(sortBy, ascending);
+                           // Posted to the main thread; std::function wants a copyable call, hence the holder.
+                           auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
+                           wxTheApp->CallAfter(
+                               [loader, storage, sortBy, ascending, shown, ticket, held, complete]
+                               {
+                                   const std::shared_ptr<OfferListLoader> alive = loader.lock();
+                                   if (!alive || ticket != alive->GetLatest())
+                                       return;
+                                   CatalogItems& shownList = storage->GetItems();
+                                   shownList.SetSortedBy(sortBy);
+                                   shownList.SetSortedAscending(ascending);
+                                   shownList.TakeRows(**held);
+                                   if (shown)
+                                       shown(complete);
+                                   // The old rows, now in the read list, go once the windows have let go of
+                                   // them: after the events the change has queued for them.
+                                   wxTheApp->CallAfter(
+                                       [loader, held]
+                                       {
+                                           if (const std::shared_ptr<OfferListLoader> living = loader.lock())
+                                               living->Dispose(std::move(*held));
+                                       });
+                               });
+                       });
 }
 
 bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)

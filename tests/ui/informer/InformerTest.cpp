@@ -495,7 +495,11 @@ TEST_F(InformerTest, RegressionANoticeShownAgainComesAtTheTopRightWhereverTheHid
 
         Found(m_offers.used, 7, size_t(left.x + 2), 1);
         ASSERT_TRUE(m_informer->IsShown());
-        EXPECT_EQ(topRight, m_informer->GetPosition()) << "left at " << left.x << "," << left.y;
+        // The toolkit's own record of the place follows the X server's answers, which a busy
+        // machine may deliver after the showing.
+        EXPECT_TRUE(WaitFor([&] { return m_informer->GetPosition() == topRight; }))
+            << "left at " << left.x << "," << left.y << ", the toolkit has it at " << m_informer->GetPosition().x << ","
+            << m_informer->GetPosition().y;
         const unsigned long notice = WindowManager::XidOf(m_informer);
         EXPECT_TRUE(WaitFor([&] { return WindowManager::GetScreenPosition(notice) == topRight; }))
             << "left at " << left.x << "," << left.y << ", the screen has it at "
