@@ -40,7 +40,9 @@ bool AuiDravnelManager::ClampDock(const wxAuiPaneInfo& pane, int rest)
 
 void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
 {
-    const int index = m_clampedPane.empty() ? -1 : FindDock(GetPane(m_clampedPane));
+    if (!m_clampedPane.empty())
+        m_clampDock = GetPane(m_clampedPane);
+    const int index = m_clampedPane.empty() ? -1 : FindDock(m_clampDock);
     if (index >= 0)
     {
         // The clamp shows the dock smaller while the window is small, but the size the user
@@ -48,11 +50,10 @@ void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
         // size (the window being laid out or hidden) shrank the dock for good, to a pixel,
         // and the end of the program stored that.
         wxAuiDockInfo& dock = m_docks.Item(index);
-        m_clampDock = GetPane(m_clampedPane);
         if (dock.size != m_clampShown)
             m_clampWanted = dock.size;
         dock.size = m_clampWanted;
-        ClampDock(GetPane(m_clampedPane), m_clampRest);
+        ClampDock(m_clampDock, m_clampRest);
         m_clampShown = dock.size;
     }
     event.Skip();
@@ -76,6 +77,9 @@ void AuiDravnelManager::SetSizePane(const wxAuiPaneInfo& pane, int size)
     if (index >= 0)
     {
         m_docks.Item(index).size = size;
+        // A size given to the clamped dock is its own, whatever the clamp showed last.
+        if (m_clampShown >= 0 && index == FindDock(m_clampDock))
+            m_clampShown = -1;
         return;
     }
     // The layout files each pane into the dock record that matches it and keeps the
