@@ -300,18 +300,19 @@ wxString wxDecompress::DecodeUtf8Page(const std::string& bytes, const wxString& 
     const size_t replaced = DecodeUtf8(bytes, text, valid);
     if (replaced == 0)
         return text;
-    if (valid == 0 && replaced > StrayReplacements)
+    if (replaced > StrayReplacements && replaced > valid)
     {
-        // Not one character of more than a byte, but more than stray bytes: the body is in a
-        // single-byte charset (an English page with a seller's text in Latin-1, or a Russian
-        // page whose server names the wrong charset). Replacing every such byte would lose
-        // those letters; as browsers fall back to the charset of the text's language, it is
-        // read in windows-1251 when its letters are Cyrillic words, else in windows-1252,
-        // which reads Latin-1 text right.
+        // More than stray bytes, and more of them than characters of more than a byte: the
+        // body is in a single-byte charset (an English page with a seller's text in Latin-1,
+        // or a Russian page whose server names the wrong charset, where a capital letter
+        // before a continuation-range byte such as "»" reads as a UTF-8 character by chance).
+        // Replacing every such byte would lose those letters; as browsers fall back to the
+        // charset of the text's language, it is read in windows-1251 when its letters are
+        // Cyrillic words, else in windows-1252, which reads Latin-1 text right.
         const bool cyrillic = LooksLikeWindows1251(bytes);
-        wxLogWarning("The body declared as '%s' holds no UTF-8 character but %zu invalid sequences: it is read as "
-                     "%s",
-                     contentType, replaced, cyrillic ? "windows-1251" : "windows-1252");
+        wxLogWarning("The body declared as '%s' holds %zu invalid sequences and only %zu UTF-8 characters: it is "
+                     "read as %s",
+                     contentType, replaced, valid, cyrillic ? "windows-1251" : "windows-1252");
         if (cyrillic)
             return DecodeSingleBytePage(bytes, Poco::Windows1251Encoding(), contentType);
         return DecodeSingleBytePage(bytes, Poco::Windows1252Encoding(), contentType);

@@ -36,8 +36,9 @@ public:
     static bool DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text);
 
     /// A page's UTF-8 bytes as text: a stray invalid byte or NUL must not cost the whole page,
-    /// so each becomes U+FFFD (logged). A body with no valid character of more than one byte
-    /// but more than three invalid sequences is in a single-byte charset: it is read
+    /// so each becomes U+FFFD (logged). A body with more than three invalid sequences and
+    /// more of them than valid characters of more than one byte is in a single-byte charset:
+    /// it is read
     /// (logged) as windows-1251 when its letters form Cyrillic words, else as windows-1252,
     /// which keeps a Latin-1 text whole. Never empty for a body that is not.
     static wxString DecodeUtf8Page(const std::string& bytes, const wxString& contentType);

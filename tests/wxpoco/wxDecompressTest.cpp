@@ -186,8 +186,8 @@ TEST(wxDecompress, AnAsciiPageWithALatin1TextIsReadWhole)
     {
         LogCapture log;
         EXPECT_EQ(expected, Decompress(Compress(latin1, 31), contentType)) << contentType;
-        EXPECT_TRUE(
-            log.Contains("holds no UTF-8 character but 5 invalid sequences: it is read as windows-1252", wxLOG_Warning))
+        EXPECT_TRUE(log.Contains("holds 5 invalid sequences and only 0 UTF-8 characters: it is read as windows-1252",
+                                 wxLOG_Warning))
             << contentType;
     }
 
@@ -206,6 +206,14 @@ TEST(wxDecompress, AnAsciiPageWithALatin1TextIsReadWhole)
         Decompress(Compress(TestHttpServer::PageBytes("windows-1251", 30), 31), "text/html; charset=utf-8");
     EXPECT_EQ(wxString::FromUTF8(TestHttpServer::PageText("windows-1251", 30)), cyrillic);
     EXPECT_TRUE(log.Contains("it is read as windows-1251", wxLOG_Warning));
+
+    // The same page with a capital letter before a closing quote ("\xc7\xbb", which reads as
+    // one UTF-8 character by chance) is still read in windows-1251, not replaced letter by
+    // letter.
+    const std::string quoted = TestHttpServer::PageBytes("windows-1251", 30) + "<p>\xc2\xc0\xc7\xbb</p>";
+    EXPECT_EQ(
+        wxString::FromUTF8(TestHttpServer::PageText("windows-1251", 30) + "<p>\xd0\x92\xd0\x90\xd0\x97\xc2\xbb</p>"),
+        Decompress(Compress(quoted, 31), "text/html; charset=utf-8"));
 
     // One Russian seller's text on an English page is read as Cyrillic too, and a Latin-1
     // text whose accented letters stand in pairs ("Gr\xf6\xdfe") as Latin letters.
