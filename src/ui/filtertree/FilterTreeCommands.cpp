@@ -438,7 +438,7 @@ void FilterTree::CreateNewCriteria(Core::WebPage* page)
     CreateFilterScreen();
     const bool global = page->GetWebSite() && page->GetWebSite()->GetType() == Core::WebSite::WEB_SITE_GLOBAL;
     auto* criteria = new Core::SearchCriteria(
-        0, _("Type name here..."),
+        0, FilterScreen::DefaultName(),
         global ? Core::SearchCriteria::SEARCH_CRITERIA_GLOBAL : Core::SearchCriteria::SEARCH_CRITERIA_LOCAL, page, 0);
     page->GetCriterias().Add(criteria);
     if (m_model)

@@ -576,10 +576,13 @@ void MessagesView::ReadLater(std::function<void()> shown)
         SetCursor(wxCURSOR_ARROWWAIT);
         m_body->SetCursor(wxCURSOR_ARROWWAIT);
     }
+    // A newer read supersedes one still under way, whose answer never comes: what was to
+    // follow each read (a node's counts, the start's first list) follows the newest one.
+    m_pendingShown.push_back(std::move(shown));
     // The window may be closed before the rows are in: the answer is then dropped.
     std::shared_ptr<wxWeakRef<MessagesView>> self = m_self;
     m_controler->ReadStoredItemsLater(
-        [self, shown](bool)
+        [self](bool)
         {
             MessagesView* view = self->get();
             if (!view)
@@ -590,8 +593,15 @@ void MessagesView::ReadLater(std::function<void()> shown)
             // The rows the body showed are gone: a reload held back for the user would
             // leave the body on them.
             view->EndActivity();
-            if (shown)
-                shown();
+            const std::vector<std::function<void()>> pending = std::move(view->m_pendingShown);
+            view->m_pendingShown.clear();
+            for (const std::function<void()>& follow : pending)
+            {
+                if (!self->get())
+                    return;
+                if (follow)
+                    follow();
+            }
             // The detail panes take the selected offer of the new rows now: the offer they
             // showed is freed with the old rows.
             view->SendSelectEvent(1);
@@ -630,6 +640,11 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
     }
     else
         m_figures.Recount(items);
+    ShowFigures();
+}
+
+void MessagesView::ShowFigures()
+{
     Core::AggregateInformation information = m_figures.GetInformation();
     information.lastSearch = LastSearch();
     m_footer->SetInformation(information);

@@ -198,6 +198,9 @@ private:
     void SetSortIcon();
     /// The time the footer shows after "Last Search: " (`UpdateLastSearch`).
     wxDateTime LastSearch() const;
+    /// Shows the figures in the footer, with "Last Search", and gives the rows their middle
+    /// price band.
+    void ShowFigures();
     /// The footer's figures after a reload: `revision` is the rows' revision before the
     /// cache's offers `moved` came in.
     void UpdateAggregateData(Core::CatalogItems& items, uint64_t revision,
@@ -265,6 +268,8 @@ private:
     /// thread only, shared so that a queued event outliving the view finds it cleared.
     std::shared_ptr<wxWeakRef<MessagesView>> m_self;
     bool m_readingRows = false;
+    /// What is to follow each read asked for while one is under way, in the order asked.
+    std::vector<std::function<void()>> m_pendingShown;
 
     wxDECLARE_EVENT_TABLE();
 };

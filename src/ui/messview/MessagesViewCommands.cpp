@@ -325,7 +325,9 @@ void MessagesView::DeleteMessage(size_t row)
 
 void MessagesView::DeleteItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
 {
-    if (!ids || ids->IsEmpty() || !m_controler)
+    // While another node's rows are read, the rows shown are not the active node's: its
+    // counts would lose offers it never listed.
+    if (!ids || ids->IsEmpty() || !m_controler || m_readingRows)
         return;
     AppLock lock;
     wxBusyCursor busy;
@@ -356,7 +358,9 @@ void MessagesView::RestoreMessage(size_t row)
 
 void MessagesView::RestoreItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
 {
-    if (!ids || ids->IsEmpty() || !m_controler)
+    // While another node's rows are read, the rows shown are not the active node's: its
+    // counts would lose offers it never listed.
+    if (!ids || ids->IsEmpty() || !m_controler || m_readingRows)
         return;
     AppLock lock;
     DeselectAll();
@@ -394,9 +398,7 @@ void MessagesView::RemoveItems(Core::ArraySizeT rows)
     // only a count of the rows finds again.
     if (!m_figures.Follows(*items, items->GetRevision()))
         m_figures.Recount(*items);
-    Core::AggregateInformation information = m_figures.GetInformation();
-    information.lastSearch = m_footer->GetInformation().lastSearch;
-    m_footer->SetInformation(information);
+    ShowFigures();
     m_footer->Refresh(false);
     SetItemCount(items->GetGroupCount());
     m_busy = false;

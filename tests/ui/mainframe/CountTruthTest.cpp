@@ -361,14 +361,14 @@ protected:
     }
 
     /// Activates the row of a tree at once, as a click does after its delay, and waits for the
-    /// search page's offers, read off the main thread.
-    void Activate(Controls::wxNavigateTreeCtrl* tree, const wxDataViewItem& item)
+    /// rows of the tree's list, read off the main thread.
+    void Activate(Controls::wxNavigateTreeCtrl* tree, const wxDataViewItem& item, UI::MessagesView* list)
     {
         tree->Select(item);
         wxDataViewEvent activated(wxEVT_DATAVIEW_ITEM_ACTIVATED, tree, item);
         activated.SetId(tree->GetId());
         tree->GetEventHandler()->ProcessEvent(activated);
-        EXPECT_TRUE(WaitFor([this] { return !OfferList()->IsReadingRows(); })) << "the offer list's rows never came";
+        EXPECT_TRUE(WaitFor([list] { return !list->IsReadingRows(); })) << "the list's rows never came";
     }
 
     /// Selects the rows of the list, as clicks with Ctrl do.
@@ -494,7 +494,7 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
 
     // The user looks at every site's offers while the site adds some, BMWs among them, and
     // the first request finds them.
-    Activate(tree, TreeRow({"All sites"}));
+    Activate(tree, TreeRow({"All sites"}), OfferList());
     ExpectTrueCounts("opening all sites");
     m_site.AddOffers(12);
     ASSERT_TRUE(RunAgain(cars));
@@ -533,9 +533,9 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
     ExpectTrueCounts("reading an offer by choosing it");
 
     // The new request's offers, then every site's again.
-    Activate(tree, TreeRow({"Demo classifieds", "Cars", "BMW"}));
+    Activate(tree, TreeRow({"Demo classifieds", "Cars", "BMW"}), OfferList());
     ExpectTrueCounts("opening the new request");
-    Activate(tree, TreeRow({"All sites"}));
+    Activate(tree, TreeRow({"All sites"}), OfferList());
     ExpectTrueCounts("opening all sites again");
 
     // Two offers deleted, one read and one new; the bin opened; one restored from it, then
@@ -545,7 +545,7 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
     list->DeleteMessage(row(bmws[0]));
     ASSERT_EQ(before - 2, list->GetItemCount());
     ExpectTrueCounts("deleting two offers");
-    Activate(Bin(), Bin()->GetAllCarsItem());
+    Activate(Bin(), Bin()->GetAllCarsItem(), BinList());
     UI::MessagesView* binList = BinList();
     ASSERT_TRUE(WaitFor([&] { return binList->GetItemCount() == 2; }));
     ExpectTrueCounts("opening the bin");

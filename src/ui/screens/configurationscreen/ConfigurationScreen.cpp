@@ -569,7 +569,6 @@ void ConfigurationScreen::OnOkClick(wxCommandEvent&)
     // typed folder stored without the move would leave every photo behind. The move comes
     // before the settings are written: when it fails, the photos stay where they were and so
     // does the folder setting.
-    m_chosenDataFolder.clear();
     const wxString newFolder = folderField ? folderField->GetValue().GetString() : storedFolder;
     if (newFolder != storedFolder)
     {
@@ -624,7 +623,6 @@ void ConfigurationScreen::OnCancelClick(wxCommandEvent&)
     // source is stored, or rate updates would stop without a word.
     if (!Core::ExchangeRateInfo::GetInstance()->GetSourceId().empty() && !m_rateTimer.IsRunning())
         StartRateTimer();
-    m_chosenDataFolder.clear();
     wxCommandEvent activate(wxEVT_ACTIVATE_FILTER_EVENT, 0);
     if (GetParent())
         GetParent()->GetEventHandler()->ProcessEvent(activate);
@@ -862,7 +860,6 @@ void ConfigurationScreen::ChooseDataFolder()
     if (path.empty())
         return;
     text->SetValue(path);
-    m_chosenDataFolder = path;
 }
 
 void ConfigurationScreen::EditRates()

@@ -144,7 +144,6 @@ private:
     /// Milliseconds of the interval still to wait after the running stretch; 0 when the
     /// running stretch ends the interval.
     long long m_rateWaitLeft = 0;
-    wxString m_chosenDataFolder;
 
     wxDECLARE_EVENT_TABLE();
 };
