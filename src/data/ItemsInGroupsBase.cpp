@@ -122,9 +122,12 @@ void ItemsInGroupsBase::TakeRows(ItemsInGroupsBase& other)
     m_stringGroupInfo.Swap(other.m_stringGroupInfo);
     m_itemsById.Swap(other.m_itemsById);
     std::swap(m_indexInGroupInfo, other.m_indexInGroupInfo);
-    // The groups point at the definitions the other list was filled with: those of this
-    // column (copies of the shared ones or its own text definitions, now this list's).
-    m_currentGroupInfo = GetCurrentGroupInfo();
+    // The groups point at the definitions the other list was filled with: its pinned copy
+    // of the shared ones (which may have moved on since, past midnight for dates) or its own
+    // text definitions, now this list's.
+    const bool pinned = other.m_currentGroupInfo == &other.m_pinnedGroupInfo;
+    m_pinnedGroupInfo.Swap(other.m_pinnedGroupInfo);
+    m_currentGroupInfo = pinned ? &m_pinnedGroupInfo : GetCurrentGroupInfo();
     other.m_currentGroupInfo = nullptr;
 }
 

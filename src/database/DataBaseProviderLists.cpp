@@ -130,7 +130,8 @@ bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT&
     if (!database.SelectQuery(sql, &stmt))
         return false;
     sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
     {
         const size_t id = DataBase::GetId(0, stmt);
         switch (DataBase::GetFieldInt(1, stmt))
@@ -154,25 +155,27 @@ bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT&
         }
     }
     database.CloseRecordSet(stmt);
-    return true;
+    // A read that stopped short (a damaged page, a busy or failing disk) is no count.
+    return rc == SQLITE_DONE;
 }
 
 /// Reads every column of each offer row the query selects into a new offer, handed to
-/// `take`; false when the query cannot run.
+/// `take`; false when the query cannot run or stops short.
 bool ReadOffers(DataBase& database, const wxString& sql, const std::function<void(std::unique_ptr<CatalogItem>)>& take)
 {
     sqlite3_stmt* stmt = nullptr;
     if (!database.SelectQuery(sql, &stmt))
         return false;
     sqlite3_reset(stmt);
-    while (sqlite3_step(stmt) == SQLITE_ROW)
+    int rc = SQLITE_DONE;
+    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
     {
         auto item = std::make_unique<CatalogItem>();
         ReadOfferColumns(*item, stmt, true);
         take(std::move(item));
     }
     database.CloseRecordSet(stmt);
-    return true;
+    return rc == SQLITE_DONE;
 }
 
 /// The unfinished offers' select, over the ids from `first` to `last` when `last` is not 0.

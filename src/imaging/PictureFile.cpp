@@ -150,8 +150,10 @@ bool JpegHeader(FILE* file, Header& header)
     header.width = info.image_width;
     header.height = info.image_height;
     // With several scans the decoder keeps every component's coefficients, two bytes for
-    // each of its samples, until the last scan has been read.
-    if (read && jpeg_has_multiple_scans(&info) && info.max_h_samp_factor > 0 && info.max_v_samp_factor > 0)
+    // each of its samples, until the last scan has been read, and goes over the whole
+    // picture once a scan; a picture of one scan (most photos) needs no walk to count them.
+    const bool multiScan = read && jpeg_has_multiple_scans(&info);
+    if (multiScan && info.max_h_samp_factor > 0 && info.max_v_samp_factor > 0)
     {
         const uint64_t pixels = header.width * header.height;
         const uint64_t full = uint64_t(info.max_h_samp_factor) * info.max_v_samp_factor;
@@ -163,7 +165,7 @@ bool JpegHeader(FILE* file, Header& header)
     }
     jpeg_destroy_decompress(&info);
     if (read)
-        header.scans = CountJpegScans(file);
+        header.scans = multiScan ? CountJpegScans(file) : 1;
     return read;
 }
 

@@ -190,8 +190,12 @@ TEST_F(PoolFixture, PollingIdleWorkersNowSleepUntilGivenWork)
     pool.Wait();
 
     // Each worker names itself as it starts.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (size_t named = 0; ThreadWakeups("IdleWorkers", &named), named < 4;)
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the workers never named themselves";
         std::this_thread::yield();
+    }
     // An idle worker used to look for work every 100 ms: some 20 wake-ups over this window.
     const uint64_t before = ThreadWakeups("IdleWorkers");
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
@@ -223,8 +227,12 @@ TEST_F(PoolFixture, CommandThatPolledItsWorkersEvery10MsNowSleepsUntilTheyFinish
             command->WaitForWorkers(workers);
             done = true;
         });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     for (size_t named = 0; ThreadWakeups("WaitingCommand", &named), named == 0;)
+    {
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the waiting command never named itself";
         std::this_thread::yield();
+    }
     // The command used to look at its workers every 10 ms: some 50 wake-ups over this window.
     const uint64_t before = ThreadWakeups("WaitingCommand");
     std::this_thread::sleep_for(std::chrono::milliseconds(500)); // an observation window, not a wait for an event
