@@ -5,6 +5,7 @@
 #include "configuration/FieldInfo.h"
 #include "configuration/Settings.h"
 #include "configuration/SettingsFile.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -141,8 +142,8 @@ TEST(MacAppExtendsTest, AnEntryMadeOnADataFolderOfItsOwnStartsTheProgramThere)
 {
     const ConfigHome home;
     const std::string exe = Executable();
-    wxString previous;
-    const bool hadHome = wxGetEnv("DRAVNEL_HOME", &previous);
+    // Each step sets or removes the variable; what the process had comes back at the end.
+    const Dravnel::Test::ScopedEnv restored("DRAVNEL_HOME", nullptr);
     TempDir data;
     const wxString folder = data.Path() + "/My \"Cars\" $HOME 100%";
     const struct
@@ -177,8 +178,6 @@ TEST(MacAppExtendsTest, AnEntryMadeOnADataFolderOfItsOwnStartsTheProgramThere)
     EXPECT_FALSE(MacAppExtends::IsStartAtLogin());
     MacAppExtends::StartAtLogin(false);
     EXPECT_TRUE(wxFileExists(home.File("autostart/dravnel.desktop"))) << "left to the folder it starts on";
-    if (hadHome)
-        wxSetEnv("DRAVNEL_HOME", previous);
 }
 
 TEST(MacAppExtendsTest, StartAtLoginSettingWritesOrRemovesTheEntry)

@@ -1,6 +1,7 @@
 #include "data/StandardPaths.h"
 
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "support/TestPaths.h"
 
@@ -12,38 +13,8 @@
 
 using namespace Dravnel::Core;
 using Dravnel::Test::LogCapture;
+using Dravnel::Test::ScopedEnv;
 using Dravnel::Test::TempDir;
-
-namespace
-{
-
-/// Sets or removes an environment variable while it lives.
-class EnvOverride
-{
-public:
-    EnvOverride(const wxString& name, const wxString* value) : m_name(name)
-    {
-        m_had = wxGetEnv(name, &m_previous);
-        if (value != nullptr)
-            wxSetEnv(name, *value);
-        else
-            wxUnsetEnv(name);
-    }
-    ~EnvOverride()
-    {
-        if (m_had)
-            wxSetEnv(m_name, m_previous);
-        else
-            wxUnsetEnv(m_name);
-    }
-
-private:
-    wxString m_name;
-    wxString m_previous;
-    bool m_had;
-};
-
-} // namespace
 
 TEST(StandardPaths, ResourcesFolderIsTheOneHoldingRc)
 {
@@ -70,20 +41,20 @@ TEST(StandardPaths, UserDataFolderFollowsTheEnvironment)
     const wxString relative = "relative/data";
     const wxString home = "/tmp/dravnel-home/";
     {
-        EnvOverride noHome("DRAVNEL_HOME", nullptr);
+        ScopedEnv noHome("DRAVNEL_HOME", nullptr);
         {
-            EnvOverride dataHome("XDG_DATA_HOME", &xdg);
+            ScopedEnv dataHome("XDG_DATA_HOME", &xdg);
             EXPECT_EQ("/tmp/xdg-data/dravnel", StandardPaths::FindUserDataDir());
         }
         {
-            EnvOverride dataHome("XDG_DATA_HOME", &relative);
+            ScopedEnv dataHome("XDG_DATA_HOME", &relative);
             EXPECT_EQ(wxGetHomeDir() + "/.local/share/dravnel", StandardPaths::FindUserDataDir());
         }
-        EnvOverride noDataHome("XDG_DATA_HOME", nullptr);
+        ScopedEnv noDataHome("XDG_DATA_HOME", nullptr);
         EXPECT_EQ(wxGetHomeDir() + "/.local/share/dravnel", StandardPaths::FindUserDataDir());
     }
-    EnvOverride dravnelHome("DRAVNEL_HOME", &home);
-    EnvOverride dataHome("XDG_DATA_HOME", &xdg);
+    ScopedEnv dravnelHome("DRAVNEL_HOME", &home);
+    ScopedEnv dataHome("XDG_DATA_HOME", &xdg);
     EXPECT_EQ("/tmp/dravnel-home", StandardPaths::FindUserDataDir());
 }
 
@@ -91,7 +62,7 @@ TEST(StandardPaths, InstanceReadsThePathsAndCreatesTheDataFolder)
 {
     TempDir home(true);
     const wxString data = home.File("nested/data");
-    EnvOverride dravnelHome("DRAVNEL_HOME", &data);
+    ScopedEnv dravnelHome("DRAVNEL_HOME", &data);
     std::unique_ptr<StandardPaths> paths(StandardPaths::GetInstance());
     EXPECT_EQ(paths.get(), StandardPaths::GetInstance());
     EXPECT_EQ(wxStandardPaths::Get().GetExecutablePath(), paths->GetExecutablePath());

@@ -79,22 +79,11 @@ protected:
     /// it cannot be read, a failure of the test unless `quiet` (a database still being made).
     long Stored(const std::string& where, bool quiet = false)
     {
-        sqlite3* db = nullptr;
-        long count = -1;
-        const std::string file = m_model.HomeDir().File("dravnel.db").utf8_string();
-        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-        {
-            sqlite3_busy_timeout(db, 5000);
-            sqlite3_stmt* stmt = nullptr;
-            const std::string sql = "SELECT COUNT(*) FROM CatalogItem WHERE " + where;
-            if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK &&
-                sqlite3_step(stmt) == SQLITE_ROW)
-                count = sqlite3_column_int(stmt, 0);
-            else if (!quiet)
-                ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db);
-            sqlite3_finalize(stmt);
-        }
-        sqlite3_close(db);
+        const std::string sql = "SELECT COUNT(*) FROM CatalogItem WHERE " + where;
+        std::string error;
+        const long count = SqlCount(m_model.HomeDir().File("dravnel.db"), sql, &error);
+        if (count < 0 && !quiet)
+            ADD_FAILURE() << sql << ": " << error;
         return count;
     }
 

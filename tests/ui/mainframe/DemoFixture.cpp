@@ -10,10 +10,12 @@
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/mainframe/MainFrame.h"
+#include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
-#include "ui/messagedetail/IOfferViewsHost.h"
 #include "workflowcore/WorkFlowCore.h"
+
+#include <sqlite3.h>
 
 namespace Dravnel::Test
 {
@@ -41,6 +43,24 @@ public:
 };
 
 } // namespace
+
+long SqlCount(const wxString& file, const std::string& sql, std::string* error)
+{
+    sqlite3* db = nullptr;
+    long count = -1;
+    if (sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
+    {
+        sqlite3_busy_timeout(db, 5000);
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+            count = sqlite3_column_int(stmt, 0);
+        sqlite3_finalize(stmt);
+    }
+    if (count < 0 && error)
+        *error = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    return count;
+}
 
 wxString DemoControlsHost::GetFullPath(const wxString& path, bool separator) const
 {

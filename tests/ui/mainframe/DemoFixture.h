@@ -13,6 +13,7 @@
 #include "ui/htmldetaiupdater/IHtmlDetailHost.h"
 #include "ui/messagedetail/ModelViewsHost.h"
 
+#include <string>
 #include <wx/dataview.h>
 #include <wx/weakref.h>
 
@@ -23,6 +24,10 @@ class MainFrame;
 
 namespace Dravnel::Test
 {
+
+/// The first column of the first row of a query on the database file, read through a
+/// read-only connection of its own; -1 when it fails, with SQLite's reason in `error`.
+long SqlCount(const wxString& file, const std::string& sql, std::string* error = nullptr);
 
 /// The application as the controls and the offer pages see it.
 class DemoControlsHost : public UI::Controls::IControlsHost, public UI::IHtmlDetailHost

@@ -45,22 +45,9 @@ UI::Informer* FindInformer()
 }
 
 /// The offers of the database file that were read from their detail pages (progress 2).
-int CompleteOffers(const wxString& file)
+long CompleteOffers(const wxString& file)
 {
-    sqlite3* db = nullptr;
-    int count = -1;
-    if (sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2", -1, &stmt, nullptr) ==
-                SQLITE_OK &&
-            sqlite3_step(stmt) == SQLITE_ROW)
-            count = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
+    return SqlCount(file, "SELECT COUNT(*) FROM CatalogItem WHERE progressStateId=2");
 }
 
 class DemoRunTest : public DemoWindowTest

@@ -5,6 +5,7 @@
 
 #include "ModelFixture.h"
 #include "SiteBuilder.h"
+#include "WindowManager.h"
 #include "appextends/IDockIconHost.h"
 #include "appextends/MacAppExtends.h"
 #include "configuration/FieldInfo.h"
@@ -22,6 +23,7 @@
 #include "data/WebPage.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
+#include "support/ScopedEnv.h"
 #include "support/TempDir.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
@@ -53,7 +55,6 @@
 #include "ui/screens/updatecontactscreen/UpdateContactScreen.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
-#include "WindowManager.h"
 
 #include <atomic>
 #include <condition_variable>
@@ -138,28 +139,6 @@ public:
             frame->Raise();
     }
     wxWeakRef<wxFrame> frame;
-};
-
-/// Sets an environment variable for the test's life.
-class ScopedEnv
-{
-public:
-    ScopedEnv(const wxString& name, const wxString& value) : m_name(name), m_had(wxGetEnv(name, &m_previous))
-    {
-        wxSetEnv(name, value);
-    }
-    ~ScopedEnv()
-    {
-        if (m_had)
-            wxSetEnv(m_name, m_previous);
-        else
-            wxUnsetEnv(m_name);
-    }
-
-private:
-    wxString m_name;
-    wxString m_previous;
-    bool m_had;
 };
 
 class MainFrameTest : public GuiTest

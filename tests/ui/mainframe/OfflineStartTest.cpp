@@ -25,23 +25,6 @@ namespace Dravnel::Test
 namespace
 {
 
-/// The first column of the first row of a query on the database file; -1 when it fails.
-long SqlCount(const wxString& file, const char* sql)
-{
-    sqlite3* db = nullptr;
-    long count = -1;
-    if (sqlite3_open_v2(file.utf8_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK)
-    {
-        sqlite3_busy_timeout(db, 5000);
-        sqlite3_stmt* stmt = nullptr;
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
-            count = sqlite3_column_int(stmt, 0);
-        sqlite3_finalize(stmt);
-    }
-    sqlite3_close(db);
-    return count;
-}
-
 /// How the program is told to work without the service.
 struct OfflineCase
 {

@@ -2,6 +2,7 @@
 // dialog, "Print to File" writes a PDF, and the test reads its text back with poppler's
 // pdftotext and looks at its sheets rendered by pdftoppm.
 #include "PrintScreenFixture.h"
+#include "support/ScopedEnv.h"
 #include "support/TestPaths.h"
 
 #include <algorithm>
@@ -311,36 +312,6 @@ TEST_F(PrintToFileTest, BuiltInChoicesPrintEveryFactOfTheOfferAsTextInsideTheMar
     sheet.SaveFile(wxString(DRAVNEL_TEST_OUTPUT_DIR) + "/PrintToFileTest.BuiltInChoicesSheet.png", wxBITMAP_TYPE_PNG);
 }
 
-/// Sets an environment variable for the object's lifetime (unset when the value is null).
-class EnvironmentVariable
-{
-public:
-    EnvironmentVariable(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = getenv(name))
-            m_old = old;
-        m_had = getenv(name) != nullptr;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvironmentVariable()
-    {
-        if (m_had)
-            setenv(m_name.c_str(), m_old.c_str(), 1);
-        else
-            unsetenv(m_name.c_str());
-    }
-    EnvironmentVariable(const EnvironmentVariable&) = delete;
-    EnvironmentVariable& operator=(const EnvironmentVariable&) = delete;
-
-private:
-    std::string m_name;
-    std::string m_old;
-    bool m_had = false;
-};
-
 // GTK's dialog offered a blank file name (printing then wrote nothing and failed) in the
 // folder the program was started from: it offers the first printed offer's title, in the
 // user's documents folder.
@@ -351,7 +322,7 @@ TEST_F(PrintToFileTest, FileIsOfferedUnderTheFirstOffersTitleInTheDocumentsFolde
     ASSERT_TRUE(wxFileName::Mkdir(documents + "/config", wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
     ASSERT_TRUE(
         WriteBytes(documents + "/config/user-dirs.dirs", "XDG_DOCUMENTS_DIR=\"" + documents.utf8_string() + "\"\n"));
-    EnvironmentVariable config("XDG_CONFIG_HOME", (documents + "/config").utf8_str());
+    ScopedEnv config("XDG_CONFIG_HOME", documents + "/config");
     ChooseFilePrinter();
     std::vector<std::unique_ptr<Core::CatalogItem>> offers;
     offers.push_back(PrintOffer("Alfa/Romeo", 10000));
@@ -398,11 +369,11 @@ TEST_F(PrintToFileTest, PaperFollowsTheDesktopLocale)
         {"ru_RU.UTF-8", wxSize(595, 842)},
         {"en_US.UTF-8", wxSize(612, 792)},
     };
-    EnvironmentVariable all("LC_ALL", nullptr);
+    ScopedEnv all("LC_ALL", nullptr);
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.desktop);
-        EnvironmentVariable paper("LC_PAPER", test.desktop);
+        ScopedEnv paper("LC_PAPER", test.desktop);
         // The print data, and so the paper, belongs to one screen.
         m_screen->Destroy();
         m_screen = MakeScreen();
