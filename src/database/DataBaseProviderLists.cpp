@@ -122,9 +122,9 @@ wxString UploadSelect()
 /// How many connections the reads beside the shared connection take at most.
 constexpr size_t AsideReaders = 4;
 
-/// The rows of a GetMessageIdsAndStateQuery statement, by state: see FillCatalogIds.
-bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT& visible,
-                      ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned)
+/// Runs the query and hands each of its rows to `row`; false when the query cannot run or
+/// stops short (a damaged page, a busy or failing disk), which leaves the rows incomplete.
+bool ForEachRow(DataBase& database, const wxString& sql, const std::function<void(sqlite3_stmt*)>& row)
 {
     sqlite3_stmt* stmt = nullptr;
     if (!database.SelectQuery(sql, &stmt))
@@ -132,50 +132,52 @@ bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT&
     sqlite3_reset(stmt);
     int rc = SQLITE_DONE;
     while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    {
-        const size_t id = DataBase::GetId(0, stmt);
-        switch (DataBase::GetFieldInt(1, stmt))
-        {
-        case 0:
-            unreadVisible.Add(id);
-            visible.Add(id);
-            break;
-        case 1:
-            visible.Add(id);
-            break;
-        case 2:
-            unreadBinned.Add(id);
-            binned.Add(id);
-            break;
-        case 3:
-            binned.Add(id);
-            break;
-        default:
-            break;
-        }
-    }
+        row(stmt);
     database.CloseRecordSet(stmt);
-    // A read that stopped short (a damaged page, a busy or failing disk) is no count.
     return rc == SQLITE_DONE;
+}
+
+/// The rows of a GetMessageIdsAndStateQuery statement, by state: see FillCatalogIds.
+bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT& visible,
+                      ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned)
+{
+    return ForEachRow(database, sql,
+                      [&](sqlite3_stmt* stmt)
+                      {
+                          const size_t id = DataBase::GetId(0, stmt);
+                          switch (DataBase::GetFieldInt(1, stmt))
+                          {
+                          case 0:
+                              unreadVisible.Add(id);
+                              visible.Add(id);
+                              break;
+                          case 1:
+                              visible.Add(id);
+                              break;
+                          case 2:
+                              unreadBinned.Add(id);
+                              binned.Add(id);
+                              break;
+                          case 3:
+                              binned.Add(id);
+                              break;
+                          default:
+                              break;
+                          }
+                      });
 }
 
 /// Reads every column of each offer row the query selects into a new offer, handed to
 /// `take`; false when the query cannot run or stops short.
 bool ReadOffers(DataBase& database, const wxString& sql, const std::function<void(std::unique_ptr<CatalogItem>)>& take)
 {
-    sqlite3_stmt* stmt = nullptr;
-    if (!database.SelectQuery(sql, &stmt))
-        return false;
-    sqlite3_reset(stmt);
-    int rc = SQLITE_DONE;
-    while ((rc = sqlite3_step(stmt)) == SQLITE_ROW)
-    {
-        auto item = std::make_unique<CatalogItem>();
-        ReadOfferColumns(*item, stmt, true);
-        take(std::move(item));
-    }
-    database.CloseRecordSet(stmt);
-    return rc == SQLITE_DONE;
+    return ForEachRow(database, sql,
+                      [&](sqlite3_stmt* stmt)
+                      {
+                          auto item = std::make_unique<CatalogItem>();
+                          ReadOfferColumns(*item, stmt, true);
+                          take(std::move(item));
+                      });
 }
 
 /// The unfinished offers' select, over the ids from `first` to `last` when `last` is not 0.
