@@ -64,9 +64,7 @@ struct ShownCount
 class CountTruthTest : public DemoWindowTest
 {
 protected:
-    UI::FilterTree* Tree() const { return m_window->GetFilter(); }
     UI::BinTree* Bin() const { return m_window->GetBinTree(); }
-    UI::MessagesView* OfferList() const { return Tree()->GetMessageScreen()->GetItemsView(false); }
     UI::MessagesView* BinList() const { return Bin()->GetMessageScreen()->GetItemsView(false); }
 
     /// A count of offers in the database file, read through a connection of its own; -1 when

@@ -215,6 +215,10 @@ void DemoWindowTest::ActivateTreeRow(const wxDataViewItem& item)
     EXPECT_TRUE(WaitFor([view] { return !view || !view->IsReadingRows(); })) << "the offer list's rows never came";
 }
 
+UI::FilterTree* DemoWindowTest::Tree() const { return m_window->GetFilter(); }
+
+UI::MessagesView* DemoWindowTest::OfferList() const { return Tree()->GetMessageScreen()->GetItemsView(false); }
+
 Core::Manager& DemoWindowTest::Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
 
 void DemoWindowTest::HoldEngineClock()

@@ -25,8 +25,10 @@ class SearchCriteria;
 
 namespace Dravnel::UI
 {
+class FilterTree;
 class MainFrame;
-}
+class MessagesView;
+} // namespace Dravnel::UI
 
 namespace Dravnel::Test
 {
@@ -81,6 +83,9 @@ protected:
     wxDataViewItem TreeRow(const std::vector<wxString>& path) const;
     /// A column's number in a row of the tree (1 new, 2 total).
     long TreeCount(const wxDataViewItem& item, unsigned column) const;
+    /// The search-request tree and the offer list beside it.
+    UI::FilterTree* Tree() const;
+    UI::MessagesView* OfferList() const;
     /// Activates the row of the search-request tree, as a double click does.
     void ActivateTreeRow(const wxDataViewItem& item);
 

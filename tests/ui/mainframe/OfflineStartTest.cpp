@@ -62,7 +62,7 @@ protected:
     ShownPrices Prices(long count)
     {
         ShownPrices shown;
-        UI::MessagesView* list = m_window->GetFilter()->GetMessageScreen()->GetItemsView(false);
+        UI::MessagesView* list = OfferList();
         ActivateTreeRow(TreeRow({"All sites"}));
         EXPECT_TRUE(WaitFor([&] { return list->GetAggregateFooter()->GetInformation().count == count; }, 20000));
         for (size_t row = 0; row < list->GetItemCount(); ++row)
@@ -151,7 +151,7 @@ TEST_P(OfflineStartTest, RegressionOffLineStartShowsTheStoredSiteOffersFavourite
     const long unread = SqlCount(db, "SELECT COUNT(*) FROM CatalogItem WHERE stateTypeId = 0");
     const wxDataViewItem all = TreeRow({"All sites"});
     ASSERT_TRUE(all.IsOk()) << "the navigator is empty";
-    UI::MessagesView* list = m_window->GetFilter()->GetMessageScreen()->GetItemsView(false);
+    UI::MessagesView* list = OfferList();
     ActivateTreeRow(all);
     const bool listed = WaitFor(
         [&] {

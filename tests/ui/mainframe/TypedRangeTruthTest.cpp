@@ -65,9 +65,6 @@ struct Listed
 class TypedRangeTruthTest : public DemoWindowTest
 {
 protected:
-    UI::FilterTree* Tree() const { return m_window->GetFilter(); }
-    UI::MessagesView* OfferList() const { return Tree()->GetMessageScreen()->GetItemsView(false); }
-
     /// The demo's definition with the mileage a range the user types.
     StandInDefinition TypedMileageDefinition()
     {
