@@ -7,6 +7,7 @@
 namespace Dravnel::Core
 {
 
+class CatalogItem;
 class NetworkSettings;
 class Session;
 
@@ -37,6 +38,10 @@ private:
     bool DownloadSessionId(Session* session);
     /// The next command's input for a refresh of one offer.
     bool InitInputData();
+    /// Asks again the pictures of values the offer was stored without, reads them into the
+    /// offer and stores it; a picture still not given stays to be asked at a later start, or
+    /// is given up (`RefusedFiles`).
+    void ReadPicturesLater(CatalogItem& offer);
     /// The text of a string constant, empty when missing.
     wxString ConstText(const wxString& name) const;
     /// "site / request" for the informer.

@@ -19,5 +19,8 @@ constexpr int ProgressInWorkflow = CatalogItem::PROGRESS_IN_PROCESS;
 using DownloadLimits::ProgressUnfinished;
 /// The offer's photos are fetched later.
 constexpr int ProgressPhotosLater = 64;
+/// The offer was stored from its detail page without a value whose picture (a phone number)
+/// the site did not give: the picture is asked again alone (`RefusedFiles`).
+constexpr int ProgressPicturesLater = CatalogItem::PROGRESS_PICTURES_LATER;
 
 } // namespace Dravnel::Core
