@@ -14,7 +14,8 @@ class Session;
 /// The first command of a site workflow (type 1): takes the site's parser script, keeps the
 /// workflow's site session fresh by fetching the start page when the session expired or is
 /// broken, and, for a refresh of one offer, hands the offer's detail page or photos to the
-/// next command.
+/// next command, after reading the pictures of values (a phone number) that the offer was
+/// stored without.
 ///
 /// Threads: runs on a workflow thread; the session is shared with the workflow's pool
 /// workers and read and changed only under its own lock.
