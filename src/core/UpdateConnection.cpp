@@ -118,9 +118,4 @@ bool UpdateConnection::OnDisconnect()
     return true;
 }
 
-bool UpdateConnection::DoAdvise(const wxString& item, const void* data, size_t size, wxIPCFormat format)
-{
-    return wxTCPConnection::DoAdvise(item, data, size, format);
-}
-
 } // namespace Dravnel::Core
