@@ -108,6 +108,20 @@ class InstanceServerTest : public ::testing::Test
 {
 protected:
     wxString Socket() const { return m_folder.File(InstanceServer::SocketName); }
+    /// A socket of the test's own listening at `Socket()` that nobody serves; -1 on failure.
+    int Listen(int backlog) const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, Socket().fn_str(), sizeof address.sun_path - 1);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
 
     TempDir m_folder;
     Raises m_raises;
@@ -211,12 +225,8 @@ TEST_F(InstanceServerTest, HalfRequestsDelayNoOneAreGivenUpAfterTheTimeOutAndDoN
 TEST_F(InstanceServerTest, SecondStartGivesUpOnAProgramThatDoesNotAnswer)
 {
     // Connections queue in the kernel, but nobody reads them: a stopped or frozen program.
-    const int deaf = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, Socket().fn_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(0, ::bind(deaf, reinterpret_cast<const sockaddr*>(&address), sizeof address));
-    ASSERT_EQ(0, ::listen(deaf, 4));
+    const int deaf = Listen(4);
+    ASSERT_GE(deaf, 0);
     auto asked = std::async(std::launch::async,
                             [this]
                             {
@@ -278,12 +288,11 @@ TEST_F(InstanceServerTest, FloodOfRefusedRequestsIsLoggedAsAFewLinesAndACount)
 // once instead of trying again within its seconds.
 TEST_F(InstanceServerTest, SecondStartWaitsForABusyProgramWithinItsTime)
 {
-    const int busy = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const int busy = Listen(1);
+    ASSERT_GE(busy, 0);
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     std::strncpy(address.sun_path, Socket().fn_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(0, ::bind(busy, reinterpret_cast<const sockaddr*>(&address), sizeof address));
-    ASSERT_EQ(0, ::listen(busy, 1));
     // Other clients fill the queue until the kernel refuses one more.
     std::vector<int> queued;
     for (;;)
