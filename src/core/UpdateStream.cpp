@@ -154,7 +154,8 @@ size_t UpdateStream::HandleMessage()
     if (!whole)
         return 0;
 
-    const auto ipcFormat = static_cast<wxIPCFormat>(format);
+    // A format byte that the toolkit names no format for is no text format either.
+    const wxIPCFormat ipcFormat = format <= wxIPC_PRIVATE ? static_cast<wxIPCFormat>(format) : wxIPC_INVALID;
     switch (code)
     {
     case CONNECT:
