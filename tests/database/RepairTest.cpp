@@ -495,6 +495,7 @@ const PageDamageCase pageDamageCases[] = {
      {0.5},
      2345},
     {"IndexRowsLeafInTheMiddle", "CatalogIndex", "", "leaf", {0.5}, 0},
+    {"OfferTableRoot", "CatalogItem", "", "root", {0.0}, 0},
 };
 
 class PageDamageRepairTest : public RepairTest, public testing::WithParamInterface<PageDamageCase>
@@ -504,6 +505,8 @@ class PageDamageRepairTest : public RepairTest, public testing::WithParamInterfa
 /// What the user is told of one run of ids that could not be read.
 wxString ToldOfRun(sqlite3_int64 first, sqlite3_int64 last, sqlite3_int64 tableFirst, sqlite3_int64 tableLast)
 {
+    if (first == tableFirst && last == tableLast)
+        return "every row";
     if (first == tableFirst)
         return wxString::Format("the rows before id %lld", static_cast<long long>(last + 1));
     if (last == tableLast)
@@ -531,7 +534,7 @@ TEST_P(PageDamageRepairTest, RepairKeepsEveryReadableRowAndTellsWhichWereLost)
     m_db.Close();
 
     const Dravnel::Test::PageList pages = Dravnel::Test::PagesOf(m_file, c.table, c.kind);
-    ASSERT_GE(pages.pages.size(), 3u);
+    ASSERT_GE(pages.pages.size(), c.kind == std::string("root") ? 1u : 3u);
     std::set<sqlite3_int64> lost;
     for (double where : c.where)
     {

@@ -22,8 +22,9 @@ struct PageList
     sqlite3_int64 pageSize = 0;
 };
 
-/// The pages of a table or index (`name`) of one kind ("leaf", "internal", "overflow"). The
-/// write-ahead log is first folded into the file, so that the file holds every page.
+/// The pages of a table or index (`name`) of one kind ("leaf", "internal", "overflow"), or its
+/// root page alone ("root"). The write-ahead log is first folded into the file, so that the
+/// file holds every page.
 inline PageList PagesOf(const wxString& file, const std::string& name, const std::string& kind)
 {
     PageList list;
@@ -33,8 +34,8 @@ inline PageList PagesOf(const wxString& file, const std::string& name, const std
         sqlite3_exec(db, "PRAGMA wal_checkpoint(TRUNCATE);", nullptr, nullptr, nullptr);
         sqlite3_stmt* stmt = nullptr;
         if (sqlite3_prepare_v2(db,
-                               "SELECT pageno, pgsize FROM dbstat WHERE name = ?1 AND pagetype = ?2 AND path <> '/' "
-                               "ORDER BY path",
+                               "SELECT pageno, pgsize FROM dbstat WHERE name = ?1 AND (?2 = 'root' AND path = '/' OR "
+                               "pagetype = ?2 AND path <> '/') ORDER BY path",
                                -1, &stmt, nullptr) == SQLITE_OK)
         {
             sqlite3_bind_text(stmt, 1, name.c_str(), -1, SQLITE_TRANSIENT);
