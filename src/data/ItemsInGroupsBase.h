@@ -148,6 +148,9 @@ protected:
     /// Add, for callers that hold the item's sort value and id already: `fallsIn(definition)`
     /// stands for Compare and tells whether the item falls in the current definition.
     template <class FallsIn> void Append(ItemDataBase* item, size_t id, FallsIn fallsIn);
+    /// Inserts the items at their sorted places, with their groups, in one pass over the
+    /// rows; the list owns them.
+    void Merge(const std::vector<ItemDataBase*>& items);
     /// Makes room for count more items (and a header each for the groups), before a long
     /// run of Append.
     void ReserveMore(size_t count);

@@ -237,7 +237,9 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
     // footer of rows the re-read replaced.
     if (reset)
         EndActivity();
-    if (m_busy || m_body->IsFrozen())
+    // While rows are read or sorted the shown ones stay as they are: a sort builds its rows
+    // over the same offers, and what arrives meanwhile waits in the cache for the new rows.
+    if (m_busy || m_body->IsFrozen() || (m_readingRows && !reset))
         return;
     m_ready = false;
     Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr;
@@ -543,12 +545,9 @@ void MessagesView::OnColumnClick(wxListEvent& event)
     if (m_controler)
     {
         m_controler->SetSortedField(static_cast<Core::CatalogItems::SORT_BY>(m_sortKey), m_ascending);
-        // The rows held are sorted where they are; a list that is not all its node's offers
-        // is read again in the new order.
-        if (m_controler->ResortHeldItems())
-            ShowSorted();
-        else
-            ReadLater([this] { ShowSorted(); });
+        // The rows held are sorted in memory off the main thread; a list that is not all its
+        // node's offers is read again in the new order.
+        ReadLater([this] { ShowSorted(); }, true);
     }
     SetSortIcon();
     m_lastSelectedCount = 0;
@@ -566,7 +565,7 @@ void MessagesView::ShowSorted()
     SendMessageToUpdateExtButtons();
 }
 
-void MessagesView::ReadLater(std::function<void()> shown)
+void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
 {
     if (!m_controler)
         return;
@@ -581,31 +580,32 @@ void MessagesView::ReadLater(std::function<void()> shown)
     m_pendingShown.push_back(std::move(shown));
     // The window may be closed before the rows are in: the answer is then dropped.
     std::shared_ptr<wxWeakRef<MessagesView>> self = m_self;
-    m_controler->ReadStoredItemsLater(
-        [self](bool)
+    std::function<void(bool)> answer = [self](bool)
+    {
+        MessagesView* view = self->get();
+        if (!view)
+            return;
+        view->m_readingRows = false;
+        view->SetCursor(wxNullCursor);
+        view->m_body->SetCursor(wxNullCursor);
+        // The rows the body showed are gone: a reload held back for the user would
+        // leave the body on them.
+        view->EndActivity();
+        const std::vector<std::function<void()>> pending = std::move(view->m_pendingShown);
+        view->m_pendingShown.clear();
+        for (const std::function<void()>& follow : pending)
         {
-            MessagesView* view = self->get();
-            if (!view)
+            if (!self->get())
                 return;
-            view->m_readingRows = false;
-            view->SetCursor(wxNullCursor);
-            view->m_body->SetCursor(wxNullCursor);
-            // The rows the body showed are gone: a reload held back for the user would
-            // leave the body on them.
-            view->EndActivity();
-            const std::vector<std::function<void()>> pending = std::move(view->m_pendingShown);
-            view->m_pendingShown.clear();
-            for (const std::function<void()>& follow : pending)
-            {
-                if (!self->get())
-                    return;
-                if (follow)
-                    follow();
-            }
-            // The detail panes take the selected offer of the new rows now: the offer they
-            // showed is freed with the old rows.
-            view->SendSelectEvent(1);
-        });
+            if (follow)
+                follow();
+        }
+        // The detail panes take the selected offer of the new rows now: the offer they
+        // showed is freed with the old rows.
+        view->SendSelectEvent(1);
+    };
+    if (!resortHeld || !m_controler->ResortHeldItemsLater(answer))
+        m_controler->ReadStoredItemsLater(std::move(answer));
 }
 
 void MessagesView::SetSortIcon()
