@@ -4,6 +4,7 @@
 #include "data/ExchangeRateInfo.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <numeric>
@@ -328,6 +329,7 @@ CatalogItems::SortKeys CatalogItems::GetSortKeys(SORT_BY sortBy, bool ascending)
         if (!row->IsGroup() && row->GetItem())
             AddKey(keys, static_cast<CatalogItem*>(row->GetItem()));
     }
+    keys.factors.clear();
     return keys;
 }
 
@@ -337,8 +339,22 @@ void CatalogItems::AddKey(SortKeys& keys, CatalogItem* offer) const
     switch (keys.sortBy)
     {
     case SORT_PRICE:
-        value = SystemPrice(offer);
+    {
+        // A few currencies among many offers: each one's factor is looked up once.
+        const int currency = offer->GetCurrencyId();
+        auto found = keys.factors.find(currency);
+        if (found == keys.factors.end())
+        {
+            const int system = m_rates->GetSystemCurrency();
+            const double factor = currency != system && m_rates->CanConvert(currency, system)
+                                      ? m_rates->GetRate(currency, system)
+                                      : std::numeric_limits<double>::quiet_NaN();
+            found = keys.factors.emplace(currency, factor).first;
+        }
+        // As SystemPrice: a currency without a rate counts as the system's.
+        value = std::isnan(found->second) ? offer->GetPrice() : offer->GetPrice() * found->second;
         break;
+    }
     case SORT_YEAR:
         value = offer->GetManufactureDate();
         break;
@@ -503,6 +519,7 @@ void CatalogItems::AddSorted(const std::vector<CatalogItem*>& offers)
     keys.rows.reserve(offers.size());
     for (CatalogItem* offer : offers)
         AddKey(keys, offer);
+    keys.factors.clear();
     AppendSorted(std::move(keys));
 }
 

@@ -4,6 +4,7 @@
 #include "data/ItemsInGroupsBase.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
@@ -96,6 +97,9 @@ public:
         /// Offers of equal value by ascending id, as the statement orders them; otherwise
         /// in the order of `rows`.
         bool tiesById = true;
+        /// While the keys are taken: the factor into the system currency of each currency
+        /// met (not-a-number for one without a rate).
+        std::map<int, double> factors;
     };
     /// The listed offers with their values in the column, in row order. The thread that
     /// shows the list.

@@ -9,7 +9,10 @@
 namespace Dravnel::Core
 {
 
-OfferListLoader::OfferListLoader(DataBaseProvider& provider) : m_provider(provider), m_worker([this] { Run(); }) {}
+OfferListLoader::OfferListLoader(DataBaseProvider& provider)
+    : m_provider(provider), m_workers{std::thread([this] { Run(0); }), std::thread([this] { Run(1); })}
+{
+}
 
 OfferListLoader::~OfferListLoader()
 {
@@ -20,8 +23,9 @@ OfferListLoader::~OfferListLoader()
         if (m_running != 0)
             m_provider.InterruptReadAside();
     }
-    m_wake.notify_one();
-    m_worker.join();
+    m_wake.notify_all();
+    for (std::thread& worker : m_workers)
+        worker.join();
 }
 
 uint64_t OfferListLoader::Read(const wxString& sql, std::unique_ptr<CatalogItems> rows, Done done)
@@ -44,6 +48,7 @@ uint64_t OfferListLoader::Read(Fill fill, std::unique_ptr<CatalogItems> rows, Do
         job->rows = std::move(rows);
         job->done = std::move(done);
         job->sharedOffers = sharedOffers;
+        job->reader = 1 - m_shownReader;
         // A waiting older read is dropped (its list freed on the worker), a running one stops.
         if (m_pending)
             m_disposals.push_back({std::move(m_pending->rows), m_pending->sharedOffers});
@@ -51,7 +56,7 @@ uint64_t OfferListLoader::Read(Fill fill, std::unique_ptr<CatalogItems> rows, Do
         if (m_running != 0)
             m_provider.InterruptReadAside();
     }
-    m_wake.notify_one();
+    m_wake.notify_all();
     return ticket;
 }
 
@@ -63,7 +68,7 @@ void OfferListLoader::Dispose(std::unique_ptr<CatalogItems> rows, bool sharedOff
         std::lock_guard<std::mutex> lock(m_lock);
         m_disposals.push_back({std::move(rows), sharedOffers});
     }
-    m_wake.notify_one();
+    m_wake.notify_all();
 }
 
 uint64_t OfferListLoader::GetLatest() const
@@ -78,7 +83,7 @@ bool OfferListLoader::IsSuperseded(uint64_t ticket) const
     return m_stop || ticket != m_latest;
 }
 
-void OfferListLoader::Run()
+void OfferListLoader::Run(int reader)
 {
     for (;;)
     {
@@ -86,10 +91,11 @@ void OfferListLoader::Run()
         std::vector<Disposal> disposals;
         {
             std::unique_lock<std::mutex> lock(m_lock);
-            m_wake.wait(lock, [this] { return m_stop || m_pending || !m_disposals.empty(); });
+            const auto mine = [this, reader] { return m_pending && m_pending->reader == reader; };
+            m_wake.wait(lock, [&] { return m_stop || mine() || !m_disposals.empty(); });
             if (m_stop)
                 disposals.swap(m_disposals);
-            else if (m_pending)
+            else if (mine())
             {
                 job = std::move(m_pending);
                 m_running = job->ticket;
@@ -129,6 +135,7 @@ void OfferListLoader::Run()
                 m_disposals.push_back({std::move(job->rows), job->sharedOffers});
                 continue;
             }
+            m_shownReader = reader;
         }
         job->done(job->ticket, std::move(job->rows), read);
     }

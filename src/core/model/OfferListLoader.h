@@ -15,7 +15,7 @@ namespace Dravnel::Core
 class CatalogItems;
 class DataBaseProvider;
 
-/// Reads offer lists on a worker thread of its own, so that a list of a million offers does
+/// Reads offer lists on worker threads of its own, so that a list of a million offers does
 /// not hold the main thread for seconds: the caller builds the statement and an empty list of
 /// the same order on the main thread (`CatalogItems::MakeEmptyLike`), the worker runs the
 /// statement on the provider's reading connection and fills the list, and hands it to the
@@ -66,9 +66,12 @@ private:
         std::unique_ptr<CatalogItems> rows;
         Done done;
         bool sharedOffers = false;
+        /// The thread that runs it.
+        int reader = 0;
     };
 
-    void Run();
+    /// The loop of reading thread `reader`.
+    void Run(int reader);
 
     DataBaseProvider& m_provider;
     mutable std::mutex m_lock;
@@ -85,8 +88,13 @@ private:
     /// The ticket of the read the worker runs now; 0 between reads.
     uint64_t m_running = 0;
     bool m_stop = false;
-    /// Started last: it runs over every member above.
-    std::thread m_worker;
+    /// The reading thread whose rows were handed over last (so are shown, or about to be).
+    int m_shownReader = 0;
+    /// Started last: they run over every member above. Reads take turns between them: each
+    /// thread's rows come from its own heap of the allocator, so that a list read while the
+    /// shown one lives does not settle among its offers, and what the shown list held is
+    /// given back whole once it is replaced.
+    std::thread m_workers[2];
 };
 
 } // namespace Dravnel::Core

@@ -30,6 +30,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/srchctrl.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 namespace Dravnel::UI
@@ -586,6 +587,11 @@ void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
         if (!view)
             return;
         view->m_readingRows = false;
+        // Sorted in memory, the list holds the offers the figures counted.
+        if (view->m_figuresKept)
+            if (Core::ItemsInGroupsBase* rows = view->m_body->GetMessages())
+                view->m_figures.Seen(*rows);
+        view->m_figuresKept = false;
         view->SetCursor(wxNullCursor);
         view->m_body->SetCursor(wxNullCursor);
         // The rows the body showed are gone: a reload held back for the user would
@@ -603,9 +609,20 @@ void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
         // The detail panes take the selected offer of the new rows now: the offer they
         // showed is freed with the old rows.
         view->SendSelectEvent(1);
+        wxLogMessage("The offer list shows %zu rows, %lld ms after they were asked for.", view->GetItemCount(),
+                     static_cast<long long>((wxGetUTCTimeMillis() - view->m_readAsked).GetValue()));
     };
+    m_readAsked = wxGetUTCTimeMillis();
+    // A sort in memory keeps the offers, and so the footer's figures, when they stand for
+    // the rows now; a read brings other offers.
+    Core::ItemsInGroupsBase* rows = m_body->GetMessages();
+    const bool counted = rows && m_figures.Follows(*rows, rows->GetRevision());
+    m_figuresKept = resortHeld && counted;
     if (!resortHeld || !m_controler->ResortHeldItemsLater(answer))
+    {
+        m_figuresKept = false;
         m_controler->ReadStoredItemsLater(std::move(answer));
+    }
 }
 
 void MessagesView::SetSortIcon()

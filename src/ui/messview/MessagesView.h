@@ -273,6 +273,10 @@ private:
     /// thread only, shared so that a queued event outliving the view finds it cleared.
     std::shared_ptr<wxWeakRef<MessagesView>> m_self;
     bool m_readingRows = false;
+    /// When the newest read under way was asked for (for the log).
+    wxLongLong m_readAsked;
+    /// The newest read under way is a sort in memory of the rows the figures counted.
+    bool m_figuresKept = false;
     /// What is to follow each read asked for while one is under way, in the order asked.
     std::vector<std::function<void()>> m_pendingShown;
 
