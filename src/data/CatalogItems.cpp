@@ -300,6 +300,7 @@ std::unique_ptr<CatalogItems> CatalogItems::MakeEmptyLike() const
     list->m_filter = m_filter;
     list->m_search = m_search;
     list->m_searchRequest = m_searchRequest;
+    list->SetSummarize(GetSummarize());
     list->PinDefinitions();
     return list;
 }

@@ -126,10 +126,21 @@ void ItemsInGroupsBase::TakeRows(ItemsInGroupsBase& other)
     // The groups point at the definitions the other list was filled with: its pinned copy
     // of the shared ones (which may have moved on since, past midnight for dates) or its own
     // text definitions, now this list's.
+    // The summary goes with the rows it counted.
+    Summary summary = std::move(other.m_summary);
+    other.SetSummary(std::move(m_summary));
+    SetSummary(std::move(summary));
     const bool pinned = other.m_currentGroupInfo == &other.m_pinnedGroupInfo;
     m_pinnedGroupInfo.Swap(other.m_pinnedGroupInfo);
     m_currentGroupInfo = pinned ? &m_pinnedGroupInfo : GetCurrentGroupInfo();
     other.m_currentGroupInfo = nullptr;
+}
+
+ItemsInGroupsBase::Summary ItemsInGroupsBase::TakeSummary()
+{
+    Summary summary = std::move(m_summary);
+    m_summary = nullptr;
+    return m_summaryRevision == GetRevision() ? summary : nullptr;
 }
 
 std::vector<ItemDataBase*> ItemsInGroupsBase::TakeItems()

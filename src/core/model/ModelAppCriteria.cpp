@@ -268,14 +268,22 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
     m_listLoader->Read(
         [provider, sql, sortBy, ascending, statementRows](CatalogItems& list, const std::function<bool()>& superseded)
         {
+            bool read = false;
             if (!statementRows)
-                return provider->GetCatalogItemsShortAside(sql, &list);
-            const bool read = provider->GetCatalogItemsShortAside(sql, statementRows.get());
-            CatalogItems::SortKeys keys = statementRows->GetSortKeys(sortBy, ascending);
-            // The offers go to the list, sorted or, once superseded, as they are: it frees
-            // what it holds.
-            statementRows->TakeItems();
-            return list.AppendSorted(std::move(keys), superseded) && read;
+                read = provider->GetCatalogItemsShortAside(sql, &list);
+            else
+            {
+                read = provider->GetCatalogItemsShortAside(sql, statementRows.get());
+                CatalogItems::SortKeys keys = statementRows->GetSortKeys(sortBy, ascending);
+                // The offers go to the list, sorted or, once superseded, as they are: it frees
+                // what it holds.
+                statementRows->TakeItems();
+                read = list.AppendSorted(std::move(keys), superseded) && read;
+            }
+            // The window's figures of the rows are counted here too, not on the main thread.
+            if (read && !superseded())
+                list.Summarize();
+            return read;
         },
         std::move(rows), ShowWhenRead(m_listLoader, m_storage.get(), sortBy, ascending, std::move(shown), false));
 }

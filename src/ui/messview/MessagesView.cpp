@@ -244,10 +244,24 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
         return;
     m_ready = false;
     Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr;
+    if (items && !items->GetSummarize())
+        items->SetSummarize(
+            [](const Core::ItemsInGroupsBase& rows)
+            {
+                auto figures = std::make_shared<ListPriceFigures>();
+                figures->Recount(rows);
+                return figures;
+            });
     m_body->SetItems(items, reset);
     if (items)
     {
         m_body->InitFirstVisible(!reset);
+        // Rows read off the main thread come with their figures counted there.
+        if (const auto counted = std::static_pointer_cast<const ListPriceFigures>(items->TakeSummary()))
+        {
+            m_figures = *counted;
+            m_figures.Seen(*items);
+        }
         const uint64_t revision = items->GetRevision();
         std::vector<Core::ItemDataBase*> moved;
         // A list without a sort column keeps the newest offers on top by itself: the new
