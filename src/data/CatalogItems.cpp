@@ -324,14 +324,19 @@ CatalogItems::SortKeys CatalogItems::GetSortKeys(SORT_BY sortBy, bool ascending)
     keys.sortBy = sortBy;
     keys.ascending = ascending;
     keys.rows.reserve(m_itemsById.GetCount());
-    for (size_t i = 0; i < GetCount(); ++i)
+    AddSortKeys(keys, 0, GetCount());
+    keys.factors.clear();
+    return keys;
+}
+
+void CatalogItems::AddSortKeys(SortKeys& keys, size_t from, size_t to) const
+{
+    for (size_t i = from; i < to && i < GetCount(); ++i)
     {
         const ItemOrGroupData* row = Item(i);
         if (!row->IsGroup() && row->GetItem())
             AddKey(keys, static_cast<CatalogItem*>(row->GetItem()));
     }
-    keys.factors.clear();
-    return keys;
 }
 
 void CatalogItems::AddKey(SortKeys& keys, CatalogItem* offer) const

@@ -104,6 +104,9 @@ public:
     /// The listed offers with their values in the column, in row order. The thread that
     /// shows the list.
     SortKeys GetSortKeys(SORT_BY sortBy, bool ascending) const;
+    /// Adds the values of the offers of rows [from, to) to keys made for a column and
+    /// direction: GetSortKeys in slices, while the rows do not change.
+    void AddSortKeys(SortKeys& keys, size_t from, size_t to) const;
     /// Fills this empty list, of no sort column yet, with the offers of `keys` in the order
     /// the keys give; touches no offer but through its pointer. False when `stop` said so on
     /// the way: the list then holds every offer of the keys, in no order. Any one thread.

@@ -300,18 +300,46 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
     }
     if (!m_listLoader)
         m_listLoader = std::make_shared<OfferListLoader>(*m_provider);
-    // The values are read here, where the offers live; the worker sorts copies of them and
-    // builds rows over the same offers, which stay the shown list's.
-    auto keys = std::make_shared<CatalogItems::SortKeys>(items.GetSortKeys(sortBy, ascending));
-    std::unique_ptr<CatalogItems> rows = items.MakeEmptyLike();
-    rows->SetSortedBy(sortBy);
-    rows->SetSortedAscending(ascending);
-    rows->ClearAll();
-    rows->PinDefinitions();
-    m_listLoader->Read([keys](CatalogItems& list, const std::function<bool()>& superseded)
-                       { return list.AppendSorted(std::move(*keys), superseded); },
-                       std::move(rows),
-                       ShowWhenRead(m_listLoader, m_storage.get(), sortBy, ascending, std::move(shown), true), true);
+    // The values are read here, where the offers live, in slices between which the window
+    // answers; the worker sorts copies of them and builds rows over the same offers, which stay
+    // the shown list's. The rows do not change meanwhile (the offer list holds its changes while
+    // a read is under way); an earlier sort's rows must not replace them either, hence the
+    // newer ticket now.
+    const uint64_t ticket = m_listLoader->Supersede();
+    auto keys = std::make_shared<CatalogItems::SortKeys>();
+    keys->sortBy = sortBy;
+    keys->ascending = ascending;
+    keys->rows.reserve(items.GetCount());
+    const std::weak_ptr<OfferListLoader> loader = m_listLoader;
+    StorageData* storage = m_storage.get();
+    auto slice = std::make_shared<std::function<void(size_t)>>();
+    *slice = [loader, storage, keys, ticket, sortBy, ascending, shown, weakSlice = std::weak_ptr(slice)](size_t from)
+    {
+        const std::shared_ptr<OfferListLoader> alive = loader.lock();
+        // A newer read or sort came: this one ends here.
+        if (!alive || alive->GetLatest() != ticket)
+            return;
+        CatalogItems& list = storage->GetItems();
+        constexpr size_t rowsPerSlice = 1 << 16;
+        list.AddSortKeys(*keys, from, from + rowsPerSlice);
+        if (from + rowsPerSlice < list.GetCount())
+        {
+            if (const std::shared_ptr<std::function<void(size_t)>> next = weakSlice.lock())
+                wxTheApp->CallAfter([next, from] { (*next)(from + rowsPerSlice); });
+            return;
+        }
+        keys->factors.clear();
+        std::unique_ptr<CatalogItems> rows = list.MakeEmptyLike();
+        rows->SetSortedBy(sortBy);
+        rows->SetSortedAscending(ascending);
+        rows->ClearAll();
+        rows->PinDefinitions();
+        alive->Read([keys](CatalogItems& sorted, const std::function<bool()>& superseded)
+                    { return sorted.AppendSorted(std::move(*keys), superseded); },
+                    std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
+    };
+    // The chain of slices holds itself until its last slice.
+    wxTheApp->CallAfter([slice] { (*slice)(0); });
 }
 
 bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)

@@ -60,6 +60,22 @@ uint64_t OfferListLoader::Read(Fill fill, std::unique_ptr<CatalogItems> rows, Do
     return ticket;
 }
 
+uint64_t OfferListLoader::Supersede()
+{
+    uint64_t ticket = 0;
+    {
+        std::lock_guard<std::mutex> lock(m_lock);
+        ticket = ++m_latest;
+        if (m_pending)
+            m_disposals.push_back({std::move(m_pending->rows), m_pending->sharedOffers});
+        m_pending.reset();
+        if (m_running != 0)
+            m_provider.InterruptReadAside();
+    }
+    m_wake.notify_all();
+    return ticket;
+}
+
 void OfferListLoader::Dispose(std::unique_ptr<CatalogItems> rows, bool sharedOffers)
 {
     if (!rows)

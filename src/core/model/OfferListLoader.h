@@ -49,6 +49,9 @@ public:
     /// and superseded by reads alike. With `sharedOffers` the rows' offers are another list's:
     /// a superseded fill frees only its rows.
     uint64_t Read(Fill fill, std::unique_ptr<CatalogItems> rows, Done done, bool sharedOffers = false);
+    /// Supersedes every read asked for so far, for a read that is being prepared: answers the
+    /// ticket that GetLatest gives until another read or Supersede.
+    uint64_t Supersede();
     /// Frees the list on the worker thread; with `sharedOffers` only its rows, the offers
     /// being another list's.
     void Dispose(std::unique_ptr<CatalogItems> rows, bool sharedOffers = false);

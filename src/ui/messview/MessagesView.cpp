@@ -261,6 +261,7 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
         {
             m_figures = *counted;
             m_figures.Seen(*items);
+            m_figuresFresh = true;
         }
         const uint64_t revision = items->GetRevision();
         std::vector<Core::ItemDataBase*> moved;
@@ -604,7 +605,10 @@ void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
         // Sorted in memory, the list holds the offers the figures counted.
         if (view->m_figuresKept)
             if (Core::ItemsInGroupsBase* rows = view->m_body->GetMessages())
+            {
                 view->m_figures.Seen(*rows);
+                view->m_figuresFresh = true;
+            }
         view->m_figuresKept = false;
         view->SetCursor(wxNullCursor);
         view->m_body->SetCursor(wxNullCursor);
@@ -620,6 +624,9 @@ void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
             if (follow)
                 follow();
         }
+        // Every read answered here reloads the same rows: the figures counted for them hold
+        // for each reload, and no longer after.
+        view->m_figuresFresh = false;
         // The detail panes take the selected offer of the new rows now: the offer they
         // showed is freed with the old rows.
         view->SendSelectEvent(1);
@@ -662,7 +669,9 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
     // changed the list since the figures were taken. Anything else counts the list afresh,
     // so does a reload that brought nothing new: it is how the list shows what changed in
     // its offers behind the view's back.
-    if (!moved.empty() && m_figures.Follows(items, revision))
+    // Figures just counted for these rows (on the reading thread, or kept over a sort in
+    // memory) need no second count.
+    if ((m_figuresFresh || !moved.empty()) && m_figures.Follows(items, revision))
     {
         for (Core::ItemDataBase* item : moved)
             if (const Core::CatalogItem* offer = item->GetCatalogItem())

@@ -277,6 +277,9 @@ private:
     wxLongLong m_readAsked;
     /// The newest read under way is a sort in memory of the rows the figures counted.
     bool m_figuresKept = false;
+    /// The figures were just counted for the rows a read brought: until what follows the read
+    /// is done, a reload only adds what it merges.
+    bool m_figuresFresh = false;
     /// What is to follow each read asked for while one is under way, in the order asked.
     std::vector<std::function<void()>> m_pendingShown;
 
