@@ -138,6 +138,15 @@ void StepBare(benchmark::State& state, CatalogItems::SORT_BY sortBy, Statement s
     sqlite3_close(db);
 }
 
+/// The page node's whole list, read by date on the main connection: the rows a header click sorts.
+std::unique_ptr<CatalogItems> PageListByDate(Stored& stored)
+{
+    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_DATE);
+    CombinationCriteria page(stored.offers.Page());
+    stored.provider.ShowCatalogItems(&page, list.get());
+    return list;
+}
+
 void BM_ReadAside(benchmark::State& state) { ReadAside(state, CatalogItems::SORT_PRICE, PriceStatement); }
 void BM_BareStatement(benchmark::State& state) { StepBare(state, CatalogItems::SORT_PRICE, PriceStatement); }
 void BM_AllSitesAside(benchmark::State& state) { ReadAside(state, CatalogItems::SORT_NONE, AllSitesStatement); }
@@ -199,10 +208,7 @@ void BM_ShowReadRowsRecounted(benchmark::State& state) { ShowReadRows(state, tru
 /// main thread, as a click did before.
 void BM_ResortMainShare(benchmark::State& state)
 {
-    Stored& stored = At(static_cast<size_t>(state.range(0)));
-    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_DATE);
-    CombinationCriteria page(stored.offers.Page());
-    stored.provider.ShowCatalogItems(&page, list.get());
+    std::unique_ptr<CatalogItems> list = PageListByDate(At(static_cast<size_t>(state.range(0))));
     bool ascending = true;
     double whole = 0;
     for (auto _ : state)
@@ -226,10 +232,7 @@ void BM_ResortMainShare(benchmark::State& state)
 
 void BM_Resort(benchmark::State& state)
 {
-    Stored& stored = At(static_cast<size_t>(state.range(0)));
-    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_DATE);
-    CombinationCriteria page(stored.offers.Page());
-    stored.provider.ShowCatalogItems(&page, list.get());
+    std::unique_ptr<CatalogItems> list = PageListByDate(At(static_cast<size_t>(state.range(0))));
     bool ascending = true;
     for (auto _ : state)
     {
