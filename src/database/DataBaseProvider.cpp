@@ -108,6 +108,11 @@ bool DataBaseProvider::FinishCheckDB(const std::function<void()>& whileWaiting)
     return false;
 }
 
+void DataBaseProvider::WaitForFileRead(const std::function<void()>& whileWaiting)
+{
+    m_database->WaitForFileRead(whileWaiting);
+}
+
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
 {
     {

@@ -77,6 +77,9 @@ public:
     /// The verdict of the check `StartCheckDB` began (`DataBase::FinishCheckDB`); otherwise
     /// as `CheckDB`. whileWaiting keeps the caller's window alive while the worker reads.
     bool FinishCheckDB(const std::function<void()>& whileWaiting = {});
+    /// Waits until the running start-up check has read the file into the system's cache
+    /// (`DataBase::WaitForFileRead`).
+    void WaitForFileRead(const std::function<void()>& whileWaiting = {});
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
