@@ -340,6 +340,9 @@ public:
     /// runs: offers stored after `lastId` are left (their index rows may still be on the way),
     /// and the photo files go without a progress display.
     bool DeleteUnLinkedCatalogAndIndexesAside(size_t lastId);
+    /// Releases the pages the shared connection keeps in its cache; they are read again when
+    /// needed. Any thread.
+    void ReleaseCache();
     /// The largest stored offer id; 0 without offers or when the select fails.
     size_t GetLastCatalogId();
     /// List rows of every binned offer, with the list's filter and sort.

@@ -22,6 +22,7 @@
 #include "database/DataBaseSchema.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <malloc.h>
 #include <utility>
 #include <vector>
 #include <wx/dir.h>
@@ -182,6 +183,11 @@ void ModelApp::StartCleanUp()
         {
             if (!provider->DeleteUnLinkedCatalogAndIndexesAside(bound))
                 wxLogWarning("Unlinked catalog items and indexes could not be deleted.");
+            // The last work of the start: the pages its reads left in the shared connection's
+            // cache, and what the reads beside it and the first list's read freed, go back to
+            // the system instead of staying with the program for good.
+            provider->ReleaseCache();
+            malloc_trim(0);
         });
 }
 
