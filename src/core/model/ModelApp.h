@@ -168,6 +168,9 @@ public:
     /// leaves them before it starts). False, with the reason in the last error text, when
     /// the search requests or the stored offers' keys could not be read whole.
     bool BuildLoadedIndexes(ILoading& loading);
+    /// `BuildLoadedIndexes`, with the unfinished offers read beside it for the engine that
+    /// `CreateEngine` makes; on a failure nothing of that read is kept.
+    bool ReadStoredData(ILoading& loading);
 
     // What the start-up load works with.
     /// The progress display of the running start-up load; not owned.
@@ -397,9 +400,6 @@ private:
     /// the page-to-site table, the duplicate, counter, contact and favourite indexes and the
     /// contacts. The sites stay.
     void ClearStoredData();
-    /// `BuildLoadedIndexes`, with the unfinished offers read beside it for the engine; on a
-    /// failure nothing of that read is kept.
-    bool ReadStoredData(ILoading& loading);
     /// Waits for the read of unfinished offers, if one runs, and drops what it read.
     void DropUnfinishedRead();
     /// Fetches the proxy list into the process-wide full list and starts its check; nothing
