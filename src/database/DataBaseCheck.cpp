@@ -71,9 +71,7 @@ void DataBaseCheck::WarmFile()
     const int fd = ::open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return;
-    struct stat status
-    {
-    };
+    struct stat status;
     const size_t size = ::fstat(fd, &status) == 0 ? static_cast<size_t>(status.st_size) : 0;
     const size_t pageSize = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
     std::vector<unsigned char> cached;

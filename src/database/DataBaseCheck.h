@@ -19,9 +19,10 @@ namespace Dravnel::Core
 /// chains, and the free list, so a page damaged anywhere is found. The worker opens the file
 /// read-only on a connection of its own with a small page cache: it writes nothing, takes no
 /// lock that keeps another connection from reading, and its memory does not grow with the
-/// file; in write-ahead-log mode it reads the file as it stood when the check began. The file
-/// is read straight through first, so that the check's walk, which jumps all over it, finds
-/// its pages in the system's cache rather than reading each from the disk. One
+/// file; in write-ahead-log mode it reads the file as it stood when the check began. What the
+/// system's cache lacks of the file is read straight through first, so that the check's walk,
+/// which jumps all over the file, and the reads beside it find their pages in the cache rather
+/// than reading each from the disk. One
 /// thread starts the check and waits for it; the destructor stops a check still running.
 class DataBaseCheck
 {
@@ -49,8 +50,8 @@ public:
 
 private:
     void Run();
-    /// Reads the file straight through, so that its pages are in the system's cache for the
-    /// walk of the check; stops early when the check is stopped.
+    /// Reads what the system's cache lacks of the file straight through, so that its pages are
+    /// there for the walk of the check; stops early when the check is stopped.
     void WarmFile();
     bool IsStopped();
 

@@ -22,9 +22,7 @@ double CachedShare(const wxString& file)
     const int fd = ::open(file.utf8_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return -1.0;
-    struct stat status
-    {
-    };
+    struct stat status;
     double share = -1.0;
     if (::fstat(fd, &status) == 0 && status.st_size > 0)
     {
