@@ -30,7 +30,6 @@
 #include <chrono>
 #include <functional>
 #include <future>
-#include <malloc.h>
 #include <vector>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -314,9 +313,6 @@ bool ModelApp::LoadWebSites(ILoading* loading)
     }
 
     CopyUserMessages(client->GetUserMessages());
-    // The caches of the reads beside the load and what the load built and dropped are given
-    // back before the window comes.
-    malloc_trim(0);
     return result;
 }
 
