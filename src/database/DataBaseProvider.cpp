@@ -108,6 +108,13 @@ bool DataBaseProvider::FinishCheckDB(const std::function<void()>& whileWaiting)
     return false;
 }
 
+void DataBaseProvider::ReleaseCache() { m_database->Free(); }
+
+void DataBaseProvider::WaitForFileRead(const std::function<void()>& whileWaiting)
+{
+    m_database->WaitForFileRead(whileWaiting);
+}
+
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
 {
     {

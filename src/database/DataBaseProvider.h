@@ -77,6 +77,9 @@ public:
     /// The verdict of the check `StartCheckDB` began (`DataBase::FinishCheckDB`); otherwise
     /// as `CheckDB`. whileWaiting keeps the caller's window alive while the worker reads.
     bool FinishCheckDB(const std::function<void()>& whileWaiting = {});
+    /// Waits until the running start-up check has read the file into the system's cache
+    /// (`DataBase::WaitForFileRead`).
+    void WaitForFileRead(const std::function<void()>& whileWaiting = {});
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
@@ -340,6 +343,9 @@ public:
     /// runs: offers stored after `lastId` are left (their index rows may still be on the way),
     /// and the photo files go without a progress display.
     bool DeleteUnLinkedCatalogAndIndexesAside(size_t lastId);
+    /// Releases the pages the shared connection keeps in its cache; they are read again when
+    /// needed. Any thread.
+    void ReleaseCache();
     /// The largest stored offer id; 0 without offers or when the select fails.
     size_t GetLastCatalogId();
     /// List rows of every binned offer, with the list's filter and sort.
