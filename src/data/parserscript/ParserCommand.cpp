@@ -38,7 +38,11 @@ bool ParserCommand::Contains(const wxString& text) const
 {
     if (!HasRegex())
         return false;
-    return m_regex.Acquire()->Matches(text);
+    // Through the bounded search, as every search of a page's text.
+    OffsetRegEx::Search search(m_offsetRegex, text);
+    size_t start = 0;
+    size_t length = 0;
+    return search.Find(0, &start, &length);
 }
 
 void ParserCommand::CopyPatternTo(ParserCommand& clone) const
