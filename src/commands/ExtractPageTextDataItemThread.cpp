@@ -28,6 +28,7 @@
 #include "data/ocr/SimpleReader.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/Procedure.h"
+#include "data/parserscript/SearchBudget.h"
 #include "database/DataBaseProvider.h"
 #include "factory/workflows/WorkflowContext.h"
 #include "wxpoco/wxHTTPClient.h"
@@ -163,7 +164,28 @@ void ExtractPageTextDataItemThread::Execute()
 
     m_firstPhoto.clear();
     m_pictureMissing = false;
-    offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
+    {
+        // The page's pattern searches share one budget, which a stop ends too. A page that
+        // runs out of it would do so again: its offer is given up, keeping its catalog entry.
+        SearchBudget searches([&command] { return command.IsStopped(); });
+        offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
+        if (searches.IsOver() && !searches.IsStopped())
+        {
+            CatalogItem* given = command.GetResult()->GetOutputData()[m_slot];
+            wxLogError("The offer page '%s' is refused and its offer given up: %s", given->GetDetailUrls(),
+                       searches.GetReason());
+            given->SetProgressStateId(ProgressGivenUp);
+            if (photos)
+            {
+                std::lock_guard<std::mutex> guard(command.GetLock());
+                command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+            }
+            command.SetThreadResultError(m_slot, searches.GetReason());
+            command.UpdateItemOnFilterScreen(CatalogItemInformation{given, CatalogItemInformation::CHANGE_STATE});
+            m_command = nullptr;
+            return;
+        }
+    }
     if (!offer)
     {
         command.SetThreadResultError(m_slot, "Render error");
