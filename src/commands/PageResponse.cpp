@@ -3,6 +3,7 @@
 #include "commands/CommandEnums.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/Procedure.h"
+#include "data/parserscript/SearchBudget.h"
 #include "wxpoco/wxDecompress.h"
 
 #include <Poco/Net/HTMLForm.h>
@@ -88,6 +89,10 @@ int CheckContentValid(wxString& content, const wxString& contentProcedure, const
     // The page is searched in place and its pieces taken over: each copy of a page costs
     // four bytes a character.
     wxArrayString pieces = procedure->ExecuteInPlace(content);
+    // Searches that ran out of their budget found nothing; the budget's owner says why.
+    const SearchBudget* budget = SearchBudget::Current();
+    if (budget && budget->IsOver())
+        return CommandEnums::USER_MESSAGE_EMPTY_CONTENT;
     if (pieces.IsEmpty())
     {
         wxLogError("No content for procedure: %s", procedure->GetString());

@@ -16,6 +16,7 @@
 #include "data/SearchCriteriaParameter.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "data/parserscript/SearchBudget.h"
 #include "factory/commands/AbstractCommand.h"
 #include "factory/commands/ThreadPool.h"
 #include "support/LogCapture.h"
@@ -434,6 +435,97 @@ TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
         expected.insert(m_site.Address() + Detail(Offers - 1 - PageSize - i));
     EXPECT_EQ(expected, Column(Rows("SELECT detailUrls FROM CatalogItem")));
     EXPECT_EQ(Offers, expected.size());
+}
+
+TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreGivenUpAndTheWalkGoesOn)
+{
+    // A detail page of 30 MB (a few kilobytes on the wire) on the first catalog page, and
+    // one of 900 KB repeating the content's opening tag on the second, whose page check
+    // would backtrack for minutes.
+    const size_t big = Offers - 2;
+    const size_t backtracking = Offers - 1 - PageSize - 3;
+    Fault fault;
+    fault.count = 0;
+    fault.kind = FaultKind::BigPage;
+    fault.hugeBytes = 30 * 1024 * 1024;
+    m_site.SetFault(Detail(big), fault);
+    fault.kind = FaultKind::RepeatedOpenings;
+    fault.hugeBytes = 900 * 1024;
+    m_site.SetFault(Detail(backtracking), fault);
+    ASSERT_TRUE(RunOnce());
+
+    // The walk went on over every catalog page, and every other offer is complete.
+    const std::vector<std::string> targets = Targets();
+    for (const char* page : {"/cars?page=2", "/cars?page=3"})
+        EXPECT_NE(targets.end(), std::find(targets.begin(), targets.end(), page)) << page;
+    const auto progress = Rows("SELECT detailUrls, progressStateId FROM CatalogItem");
+    ASSERT_EQ(Offers, progress.size());
+    for (const auto& row : progress)
+    {
+        const bool givenUp =
+            row[0] == m_site.Address() + Detail(big) || row[0] == m_site.Address() + Detail(backtracking);
+        EXPECT_EQ(givenUp ? "32" : "2", row[1]) << row[0];
+    }
+    EXPECT_TRUE(m_log.Contains("The offer page '" + m_site.Address() + Detail(big) +
+                               "' is refused and its offer given up: the page is larger than"));
+    EXPECT_TRUE(m_log.Contains("The offer page '" + m_site.Address() + Detail(backtracking) +
+                               "' is refused and its offer given up: the search for"));
+
+    // The next start takes neither up again, nor does a later pass.
+    m_road.reset();
+    MakeRoad();
+    EXPECT_EQ(0u, m_road->Scheduler()->GetUnfinishedCount());
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitForRuns(1));
+    const std::vector<std::string> all = Targets();
+    for (const size_t number : {big, backtracking})
+        EXPECT_EQ(1, std::count(all.begin(), all.end(), Detail(number))) << number;
+}
+
+TEST_F(RoadFixture, StopEndsAWorkerSearchingABacktrackingPage)
+{
+    // A page whose check would backtrack for hours, with a search budget to match: only the
+    // stop can end its worker.
+    const int64_t budget = Dravnel::Core::SearchBudget::GetMilliseconds();
+    Dravnel::Core::SearchBudget::SetMilliseconds(24 * 3600 * 1000);
+    const size_t backtracking = Offers - 3;
+    Fault fault;
+    fault.count = 0;
+    fault.kind = FaultKind::RepeatedOpenings;
+    fault.hugeBytes = 2 * 1024 * 1024;
+    m_site.SetFault(Detail(backtracking), fault);
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    // Every other detail page of the catalog page came with its sub-page: the backtracking
+    // one, served before them, is being searched.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const std::vector<std::string> targets = Targets();
+            return std::count_if(targets.begin(), targets.end(),
+                                 [](const std::string& target)
+                                 { return target.find("/more.html") != std::string::npos; }) >= long(PageSize - 1);
+        }));
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(road.Stop());
+    auto idle = std::make_shared<std::atomic<bool>>(false);
+    std::thread waiter(
+        [idle]
+        {
+            AbstractCommand::WaitPools();
+            idle->store(true);
+        });
+    const bool ended = WaitFor([&] { return idle->load(); }, 20);
+    if (ended)
+        waiter.join();
+    else
+        waiter.detach();
+    Dravnel::Core::SearchBudget::SetMilliseconds(budget);
+    EXPECT_TRUE(ended);
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    // Stopped, the offer is not given up: a later start reads its page again.
+    EXPECT_FALSE(m_log.Contains("is refused and its offer given up"));
 }
 
 /// The demo site in windows-1251, a single-byte charset.
