@@ -114,7 +114,11 @@ void DownloadHtmlItemThread::Execute()
         wxLogError("DownloadHtmlItemThread crash url=%s", url);
         text.clear();
     }
-    if (detail)
+    // A page given up leaves its slot without a page, as an expired offer's: nothing of it is
+    // read, and its offer is not marked to be read again.
+    if (m_givenUp)
+        name.clear();
+    else if (detail)
         m_command->SetThreadOutputValue(index, wxString::Format("DownloadPageUrl_%d", static_cast<int>(index)),
                                         new ClassValue(url));
     else if (!name.empty())
@@ -452,15 +456,17 @@ bool DownloadHtmlItemThread::TimedOut(const wxString& text, const wxString& url,
 bool DownloadHtmlItemThread::GiveUp(const wxString& url, const wxString& reason)
 {
     const size_t index = static_cast<size_t>(m_input->pageIndex);
-    m_command->SetThreadResultError(index, reason);
-    m_givenUp = true;
     if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES)
     {
+        m_command->SetThreadResultError(index, reason);
         wxLogError("DownloadHtmlItemThread the page '%s' is refused: %s", url, reason);
         return false;
     }
     // Reading the page again would end the same way: the offer keeps its catalog entry and
-    // is read by no later pass or start.
+    // is read by no later pass or start (the command stores it so). It is no failure of the
+    // walk, which goes on with the other offers even when every page of a catalog page is
+    // given up.
+    m_givenUp = true;
     CatalogItem* offer = nullptr;
     {
         std::lock_guard<std::mutex> guard(m_command->GetLock());

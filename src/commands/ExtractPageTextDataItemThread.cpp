@@ -110,6 +110,17 @@ bool RefusedForSession(const wxString& address, int status, const std::string& l
     }
 }
 
+/// The procedure's first result over the page, searched in place (a copy of a page takes
+/// four bytes a character); false when it gives none.
+bool FirstResultInPlace(const Procedure* procedure, wxString& page, wxString& out)
+{
+    wxArrayString results = procedure->ExecuteInPlace(page);
+    if (results.empty())
+        return false;
+    out.swap(results[0]);
+    return true;
+}
+
 /// The lines the reader recognised (each ends with CR LF), without blanks at their ends and
 /// joined by ",", the separator of an offer's numbers.
 wxString JoinLines(const wxString& text)
@@ -146,8 +157,11 @@ void ExtractPageTextDataItemThread::Execute()
     CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
     const WorkflowContext* context = command.GetContext();
     const bool photos = !context || !context->IsDisableDownloadImages();
+    // The page is the task's own: a pooled worker holds no page between its tasks.
+    wxString page;
+    page.swap(m_pageText);
 
-    if (m_pageText.empty())
+    if (page.empty())
     {
         command.SetThreadResultError(m_slot, "Content is empty");
         if (photos)
@@ -168,7 +182,7 @@ void ExtractPageTextDataItemThread::Execute()
         // The page's pattern searches share one budget, which a stop ends too. A page that
         // runs out of it would do so again: its offer is given up, keeping its catalog entry.
         SearchBudget searches([&command] { return command.IsStopped(); });
-        offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
+        offer = ParseDetailPage(command.GetSearchCriteria(), page);
         if (searches.IsOver() && !searches.IsStopped())
         {
             CatalogItem* given = command.GetResult()->GetOutputData()[m_slot];
@@ -180,7 +194,9 @@ void ExtractPageTextDataItemThread::Execute()
                 std::lock_guard<std::mutex> guard(command.GetLock());
                 command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
             }
-            command.SetThreadResultError(m_slot, searches.GetReason());
+            // No failure of the walk: the offer is stored as given up with the others.
+            command.m_sql[m_slot] = GivenUpStatement(*given);
+            command.SetThreadResultOk(m_slot);
             command.UpdateItemOnFilterScreen(CatalogItemInformation{given, CatalogItemInformation::CHANGE_STATE});
             m_command = nullptr;
             return;
@@ -276,7 +292,7 @@ bool ExtractPageTextDataItemThread::Stopped(CatalogItem* offer) const
     return true;
 }
 
-CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* criteria, const wxString& pageText)
+CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* criteria, wxString& pageText)
 {
     ExtractPageTextDataCommand& command = *m_command;
     if (command.IsStopped() || !criteria || criteria->GetParameters().IsEmpty())
@@ -297,11 +313,10 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     const Procedure* sold = procedures[2];
     const Procedure* published = procedures[3];
 
-    wxString addressText;
+    wxString addressPart;
     if (!address->IsEmpty())
-        FirstResult(address, pageText, addressText);
-    if (addressText.empty())
-        addressText = pageText;
+        FirstResultInPlace(address, pageText, addressPart);
+    wxString& addressText = addressPart.empty() ? pageText : addressPart;
 
     CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
     if (Stopped(offer))
@@ -310,7 +325,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     const WebSite* site = page ? page->GetWebSite() : nullptr;
 
     wxString text;
-    if (FirstResult(description, pageText, text))
+    if (FirstResultInPlace(description, pageText, text))
     {
         if (!offer->GetDetailInfo())
         {
@@ -363,7 +378,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             continue;
         const ParameterUI* ui = siteParameter->GetParameterUI();
         const bool addressArea = ui && ui->GetArea() == ParameterUI::AREA_DETAIL_EXTRA;
-        wxArrayString values = fromDetail->Execute(addressArea ? addressText : pageText);
+        wxArrayString values = fromDetail->ExecuteInPlace(addressArea ? addressText : pageText);
         if (Stopped(offer))
             return offer;
         const bool critical = parseInfo->IsCritical();
@@ -457,9 +472,9 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     }
 
     const auto timeZone = static_cast<wxDateTime::TZ>(site ? site->GetTimeZone() : 0);
-    if (!sold->IsEmpty() && FirstResult(sold, pageText, text))
+    if (!sold->IsEmpty() && FirstResultInPlace(sold, pageText, text))
         offer->SetStateId(static_cast<CatalogItem::CatalogCommerceState>(LeadingInteger(text)));
-    if (!published->IsEmpty() && FirstResult(published, pageText, text))
+    if (!published->IsEmpty() && FirstResultInPlace(published, pageText, text))
         offer->SetDateCreated(GetLocalTime(timeZone, text));
 
     const Procedure* images = script->GetProcedure("PS_GET_IMAGES");
@@ -470,7 +485,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         return offer;
     }
     // Photo addresses are kept absolute: a later run fetches them without the page.
-    wxArrayString photos = images->Execute(pageText);
+    wxArrayString photos = images->ExecuteInPlace(pageText);
     const int slot = static_cast<int>(m_slot);
     const ClassValue* pageUrl = command.HasVariable(slot, "DownloadPageUrl_%d")
                                     ? command.GetVariableValue(slot, "DownloadPageUrl_%d")

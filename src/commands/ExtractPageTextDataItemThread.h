@@ -34,7 +34,7 @@ public:
     /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
     /// failed a check comes back with progress bit 16; one whose parameter picture could not
     /// be fetched comes back at once, with `IsPictureMissing`.
-    CatalogItem* ParseDetailPage(SearchCriteria* criteria, const wxString& pageText);
+    CatalogItem* ParseDetailPage(SearchCriteria* criteria, wxString& pageText);
     /// Replaces each picture address among `values` with the recognised text, its lines
     /// joined by "," (the separator of an offer's numbers); a picture that does not download
     /// or shows no symbol leaves an empty value (logged), never its address. A picture the

@@ -4,6 +4,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <list>
+#include <malloc.h>
 #include <mutex>
 
 namespace Dravnel::Core
@@ -11,6 +12,9 @@ namespace Dravnel::Core
 
 namespace
 {
+
+/// Blocks from this size on are mapped on their own (see `Gate`).
+constexpr int LargeBlock = 1 << 20;
 
 /// How often a waiting reservation asks its stop.
 constexpr std::chrono::milliseconds StopPoll(50);
@@ -20,6 +24,16 @@ constexpr std::chrono::milliseconds StopPoll(50);
 class Gate
 {
 public:
+    Gate()
+    {
+        // Page texts of megabytes are made and freed by many workers. glibc raises its mmap
+        // threshold to the size of the first such block freed, after which the blocks come
+        // from the workers' arenas and stay there when freed: the process held gigabytes
+        // after a pass of big pages. A fixed threshold keeps every large block mapped, and
+        // gives it back to the system when it is freed.
+        mallopt(M_MMAP_THRESHOLD, LargeBlock);
+    }
+
     bool Reserve(uint64_t bytes, const std::function<bool()>& stopped)
     {
         std::unique_lock<std::mutex> lock(m_lock);
