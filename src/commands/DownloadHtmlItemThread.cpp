@@ -125,7 +125,7 @@ void DownloadHtmlItemThread::Execute()
         // The catalog's addresses (photos) are resolved against it.
         m_command->SetThreadOutputValue(index, "CatalogPageUrl", new ClassValue(url));
     if (!name.empty())
-        m_command->SetThreadOutputValue(index, name, new ClassValue(text));
+        m_command->SetThreadOutputValue(index, name, ClassValue::TakingText(text));
     m_input.reset();
     m_command = nullptr;
 }

@@ -263,7 +263,9 @@ bool InitialCommand::InitInputData()
         return true;
     }
     const int progress = offer->GetProgressStateId();
-    const bool detailPage = (progress & ProgressDetailPage) != 0 || progress == ProgressUnfinished;
+    // An offer given up is read by no pass, but the user's own refresh reads its page again.
+    const bool detailPage =
+        (progress & ProgressDetailPage) != 0 || progress == ProgressUnfinished || progress == ProgressGivenUp;
     GetContext()->SetStoredPhotoAddress(false);
     if (detailPage)
     {
@@ -312,7 +314,7 @@ bool InitialCommand::InitInputData()
         offer->SetShortIndex(database->GetShortIndex(offer->GetId()).release());
     offer->SetDetailInfo(DetailInfoHendler::CreateDetailInfo(offer->GetFullInfo()));
     offer->SetImageList(CatalogItemImagesHandler::GetImages(offer->GetImages()));
-    offer->SetProgressStateId(offer->GetProgressStateId() & ~ProgressUnfinished);
+    offer->SetProgressStateId(offer->GetProgressStateId() & ~(ProgressUnfinished | ProgressGivenUp));
 
     const WebPage* page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
     const WebSite* site = page ? page->GetWebSite() : nullptr;
