@@ -38,6 +38,7 @@
 #include <random>
 #include <set>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <thread>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -72,6 +73,15 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 60)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+/// The processor time this process used so far, in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 /// Every row of the query over a read-only connection of its own, each column as text.
@@ -237,6 +247,25 @@ protected:
         Poco::Process::kill(child);
         child.wait();
         return reached;
+    }
+
+    /// Waits until the engine's pools are idle; false after `seconds`. A pool that never
+    /// comes idle fails the test without hanging it: its waiting thread is left behind.
+    static bool PoolsIdleWithin(int seconds)
+    {
+        auto idle = std::make_shared<std::atomic<bool>>(false);
+        std::thread waiter(
+            [idle]
+            {
+                AbstractCommand::WaitPools();
+                idle->store(true);
+            });
+        const bool ended = WaitFor([&] { return idle->load(); }, seconds);
+        if (ended)
+            waiter.join();
+        else
+            waiter.detach();
+        return ended;
     }
 
     /// A fault of the kind on every request to each of the prefixes.
@@ -484,45 +513,42 @@ TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreGivenUpAndTheWalkGoesOn)
 
 TEST_F(RoadFixture, StopEndsAWorkerSearchingABacktrackingPage)
 {
-    // A page whose check would backtrack for hours, with a search budget to match: only the
-    // stop can end its worker.
+    // A page whose check would backtrack for many minutes (each start from where PCRE2 backtracks
+    // stays under its match limit), with a search budget to match: only the stop can end its
+    // worker.
     const int64_t budget = Dravnel::Core::SearchBudget::GetMilliseconds();
     Dravnel::Core::SearchBudget::SetMilliseconds(24 * 3600 * 1000);
     const size_t backtracking = Offers - 3;
     Fault fault;
     fault.count = 0;
     fault.kind = FaultKind::RepeatedOpenings;
-    fault.hugeBytes = 2 * 1024 * 1024;
+    fault.hugeBytes = 900 * 1024;
     m_site.SetFault(Detail(backtracking), fault);
     Road& road = MakeRoad();
     ASSERT_TRUE(road.Start());
-    // Every other detail page of the catalog page came with its sub-page: the backtracking
-    // one, served before them, is being searched.
+    // Every other detail page of the catalog page came with its sub-page.
     ASSERT_TRUE(WaitFor(
         [&]
         {
             const std::vector<std::string> targets = Targets();
-            return std::count_if(targets.begin(), targets.end(),
+            return Asked(Detail(backtracking)) &&
+                   std::count_if(targets.begin(), targets.end(),
                                  [](const std::string& target)
                                  { return target.find("/more.html") != std::string::npos; }) >= long(PageSize - 1);
         }));
+    // Then the backtracking page's search keeps a processor busy.
+    const double busy = ProcessorSeconds() + 1;
+    ASSERT_TRUE(WaitFor([busy] { return ProcessorSeconds() > busy; }));
 
     const auto before = std::chrono::steady_clock::now();
     EXPECT_TRUE(road.Stop());
-    auto idle = std::make_shared<std::atomic<bool>>(false);
-    std::thread waiter(
-        [idle]
-        {
-            AbstractCommand::WaitPools();
-            idle->store(true);
-        });
-    const bool ended = WaitFor([&] { return idle->load(); }, 20);
-    if (ended)
-        waiter.join();
-    else
-        waiter.detach();
+    // The run ends, which the program's end waits for (a stopped worker counts as idle in
+    // its pool even while it searches).
+    Dravnel::Core::Manager* runs = road.Scheduler();
+    const bool ended = WaitFor([runs] { return runs->GetFinishedRuns() >= runs->GetStartedRuns(); }, 20);
     Dravnel::Core::SearchBudget::SetMilliseconds(budget);
     EXPECT_TRUE(ended);
+    EXPECT_TRUE(PoolsIdleWithin(5));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
     // Stopped, the offer is not given up: a later start reads its page again.
     EXPECT_FALSE(m_log.Contains("is refused and its offer given up"));
@@ -604,20 +630,7 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
     const auto stopped = std::chrono::steady_clock::now();
     EXPECT_LT(stopped - before, std::chrono::seconds(2));
     // The pools are idle within the network time-out (20 s) of the held requests.
-    auto idle = std::make_shared<std::atomic<bool>>(false);
-    std::thread waiter(
-        [idle]
-        {
-            AbstractCommand::WaitPools();
-            idle->store(true);
-        });
-    const bool ended = WaitFor([&] { return idle->load(); }, 25);
-    // A pool that never comes idle fails the test without hanging it.
-    if (ended)
-        waiter.join();
-    else
-        waiter.detach();
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(PoolsIdleWithin(25));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(25));
 }
 
