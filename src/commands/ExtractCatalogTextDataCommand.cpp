@@ -147,10 +147,9 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
     SearchBudget searches([this] { return IsStopped(); });
     const auto refused = [&]
     {
-        if (!searches.IsStopped())
-            wxLogError("The catalog page of request %d is refused: %s",
-                       GetSearchCriteria() ? static_cast<int>(GetSearchCriteria()->GetId()) : 0, searches.GetReason());
-        SetResultError(searches.GetReason());
+        SetResultError(wxString::Format("The catalog page of request %d is refused: %s",
+                                        GetSearchCriteria() ? static_cast<int>(GetSearchCriteria()->GetId()) : 0,
+                                        searches.GetReason()));
         return false;
     };
     const wxArrayString items = catalogItems->Execute(pageText);
