@@ -12,6 +12,7 @@
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/ShortIndexStruct.h"
+#include "data/TextNumbers.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "database/DataBase.h"
@@ -102,9 +103,91 @@ const Parameter* SiteParameterAt(const SearchCriteria* criteria, size_t position
     return site->GetParameters()[position];
 }
 
+/// The text the user typed into an entry of a range pair, trimmed: an entry of element kind
+/// 5 keeps the any value as its chosen value, and its bound is the text. Empty for an entry
+/// of another kind and for an entry left empty.
+wxString TypedText(const SearchCriteriaParameter* entry)
+{
+    if (!entry || entry->IsNull() || ElementKind(entry->GetParameter()) != ParameterUI::UI_TEXT)
+        return wxString();
+    wxString text = entry->GetString();
+    return text.Trim(true).Trim(false);
+}
+
+/// Whether the offers' index rows hold the parameter's values as month and year packed into
+/// one number: the page's text is read so when the entry's default value (else the
+/// parameter's first value) is a month and year, as the offers' own entries are made.
+bool StoresShortDates(const SearchCriteriaParameter& entry)
+{
+    const ParameterValue* typedBy = entry.GetDefaultValue();
+    const ParameterValues& values = entry.GetParameter()->GetValues();
+    if (!typedBy && !values.IsEmpty())
+        typedBy = values[0];
+    return typedBy && typedBy->GetValue() && typedBy->GetValue()->GetType() == ClassValue::TYPE_SHORTDATE;
+}
+
+/// A typed month and year ("2015", "6/2015", "06/15") packed as the index rows hold it;
+/// false for any other text. A year alone stands for each of its months, as a site that
+/// compares years reads it: with the sign ">" or "<=" it is its last month, else its first.
+bool ReadShortDateBound(const wxString& text, const wxString& sign, int& packed)
+{
+    long month = 0;
+    long year = 0;
+    const int slash = text.Find('/');
+    if (slash == wxNOT_FOUND)
+    {
+        if (!ReadCLong(text, year))
+            return false;
+    }
+    else if (!ReadCLong(text.Left(slash), month) || !ReadCLong(text.Mid(slash + 1), year) || month < 1 || month > 12)
+        return false;
+    if (year <= 0 || year > 9999)
+        return false;
+    packed = ClassValue::GetShortDateByString(text);
+    if (slash == wxNOT_FOUND && (sign == ">" || sign == "<="))
+        packed += 15;
+    return true;
+}
+
+/// The number a typed bound compares with, in the offers' index numbers: the site's own
+/// number as the user typed it, or a packed month and year. Empty, with one log line, for
+/// text that is no number: that end of the range is left open.
+wxString TypedBound(const SearchCriteriaParameter& entry, const wxString& text, const wxString& sign)
+{
+    if (StoresShortDates(entry))
+    {
+        int packed = 0;
+        if (ReadShortDateBound(text, sign, packed))
+            return Int32Text(packed);
+    }
+    else
+    {
+        double number = 0.0;
+        if (ReadCDouble(text, number))
+            return TwoDecimals(number);
+    }
+    wxLogWarning("The bound '%s' typed for \"%s\" is no number: the search request takes no bound from it.", text,
+                 entry.GetParameter()->GetName());
+    return wxString();
+}
+
+/// The two bounds joined by " AND ", either of them possibly empty.
+wxString JoinBounds(const wxString& lower, const wxString& upper)
+{
+    if (!lower.empty() && !upper.empty())
+        return lower + " AND " + upper;
+    return lower + upper;
+}
+
 /// One bound of a full-index range over a pair of parameters, or empty.
 wxString PairBound(const SearchCriteriaParameter* entry, ClassValue::ValueType type, const wxString& sign)
 {
+    const wxString typedText = TypedText(entry);
+    if (!typedText.empty())
+    {
+        const wxString number = TypedBound(*entry, typedText, sign);
+        return number.empty() ? wxString() : "CatalogIndex.digitalValue" + sign + number;
+    }
     const ParameterValue* value = entry ? entry->GetValue() : nullptr;
     if (!value || value->IsAnyValue() || !value->GetValue())
         return wxString();
@@ -291,11 +374,7 @@ wxString SqlQueryBuilder::GetRangeCondition(SearchCriteriaParameter* from, Searc
     wxString lowerSign;
     GetRangeSign(decider->GetParameter()->GetRangeSign(), upperSign, lowerSign);
     const ClassValue::ValueType type = decider->GetValue()->GetValue()->GetType();
-    const wxString lower = PairBound(from, type, lowerSign);
-    const wxString upper = PairBound(to, type, upperSign);
-    if (!lower.empty() && !upper.empty())
-        return lower + " AND " + upper;
-    return lower + upper;
+    return JoinBounds(PairBound(from, type, lowerSign), PairBound(to, type, upperSign));
 }
 
 wxString SqlQueryBuilder::GetRangeCondition(SearchCriteriaParameter* parameter, const ParameterValue* from,
@@ -397,7 +476,9 @@ wxString SqlQueryBuilder::GetValueCondition(SearchCriteriaParameter* parameter) 
     }
 }
 
-wxString SqlQueryBuilder::GetShortIndexCondition(const SearchCriteriaParameter& entry, const ParameterValue* lower,
+wxString SqlQueryBuilder::GetShortIndexCondition(const SearchCriteriaParameter& entry,
+                                                 const SearchCriteriaParameter* lowerEntry,
+                                                 const SearchCriteriaParameter* upperEntry, const ParameterValue* lower,
                                                  const ParameterValue* upper, Parameter::RangeSign rangeSign,
                                                  int64_t& optionMask) const
 {
@@ -439,12 +520,24 @@ wxString SqlQueryBuilder::GetShortIndexCondition(const SearchCriteriaParameter& 
     case 201:
     case 202:
     {
-        if (!lower && !upper)
+        const wxString typedLower = TypedText(lowerEntry);
+        const wxString typedUpper = TypedText(upperEntry);
+        if (!lower && !upper && typedLower.empty() && typedUpper.empty())
             return wxString();
         wxString upperSign;
         wxString lowerSign;
         GetRangeSign(rangeSign, upperSign, lowerSign);
-        return GetConditionForShortIndexRange(column, lower, upper, lowerSign, upperSign);
+        // A typed bound stands in for the any value its entry keeps as chosen value.
+        const auto bound = [&](const SearchCriteriaParameter* typedEntry, const wxString& typed,
+                               const ParameterValue* listed, const wxString& sign)
+        {
+            if (typed.empty())
+                return GetConditionForShortIndexRange(column, listed, nullptr, sign, sign);
+            const wxString number = TypedBound(*typedEntry, typed, sign);
+            return number.empty() ? wxString() : qualified + sign + number;
+        };
+        return JoinBounds(bound(lowerEntry, typedLower, lower, lowerSign),
+                          bound(upperEntry, typedUpper, upper, upperSign));
     }
     case 3:
         return VariantCondition(entry);
@@ -566,8 +659,9 @@ wxString SqlQueryBuilder::BuildWhereAppendixForCatalogItems(SearchCriteria* crit
 
         if (IsShortIndex(parameter) != shortIndex)
             continue;
-        const wxString condition = shortIndex ? GetShortIndexCondition(*entry, lower, upper, rangeSign, optionMask)
-                                              : GetFullIndexCondition(*entry, lowerEntry, upperEntry);
+        const wxString condition =
+            shortIndex ? GetShortIndexCondition(*entry, lowerEntry, upperEntry, lower, upper, rangeSign, optionMask)
+                       : GetFullIndexCondition(*entry, lowerEntry, upperEntry);
         if (condition.empty())
             continue;
         if (!result.empty())

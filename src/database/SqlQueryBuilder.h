@@ -50,6 +50,7 @@ public:
     /// " (CatalogIndex.paramID=<id> AND <condition>) ", or empty for an empty condition.
     wxString GetIndexParamCondition(unsigned long paramId, const wxString& condition) const;
     /// Full-index bounds of a pair of range parameters; either may be null (an open bound).
+    /// The text typed into an entry of element kind 5 is its bound.
     wxString GetRangeCondition(SearchCriteriaParameter* from, SearchCriteriaParameter* to) const;
     /// Full-index bounds of a range value of one parameter; either bound may be null.
     wxString GetRangeCondition(SearchCriteriaParameter* parameter, const ParameterValue* from,
@@ -115,8 +116,10 @@ public:
     wxString GenarateINListIds(const ArrayFavoriteFolders& folders) const;
 
 private:
-    /// The short-index condition of one request parameter with its range bounds resolved.
-    wxString GetShortIndexCondition(const SearchCriteriaParameter& entry, const ParameterValue* lower,
+    /// The short-index condition of one request parameter with its range bounds resolved: the
+    /// entries of a parameter pair (a typed text in either is that bound) and the listed values.
+    wxString GetShortIndexCondition(const SearchCriteriaParameter& entry, const SearchCriteriaParameter* lowerEntry,
+                                    const SearchCriteriaParameter* upperEntry, const ParameterValue* lower,
                                     const ParameterValue* upper, Parameter::RangeSign rangeSign,
                                     int64_t& optionMask) const;
     /// The full-index condition of one request parameter (already wrapped with its id).

@@ -109,6 +109,64 @@ TEST_F(SqlConditionsTest, PriceRangeOfTwoParameters)
     (void)to;
 }
 
+TEST_F(SqlConditionsTest, RegressionTypedBoundsBecomeRangeConditions)
+{
+    // Entries the user types into (element kind 5) keep the any value as their chosen value:
+    // the bounds are the typed texts, in the numbers the offers' index rows hold.
+    const struct
+    {
+        const char* name;
+        int modelType;     // 8 price (short index), 5 first registration, 0 a full-index pair
+        bool shortDates;   // the parameter's values are months and years
+        const char* lower; // null: the request has no entry for the lower parameter
+        const char* upper;
+        const char* expected;
+        size_t warnings;
+    } cases[] = {
+        {"both", 8, false, "1000", "30000", "ShortCatalogIndex.indxPRICE>=1000 AND ShortCatalogIndex.indxPRICE<=30000",
+         0},
+        {"lower only", 8, false, "10000", "", "ShortCatalogIndex.indxPRICE>=10000", 0},
+        {"upper only", 8, false, "", " 20000 ", "ShortCatalogIndex.indxPRICE<=20000", 0},
+        {"upper only, no lower entry", 8, false, nullptr, "20000.5", "ShortCatalogIndex.indxPRICE<=20000.5", 0},
+        {"empty", 8, false, "", "", "", 0},
+        {"not a number", 8, false, "30k", "40000", "ShortCatalogIndex.indxPRICE<=40000", 1},
+        {"neither a number", 8, false, "abc", "1e", "", 2},
+        {"years", 5, true, "2010", "2015",
+         "ShortCatalogIndex.indxMANUFACTUREDATE>=32160 AND ShortCatalogIndex.indxMANUFACTUREDATE<=32255", 0},
+        {"months", 5, true, "3/2010", "06/15",
+         "ShortCatalogIndex.indxMANUFACTUREDATE>=32163 AND ShortCatalogIndex.indxMANUFACTUREDATE<=32246", 0},
+        {"year not a date", 5, true, "13/2010", "2015", "ShortCatalogIndex.indxMANUFACTUREDATE<=32255", 1},
+        {"full index both", 0, false, "90", "150",
+         " (CatalogIndex.paramID=80 AND CatalogIndex.digitalValue>=90 AND CatalogIndex.digitalValue<=150) ", 0},
+        {"full index lower only", 0, false, "90", "", " (CatalogIndex.paramID=80 AND CatalogIndex.digitalValue>=90) ",
+         0},
+        {"full index upper only", 0, false, "", "150", " (CatalogIndex.paramID=80 AND CatalogIndex.digitalValue<=150) ",
+         0},
+        {"full index empty", 0, false, "", "", "", 0},
+        {"full index not a number", 0, false, "ninety", "", "", 1},
+        {"full index years", 0, true, "2010", "", " (CatalogIndex.paramID=80 AND CatalogIndex.digitalValue>=32160) ",
+         0},
+    };
+    for (const auto& c : cases)
+    {
+        QueryTestSite local;
+        const auto any = [&c] { return c.shortDates ? new ClassValue(ClassValue::TYPE_SHORTDATE) : new ClassValue(0); };
+        const auto [lower, upper] = local.AddPair(80, 81, c.modelType, ParameterUI::UI_TEXT, Parameter::GE_LE,
+                                                  {{1, any(), true}}, {{2, any(), true}});
+        auto request = local.Request();
+        for (const auto& [parameter, typed] : {std::make_pair(lower, c.lower), std::make_pair(upper, c.upper)})
+            if (typed)
+                *static_cast<wxVariant*>(QueryTestSite::Choose(*request, parameter, 0)) = wxString(typed);
+        Dravnel::Test::LogCapture log;
+        unsigned long count = 0;
+        EXPECT_EQ(wxString(c.expected),
+                  builder.BuildWhereAppendixForCatalogItems(request.get(), c.modelType != 0, count))
+            << c.name;
+        EXPECT_EQ(*c.expected ? 1u : 0u, count) << c.name;
+        EXPECT_EQ(c.warnings, log.Texts(wxLOG_Warning).size()) << c.name;
+    }
+}
+
 TEST_F(SqlConditionsTest, ModelVariantWords)
 {
     Parameter* variant = site.Add(30, 3, ParameterUI::UI_TEXT, {{9, Text(""), true}});

@@ -286,6 +286,10 @@ private:
                 catalog.filter.priceFrom = number;
             else if (name == "price_to" && Poco::NumberParser::tryParse(value, number))
                 catalog.filter.priceTo = number;
+            else if (name == "mileage_from" && Poco::NumberParser::tryParse(value, number))
+                catalog.filter.mileageFrom = number;
+            else if (name == "mileage_to" && Poco::NumberParser::tryParse(value, number))
+                catalog.filter.mileageTo = number;
             else if (name == "page" && Poco::NumberParser::tryParse(value, number) && number > 0)
                 catalog.page = static_cast<size_t>(number);
             else

@@ -158,7 +158,16 @@ bool OfferGenerator::Matches(size_t number, const Filter& filter) const
     if (!filter.years.empty() && !filter.years.count(year))
         return false;
     const int price = 1500 + 100 * static_cast<int>(Field(number, PriceField) % 385);
-    return (filter.priceFrom <= 0 || price >= filter.priceFrom) && (filter.priceTo <= 0 || price <= filter.priceTo);
+    if ((filter.priceFrom > 0 && price < filter.priceFrom) || (filter.priceTo > 0 && price > filter.priceTo))
+        return false;
+    const int mileage = MileageOf(number, year);
+    return (filter.mileageFrom <= 0 || mileage >= filter.mileageFrom) &&
+           (filter.mileageTo <= 0 || mileage <= filter.mileageTo);
+}
+
+int OfferGenerator::MileageOf(size_t number, int year) const
+{
+    return (LastYear + 1 - year) * 9000 + static_cast<int>(Field(number, MileageField) % 9000);
 }
 
 std::vector<size_t> OfferGenerator::Find(const Filter& filter) const
@@ -179,7 +188,7 @@ Offer OfferGenerator::Get(size_t number) const
     offer.model = ModelNames[make][Field(number, ModelField) % 3];
     offer.year = FirstYear + static_cast<int>(Field(number, YearField) % (LastYear - FirstYear + 1));
     offer.price = 1500 + 100 * static_cast<int>(Field(number, PriceField) % 385);
-    offer.mileage = (LastYear + 1 - offer.year) * 9000 + static_cast<int>(Field(number, MileageField) % 9000);
+    offer.mileage = MileageOf(number, offer.year);
     offer.engine = 1000 + 100 * static_cast<int>(Field(number, EngineField) % 30);
     offer.fuel = FuelNames[Field(number, FuelField) % Fuels().size()];
     offer.gearbox = Pick(Gearboxes, Field(number, GearboxField));

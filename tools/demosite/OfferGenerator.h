@@ -54,6 +54,9 @@ struct Filter
     std::set<int> years;
     int priceFrom = 0;
     int priceTo = 0;
+    /// In kilometres, as the pages show the mileage.
+    int mileageFrom = 0;
+    int mileageTo = 0;
 };
 
 /// What makes offers less uniform than the default ones; everything is off by default, so
@@ -112,6 +115,8 @@ public:
 
 private:
     uint64_t Field(size_t number, int field) const;
+    /// The mileage of offer `number` first registered in `year`.
+    int MileageOf(size_t number, int year) const;
 
     uint64_t m_seed;
     std::atomic<size_t> m_count;

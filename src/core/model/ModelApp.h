@@ -287,6 +287,9 @@ public:
     bool CheckDataBase(ILoading* loading = nullptr);
     /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
     bool RecoveryDataBase(bool full);
+    /// For the user, the rows the last repair could not read and so lost, which tables and how
+    /// many; empty when it kept every row it was to keep.
+    wxString GetRepairLosses() const;
     /// Whether the database lacks an index the program gained after the file was made.
     bool HasMissingIndexes();
     /// Builds the indexes the database lacks, `loading` (may be null) kept alive meanwhile;

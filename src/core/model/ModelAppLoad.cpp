@@ -127,15 +127,15 @@ bool ModelApp::LoadWebSites(ILoading* loading)
     client->SetNotify(loading);
     bool goOn = true;
     bool prioritiesRestored = false;
-    // Where the rates come from, once the database may be used: nothing (no talk with the
-    // service), the stored ones (no login), or the login's sources and, when fetched, rates.
+    // Where the rates come from, once the database may be used: the stored ones (the service
+    // unreachable, or no login), or the login's sources and, when fetched, rates. Off line
+    // the stored rates convert prices as they did on line.
     enum class RatesFrom
     {
-        Nothing,
         Stored,
         Login
     };
-    RatesFrom ratesFrom = RatesFrom::Nothing;
+    RatesFrom ratesFrom = RatesFrom::Stored;
     bool ratesFetched = false;
     bool sitesDownloaded = false;
 
@@ -164,10 +164,7 @@ bool ModelApp::LoadWebSites(ILoading* loading)
         if (m_exitAsked)
             return false;
         if (!loggedIn)
-        {
-            ratesFrom = RatesFrom::Stored;
             goOn = m_offLineChosen;
-        }
         else
         {
             ratesFrom = RatesFrom::Login;

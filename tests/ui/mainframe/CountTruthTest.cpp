@@ -31,10 +31,7 @@
 #include "ui/screens/filterscreen/ParamControlRelation.h"
 #include "ui/screens/filterscreen/Relations.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
-#include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
-#include "workflowcore/data/EngineClock.h"
-#include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
 #include <Poco/Pipe.h>
 #include <Poco/Process.h>
@@ -67,13 +64,8 @@ struct ShownCount
 class CountTruthTest : public DemoWindowTest
 {
 protected:
-    ~CountTruthTest() override { Core::EngineClock::UseSystemTime(); }
-
-    UI::FilterTree* Tree() const { return m_window->GetFilter(); }
     UI::BinTree* Bin() const { return m_window->GetBinTree(); }
-    UI::MessagesView* OfferList() const { return Tree()->GetMessageScreen()->GetItemsView(false); }
     UI::MessagesView* BinList() const { return Bin()->GetMessageScreen()->GetItemsView(false); }
-    Core::Manager& Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
 
     /// A count of offers in the database file, read through a connection of its own; -1 when
     /// it cannot be read, a failure of the test unless `quiet` (a database still being made).
@@ -315,32 +307,6 @@ protected:
                           << part;
     }
 
-    /// Waits until no run is under way and no unfinished offer waits.
-    bool SettleRuns()
-    {
-        return WaitFor(
-            [&]
-            {
-                Core::Manager& scheduler = Scheduler();
-                return scheduler.GetUnfinishedCount() == 0 &&
-                       scheduler.GetFinishedRuns() >= scheduler.GetStartedRuns() && !scheduler.HasPending();
-            },
-            90000);
-    }
-
-    /// Lets the request run once more: the engine's clock passes its period (the requests
-    /// with longer periods wait).
-    bool RunAgain(const Core::SearchCriteria* request)
-    {
-        const int64_t period =
-            std::max<int64_t>(request->GetPage()->GetWebSite()->GetMinimumRefreshTime(),
-                              Core::SearchCriteriaExecuteItem::GetRefreshPeriod(request->GetRefreshTimePeriod()));
-        const uint64_t started = Scheduler().GetStartedRuns();
-        m_moved += period + 1;
-        Core::EngineClock::SetFixedTime(m_start + m_moved);
-        return WaitFor([&] { return Scheduler().GetStartedRuns() > started; }, 90000) && SettleRuns();
-    }
-
     /// The request of the search-request tree's row at the path of row names.
     Core::SearchCriteria* TreeRequest(const std::vector<wxString>& path) const
     {
@@ -375,8 +341,6 @@ protected:
         return entry && !entry->IsGroup() && entry->GetItem() ? entry->GetItem()->GetCatalogItem() : nullptr;
     }
 
-    int64_t m_start = 0;
-    int64_t m_moved = 0;
     int m_staleShots = 0;
     /// The make each request of the test takes, by request id; a request not named takes
     /// every offer of its page.
@@ -425,9 +389,7 @@ TEST_F(CountTruthTest, EveryCountShownIsWhatTheDatabaseHoldsAfterEachStepOfAUser
     // The next start, with the engine's clock held still: the requests run at once, and
     // again only when the test moves the clock past their period.
     ASSERT_TRUE(PrepareDemo());
-    Core::EngineClock::UseSystemTime();
-    m_start = Core::EngineClock::Now();
-    Core::EngineClock::SetFixedTime(m_start);
+    HoldEngineClock();
     ASSERT_TRUE(OpenWindow());
     ExpectTrueCounts("the start that followed a kill");
     ASSERT_TRUE(SettleRuns());

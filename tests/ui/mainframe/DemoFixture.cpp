@@ -5,6 +5,9 @@
 #include "configuration/Settings.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/Inform.h"
+#include "data/SearchCriteria.h"
+#include "data/WebPage.h"
+#include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
@@ -13,8 +16,12 @@
 #include "ui/messagedetail/IOfferViewsHost.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
+#include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
+#include "workflowcore/data/EngineClock.h"
+#include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
+#include <algorithm>
 #include <sqlite3.h>
 
 namespace Dravnel::Test
@@ -80,6 +87,7 @@ DemoWindowTest::DemoWindowTest()
 
 DemoWindowTest::~DemoWindowTest()
 {
+    Core::EngineClock::UseSystemTime();
     if (m_window)
         delete m_window.get();
     Pump();
@@ -107,11 +115,11 @@ bool DemoWindowTest::StartDemoSite(const DemoSite::DemoSite::Options& options)
     return !testing::Test::HasFailure();
 }
 
-bool DemoWindowTest::PrepareDemo()
+bool DemoWindowTest::PrepareDemo(const StandInDefinition& definition)
 {
     // The stand-ins, as scripts/run starts them: the site first, its definition written for
     // the address it got, then the service over that definition and its demo account.
-    StartDemoStandIns(m_site, m_model, m_service);
+    StartStandIns(m_site.Address(), definition, m_model, m_service);
     // Monitoring on by itself, as the demo's settings have it.
     Configuration::Settings* settings = Configuration::Settings::GetInstance();
     settings->GetField("MainFrame", "AutoSearch")->GetValue() = wxVariant(true);
@@ -205,6 +213,43 @@ void DemoWindowTest::ActivateTreeRow(const wxDataViewItem& item)
     // The rows are read off the main thread.
     UI::MessagesView* view = tree->GetMessageScreen() ? tree->GetMessageScreen()->GetItemsView(false) : nullptr;
     EXPECT_TRUE(WaitFor([view] { return !view || !view->IsReadingRows(); })) << "the offer list's rows never came";
+}
+
+UI::FilterTree* DemoWindowTest::Tree() const { return m_window->GetFilter(); }
+
+UI::MessagesView* DemoWindowTest::OfferList() const { return Tree()->GetMessageScreen()->GetItemsView(false); }
+
+Core::Manager& DemoWindowTest::Scheduler() { return *m_model.Model().GetCore()->GetFlowManager(); }
+
+void DemoWindowTest::HoldEngineClock()
+{
+    Core::EngineClock::UseSystemTime();
+    m_start = Core::EngineClock::Now();
+    m_moved = 0;
+    Core::EngineClock::SetFixedTime(m_start);
+}
+
+bool DemoWindowTest::SettleRuns()
+{
+    return WaitFor(
+        [&]
+        {
+            Core::Manager& scheduler = Scheduler();
+            return scheduler.GetUnfinishedCount() == 0 && scheduler.GetFinishedRuns() >= scheduler.GetStartedRuns() &&
+                   !scheduler.HasPending();
+        },
+        90000);
+}
+
+bool DemoWindowTest::RunAgain(const Core::SearchCriteria* request)
+{
+    const int64_t period =
+        std::max<int64_t>(request->GetPage()->GetWebSite()->GetMinimumRefreshTime(),
+                          Core::SearchCriteriaExecuteItem::GetRefreshPeriod(request->GetRefreshTimePeriod()));
+    const uint64_t started = Scheduler().GetStartedRuns();
+    m_moved += period + 1;
+    Core::EngineClock::SetFixedTime(m_start + m_moved);
+    return WaitFor([&] { return Scheduler().GetStartedRuns() > started; }, 90000) && SettleRuns();
 }
 
 } // namespace Dravnel::Test

@@ -17,10 +17,18 @@
 #include <wx/dataview.h>
 #include <wx/weakref.h>
 
+namespace Dravnel::Core
+{
+class Manager;
+class SearchCriteria;
+} // namespace Dravnel::Core
+
 namespace Dravnel::UI
 {
+class FilterTree;
 class MainFrame;
-}
+class MessagesView;
+} // namespace Dravnel::UI
 
 namespace Dravnel::Test
 {
@@ -60,7 +68,9 @@ protected:
     /// started with the options; the stand-ins and the demo's settings; the program started
     /// and monitoring. Each fails the test (false) when a step fails.
     bool StartDemoSite(const DemoSite::DemoSite::Options& options);
-    bool PrepareDemo();
+    /// The stand-ins over the definition (the demo's unless told otherwise) and the demo's
+    /// settings.
+    bool PrepareDemo(const StandInDefinition& definition = StandInDefinition::Demo());
     bool OpenWindow();
     /// The program starts over the data folder as it is: the start-up load (with the
     /// service or without it), then the main window. Fails the test (false) when a step fails.
@@ -73,8 +83,22 @@ protected:
     wxDataViewItem TreeRow(const std::vector<wxString>& path) const;
     /// A column's number in a row of the tree (1 new, 2 total).
     long TreeCount(const wxDataViewItem& item, unsigned column) const;
+    /// The search-request tree and the offer list beside it.
+    UI::FilterTree* Tree() const;
+    UI::MessagesView* OfferList() const;
     /// Activates the row of the search-request tree, as a double click does.
     void ActivateTreeRow(const wxDataViewItem& item);
+
+    /// The scheduler of the running program.
+    Core::Manager& Scheduler();
+    /// Holds the engine's clock still from now on: the requests run again only when the test
+    /// moves it past their period (`RunAgain`).
+    void HoldEngineClock();
+    /// Waits until no run is under way and no unfinished offer waits; false after 90 s.
+    bool SettleRuns();
+    /// Lets the request run once more: the engine's clock passes its period (the requests
+    /// with longer periods wait). False when no run started or the runs did not settle.
+    bool RunAgain(const Core::SearchCriteria* request);
 
     DemoModel m_model;
     DemoSite::DemoSite m_site;
@@ -82,6 +106,9 @@ protected:
     ModelViewsHost m_viewsHost;
     DemoControlsHost m_controlsHost;
     wxWeakRef<UI::MainFrame> m_window;
+    /// The engine clock's time when it was held, and how far the test moved it since.
+    int64_t m_start = 0;
+    int64_t m_moved = 0;
 };
 
 } // namespace Dravnel::Test
