@@ -181,6 +181,7 @@ bool MainFrame::Create(const wxString& title, long style)
 
     CreateMenuBar();
     m_manager.Bind(wxEVT_AUI_PANE_BUTTON, &MainFrame::OnAuiPaneButton, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
 
     m_taskBarIcon = DravnelTaskBarIcon::GetInstance();
     m_taskBarIcon->SetHost(this);

@@ -239,6 +239,7 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnAuiPaneButton(wxAuiManagerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     Core::ModelApp* m_model; // not owned
 

@@ -360,6 +360,21 @@ void MainFrame::OnQuit(wxCommandEvent&)
     Close(true);
 }
 
+void MainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // Quit's accelerator belongs to the menu, which sees a key only when the window that has
+    // the focus lets it go: the offer and contact lists keep every Ctrl key typed in them.
+    // Here, before any window of the frame, Ctrl+Q ends the program whatever has the focus.
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'Q')
+    {
+        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+        quit.SetEventObject(this);
+        ProcessWindowEvent(quit);
+        return;
+    }
+    event.Skip();
+}
+
 void MainFrame::OnLanguage(wxCommandEvent& event)
 {
     if (m_language)
