@@ -159,6 +159,7 @@ bool MainFrame::Create(const wxString& title, long style)
         // first showing that is 0, 0: the window manager was never asked for the stored
         // place and opened a window stored at the screen's corner under the pointer.
         gtk_window_move(GTK_WINDOW(GetHandle()), static_cast<int>(x), static_cast<int>(y));
+        m_openPlace = wxPoint(static_cast<int>(x), static_cast<int>(y));
     }
 
     CreateControls();
@@ -218,6 +219,20 @@ bool MainFrame::Create(const wxString& title, long style)
     else
         Stop();
     return true;
+}
+
+void MainFrame::KeepOpenPlace()
+{
+    GtkWidget* widget = GetHandle();
+    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
+    if (m_openPlace == wxDefaultPosition || !window || gtk_widget_get_mapped(widget))
+        return;
+    // The first window with a frame that a process shows is held back by wxGTK until the
+    // window manager has told the size of its frame: the window is made meanwhile, and GTK,
+    // finding it made when it maps it, no longer applies the place asked for before. The
+    // manager then opened it at the screen's corner, wherever it was left. The made window
+    // is put at its place itself, before the mapping.
+    gdk_window_move(window, m_openPlace.x, m_openPlace.y);
 }
 
 void MainFrame::InitMeasureUI()

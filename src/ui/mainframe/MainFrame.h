@@ -200,6 +200,8 @@ public:
 private:
     /// Stores whether the window is hidden as the program ends, for the next start.
     void KeepWindowState();
+    /// At the first showing: puts the made but not yet mapped window at its stored place.
+    void KeepOpenPlace();
     void InitMeasureUI();
     void CreateControls();
     void CreateToolBar();
@@ -278,6 +280,11 @@ private:
     bool m_created = false;
     /// The window's place and size when it was last shown; empty before the first showing.
     wxRect m_shownRect;
+    /// The stored place the window opens at (its frame's top-left corner); the default
+    /// position when it opens maximized.
+    wxPoint m_openPlace = wxDefaultPosition;
+    /// The window was shown once.
+    bool m_everShown = false;
     AuiMainManager m_manager;
     wxPanel* m_centralPanel = nullptr;            // owned by the window tree
     ScreenContainer* m_screenContainer = nullptr; // owned by the window tree

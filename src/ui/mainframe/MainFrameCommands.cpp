@@ -115,7 +115,14 @@ bool MainFrame::Show(bool show)
 {
     if (!show && IsShown() && !IsIconized() && !IsMaximized())
         m_shownRect = GetRect();
-    return wxFrame::Show(show);
+    const bool first = show && !m_everShown;
+    const bool changed = wxFrame::Show(show);
+    if (first)
+    {
+        m_everShown = true;
+        KeepOpenPlace();
+    }
+    return changed;
 }
 
 MainFrame::~MainFrame()

@@ -115,6 +115,64 @@ wxPoint WindowManager::GetScreenPosition(unsigned long window)
     return wxPoint(x, y);
 }
 
+wxRect WindowManager::GetFrameRect(unsigned long window)
+{
+    GdkDisplay* gdk = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdk);
+    XWindowAttributes attributes = {};
+    const bool read = XGetWindowAttributes(Toolkit(), window, &attributes) != 0;
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    if (!read)
+        return wxRect();
+    const wxPoint client = GetScreenPosition(window);
+    const std::vector<unsigned long> extents = UI::DesktopFocus::ReadProperty(window, "_NET_FRAME_EXTENTS");
+    // left, right, top, bottom; a window without a frame has none.
+    const int left = extents.size() == 4 ? static_cast<int>(extents[0]) : 0;
+    const int right = extents.size() == 4 ? static_cast<int>(extents[1]) : 0;
+    const int top = extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
+    const int bottom = extents.size() == 4 ? static_cast<int>(extents[3]) : 0;
+    return wxRect(client.x - left, client.y - top, attributes.width + left + right, attributes.height + top + bottom);
+}
+
+void WindowManager::MoveResize(unsigned long window, const wxPoint& frame, const wxSize& size) const
+{
+    Display* display = Toolkit();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = UI::DesktopFocus::GetAtom("_NET_MOVERESIZE_WINDOW");
+    event.xclient.format = 32;
+    // North-west gravity (the frame's corner), x, y, width and height given, from a pager.
+    event.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (2 << 12);
+    event.xclient.data.l[1] = frame.x;
+    event.xclient.data.l[2] = frame.y;
+    event.xclient.data.l[3] = size.x;
+    event.xclient.data.l[4] = size.y;
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
+unsigned long WindowManager::FindWindow(long pid, const wxString& title) const
+{
+    for (unsigned long window : GetStacking())
+    {
+        const std::vector<unsigned long> owner = UI::DesktopFocus::ReadProperty(window, "_NET_WM_PID");
+        if (owner.size() != 1 || static_cast<long>(owner[0]) != pid)
+            continue;
+        GdkDisplay* gdk = gdk_display_get_default();
+        gdk_x11_display_error_trap_push(gdk);
+        char* name = nullptr;
+        const bool named = XFetchName(Toolkit(), window, &name) != 0 && name;
+        gdk_x11_display_error_trap_pop_ignored(gdk);
+        const bool matches = named && wxString::FromUTF8(name).StartsWith(title);
+        if (name)
+            XFree(name);
+        if (matches)
+            return window;
+    }
+    return 0;
+}
+
 bool WindowManager::IsShowing(unsigned long window) const
 {
     const std::vector<unsigned long> managed = GetStacking();

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxProcess;
 class wxWindow;
@@ -46,6 +47,17 @@ public:
     /// window the program has just shown is neither until the manager has handled it, which
     /// takes a while on a busy machine; until then its place and the focus are not final.
     bool IsShowing(unsigned long window) const;
+
+    /// The window as the user sees it, its frame included: the frame's top-left corner on the
+    /// screen and the size of the frame, from the X server and the manager's frame extents
+    /// ("_NET_FRAME_EXTENTS"); empty when the window is gone.
+    static wxRect GetFrameRect(unsigned long window);
+    /// Asks the manager to move the window's frame to the point and give the window (without
+    /// its frame) the size, as the user does by dragging its title bar and its edge.
+    void MoveResize(unsigned long window, const wxPoint& frame, const wxSize& size) const;
+    /// The managed window whose owner is the process (by "_NET_WM_PID") and whose title
+    /// starts with the text; 0 when there is none.
+    unsigned long FindWindow(long pid, const wxString& title) const;
 
     /// Opens a window of the other program at the screen rectangle and shows it; 0 when it
     /// could not.
