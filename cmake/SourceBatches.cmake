@@ -23,6 +23,7 @@ set(DRAVNEL_UNBATCHED_SOURCES
     src/ui/informer/DesktopFocus.cpp
     src/ui/FrontWindow.cpp
     tests/ui/informer/WindowManager.cpp
+    tests/support/Wheel.cpp
     tests/ui/controls/ContactListBoxTest.cpp
     tests/ui/filtertree/FilterTreeTest.cpp
     tests/ui/screens/ScreenFrameworkTest.cpp
