@@ -733,6 +733,10 @@ TEST_F(DravnelAppTest, RegressionTheMainWindowOpensWhereAndAsLargeAsItWasLeftUnd
                 << WindowManager::GetFrameRect(window).height;
             ASSERT_TRUE(EndInOrder(*program));
             EXPECT_EQ(place, StoredGeometry(ReadBytes(File("rc/dravnel.config"))));
+            // Nor did GTK find a window it could not lay out (the menu bar of a window made at
+            // 2 x 1 pixels while its showing was held back).
+            EXPECT_EQ(0u, program->Count("Gtk-CRITICAL")) << "GTK's critical warnings";
+            EXPECT_EQ(0u, program->Count("Gtk-WARNING")) << "GTK's warnings";
         }
     }
     store.Erase();

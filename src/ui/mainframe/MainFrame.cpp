@@ -159,7 +159,7 @@ bool MainFrame::Create(const wxString& title, long style)
         // first showing that is 0, 0: the window manager was never asked for the stored
         // place and opened a window stored at the screen's corner under the pointer.
         gtk_window_move(GTK_WINDOW(GetHandle()), static_cast<int>(x), static_cast<int>(y));
-        m_openPlace = wxPoint(static_cast<int>(x), static_cast<int>(y));
+        m_openSize = GetSize();
     }
 
     CreateControls();
@@ -221,18 +221,42 @@ bool MainFrame::Create(const wxString& title, long style)
     return true;
 }
 
-void MainFrame::KeepOpenPlace()
+namespace
 {
-    GtkWidget* widget = GetHandle();
-    GdkWindow* window = widget ? gtk_widget_get_window(widget) : nullptr;
-    if (m_openPlace == wxDefaultPosition || !window || gtk_widget_get_mapped(widget))
-        return;
-    // The first window with a frame that a process shows is held back by wxGTK until the
-    // window manager has told the size of its frame: the window is made meanwhile, and GTK,
-    // finding it made when it maps it, no longer applies the place asked for before. The
-    // manager then opened it at the screen's corner, wherever it was left. The made window
-    // is put at its place itself, before the mapping.
-    gdk_window_move(window, m_openPlace.x, m_openPlace.y);
+
+/// The window manager has put the size of the window's frame on it: once the window is on
+/// the screen, the size is the real one.
+gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpointer frame)
+{
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") && gtk_widget_get_mapped(widget))
+        static_cast<MainFrame*>(frame)->CallAfter(&MainFrame::KeepOpenSize);
+    return FALSE;
+}
+
+} // namespace
+
+bool MainFrame::FirstShow()
+{
+    m_everShown = true;
+    // wxGTK holds the first showing of a window with a frame back until the window manager
+    // has told the frame's size (when no window with such a frame was shown before in the
+    // process: at every start without a dialog before the main window). The window is made
+    // meanwhile at 2 x 1 pixels, which GTK lays out (the menu bar's critical warnings), and
+    // GTK, finding it made when it maps it, no longer applies the place asked for: the
+    // manager opened it at the screen's corner. Shown at once, the window opens at its
+    // place; its size, which counted no frame yet, is given again once the frame is known.
+    m_deferShow = false;
+    if (m_openSize.x > 0)
+        g_signal_connect_after(GetHandle(), "property-notify-event", G_CALLBACK(OnFrameExtents), this);
+    return wxFrame::Show(true);
+}
+
+void MainFrame::KeepOpenSize()
+{
+    g_signal_handlers_disconnect_by_func(GetHandle(), reinterpret_cast<gpointer>(OnFrameExtents), this);
+    if (m_openSize.x > 0 && !IsMaximized() && !IsIconized() && GetSize() != m_openSize)
+        SetSize(m_openSize);
+    m_openSize = wxSize();
 }
 
 void MainFrame::InitMeasureUI()

@@ -191,6 +191,9 @@ public:
     /// manager a hidden window's place is the toolkit's guess, and the end of the program
     /// (often from the tray, the window hidden) saves it for the next start.
     bool Show(bool show = true) override;
+    /// Gives the window its opening size again, frame included, once the window manager has
+    /// told the size of the frame; the first showing asks for it. Main thread.
+    void KeepOpenSize();
 
     // Event handlers; public so that the application and tests reach them as the toolkit does.
     void OnClose(wxCloseEvent& event);
@@ -200,8 +203,8 @@ public:
 private:
     /// Stores whether the window is hidden as the program ends, for the next start.
     void KeepWindowState();
-    /// At the first showing: puts the made but not yet mapped window at its stored place.
-    void KeepOpenPlace();
+    /// Shows the window the first time, at its stored place and size (see MainFrame.cpp).
+    bool FirstShow();
     void InitMeasureUI();
     void CreateControls();
     void CreateToolBar();
@@ -280,9 +283,9 @@ private:
     bool m_created = false;
     /// The window's place and size when it was last shown; empty before the first showing.
     wxRect m_shownRect;
-    /// The stored place the window opens at (its frame's top-left corner); the default
-    /// position when it opens maximized.
-    wxPoint m_openPlace = wxDefaultPosition;
+    /// The size the window opens at, its frame included; empty when it opens maximized or
+    /// once the window has it with the frame the window manager gave it.
+    wxSize m_openSize;
     /// The window was shown once.
     bool m_everShown = false;
     AuiMainManager m_manager;

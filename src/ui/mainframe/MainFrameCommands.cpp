@@ -115,14 +115,9 @@ bool MainFrame::Show(bool show)
 {
     if (!show && IsShown() && !IsIconized() && !IsMaximized())
         m_shownRect = GetRect();
-    const bool first = show && !m_everShown;
-    const bool changed = wxFrame::Show(show);
-    if (first)
-    {
-        m_everShown = true;
-        KeepOpenPlace();
-    }
-    return changed;
+    if (show && !m_everShown)
+        return FirstShow();
+    return wxFrame::Show(show);
 }
 
 MainFrame::~MainFrame()
