@@ -570,25 +570,60 @@ private:
     std::unique_ptr<Poco::ProcessHandle> m_keyring;
 };
 
+/// What a start of the program with an account needs: a keyring of its own and the stand-in
+/// content service with the test accounts, which the installation values of the program's
+/// data folder name; this process uses the keyring's bus, whose keyring the program reads.
+class ServedProgram
+{
+public:
+    /// False, with the reason, when the keyring or the service does not start.
+    bool Start(const wxString& installation, std::string& error)
+    {
+        if (!keyring.Ready())
+        {
+            error = "the keyring does not answer";
+            return false;
+        }
+        TrustTestAuthority();
+        if (!service.Start(StandInOptions(m_serviceHome), error))
+            return false;
+        if (!WriteBytes(installation, "[Service]\nEndpoint=" + service.Url() + "\nCaFile=" + TlsFile("ca.pem") + "\n"))
+        {
+            error = "the installation values could not be written";
+            return false;
+        }
+        // This process reads the same keyring: the bus of its first use of the keyring.
+        wxSetEnv("DBUS_SESSION_BUS_ADDRESS", keyring.Address());
+        // GLib ends a process whose session bus goes away; this one outlives the test's bus.
+        if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
+        {
+            g_dbus_connection_set_exit_on_close(bus, FALSE);
+            g_object_unref(bus);
+        }
+        return true;
+    }
+
+    /// One keyring for the whole test program: this process stays on the bus of its first
+    /// use of a keyring (GLib keeps that connection), and could not reach a second one.
+    PrivateKeyring& keyring = SharedKeyring();
+    ContentService::ContentService service;
+
+private:
+    static PrivateKeyring& SharedKeyring()
+    {
+        static PrivateKeyring shared;
+        return shared;
+    }
+
+    TempDir m_serviceHome;
+};
+
 TEST_F(DravnelAppTest, EmptyKeyringAsksForTheAccountRefusesAWrongPasswordAndKeepsTheAcceptedOne)
 {
-    PrivateKeyring keyring;
-    ASSERT_TRUE(keyring.Ready());
-    TrustTestAuthority();
-    TempDir serviceHome;
-    ContentService::ContentService service;
+    ServedProgram served;
     std::string error;
-    ASSERT_TRUE(service.Start(StandInOptions(serviceHome), error)) << error;
-    ASSERT_TRUE(WriteBytes(File("installation.ini"),
-                           "[Service]\nEndpoint=" + service.Url() + "\nCaFile=" + TlsFile("ca.pem") + "\n"));
-    // This process reads the same keyring: the bus of its first use of the keyring.
-    wxSetEnv("DBUS_SESSION_BUS_ADDRESS", keyring.Address());
-    // GLib ends a process whose session bus goes away; this one outlives the test's bus.
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
-    {
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-        g_object_unref(bus);
-    }
+    ASSERT_TRUE(served.Start(File("installation.ini"), error)) << error;
+    const PrivateKeyring& keyring = served.keyring;
     Core::SecretServiceAccountStore store;
     Core::AccountData stored;
 
@@ -662,21 +697,10 @@ TEST_F(DravnelAppTest, RegressionTheMainWindowOpensWhereAndAsLargeAsItWasLeftUnd
     WindowManager manager;
     ASSERT_TRUE(manager.Start()) << "openbox is installed by scripts/install-deps";
     ASSERT_TRUE(WaitFor([&] { return manager.IsManaging(); }, 30000));
-    PrivateKeyring keyring;
-    ASSERT_TRUE(keyring.Ready());
-    TrustTestAuthority();
-    TempDir serviceHome;
-    ContentService::ContentService service;
+    ServedProgram served;
     std::string error;
-    ASSERT_TRUE(service.Start(StandInOptions(serviceHome), error)) << error;
-    ASSERT_TRUE(WriteBytes(File("installation.ini"),
-                           "[Service]\nEndpoint=" + service.Url() + "\nCaFile=" + TlsFile("ca.pem") + "\n"));
-    wxSetEnv("DBUS_SESSION_BUS_ADDRESS", keyring.Address());
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
-    {
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-        g_object_unref(bus);
-    }
+    ASSERT_TRUE(served.Start(File("installation.ini"), error)) << error;
+    const PrivateKeyring& keyring = served.keyring;
     // The account is in the keyring: the program opens its main window without a dialog.
     Core::SecretServiceAccountStore store;
     ASSERT_TRUE(store.Save(Core::AccountKeys::Derive("typed@dravnel.test", "typed password 1")));

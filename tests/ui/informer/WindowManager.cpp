@@ -134,24 +134,6 @@ wxRect WindowManager::GetFrameRect(unsigned long window)
     return wxRect(client.x - left, client.y - top, attributes.width + left + right, attributes.height + top + bottom);
 }
 
-void WindowManager::MoveResize(unsigned long window, const wxPoint& frame, const wxSize& size) const
-{
-    Display* display = Toolkit();
-    XEvent event = {};
-    event.xclient.type = ClientMessage;
-    event.xclient.window = window;
-    event.xclient.message_type = UI::DesktopFocus::GetAtom("_NET_MOVERESIZE_WINDOW");
-    event.xclient.format = 32;
-    // North-west gravity (the frame's corner), x, y, width and height given, from a pager.
-    event.xclient.data.l[0] = NorthWestGravity | (1 << 8) | (1 << 9) | (1 << 10) | (1 << 11) | (2 << 12);
-    event.xclient.data.l[1] = frame.x;
-    event.xclient.data.l[2] = frame.y;
-    event.xclient.data.l[3] = size.x;
-    event.xclient.data.l[4] = size.y;
-    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
-    XFlush(display);
-}
-
 unsigned long WindowManager::FindWindow(long pid, const wxString& title) const
 {
     for (unsigned long window : GetStacking())

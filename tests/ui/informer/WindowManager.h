@@ -54,9 +54,6 @@ public:
     /// screen and the size of the frame, from the X server and the manager's frame extents
     /// ("_NET_FRAME_EXTENTS"); empty when the window is gone.
     static wxRect GetFrameRect(unsigned long window);
-    /// Asks the manager to move the window's frame to the point and give the window (without
-    /// its frame) the size, as the user does by dragging its title bar and its edge.
-    void MoveResize(unsigned long window, const wxPoint& frame, const wxSize& size) const;
     /// The managed window whose owner is the process (by "_NET_WM_PID") and whose title
     /// starts with the text; 0 when there is none.
     unsigned long FindWindow(long pid, const wxString& title) const;
