@@ -89,9 +89,12 @@ public:
     /// Whether the file lacks an index the schema gained after it was made
     /// (`DataBaseSchema::GetAddedIndexes`).
     bool HasMissingIndexes();
+    /// Whether the file has an index of that name.
+    bool HasIndex(const wxString& name);
     /// Builds the indexes the file lacks (the first start after the schema gained one; on a
-    /// large file this reads every offer once). False when one could not be built, the
-    /// reason logged; the file works without it, only slower.
+    /// large file this reads every offer once), logging the start and the duration of each.
+    /// False when one could not be built, the reason logged; the file works without it, only
+    /// slower.
     bool AddMissingIndexes();
     /// What the last open, check or repair found out about the file.
     DataBaseState GetDataBaseState() const;
