@@ -133,6 +133,11 @@ public:
     ArraySizeT ConvertIndexs(const ArraySizeT& visible) const;
     /// The visible row of a row object; 0 when it is not found or hidden.
     size_t GetIndex(const ItemOrGroupData* row) const;
+    /// Stands for a hidden row in VisibleRows.
+    static constexpr size_t HiddenRow = static_cast<size_t>(-1);
+    /// The visible rows of full-list rows given ascending, in one walk over the groups;
+    /// HiddenRow for a row of a closed group.
+    std::vector<size_t> VisibleRows(const std::vector<size_t>& full) const;
     /// The visible rows of row objects given in list order; a row not found ends the search,
     /// hidden rows are left out.
     ArraySizeT GetIndexs(const ArrayItemOrGroupData& rows) const;
