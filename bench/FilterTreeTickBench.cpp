@@ -8,12 +8,15 @@
 // - the worst lateness of a 10 ms timer on the main thread while the workers add, ticks
 //   included. Goal: under 50 ms;
 // - the peak of the hand-over list and of the offer list's pending cache, both emptied every
-//   tick.
+//   tick;
+// - the offer rows the list draws between two ticks, with its top rows shown for the first half
+//   of the run and scrolled to its middle for the second (a user reading it while offers
+//   arrive), next to the rows the toolkit asks it to repaint, each of which the list drew before
+//   it kept a picture of its rows. Goal: rows merged out of view draw none.
 // The run lasts 600 s by default; the first argument shortens it (seconds). The list starts
-// with 2000 rows, or DRAVNEL_BENCH_LISTED rows. The last round's figures, for comparison (180 s,
-// about 136 000 rows at the end): tick median 14.5 ms, worst 25 ms, ratio 2.62, lateness 39 ms. A second argument
-// "informer" or "informer-seen" registers the pop-up notifier and mails the digest to a local
-// SMTP server (FilterTreeInformerRun.h).
+// with 2000 rows, or DRAVNEL_BENCH_LISTED rows. Earlier rounds' figures are printed for
+// comparison. A second argument "informer" or "informer-seen" registers the pop-up notifier and
+// mails the digest to a local SMTP server (FilterTreeInformerRun.h).
 // Shows a window: run it under xvfb-run. Log lines go to the standard error stream, as the
 // program's do, and into dravnel.log in the run's folder.
 
@@ -490,8 +493,10 @@ int main(int argc, char** argv)
                     baseMedian, baseline.size(), sampledMedian);
         std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
-        std::printf("the last round (180 s, about 136 000 rows): tick median 14.5 ms, worst 25 ms, ratio 2.62, "
-                    "lateness 39 ms\n");
+        std::printf("earlier rounds: two rounds ago (180 s, about 136 000 rows): tick median 14.5 ms, worst 25 ms, "
+                    "ratio 2.62, lateness 39 ms; the last round, under load 6-19: 134 951 rows: tick median 13.1 ms, "
+                    "worst 34 ms, ratio 1.94, lateness 47 ms; 583 326 rows: 17.1 ms, worst 69 ms, ratio 2.59, "
+                    "lateness 70 ms\n");
         // The first tick of each half counts the paints of the list's first showing or scroll.
         const auto printDrawn = [](const char* where, const std::vector<size_t>& counts)
         {

@@ -192,9 +192,11 @@ OfferListLoader::Done ShowWhenRead(const std::weak_ptr<OfferListLoader>& loader,
     {
         // Posted to the main thread; std::function wants a copyable call, hence the holder.
         auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
+        const wxLongLong posted = wxGetUTCTimeMillis();
         wxTheApp->CallAfter(
-            [loader, storage, sortBy, ascending, shown, ticket, held, complete, sharedOffers]
+            [loader, storage, sortBy, ascending, shown, ticket, held, complete, sharedOffers, posted]
             {
+                const wxLongLong taken = wxGetUTCTimeMillis();
                 const std::shared_ptr<OfferListLoader> alive = loader.lock();
                 if (!alive)
                 {
@@ -213,6 +215,10 @@ OfferListLoader::Done ShowWhenRead(const std::weak_ptr<OfferListLoader>& loader,
                 shownList.TakeRows(**held);
                 if (shown)
                     shown(complete);
+                // Where the time between the rows being ready and the list showing them goes.
+                wxLogMessage("The rows read waited %lld ms for the window, which took %lld ms to show them.",
+                             static_cast<long long>((taken - posted).GetValue()),
+                             static_cast<long long>((wxGetUTCTimeMillis() - taken).GetValue()));
                 // The old rows, now in the read list, go once the windows have let go of
                 // them: after the events the change has queued for them.
                 wxTheApp->CallAfter(
@@ -268,21 +274,33 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
     m_listLoader->Read(
         [provider, sql, sortBy, ascending, statementRows](CatalogItems& list, const std::function<bool()>& superseded)
         {
+            const wxLongLong start = wxGetUTCTimeMillis();
+            wxLongLong statementEnd = start;
             bool read = false;
             if (!statementRows)
+            {
                 read = provider->GetCatalogItemsShortAside(sql, &list);
+                statementEnd = wxGetUTCTimeMillis();
+            }
             else
             {
                 read = provider->GetCatalogItemsShortAside(sql, statementRows.get());
+                statementEnd = wxGetUTCTimeMillis();
                 CatalogItems::SortKeys keys = statementRows->GetSortKeys(sortBy, ascending);
                 // The offers go to the list, sorted or, once superseded, as they are: it frees
                 // what it holds.
                 statementRows->TakeItems();
                 read = list.AppendSorted(std::move(keys), superseded) && read;
             }
+            const wxLongLong sortEnd = wxGetUTCTimeMillis();
             // The window's figures of the rows are counted here too, not on the main thread.
             if (read && !superseded())
                 list.Summarize();
+            wxLogMessage("The offer list's rows are read: %zu rows, the statement in %lld ms, sorted in %lld ms, "
+                         "counted in %lld ms.",
+                         list.GetCount(), static_cast<long long>((statementEnd - start).GetValue()),
+                         static_cast<long long>((sortEnd - statementEnd).GetValue()),
+                         static_cast<long long>((wxGetUTCTimeMillis() - sortEnd).GetValue()));
             return read;
         },
         std::move(rows), ShowWhenRead(m_listLoader, m_storage.get(), sortBy, ascending, std::move(shown), false));
@@ -313,7 +331,9 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
     const std::weak_ptr<OfferListLoader> loader = m_listLoader;
     StorageData* storage = m_storage.get();
     auto slice = std::make_shared<std::function<void(size_t)>>();
-    *slice = [loader, storage, keys, ticket, sortBy, ascending, shown, weakSlice = std::weak_ptr(slice)](size_t from)
+    const wxLongLong asked = wxGetUTCTimeMillis();
+    *slice =
+        [loader, storage, keys, ticket, sortBy, ascending, shown, asked, weakSlice = std::weak_ptr(slice)](size_t from)
     {
         const std::shared_ptr<OfferListLoader> alive = loader.lock();
         // A newer read or sort came: this one ends here.
@@ -334,9 +354,23 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
         rows->SetSortedAscending(ascending);
         rows->ClearAll();
         rows->PinDefinitions();
-        alive->Read([keys](CatalogItems& sorted, const std::function<bool()>& superseded)
-                    { return sorted.AppendSorted(std::move(*keys), superseded); },
-                    std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
+        // The new rows hold the same offers: the id index sorted for the shown rows serves
+        // them too, where sorting it anew took a tenth of a second at a million offers.
+        auto lookups = std::make_shared<ItemDataSortedArray>(list.CopyLookups());
+        wxLogMessage("The values of %zu rows are copied for their sort in %lld ms.", list.GetCount(),
+                     static_cast<long long>((wxGetUTCTimeMillis() - asked).GetValue()));
+        alive->Read(
+            [keys, lookups](CatalogItems& sorted, const std::function<bool()>& superseded)
+            {
+                const wxLongLong start = wxGetUTCTimeMillis();
+                const bool done = sorted.AppendSorted(std::move(*keys), superseded);
+                if (done)
+                    sorted.TakeLookups(std::move(*lookups));
+                wxLogMessage("The offer list's rows are sorted in memory: %zu rows in %lld ms.", sorted.GetCount(),
+                             static_cast<long long>((wxGetUTCTimeMillis() - start).GetValue()));
+                return done;
+            },
+            std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
     };
     // The chain of slices holds itself until its last slice.
     wxTheApp->CallAfter([slice] { (*slice)(0); });

@@ -214,8 +214,12 @@ uint64_t MessageListBox::GetRowDetail(size_t row) const
     add(static_cast<uint64_t>(offer->GetStateTypeId()));
     add(static_cast<uint64_t>(offer->GetStateId()));
     add(m_favorites && m_favorites->IsFavotite(offer->GetId()) ? 1 : 0);
-    add(std::hash<wxString>()(offer->GetImage()));
-    add(std::hash<wxString>()(offer->GetPriceText()));
+    const std::hash<wxString> text;
+    for (const wxString* shown :
+         {&offer->GetImage(), &offer->GetPriceText(), &offer->GetMark(), &offer->GetModel(), &offer->GetModelVariant(),
+          &offer->GetCategory(), &offer->GetColor(), &offer->GetZipCode(), &offer->GetShortAddress(),
+          &offer->GetMileageText(), &offer->GetPowerText()})
+        add(text(*shown));
     add(offer->IsLoaded() ? 1 : 0);
     return detail;
 }
