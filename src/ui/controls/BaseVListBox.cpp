@@ -198,8 +198,12 @@ void BaseVListBox::Refresh(bool eraseBackground, const wxRect* rect)
 
 void BaseVListBox::ScrollWindow(int dx, int dy, const wxRect* rect)
 {
-    if (!m_holdRepaint)
-        wxVListBox::ScrollWindow(dx, dy, rect);
+    if (m_holdRepaint)
+        return;
+    // The pixels on screen move and the picture's do not: what it holds no longer says what the
+    // screen shows. (The toolkit repaints the whole list after a scroll anyway.)
+    m_drawn.clear();
+    wxVListBox::ScrollWindow(dx, dy, rect);
 }
 
 bool BaseVListBox::IsGrey(size_t row) const

@@ -218,9 +218,15 @@ uint64_t MessageListBox::GetRowDetail(size_t row) const
     for (const wxString* shown :
          {&offer->GetImage(), &offer->GetPriceText(), &offer->GetMark(), &offer->GetModel(), &offer->GetModelVariant(),
           &offer->GetCategory(), &offer->GetColor(), &offer->GetZipCode(), &offer->GetShortAddress(),
-          &offer->GetMileageText(), &offer->GetPowerText()})
+          &offer->GetMileageText(), &offer->GetPowerText(), &offer->GetFuelTypeOrGearbox(), &offer->GetPhone()})
         add(text(*shown));
     add(offer->IsLoaded() ? 1 : 0);
+    add(static_cast<uint64_t>(offer->GetVAT()));
+    add(offer->IsMetallic() ? 1 : 0);
+    add(static_cast<uint64_t>(offer->GetManufactureDate()));
+    add(static_cast<uint64_t>(offer->GetLastInspectionDate()));
+    // A photo whose file arrives after the offer names it.
+    add(!offer->GetImage().empty() && wxFileExists(offer->GetImage()) ? 1 : 0);
     return detail;
 }
 

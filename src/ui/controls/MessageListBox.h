@@ -73,7 +73,8 @@ public:
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const override;
-    /// The offer, its age text, price colour, states, favourite mark and photo as one number.
+    /// The offer, its age text, price colour, states, favourite mark, texts and photo as one
+    /// number.
     uint64_t GetRowDetail(size_t row) const override;
     wxCoord OnMeasureItem(size_t row) const override;
     void SetActiveButtons(size_t row) override;

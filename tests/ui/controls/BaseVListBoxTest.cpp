@@ -10,6 +10,7 @@
 #include "ui/controls/HtmlListHeaderEvent.h"
 #include "ui/controls/ItemEvents.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <wx/panel.h>
@@ -300,6 +301,52 @@ TEST_F(BaseVListBoxTest, ARefillDrawsOnlyTheRowsItChanged)
             EXPECT_EQ(entries[row], m_list->GetEntry(m_list->GetVisibleRowsBegin() + row)) << c.where << " " << row;
             EXPECT_EQ(colours[row], RowColour(after, m_list->GetVisibleRowsBegin() + row)) << c.where << " " << row;
         }
+    }
+}
+
+// The user scrolls a row or two, then rows come in and the list goes back to rows it showed
+// before the scroll: the screen shows what a full repaint draws, whichever rows the list's own
+// picture of them held.
+TEST_F(BaseVListBoxTest, ARefillAfterAScrollShowsTheRowsItNowHolds)
+{
+    struct Case
+    {
+        const char* name;
+        bool onTop;
+        /// The scrolls before the refill, to these rows.
+        std::vector<size_t> scrolls;
+    };
+    for (const Case& c :
+         {Case{"back on top by the settings", true, {1}},
+          Case{"back on top by the settings after two scrolls", true, {2, 3}}, Case{"kept where it was", false, {101}}})
+    {
+        SetSetting("AutoScrollOnTop", c.onTop);
+        std::vector<int> numbers;
+        for (int i = 0; i < 200; ++i)
+            numbers.push_back(i);
+        Fill(NumberGroupedList::COLUMN_NONE, numbers);
+        m_list->ScrollToRow(c.onTop ? 0 : 100);
+        Settle(m_list);
+        // The top row the refill keeps is the one shown before the scrolls.
+        m_list->InitFirstVisible(true);
+        for (size_t row : c.scrolls)
+        {
+            m_list->ScrollToRow(row);
+            WaitForFrames(m_list);
+        }
+
+        m_model->Add(new NumberItem(1000, 1000));
+        m_list->SetItemCount(m_model->GetGroupCount());
+        WaitForFrames(m_list);
+        const Dravnel::Test::Screenshot shown = Shoot(m_list);
+        m_list->Refresh();
+        WaitForFrames(m_list);
+        const Dravnel::Test::Screenshot repainted = Shoot(m_list);
+        const wxImage& a = shown.GetImage();
+        const wxImage& b = repainted.GetImage();
+        ASSERT_EQ(a.GetSize(), b.GetSize()) << c.name;
+        EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth() * a.GetHeight() * 3)))
+            << c.name << ": " << shown.Save() << " against " << repainted.Save();
     }
 }
 
