@@ -192,11 +192,9 @@ OfferListLoader::Done ShowWhenRead(const std::weak_ptr<OfferListLoader>& loader,
     {
         // Posted to the main thread; std::function wants a copyable call, hence the holder.
         auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
-        const wxLongLong posted = wxGetUTCTimeMillis();
         wxTheApp->CallAfter(
-            [loader, storage, sortBy, ascending, shown, ticket, held, complete, sharedOffers, posted]
+            [loader, storage, sortBy, ascending, shown, ticket, held, complete, sharedOffers]
             {
-                const wxLongLong taken = wxGetUTCTimeMillis();
                 const std::shared_ptr<OfferListLoader> alive = loader.lock();
                 if (!alive)
                 {
@@ -215,10 +213,6 @@ OfferListLoader::Done ShowWhenRead(const std::weak_ptr<OfferListLoader>& loader,
                 shownList.TakeRows(**held);
                 if (shown)
                     shown(complete);
-                // Where the time between the rows being ready and the list showing them goes.
-                wxLogMessage("The rows read waited %lld ms for the window, which took %lld ms to show them.",
-                             static_cast<long long>((taken - posted).GetValue()),
-                             static_cast<long long>((wxGetUTCTimeMillis() - taken).GetValue()));
                 // The old rows, now in the read list, go once the windows have let go of
                 // them: after the events the change has queued for them.
                 wxTheApp->CallAfter(
@@ -331,9 +325,7 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
     const std::weak_ptr<OfferListLoader> loader = m_listLoader;
     StorageData* storage = m_storage.get();
     auto slice = std::make_shared<std::function<void(size_t)>>();
-    const wxLongLong asked = wxGetUTCTimeMillis();
-    *slice =
-        [loader, storage, keys, ticket, sortBy, ascending, shown, asked, weakSlice = std::weak_ptr(slice)](size_t from)
+    *slice = [loader, storage, keys, ticket, sortBy, ascending, shown, weakSlice = std::weak_ptr(slice)](size_t from)
     {
         const std::shared_ptr<OfferListLoader> alive = loader.lock();
         // A newer read or sort came: this one ends here.
@@ -357,17 +349,12 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
         // The new rows hold the same offers: the id index sorted for the shown rows serves
         // them too, where sorting it anew took a tenth of a second at a million offers.
         auto lookups = std::make_shared<ItemDataSortedArray>(list.CopyLookups());
-        wxLogMessage("The values of %zu rows are copied for their sort in %lld ms.", list.GetCount(),
-                     static_cast<long long>((wxGetUTCTimeMillis() - asked).GetValue()));
         alive->Read(
             [keys, lookups](CatalogItems& sorted, const std::function<bool()>& superseded)
             {
-                const wxLongLong start = wxGetUTCTimeMillis();
                 const bool done = sorted.AppendSorted(std::move(*keys), superseded);
                 if (done)
                     sorted.TakeLookups(std::move(*lookups));
-                wxLogMessage("The offer list's rows are sorted in memory: %zu rows in %lld ms.", sorted.GetCount(),
-                             static_cast<long long>((wxGetUTCTimeMillis() - start).GetValue()));
                 return done;
             },
             std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);

@@ -3,10 +3,8 @@
 #include "data/CatalogItems.h"
 #include "database/DataBaseProvider.h"
 
-#include <chrono>
 #include <malloc.h>
 #include <utility>
-#include <wx/log.h>
 
 namespace Dravnel::Core
 {
@@ -144,14 +142,7 @@ void OfferListLoader::Run(int reader)
         // A read superseded meanwhile stops here: its rows are freed once no read waits.
         const bool current = !IsSuperseded(job->ticket);
         if (read && current)
-        {
-            const auto settling = std::chrono::steady_clock::now();
             job->rows->SettleLookups();
-            wxLogMessage("The offer list's id index is sorted in %lld ms.",
-                         static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(
-                                                    std::chrono::steady_clock::now() - settling)
-                                                    .count()));
-        }
         {
             std::lock_guard<std::mutex> lock(m_lock);
             m_running = 0;
