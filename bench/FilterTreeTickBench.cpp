@@ -8,12 +8,15 @@
 // - the worst lateness of a 10 ms timer on the main thread while the workers add, ticks
 //   included. Goal: under 50 ms;
 // - the peak of the hand-over list and of the offer list's pending cache, both emptied every
-//   tick.
+//   tick;
+// - the offer rows the list draws between two ticks, with its top rows shown for the first half
+//   of the run and scrolled to its middle for the second (a user reading it while offers
+//   arrive), next to the rows the toolkit asks it to repaint, each of which the list drew before
+//   it kept a picture of its rows. Goal: rows merged out of view draw none.
 // The run lasts 600 s by default; the first argument shortens it (seconds). The list starts
-// with 2000 rows, or DRAVNEL_BENCH_LISTED rows. The last round's figures, for comparison (180 s,
-// about 136 000 rows at the end): tick median 14.5 ms, worst 25 ms, ratio 2.62, lateness 39 ms. A second argument
-// "informer" or "informer-seen" registers the pop-up notifier and mails the digest to a local
-// SMTP server (FilterTreeInformerRun.h).
+// with 2000 rows, or DRAVNEL_BENCH_LISTED rows. Earlier rounds' figures are printed for
+// comparison. A second argument "informer" or "informer-seen" registers the pop-up notifier and
+// mails the digest to a local SMTP server (FilterTreeInformerRun.h).
 // Shows a window: run it under xvfb-run. Log lines go to the standard error stream, as the
 // program's do, and into dravnel.log in the run's folder.
 
@@ -42,9 +45,12 @@
 #include "data/StandardPaths.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "ui/controls/MessageListBox.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/messagedetail/IOfferViewsHost.h"
+#include "ui/messview/MessagesView.h"
 #include "ui/screens/ScreenContainer.h"
+#include "ui/screens/messagesscreen/MessagesScreen.h"
 
 #include <algorithm>
 #include <atomic>
@@ -53,6 +59,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 #include <vector>
 #include <wx/app.h>
@@ -122,6 +129,52 @@ double Baseline(Core::ModelApp& model, size_t listSize, size_t merged)
     return sum > 0 ? ms : -1;
 }
 
+/// Counts the offer rows the toolkit asks the list to repaint: the rows of each paint that meet
+/// its damaged region. Bound before the list's paint handler, which still runs and draws those
+/// of them that its picture does not hold as they look now (GetDrawnRowCount).
+class DrawnRows
+{
+public:
+    explicit DrawnRows(UI::Controls::MessageListBox* body) : m_body(body)
+    {
+        body->Bind(wxEVT_PAINT, &DrawnRows::OnPaint, this);
+    }
+
+    UI::Controls::MessageListBox* Body() const { return m_body; }
+
+    size_t rows = 0;
+    size_t paints = 0;
+    /// The most rows the list showed at once.
+    size_t shown = 0;
+
+private:
+    void OnPaint(wxPaintEvent& event)
+    {
+        event.Skip();
+        ++paints;
+        const size_t begin = m_body->GetVisibleRowsBegin();
+        const size_t end = m_body->GetVisibleRowsEnd();
+        if (end <= begin)
+            return;
+        shown = std::max(shown, end - begin);
+        // The rows each damaged rectangle meets, as the list's handler draws them.
+        std::set<size_t> met;
+        for (wxRegionIterator part(m_body->GetUpdateRegion()); part; ++part)
+        {
+            const wxRect area = part.GetRect();
+            const int top = m_body->VirtualHitTest(area.GetTop());
+            const int bottom = m_body->VirtualHitTest(area.GetBottom());
+            const size_t first = top == wxNOT_FOUND ? end : static_cast<size_t>(top);
+            const size_t last = bottom == wxNOT_FOUND ? end - 1 : static_cast<size_t>(bottom);
+            for (size_t row = first; row <= last && row < end; ++row)
+                met.insert(row);
+        }
+        rows += met.size();
+    }
+
+    UI::Controls::MessageListBox* m_body;
+};
+
 /// The tree with its refresh ticks timed; what each tick merged is kept for its baseline.
 class TimedTree : public UI::FilterTree
 {
@@ -149,12 +202,31 @@ public:
             const size_t merged = items.GetCount() > listSize ? items.GetCount() - listSize : 0;
             mergedTotal += merged;
             work.emplace_back(listSize, merged);
+            if (drawn)
+            {
+                (scrolled ? damagedScrolled : damagedAtTop).push_back(drawn->rows - damagedAtLastTick);
+                damagedAtLastTick = drawn->rows;
+                const size_t rows = drawn->Body()->GetDrawnRowCount();
+                (scrolled ? drawnScrolled : drawnAtTop).push_back(rows - drawnAtLastTick);
+                drawnAtLastTick = rows;
+            }
         }
         return handled;
     }
 
     std::vector<double> ticks;
     std::vector<double> baselines;
+    /// The offer list's drawn rows, counted from the first tick on; not owned.
+    DrawnRows* drawn = nullptr;
+    /// Rows the list drew (and rows the toolkit asked it to repaint) since the tick before, at
+    /// each tick: while the list shows its top rows, and once it is scrolled to its middle.
+    std::vector<size_t> drawnAtTop;
+    std::vector<size_t> drawnScrolled;
+    std::vector<size_t> damagedAtTop;
+    std::vector<size_t> damagedScrolled;
+    bool scrolled = false;
+    size_t drawnAtLastTick = 0;
+    size_t damagedAtLastTick = 0;
     /// List size and merged offers of each tick.
     std::vector<std::pair<size_t, size_t>> work;
     size_t mergedTotal = 0;
@@ -304,6 +376,19 @@ int main(int argc, char** argv)
                 listed.push_back(Offer(900000000 + i));
             items.AddSorted(listed);
         }
+        UI::Controls::MessageListBox* body = tree->GetMessageScreen()->GetItemsView(false)->GetBody();
+        DrawnRows drawn(body);
+        tree->drawn = &drawn;
+        // Half way, the list is scrolled to its middle, as by a user who reads it while offers
+        // arrive: then the offers merged above the rows on screen change none of them.
+        wxTimer scroll;
+        scroll.Bind(wxEVT_TIMER,
+                    [&](wxTimerEvent&)
+                    {
+                        body->ScrollToRow(body->GetItemCount() / 2);
+                        tree->scrolled = true;
+                    });
+        scroll.StartOnce(seconds * 500);
 
         // The 10 ms probe of the event loop's lateness.
         // Lateness is counted after a warm-up of 2 s, past the first paints of both panes.
@@ -408,8 +493,28 @@ int main(int argc, char** argv)
                     baseMedian, baseline.size(), sampledMedian);
         std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
-        std::printf("the last round (180 s, about 136 000 rows): tick median 14.5 ms, worst 25 ms, ratio 2.62, "
-                    "lateness 39 ms\n");
+        std::printf("earlier rounds: two rounds ago (180 s, about 136 000 rows): tick median 14.5 ms, worst 25 ms, "
+                    "ratio 2.62, lateness 39 ms; the last round, under load 6-19: 134 951 rows: tick median 13.1 ms, "
+                    "worst 34 ms, ratio 1.94, lateness 47 ms; 583 326 rows: 17.1 ms, worst 69 ms, ratio 2.59, "
+                    "lateness 70 ms\n");
+        // The first tick of each half counts the paints of the list's first showing or scroll.
+        const auto printDrawn = [](const char* where, const std::vector<size_t>& counts)
+        {
+            std::vector<size_t> sorted(counts.begin() + (counts.empty() ? 0 : 1), counts.end());
+            std::sort(sorted.begin(), sorted.end());
+            std::printf("offer rows drawn between two ticks %s: median %zu, most %zu, over %zu ticks\n", where,
+                        sorted.empty() ? 0 : sorted[sorted.size() / 2], sorted.empty() ? 0 : sorted.back(),
+                        sorted.size());
+        };
+        printDrawn("with the top rows shown (new offers come in on screen)", tree->drawnAtTop);
+        printDrawn("with the middle rows shown (new offers come in above them)", tree->drawnScrolled);
+        std::printf("the list shows up to %zu rows at once; it drew %zu rows over the run\n", drawn.shown,
+                    body->GetDrawnRowCount());
+        std::printf("baseline, rows the toolkit asked the list to repaint (every one of them drawn before this "
+                    "round):\n");
+        printDrawn("with the top rows shown", tree->damagedAtTop);
+        printDrawn("with the middle rows shown", tree->damagedScrolled);
+        std::printf("  %zu rows in %zu paints over the run\n", drawn.rows, drawn.paints);
         std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
                     handOverPeak, tree->peakHandOver, tree->peakCache);
         std::printf("longest hand-over wake-up between ticks: %.2f ms\n", tree->worstHandOver);

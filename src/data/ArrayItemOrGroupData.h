@@ -20,7 +20,9 @@ namespace Dravnel::Core
 ///
 /// Every change of the rows takes a new revision from one process-wide counter, so that a
 /// reader who kept the revision of the rows it last saw knows whether anything but its own
-/// bookkeeping changed them since (two lists never share a revision).
+/// bookkeeping changed them since (two lists never share a revision). Rows replaced as a
+/// whole (emptied or exchanged) take a new generation as well, from the same counter: a
+/// reader that kept the generation knows whether the rows it saw may have been freed.
 class ArrayItemOrGroupData
 {
 public:
@@ -113,19 +115,40 @@ public:
                 return static_cast<int>(i);
         return -1;
     }
+    /// Position of the row, looked for outward from `near`, where it stood before the rows
+    /// moved: the search costs the distance it moved, not the length of the list. GetCount()
+    /// when it is not there.
+    size_t FindNear(const ItemOrGroupData* row, size_t near) const
+    {
+        const size_t count = m_rows.size();
+        if (count == 0)
+            return count;
+        near = std::min(near, count - 1);
+        for (size_t distance = 0; distance <= near || near + distance < count; ++distance)
+        {
+            if (near + distance < count && m_rows[near + distance] == row)
+                return near + distance;
+            if (distance > 0 && distance <= near && m_rows[near - distance] == row)
+                return near - distance;
+        }
+        return count;
+    }
     void Clear()
     {
         m_rows.clear();
         m_ids.clear();
         Touch();
+        m_generation = m_revision;
     }
-    /// Exchanges the rows with other's; both take a new revision.
+    /// Exchanges the rows with other's; both take a new revision and generation.
     void SwapRows(ArrayItemOrGroupData& other)
     {
         m_rows.swap(other.m_rows);
         m_ids.swap(other.m_ids);
         Touch();
         other.Touch();
+        m_generation = m_revision;
+        other.m_generation = other.m_revision;
     }
     /// The first position from `from` on whose item had the id when its row was added, or
     /// GetCount(). An item given another id or a row given another item since is not seen
@@ -139,6 +162,8 @@ public:
     }
     /// The revision of the rows as they are now.
     uint64_t GetRevision() const { return m_revision; }
+    /// The revision at which the rows were last replaced as a whole.
+    uint64_t GetGeneration() const { return m_generation; }
 
 private:
     void Touch() { m_revision = ++m_lastRevision; }
@@ -152,6 +177,7 @@ private:
     std::vector<ItemOrGroupData*> m_rows;
     std::vector<size_t> m_ids;
     uint64_t m_revision = ++m_lastRevision;
+    uint64_t m_generation = m_revision;
     static inline std::atomic<uint64_t> m_lastRevision{0};
 };
 

@@ -44,7 +44,33 @@ void ItemDataSortedArray::Sort() const
         m_sortedCount = m_items.size();
         return;
     }
-    std::inplace_merge(m_items.begin(), middle, m_items.end(), Before);
+    const size_t sorted = m_sortedCount;
+    if (appended.size() * 32 < sorted)
+    {
+        // A few new items in a long list (found offers merged into the shown list): each one's
+        // place is found by halving, and the sorted items move once, in blocks, from the back.
+        // A merge would compare every item of the list, each read where it lies on the heap.
+        std::vector<size_t> places;
+        places.reserve(appended.size());
+        auto from = m_items.begin();
+        for (const ItemDataBase* item : appended)
+        {
+            from = std::upper_bound(from, middle, item, Before);
+            places.push_back(static_cast<size_t>(from - m_items.begin()));
+        }
+        size_t source = sorted;
+        auto target = m_items.end();
+        for (size_t i = appended.size(); i > 0; --i)
+        {
+            const size_t place = places[i - 1];
+            target = std::move_backward(m_items.begin() + static_cast<std::ptrdiff_t>(place),
+                                        m_items.begin() + static_cast<std::ptrdiff_t>(source), target);
+            *--target = appended[i - 1];
+            source = place;
+        }
+    }
+    else
+        std::inplace_merge(m_items.begin(), middle, m_items.end(), Before);
     m_sortedCount = m_items.size();
 }
 

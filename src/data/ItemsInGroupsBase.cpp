@@ -537,6 +537,28 @@ bool ItemsInGroupsBase::FullToVisible(size_t full, size_t& visible) const
     return true;
 }
 
+std::vector<size_t> ItemsInGroupsBase::VisibleRows(const std::vector<size_t>& full) const
+{
+    std::vector<size_t> visible;
+    visible.reserve(full.size());
+    size_t group = 0, fullStart = 0, visibleStart = 0;
+    for (size_t wanted : full)
+    {
+        if (wanted < fullStart)
+            group = fullStart = visibleStart = 0;
+        while (group < m_groups.GetCount() && wanted > fullStart + m_groups[group]->GetItemsCount())
+        {
+            const GroupData* data = m_groups[group];
+            fullStart += 1 + data->GetItemsCount();
+            visibleStart += 1 + (data->IsOpen() ? data->GetItemsCount() : 0);
+            ++group;
+        }
+        const bool hidden = group < m_groups.GetCount() && wanted != fullStart && !m_groups[group]->IsOpen();
+        visible.push_back(hidden ? HiddenRow : visibleStart + (wanted - fullStart));
+    }
+    return visible;
+}
+
 size_t ItemsInGroupsBase::GetIndex(const ItemOrGroupData* row) const
 {
     const int full = Index(row);

@@ -71,6 +71,16 @@ public:
     /// Sorts the id index now rather than at the first lookup: a list filled on a worker
     /// thread pays for that sort there. The filling thread.
     void SettleLookups() const { m_itemsById.Settle(); }
+    /// A copy of the id index, sorted: for a list that is to hold the same items (rows sorted
+    /// anew in memory), which then needs no sort of its own. The thread that owns the rows.
+    ItemDataSortedArray CopyLookups() const
+    {
+        m_itemsById.Settle();
+        return m_itemsById;
+    }
+    /// Takes the id index of a list over the same items (CopyLookups) in place of the one its
+    /// rows made. The filling thread.
+    void TakeLookups(ItemDataSortedArray lookups) { m_itemsById = std::move(lookups); }
     /// Exchanges the rows, groups, text definitions and id index with `other`, a list of the
     /// same sort column and direction filled elsewhere (a worker thread, see PinDefinitions):
     /// a long reload becomes visible at once, and `other` then holds the old rows, to be freed
@@ -133,6 +143,11 @@ public:
     ArraySizeT ConvertIndexs(const ArraySizeT& visible) const;
     /// The visible row of a row object; 0 when it is not found or hidden.
     size_t GetIndex(const ItemOrGroupData* row) const;
+    /// Stands for a hidden row in VisibleRows.
+    static constexpr size_t HiddenRow = static_cast<size_t>(-1);
+    /// The visible rows of full-list rows given ascending, in one walk over the groups;
+    /// HiddenRow for a row of a closed group.
+    std::vector<size_t> VisibleRows(const std::vector<size_t>& full) const;
     /// The visible rows of row objects given in list order; a row not found ends the search,
     /// hidden rows are left out.
     ArraySizeT GetIndexs(const ArrayItemOrGroupData& rows) const;

@@ -86,6 +86,14 @@ TEST(ItemsInGroups, VisibleRowsSkipClosedGroups)
     } rows[] = {{0, 0}, {2, 2}, {3, 3}, {4, 0} /* hidden */, {7, 4}, {8, 5}};
     for (const auto& c : rows)
         EXPECT_EQ(c.visible, list.GetIndex(list[c.row])) << c.row;
+    // Rows given in order, in one walk; a hidden row is told apart from row 0.
+    EXPECT_EQ((std::vector<size_t>{0, 2, 3, ItemsInGroupsBase::HiddenRow, 4, 5}), list.VisibleRows({0, 2, 3, 4, 7, 8}));
+    // A row is found from wherever the search starts, past the end included.
+    for (size_t row = 0; row < list.GetCount(); ++row)
+        for (size_t near : {size_t{0}, row, list.GetCount() - 1, list.GetCount() + 5})
+            EXPECT_EQ(row, list.FindNear(list[row], near)) << row << " from " << near;
+    ItemOrGroupData stranger(static_cast<ItemDataBase*>(nullptr));
+    EXPECT_EQ(list.GetCount(), list.FindNear(&stranger, 3));
 
     ArrayItemOrGroupData selection;
     for (size_t row : {0, 4, 7, 8})
@@ -300,8 +308,13 @@ TEST(ItemDataSortedArray, RoundsOfAddsBetweenLookupsKeepEveryIdFindableAndTheFir
         const char* name;
         std::vector<size_t> ids;
     };
+    std::vector<size_t> longRun;
+    for (size_t id = 1000; id < 1300; ++id)
+        longRun.push_back(id);
+    // After the long run, a round's few items find their places among many sorted ones.
     const Round rounds[] = {
         {"in order", {10, 20, 30}},
+        {"a long run in order", longRun},
         {"all before the sorted ones", {3, 1, 2}},
         {"between and after", {25, 15, 40}},
         {"equal to sorted ids", {20, 1, 30}},
@@ -309,6 +322,7 @@ TEST(ItemDataSortedArray, RoundsOfAddsBetweenLookupsKeepEveryIdFindableAndTheFir
         {"equal ids within the round", {7, 7, 5}},
         {"all after the sorted ones, out of order", {90, 70, 80}},
         {"the last sorted id again, then after", {95, 90}},
+        {"among the long run and after it", {1100, 1050, 2000}},
     };
     std::vector<std::unique_ptr<ItemDataBase>> owned;
     std::map<size_t, const ItemDataBase*> firstOfId;

@@ -268,21 +268,33 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
     m_listLoader->Read(
         [provider, sql, sortBy, ascending, statementRows](CatalogItems& list, const std::function<bool()>& superseded)
         {
+            const wxLongLong start = wxGetUTCTimeMillis();
+            wxLongLong statementEnd = start;
             bool read = false;
             if (!statementRows)
+            {
                 read = provider->GetCatalogItemsShortAside(sql, &list);
+                statementEnd = wxGetUTCTimeMillis();
+            }
             else
             {
                 read = provider->GetCatalogItemsShortAside(sql, statementRows.get());
+                statementEnd = wxGetUTCTimeMillis();
                 CatalogItems::SortKeys keys = statementRows->GetSortKeys(sortBy, ascending);
                 // The offers go to the list, sorted or, once superseded, as they are: it frees
                 // what it holds.
                 statementRows->TakeItems();
                 read = list.AppendSorted(std::move(keys), superseded) && read;
             }
+            const wxLongLong sortEnd = wxGetUTCTimeMillis();
             // The window's figures of the rows are counted here too, not on the main thread.
             if (read && !superseded())
                 list.Summarize();
+            wxLogMessage("The offer list's rows are read: %zu rows, the statement in %lld ms, sorted in %lld ms, "
+                         "counted in %lld ms.",
+                         list.GetCount(), static_cast<long long>((statementEnd - start).GetValue()),
+                         static_cast<long long>((sortEnd - statementEnd).GetValue()),
+                         static_cast<long long>((wxGetUTCTimeMillis() - sortEnd).GetValue()));
             return read;
         },
         std::move(rows), ShowWhenRead(m_listLoader, m_storage.get(), sortBy, ascending, std::move(shown), false));
@@ -334,9 +346,18 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
         rows->SetSortedAscending(ascending);
         rows->ClearAll();
         rows->PinDefinitions();
-        alive->Read([keys](CatalogItems& sorted, const std::function<bool()>& superseded)
-                    { return sorted.AppendSorted(std::move(*keys), superseded); },
-                    std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
+        // The new rows hold the same offers: the id index sorted for the shown rows serves
+        // them too, where sorting it anew took a tenth of a second at a million offers.
+        auto lookups = std::make_shared<ItemDataSortedArray>(list.CopyLookups());
+        alive->Read(
+            [keys, lookups](CatalogItems& sorted, const std::function<bool()>& superseded)
+            {
+                const bool done = sorted.AppendSorted(std::move(*keys), superseded);
+                if (done)
+                    sorted.TakeLookups(std::move(*lookups));
+                return done;
+            },
+            std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
     };
     // The chain of slices holds itself until its last slice.
     wxTheApp->CallAfter([slice] { (*slice)(0); });

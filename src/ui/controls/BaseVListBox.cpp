@@ -14,7 +14,8 @@
 #include <memory>
 #include <unordered_map>
 #include <vector>
-#include <wx/dcbuffer.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 
 namespace Dravnel::UI::Controls
 {
@@ -116,16 +117,22 @@ void BaseVListBox::SetItems(Core::ItemsInGroupsBase* items, bool reset)
 {
     if (items == m_items && !reset)
         return;
-    m_selectedItems.Clear();
+    ClearSelected();
     m_firstVisible = nullptr;
     m_items = items;
+    // Other rows: what was drawn says nothing about them.
+    m_drawn.clear();
 }
 
 void BaseVListBox::InitFirstVisible(bool keep)
 {
     m_firstVisible = nullptr;
-    if (keep && m_items && m_items->GetCount() > 0)
-        m_firstVisible = GetEntry(GetVisibleRowsBegin());
+    if (!keep || !m_items || m_items->GetCount() == 0)
+        return;
+    m_firstVisibleRow = GetVisibleRowsBegin();
+    m_firstVisiblePlace = m_items->ConvertIndex(m_firstVisibleRow);
+    if (m_firstVisiblePlace < m_items->GetCount())
+        m_firstVisible = m_items->Item(m_firstVisiblePlace);
 }
 
 wxVisualAttributes BaseVListBox::GetDefaultAttributes() const
@@ -142,66 +149,209 @@ wxVisualAttributes BaseVListBox::GetDefaultAttributes() const
 void BaseVListBox::SetItemCount(size_t count)
 {
     const size_t previous = GetItemCount();
+    const size_t parity = m_stripeParity;
     if (count == 0)
     {
-        m_selectedItems.Clear();
+        ClearSelected();
         m_stripeParity = 1;
     }
     else if (count > previous && (count - previous) % 2 == 1)
         m_stripeParity ^= 1;
+    // The toolkit scrolls to the top on a new count and the top row is put back after it:
+    // where the rows on screen stay (offers merged out of view), the picture stays too, and
+    // only rows that look different are repainted afterwards. A shrinking list is repainted
+    // whole.
+    const bool keepPicture =
+        m_items && previous > 0 && count >= previous && m_items->GetGeneration() == m_drawnGeneration;
+    m_holdRepaint = keepPicture;
     wxVListBox::SetItemCount(count);
     m_hoverRect = wxRect();
-    if (!m_items)
+    if (m_items)
+    {
+        RestoreSelection();
+        size_t top = 0;
+        const size_t remembered = m_firstVisibleRow;
+        if (RestoreTopRow(top) && previous > 0 && count > 0)
+        {
+            // The stripes stay with the rows on screen, wherever rows came in.
+            m_stripeParity = parity ^ ((top ^ remembered) & 1);
+        }
+    }
+    m_holdRepaint = false;
+    if (keepPicture)
+        RefreshChangedRows();
+    else
+        m_drawn.clear();
+    m_drawnGeneration = m_items ? m_items->GetGeneration() : 0;
+}
+
+void BaseVListBox::Refresh(bool eraseBackground, const wxRect* rect)
+{
+    if (m_holdRepaint)
         return;
-    RestoreSelection();
-    // The remembered entries may be rows a re-read has freed: from here on they are the
-    // rows now selected.
-    FillSelectedMessageItems();
-    RestoreTopRow();
+    if (rect)
+        ForgetDrawn(rect->GetTop(), rect->GetBottom() + 1);
+    else
+        m_drawn.clear();
+    wxVListBox::Refresh(eraseBackground, rect);
+}
+
+void BaseVListBox::ScrollWindow(int dx, int dy, const wxRect* rect)
+{
+    if (m_holdRepaint)
+        return;
+    // The pixels on screen move and the picture's do not: what it holds no longer says what the
+    // screen shows. (The toolkit repaints the whole list after a scroll anyway.)
+    m_drawn.clear();
+    wxVListBox::ScrollWindow(dx, dy, rect);
+}
+
+bool BaseVListBox::IsGrey(size_t row) const
+{
+    if (!m_items || m_items->GetCount() == 0 || (row & 1) != m_stripeParity)
+        return false;
+    const Core::ItemOrGroupData* entry = GetEntry(row);
+    return !entry || !entry->IsGroup();
+}
+
+BaseVListBox::RowLook BaseVListBox::LookOf(size_t row, int y, int height) const
+{
+    RowLook look;
+    look.y = y;
+    look.height = height;
+    if (IsSelected(row))
+        look.selected = HasFocus() ? 2 : 1;
+    else
+        look.grey = IsGrey(row);
+    look.current = IsCurrent(row);
+    // A heading's title counts its offers.
+    const Core::ItemOrGroupData* entry = GetEntry(row);
+    const Core::GroupData* group = entry && entry->IsGroup() ? entry->GetGroup() : nullptr;
+    look.detail = group ? (group->GetItemsCount() << 1 | (group->IsOpen() ? 1 : 0)) : GetRowDetail(row);
+    return look;
+}
+
+bool BaseVListBox::IsDrawn(const Core::ItemOrGroupData* entry, const RowLook& look) const
+{
+    return entry && std::any_of(m_drawn.begin(), m_drawn.end(),
+                                [&](const DrawnRow& drawn) { return drawn.entry == entry && drawn.look == look; });
+}
+
+void BaseVListBox::ForgetDrawn(int top, int bottom)
+{
+    m_drawn.erase(std::remove_if(m_drawn.begin(), m_drawn.end(),
+                                 [&](const DrawnRow& drawn)
+                                 { return drawn.look.y < bottom && drawn.look.y + drawn.look.height > top; }),
+                  m_drawn.end());
+}
+
+void BaseVListBox::RefreshChangedRows()
+{
+    const wxSize client = GetClientSize();
+    int y = 0;
+    // Runs of rows to repaint, [first, end).
+    size_t first = 0, end = 0;
+    const auto flush = [&]
+    {
+        if (end > first)
+            RefreshRows(first, end - 1);
+        first = end = 0;
+    };
+    const size_t last = std::min(GetVisibleRowsEnd(), GetItemCount());
+    for (size_t row = GetVisibleRowsBegin(); row < last && y < client.y; ++row)
+    {
+        const int height = OnGetRowHeight(row);
+        if (!IsDrawn(GetEntry(row), LookOf(row, y, height)))
+        {
+            if (end != row)
+            {
+                flush();
+                first = row;
+            }
+            end = row + 1;
+        }
+        y += height;
+    }
+    flush();
+    // Below the last row: what a row drew there before goes.
+    if (y < client.y && std::any_of(m_drawn.begin(), m_drawn.end(),
+                                    [&](const DrawnRow& drawn) { return drawn.look.y + drawn.look.height > y; }))
+        RefreshRect(wxRect(0, y, client.x, client.y - y), false);
 }
 
 void BaseVListBox::RestoreSelection()
 {
     if (m_selectedItems.IsEmpty())
+    {
+        FillSelectedMessageItems();
         return;
-    const int firstSelected = GetSelected();
+    }
+    const bool anySelected = GetSelectedCount() > 0;
     if (HasMultipleSelection())
         DeselectAll();
     else
         wxVListBox::SetSelection(wxNOT_FOUND);
 
-    // One map from entry to displayed row for the whole refill: looking each saved entry
-    // up in the model would walk the list once per selected row.
-    std::unordered_map<const Core::ItemOrGroupData*, size_t> rows;
-    if (firstSelected != wxNOT_FOUND)
+    // Each saved entry is looked for near its saved place, moved by as much as the entry
+    // before it moved: rows keep their order through a merge, so the search costs how far the
+    // rows moved, not the length of the list. An entry that is gone (the rows were read anew)
+    // is looked for once over every row, which then serves the rest through one map.
+    const size_t saved = m_selectedItems.GetCount();
+    std::vector<size_t> fullRows(saved, m_items->GetCount());
+    if (anySelected)
     {
-        size_t row = 0;
-        bool hidden = false;
-        for (size_t i = 0; i < m_items->GetCount(); ++i)
+        std::unordered_map<const Core::ItemOrGroupData*, size_t> everyRow;
+        long long moved = 0;
+        for (size_t i = 0; i < saved; ++i)
         {
-            const Core::ItemOrGroupData* entry = m_items->Item(i);
-            if (entry->IsGroup())
-                hidden = !entry->GetGroup()->IsOpen();
-            else if (hidden)
-                continue;
-            rows.emplace(entry, row++);
+            const Core::ItemOrGroupData* entry = m_selectedItems[i];
+            if (everyRow.empty())
+            {
+                const long long place = i < m_selectedPlaces.size() ? static_cast<long long>(m_selectedPlaces[i]) : 0;
+                const size_t found = m_items->FindNear(entry, static_cast<size_t>(std::max(0LL, place + moved)));
+                if (found < m_items->GetCount())
+                {
+                    fullRows[i] = found;
+                    moved = static_cast<long long>(found) - place;
+                    continue;
+                }
+                for (size_t row = 0; row < m_items->GetCount(); ++row)
+                    everyRow.emplace(m_items->Item(row), row);
+            }
+            const auto found = everyRow.find(entry);
+            if (found != everyRow.end())
+                fullRows[i] = found->second;
         }
     }
+    // The displayed rows, in one walk over the groups for the entries found in order; an entry
+    // not found or hidden in a closed group stands for row 0.
+    std::vector<size_t> ordered;
+    for (size_t full : fullRows)
+        if (full < m_items->GetCount() && (ordered.empty() || full >= ordered.back()))
+            ordered.push_back(full);
+    const std::vector<size_t> orderedRows = m_items->VisibleRows(ordered);
     std::vector<size_t> selected;
-    selected.reserve(m_selectedItems.GetCount());
-    for (size_t i = 0; i < m_selectedItems.GetCount(); ++i)
+    selected.reserve(saved);
+    for (size_t i = 0, next = 0; i < saved; ++i)
     {
         size_t row = 0;
-        if (firstSelected != wxNOT_FOUND)
+        if (fullRows[i] < m_items->GetCount())
         {
-            const auto found = rows.find(m_selectedItems[i]);
-            row = found == rows.end() ? 0 : found->second;
+            if (next < ordered.size() && ordered[next] == fullRows[i])
+                row = orderedRows[next++];
+            else
+                row = m_items->VisibleRows({fullRows[i]})[0];
+            if (row == Core::ItemsInGroupsBase::HiddenRow)
+                row = 0;
         }
         if (row < GetItemCount())
             selected.push_back(row);
     }
     if (selected.empty())
+    {
+        ClearSelected();
         return;
+    }
     // The rows are selected in runs: selecting them one by one would make each the current
     // row in turn, scrolling the list to it and repainting it, which took seconds for a
     // list of thousands of selected rows. The row of the last saved entry ends up current,
@@ -220,22 +370,58 @@ void BaseVListBox::RestoreSelection()
         }
     }
     wxVListBox::SetSelection(static_cast<int>(selected.back()));
+
+    // From here on the saved entries are the rows now selected (the remembered ones may be
+    // rows a re-read has freed).
+    std::vector<size_t> rows;
+    if (HasMultipleSelection())
+    {
+        rows = selected;
+        std::sort(rows.begin(), rows.end());
+        rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    }
+    else
+        rows.push_back(selected.back());
+    Core::ArraySizeT visible;
+    for (size_t row : rows)
+        visible.Add(row);
+    ClearSelected();
+    for (size_t index : m_items->ConvertIndexs(visible))
+        if (index < m_items->GetCount())
+        {
+            m_selectedItems.Add(m_items->Item(index));
+            m_selectedPlaces.push_back(index);
+        }
 }
 
 bool BaseVListBox::ReadSetting(Configuration::FieldInfo* field) const { return field && field->GetValue().GetBool(); }
 
-void BaseVListBox::RestoreTopRow()
+bool BaseVListBox::RestoreTopRow(size_t& row)
 {
+    // The entry is looked for near where it stood; the displayed row, not the entry's place
+    // in the model, is the one to show: they differ once a group above it is closed.
+    bool found = false;
+    if (m_firstVisible)
+    {
+        const size_t place = m_items->FindNear(m_firstVisible, m_firstVisiblePlace);
+        if (place < m_items->GetCount())
+        {
+            found = true;
+            row = m_items->VisibleRows({place})[0];
+            if (row == Core::ItemsInGroupsBase::HiddenRow)
+                row = 0;
+            m_firstVisiblePlace = place;
+            m_firstVisibleRow = row;
+        }
+    }
     if (ReadSetting(m_messageOnTop) && ReadSetting(m_autoScrollOnTop))
     {
         if (m_items->GetCount() > 0)
             ScrollToRow(0);
-        return;
     }
-    // The displayed row, not the entry's place in the model: they differ once a group
-    // above it is closed.
-    if (m_firstVisible && m_items->Index(m_firstVisible) >= 0)
-        ScrollToRow(m_items->GetIndex(m_firstVisible));
+    else if (found)
+        ScrollToRow(row);
+    return found;
 }
 
 void BaseVListBox::FillSelectedItems(Core::ArraySizeT& rows) const
@@ -246,21 +432,28 @@ void BaseVListBox::FillSelectedItems(Core::ArraySizeT& rows) const
             rows.Add(static_cast<size_t>(GetSelection()));
         return;
     }
+    // The toolkit looks at every row in turn for the next selected one: the walk stops at
+    // the last selected row, and without a selection it is not made at all.
+    size_t left = GetSelectedCount();
     unsigned long cookie = 0;
-    for (int row = GetFirstSelected(cookie); row != wxNOT_FOUND; row = GetNextSelected(cookie))
+    for (int row = left > 0 ? GetFirstSelected(cookie) : wxNOT_FOUND; row != wxNOT_FOUND;
+         row = --left > 0 ? GetNextSelected(cookie) : wxNOT_FOUND)
         rows.Add(static_cast<size_t>(row));
 }
 
 void BaseVListBox::FillSelectedMessageItems()
 {
-    m_selectedItems.Clear();
+    ClearSelected();
     if (!m_items)
         return;
     Core::ArraySizeT rows;
     FillSelectedItems(rows);
     for (size_t index : m_items->ConvertIndexs(rows))
         if (index < m_items->GetCount())
+        {
             m_selectedItems.Add(m_items->Item(index));
+            m_selectedPlaces.push_back(index);
+        }
 }
 
 int BaseVListBox::GetSelected() const
@@ -365,13 +558,7 @@ void BaseVListBox::OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) co
     }
     if (!m_items || m_items->GetCount() == 0)
         return;
-    bool grey = (row & 1) == m_stripeParity;
-    if (grey)
-    {
-        const Core::ItemOrGroupData* entry = GetEntry(row);
-        grey = !entry || !entry->IsGroup();
-    }
-    ListRowLook::DrawBackground(*this, dc, rect, row, grey ? stripeColour : *wxWHITE);
+    ListRowLook::DrawBackground(*this, dc, rect, row, IsGrey(row) ? stripeColour : *wxWHITE);
 }
 
 void BaseVListBox::OnDrawSeparator(wxDC& dc, wxRect& rect, size_t row) const
@@ -391,30 +578,69 @@ void BaseVListBox::DoScreenToClient(int* x, int* y) const
 
 void BaseVListBox::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
-    const wxRect update = GetUpdateClientRect();
-    dc.SetBackground(wxBrush(GetBackgroundColour()));
-    dc.Clear();
+    wxPaintDC dc(this);
+    const wxSize client = GetClientSize();
+    if (client.x <= 0 || client.y <= 0)
+        return;
+    const double scale = GetContentScaleFactor();
+    if (!m_picture.IsOk() || m_picture.GetLogicalSize() != client || m_picture.GetScaleFactor() != scale)
+    {
+        m_picture.CreateWithDIPSize(client, scale);
+        m_drawn.clear();
+    }
+    const uint64_t generation = m_items ? m_items->GetGeneration() : 0;
+    if (generation != m_drawnGeneration)
+    {
+        m_drawn.clear();
+        m_drawnGeneration = generation;
+    }
+    wxMemoryDC picture(m_picture);
+    picture.SetFont(GetFont());
+    picture.SetTextForeground(GetForegroundColour());
+    const wxBrush background(GetBackgroundColour());
 
     // Rows span the columns' width and move left by the shift, as the hover test and the
-    // header strip take them.
-    wxRect row(-m_shift, 0, std::max(GetClientSize().x, m_virtualWidth), 0);
+    // header strip take them. Only rows the damaged region meets and that the picture does not
+    // hold as they look now are drawn.
+    const wxRegion& damaged = GetUpdateRegion();
+    const wxRect update = damaged.GetBox();
+    wxRect row(-m_shift, 0, std::max(client.x, m_virtualWidth), 0);
     const size_t end = GetVisibleRowsEnd();
-    for (size_t line = GetVisibleRowsBegin(); line < end; ++line)
+    for (size_t line = GetVisibleRowsBegin(); line < end && row.y <= update.GetBottom(); ++line)
     {
         row.height = OnGetRowHeight(line);
-        if (wxRect(0, row.y, GetClientSize().x, row.height).Intersects(update))
+        const wxRect band(0, row.y, client.x, row.height);
+        if (damaged.Contains(band) != wxOutRegion)
         {
-            wxRect rect(row);
-            OnDrawBackground(dc, rect, line);
-            OnDrawSeparator(dc, rect, line);
-            rect.Deflate(0, 1);
-            OnDrawItem(dc, rect, line);
+            const Core::ItemOrGroupData* entry = GetEntry(line);
+            const RowLook look = LookOf(line, row.y, row.height);
+            if (!IsDrawn(entry, look))
+            {
+                picture.SetBrush(background);
+                picture.SetPen(*wxTRANSPARENT_PEN);
+                picture.DrawRectangle(band);
+                wxRect rect(row);
+                OnDrawBackground(picture, rect, line);
+                OnDrawSeparator(picture, rect, line);
+                rect.Deflate(0, 1);
+                OnDrawItem(picture, rect, line);
+                ++m_drawnRowCount;
+                ForgetDrawn(band.GetTop(), band.GetBottom() + 1);
+                if (entry)
+                    m_drawn.push_back({entry, look});
+            }
         }
-        else if (row.GetTop() > update.GetBottom())
-            break;
         row.y += row.height;
     }
+    if (row.y < client.y)
+    {
+        picture.SetBrush(background);
+        picture.SetPen(*wxTRANSPARENT_PEN);
+        picture.DrawRectangle(0, row.y, client.x, client.y - row.y);
+        ForgetDrawn(row.y, client.y);
+    }
+    dc.SetDeviceClippingRegion(damaged);
+    dc.Blit(update.GetPosition(), update.GetSize(), &picture, update.GetPosition());
 }
 
 bool BaseVListBox::IsButtonOut(int x, int y)
@@ -588,7 +814,13 @@ void BaseVListBox::OnHtmlListHeader(wxCommandEvent& event)
 
 void BaseVListBox::ShowHideHScroll()
 {
+    // The toolkit sends size events of an unchanged size whenever the vertical range changes
+    // (on every refill): the whole list would be repainted for nothing.
     const wxSize client = GetClientSize();
+    if (client == m_laidOutClient && m_totalWidth == m_laidOutWidth)
+        return;
+    m_laidOutClient = client;
+    m_laidOutWidth = m_totalWidth;
     if (client.x < m_totalWidth)
     {
         SetVirtualSize(m_totalWidth, GetVirtualSize().y);
@@ -636,9 +868,21 @@ void BaseVListBox::OnScroll(wxScrollWinEvent& event)
 
 void BaseVListBox::OnSize(wxSizeEvent& event)
 {
-    ShowHideHScroll();
-    m_virtualWidth = GetVirtualSize().x;
     event.Skip();
+    // Whenever the vertical range changes (on every refill), the toolkit lays its scrolled
+    // window out twice, first without the vertical bar and then with it: the list gets two
+    // size events that end at the size it had. The layout waits until the size settled, so
+    // that such a pair repaints nothing. The queued call goes with the window.
+    if (m_layoutQueued)
+        return;
+    m_layoutQueued = true;
+    CallAfter(
+        [this]
+        {
+            m_layoutQueued = false;
+            ShowHideHScroll();
+            m_virtualWidth = GetVirtualSize().x;
+        });
 }
 
 void BaseVListBox::OnChar(wxKeyEvent& event)

@@ -6,7 +6,9 @@
 #include "ui/controls/ButtonInformationArray.h"
 #include "ui/controls/HtmlButtonAction.h"
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/cursor.h>
 #include <wx/vlbox.h>
@@ -32,6 +34,15 @@ namespace Dravnel::UI::Controls
 /// selection and the top row kept across a refill, and a horizontal shift driven by the
 /// column header of the report view that hosts it. Main thread only.
 ///
+/// Rows are drawn into a picture of the list and copied from it to the screen: a row is drawn
+/// again only when it would look different or was asked to be repainted (Refresh), not when
+/// the toolkit repaints over it (a scroll bar's indicator fading, a size flicker). A refill
+/// that keeps the rows on screen (offers merged into a long list while the user looks at its
+/// middle) repaints only the rows that would look different: the toolkit's own repaints of
+/// the whole list, from the scroll to the top and back that every change of the count makes,
+/// are held back meanwhile. The selection and the top row are found again near where they
+/// stood, at a cost that grows with how far the rows moved, not with the list.
+///
 /// The hover and pressed looks of a row button are state of the list (`m_hover`,
 /// `m_hoverRow`, `m_pressed`): a change repaints the button's rectangle, and the
 /// subclass draws each button with `DrawButton`, which picks the look.
@@ -48,11 +59,18 @@ public:
     void SetItems(Core::ItemsInGroupsBase* items, bool reset);
     Core::ItemsInGroupsBase* GetItems() const { return m_items; }
     /// Remembers the model entry at the top of the view (when `keep`), to be put back on
-    /// top by the next SetItemCount.
+    /// top by the next SetItemCount, whose stripes then stay with that entry's row.
     void InitFirstVisible(bool keep);
     /// The refill: stripe parity, count, saved selection and top row (or row 0 when the
-    /// settings "MessageOnTop" and "AutoScrollOnTop" are both on).
+    /// settings "MessageOnTop" and "AutoScrollOnTop" are both on). A count that did not shrink
+    /// repaints only the rows that look different from how they were drawn.
     void SetItemCount(size_t count) override;
+    /// Draws the rows in `rect` (all without one) anew at the next paint; held back while a
+    /// refill moves the rows under the painted picture.
+    void Refresh(bool eraseBackground = true, const wxRect* rect = nullptr) override;
+    /// Held back while a refill moves the rows under the painted picture: the pixels stay
+    /// where the rows they show stay.
+    void ScrollWindow(int dx, int dy, const wxRect* rect = nullptr) override;
     /// The toolkit's default look of a list box, asked of the toolkit once per list.
     wxVisualAttributes GetDefaultAttributes() const override;
 
@@ -61,7 +79,11 @@ public:
     /// Saves the selection as model entries.
     void FillSelectedMessageItems();
     void SaveSelected() { FillSelectedMessageItems(); }
-    void ClearSelected() { m_selectedItems.Clear(); }
+    void ClearSelected()
+    {
+        m_selectedItems.Clear();
+        m_selectedPlaces.clear();
+    }
     /// The first selected row, or -1.
     int GetSelected() const;
     /// The item of the first saved selected entry, or null (none, a heading, or no model).
@@ -103,6 +125,10 @@ public:
     /// group heading or the empty area below the rows changes nothing.
     void SelectRowForMenu(const wxPoint& point);
 
+    /// How many rows the list has drawn (OnDrawItem) since it was made: rows the toolkit
+    /// repainted from the list's picture are not counted. For measurements.
+    size_t GetDrawnRowCount() const { return m_drawnRowCount; }
+
     /// The cursor over a button.
     const wxCursor& GetHandCursor() const { return m_handCursor; }
 
@@ -120,6 +146,10 @@ protected:
     /// Carries out a row button's action; `event` holds the button's bottom-centre point in
     /// the row (or is empty when called by ButtonAction).
     virtual void DoButtonAction(HtmlButtonAction action, wxMouseEvent& event) = 0;
+    /// A number that changes whenever the subclass would draw the item row differently from
+    /// what its entry, stripe and selection say (an age text that moved on, a price colour);
+    /// compared with the number of the row's last drawing to decide on a repaint.
+    virtual uint64_t GetRowDetail(size_t) const { return 0; }
 
     void OnDrawSeparator(wxDC& dc, wxRect& rect, size_t row) const override;
     void OnDrawBackground(wxDC& dc, const wxRect& rect, size_t row) const override;
@@ -167,7 +197,13 @@ protected:
     wxBitmap m_bmpCloseGroup;
     /// Model entries of the rows selected when the selection was last saved; not owned.
     Core::ArrayItemOrGroupData m_selectedItems;
+    /// The full-list rows of m_selectedItems when they were saved, in step with them: where a
+    /// refill starts to look for them.
+    std::vector<size_t> m_selectedPlaces;
     Core::ItemOrGroupData* m_firstVisible = nullptr; // not owned
+    /// The full-list row and the displayed row of m_firstVisible when it was remembered.
+    size_t m_firstVisiblePlace = 0;
+    size_t m_firstVisibleRow = 0;
     /// Rows of this parity get the grey stripe.
     size_t m_stripeParity = 1;
     /// The left button is down on `m_hover`.
@@ -175,8 +211,48 @@ protected:
     wxCursor m_handCursor{wxCURSOR_HAND};
 
 private:
+    /// How a row was drawn: where, on which background, and what the subclass drew in it.
+    struct RowLook
+    {
+        int y = 0;
+        int height = 0;
+        bool grey = false;
+        /// 0 unselected, 1 selected without the focus, 2 with it.
+        int selected = 0;
+        bool current = false;
+        uint64_t detail = 0;
+        bool operator==(const RowLook& other) const
+        {
+            return y == other.y && height == other.height && grey == other.grey && selected == other.selected &&
+                   current == other.current && detail == other.detail;
+        }
+    };
+
+    /// A row as it stands in m_picture.
+    struct DrawnRow
+    {
+        /// Compared, never read: it may have been freed since.
+        const Core::ItemOrGroupData* entry = nullptr;
+        RowLook look;
+    };
+
     /// Filled on first use by GetDefaultAttributes.
     mutable std::optional<wxVisualAttributes> m_defaultLook;
+    /// The rows as the list last drew them, of the size of its client area.
+    wxBitmap m_picture;
+    /// The rows m_picture holds, none overlapping; a row asked to be repainted leaves it.
+    std::vector<DrawnRow> m_drawn;
+    /// The generation of the model's rows m_drawn speaks of: rows replaced since may lie at
+    /// the addresses of those drawn.
+    uint64_t m_drawnGeneration = 0;
+    size_t m_drawnRowCount = 0;
+    /// True while a refill moves rows under the painted picture (Refresh, ScrollWindow).
+    bool m_holdRepaint = false;
+    /// The client size and columns' width ShowHideHScroll last laid the list out for.
+    wxSize m_laidOutClient = wxDefaultSize;
+    int m_laidOutWidth = -1;
+    /// A layout after size events waits in the event queue.
+    bool m_layoutQueued = false;
 
     void OnMouseAction(wxMouseEvent& event);
     void OnLeftDown(wxMouseEvent& event);
@@ -191,9 +267,23 @@ private:
 
     /// A stale hover row (past the end after a refill) or a heading takes no action.
     bool IsActionRow() const;
+    /// The row gets the grey stripe when unselected.
+    bool IsGrey(size_t row) const;
+    RowLook LookOf(size_t row, int y, int height) const;
+    /// True when m_picture holds the entry with that look at its place.
+    bool IsDrawn(const Core::ItemOrGroupData* entry, const RowLook& look) const;
+    /// Forgets the drawn rows that meet the band [top, bottom).
+    void ForgetDrawn(int top, int bottom);
+    /// After a refill held its repaints back: repaints the shown rows that m_picture does not
+    /// hold as they look now, and the area below the last row.
+    void RefreshChangedRows();
     void RefreshButton(const ButtonInformation* button, const wxRect& row);
+    /// Selects the rows of the saved entries again, found near their saved places, and saves
+    /// what is selected then.
     void RestoreSelection();
-    void RestoreTopRow();
+    /// Scrolls the remembered top entry back to the top; true when it was found, with its
+    /// displayed row in `row`.
+    bool RestoreTopRow(size_t& row);
     bool ReadSetting(Configuration::FieldInfo* field) const;
 
     wxDECLARE_EVENT_TABLE();

@@ -128,13 +128,18 @@ wxString MessageListBox::GetAdvanceTime(const wxDateTime& created)
 wxString MessageListBox::GetAdvanceTime(const wxDateTime& created, const wxDateTime& now)
 {
     InitTimeNames();
+    return m_timeNames[AgeStep(created, now)];
+}
+
+size_t MessageListBox::AgeStep(const wxDateTime& created, const wxDateTime& now)
+{
     if (!created.IsValid() || !now.IsValid())
-        return m_timeNames[36];
+        return 36;
     const wxLongLong age = (now - created).GetSeconds();
     for (size_t i = 0; i < 36; ++i)
         if (m_timeValues[i].GetSeconds() > age)
-            return m_timeNames[i];
-    return m_timeNames[36];
+            return i;
+    return 36;
 }
 
 void MessageListBox::SetMiddleInterval(double low, double high)
@@ -167,7 +172,7 @@ int MessageListBox::GetPanelWidth()
     return Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency() == longPriceCurrency ? 145 : 114;
 }
 
-void MessageListBox::Refresh(bool eraseBackground, const wxRect* rect) { wxWindow::Refresh(eraseBackground, rect); }
+void MessageListBox::Refresh(bool eraseBackground, const wxRect* rect) { BaseVListBox::Refresh(eraseBackground, rect); }
 
 wxCoord MessageListBox::OnMeasureItem(size_t row) const { return MeasureRow(row, offerHeight); }
 
@@ -193,6 +198,50 @@ void MessageListBox::OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const
     DrawTexts(dc, rect, offer, weight, panel, GetRowTextColour(row, ListRowLook::textColour));
     DrawPrice(dc, rect, offer, panel);
     DrawRowButtons(dc, rect, row, offer);
+}
+
+uint64_t MessageListBox::GetRowDetail(size_t row) const
+{
+    const Core::CatalogItem* offer = GetCatalogAt(row);
+    if (!offer)
+        return 0;
+    uint64_t detail = reinterpret_cast<uintptr_t>(offer);
+    const auto add = [&detail](uint64_t value) { detail = detail * 1000003u ^ value; };
+    add(offer->GetId());
+    add(AgeStep(offer->GetDateCreated(), wxDateTime::Now()));
+    add(static_cast<uint64_t>(PriceLevel(offer)));
+    add(static_cast<uint64_t>(offer->GetProgressStateId()));
+    add(static_cast<uint64_t>(offer->GetStateTypeId()));
+    add(static_cast<uint64_t>(offer->GetStateId()));
+    add(m_favorites && m_favorites->IsFavotite(offer->GetId()) ? 1 : 0);
+    const std::hash<wxString> text;
+    for (const wxString* shown :
+         {&offer->GetImage(), &offer->GetPriceText(), &offer->GetMark(), &offer->GetModel(), &offer->GetModelVariant(),
+          &offer->GetCategory(), &offer->GetColor(), &offer->GetZipCode(), &offer->GetShortAddress(),
+          &offer->GetMileageText(), &offer->GetPowerText(), &offer->GetFuelTypeOrGearbox(), &offer->GetPhone()})
+        add(text(*shown));
+    add(offer->IsLoaded() ? 1 : 0);
+    add(static_cast<uint64_t>(offer->GetVAT()));
+    add(offer->IsMetallic() ? 1 : 0);
+    add(static_cast<uint64_t>(offer->GetManufactureDate()));
+    add(static_cast<uint64_t>(offer->GetLastInspectionDate()));
+    // A photo whose file arrives after the offer names it.
+    add(!offer->GetImage().empty() && wxFileExists(offer->GetImage()) ? 1 : 0);
+    return detail;
+}
+
+int MessageListBox::PriceLevel(const Core::CatalogItem* offer) const
+{
+    if (!m_useHighlight)
+        return 1;
+    const Core::ExchangeRateInfo* rates = Core::ExchangeRateInfo::GetInstance();
+    const int currency = rates->GetSystemCurrency();
+    if (!rates->CanConvert(offer->GetCurrencyId(), currency))
+        return 1;
+    const double price = offer->GetPrice() * rates->GetRate(offer->GetCurrencyId(), currency);
+    if (price < m_middleLow)
+        return 0;
+    return price > m_middleHigh ? 2 : 1;
 }
 
 const wxImage& MessageListBox::PictureOf(const Core::CatalogItem* offer, wxImage& photo) const
@@ -268,28 +317,12 @@ void MessageListBox::DrawPrice(wxDC& dc, const wxRect& rect, Core::CatalogItem* 
     if (panelPicture && panelPicture->IsOk())
         dc.DrawBitmap(*panelPicture, rect.width - 260, rect.y + 5, false);
 
-    wxColour colour = priceMiddleColour;
     // The band is in the display currency: a price that cannot be brought into it stays
     // in the neutral colour.
+    const int level = PriceLevel(offer);
+    const wxColour colour = level == 0 ? priceLowColour : level == 2 ? priceHighColour : priceMiddleColour;
     if (m_useHighlight)
-    {
-        int level = 1;
-        if (rates->CanConvert(offer->GetCurrencyId(), currency))
-        {
-            const double price = offer->GetPrice() * rates->GetRate(offer->GetCurrencyId(), currency);
-            if (price < m_middleLow)
-            {
-                colour = priceLowColour;
-                level = 0;
-            }
-            else if (price > m_middleHigh)
-            {
-                colour = priceHighColour;
-                level = 2;
-            }
-        }
         offer->SetPriceLevel(level);
-    }
     dc.SetFont(RowFont(14, wxFONTWEIGHT_BOLD));
     dc.SetTextForeground(colour);
     dc.DrawLabel(offer->GetPriceText(), wxRect(rect.width - 242, rect.y + 5, panel - 18, 31), wxALIGN_CENTER);

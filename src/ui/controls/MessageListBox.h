@@ -73,6 +73,9 @@ public:
 
 protected:
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const override;
+    /// The offer, its age text, price colour, states, favourite mark, texts and photo as one
+    /// number.
+    uint64_t GetRowDetail(size_t row) const override;
     wxCoord OnMeasureItem(size_t row) const override;
     void SetActiveButtons(size_t row) override;
     void DoButtonAction(HtmlButtonAction action, wxMouseEvent& event) override;
@@ -82,6 +85,11 @@ private:
     Core::CatalogItem* GetCatalogAt(size_t row) const;
     /// The offer on the row of the last hover test, or null.
     Core::CatalogItem* GetHoverCatalog() const;
+    /// The step of m_timeNames an offer created at `created` shows at `now`.
+    static size_t AgeStep(const wxDateTime& created, const wxDateTime& now);
+    /// The price band of an offer (0 low, 1 ordinary, 2 high) in the display currency: 1
+    /// without highlighting or for a price that cannot be brought into that currency.
+    int PriceLevel(const Core::CatalogItem* offer) const;
     /// Width of the price panel in the display currency.
     static int GetPanelWidth();
     void DrawTexts(wxDC& dc, const wxRect& rect, const Core::CatalogItem* offer, wxFontWeight weight, int panel,

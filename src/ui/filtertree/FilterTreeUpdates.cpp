@@ -280,9 +280,8 @@ void FilterTree::OnTimer(wxTimerEvent&)
     ++m_reloads;
     if (m_messagesScreen)
     {
-        MessagesView* view = m_messagesScreen->GetItemsView(false);
-        view->UpdateList(0, false);
-        view->Refresh();
+        // The list repaints the rows the merge changed, not the whole list.
+        m_messagesScreen->GetItemsView(false)->UpdateList(0, false);
     }
     FillStatistic(wxDataViewItem());
 }

@@ -279,7 +279,10 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
     else
         SetItemCount(0);
     m_footer->Refresh();
-    Refresh(true);
+    // Merged rows repaint what they changed (the body compares each row with its last
+    // drawing); another list is painted whole.
+    if (reset || !items)
+        Refresh(true);
     if (selectEvent > 0)
         SendSelectEvent(selectEvent);
     m_ready = true;

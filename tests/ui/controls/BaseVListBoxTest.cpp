@@ -10,6 +10,7 @@
 #include "ui/controls/HtmlListHeaderEvent.h"
 #include "ui/controls/ItemEvents.h"
 
+#include <cstring>
 #include <memory>
 #include <vector>
 #include <wx/panel.h>
@@ -60,12 +61,15 @@ public:
 
     std::vector<HtmlButtonAction> m_actions;
     wxPoint m_actionPoint;
+    /// Rows drawn so far.
+    mutable size_t m_drawnRows = 0;
 
 protected:
     wxCoord OnMeasureItem(size_t) const override { return itemHeight; }
 
     void OnDrawItem(wxDC& dc, const wxRect& rect, size_t row) const override
     {
+        ++m_drawnRows;
         ItemOrGroupData* entry = GetEntry(row);
         if (!entry)
             return;
@@ -238,6 +242,112 @@ TEST_F(BaseVListBoxTest, RowsAddedAtTheTopKeepTheirStripes)
     const Dravnel::Test::Screenshot again = Shoot(m_list);
     EXPECT_EQ(stripe, RowColour(again, 0));
     EXPECT_EQ(*wxWHITE, RowColour(again, 1));
+}
+
+// Rows merged into a long list while the user looks at its middle: rows merged out of view draw
+// no row again and leave every shown row as it was, its stripe included (an odd number merged
+// below the shown rows used to flip them all); rows merged among the shown rows draw the rows
+// from there down, not those above. The toolkit's own scroll to the top and back on every new
+// count is not seen.
+TEST_F(BaseVListBoxTest, ARefillDrawsOnlyTheRowsItChanged)
+{
+    struct Case
+    {
+        const char* where;
+        /// Places of the new rows, counted from the first shown row.
+        std::vector<long> places;
+        /// Shown rows from the first one that changed on; none when -1.
+        long firstChanged;
+    };
+    for (const Case& c : {Case{"above", {-100, -40, -1}, -1}, Case{"below", {60}, -1}, Case{"among", {3}, 3},
+                          Case{"above and among", {-7, 5, 5}, 5}})
+    {
+        std::vector<int> numbers;
+        for (int i = 0; i < 200; ++i)
+            numbers.push_back(i);
+        Fill(NumberGroupedList::COLUMN_NONE, numbers);
+        m_list->ScrollToRow(100);
+        Settle(m_list);
+        const size_t top = m_list->GetVisibleRowsBegin();
+        const size_t shown = m_list->GetVisibleRowsEnd() - top;
+        const Dravnel::Test::Screenshot before = Shoot(m_list);
+        std::vector<ItemOrGroupData*> entries;
+        std::vector<wxColour> colours;
+        for (size_t row = top; row < top + shown; ++row)
+        {
+            entries.push_back(m_list->GetEntry(row));
+            colours.push_back(RowColour(before, row));
+        }
+
+        m_list->InitFirstVisible(true);
+        size_t added = 0;
+        for (long place : c.places)
+        {
+            const long at = static_cast<long>(top + added) + place;
+            m_model->Insert(new NumberItem(1000 + added, -1), static_cast<size_t>(at));
+            ++added;
+        }
+        const size_t drawn = m_list->m_drawnRows;
+        m_list->SetItemCount(m_model->GetGroupCount());
+        WaitForFrames(m_list);
+
+        const size_t unchanged = c.firstChanged < 0 ? shown : static_cast<size_t>(c.firstChanged);
+        ASSERT_EQ(entries[0], m_list->GetEntry(m_list->GetVisibleRowsBegin())) << c.where;
+        EXPECT_GE(shown - unchanged + 1, m_list->m_drawnRows - drawn) << c.where;
+        EXPECT_LE(shown - unchanged, m_list->m_drawnRows - drawn) << c.where;
+        const Dravnel::Test::Screenshot after = Shoot(m_list);
+        for (size_t row = 0; row < unchanged; ++row)
+        {
+            EXPECT_EQ(entries[row], m_list->GetEntry(m_list->GetVisibleRowsBegin() + row)) << c.where << " " << row;
+            EXPECT_EQ(colours[row], RowColour(after, m_list->GetVisibleRowsBegin() + row)) << c.where << " " << row;
+        }
+    }
+}
+
+// The user scrolls a row or two, then rows come in and the list goes back to rows it showed
+// before the scroll: the screen shows what a full repaint draws, whichever rows the list's own
+// picture of them held.
+TEST_F(BaseVListBoxTest, ARefillAfterAScrollShowsTheRowsItNowHolds)
+{
+    struct Case
+    {
+        const char* name;
+        bool onTop;
+        /// The scrolls before the refill, to these rows.
+        std::vector<size_t> scrolls;
+    };
+    for (const Case& c :
+         {Case{"back on top by the settings", true, {1}},
+          Case{"back on top by the settings after two scrolls", true, {2, 3}}, Case{"kept where it was", false, {101}}})
+    {
+        SetSetting("AutoScrollOnTop", c.onTop);
+        std::vector<int> numbers;
+        for (int i = 0; i < 200; ++i)
+            numbers.push_back(i);
+        Fill(NumberGroupedList::COLUMN_NONE, numbers);
+        m_list->ScrollToRow(c.onTop ? 0 : 100);
+        Settle(m_list);
+        // The top row the refill keeps is the one shown before the scrolls.
+        m_list->InitFirstVisible(true);
+        for (size_t row : c.scrolls)
+        {
+            m_list->ScrollToRow(row);
+            WaitForFrames(m_list);
+        }
+
+        m_model->Add(new NumberItem(1000, 1000));
+        m_list->SetItemCount(m_model->GetGroupCount());
+        WaitForFrames(m_list);
+        const Dravnel::Test::Screenshot shown = Shoot(m_list);
+        m_list->Refresh();
+        WaitForFrames(m_list);
+        const Dravnel::Test::Screenshot repainted = Shoot(m_list);
+        const wxImage& a = shown.GetImage();
+        const wxImage& b = repainted.GetImage();
+        ASSERT_EQ(a.GetSize(), b.GetSize()) << c.name;
+        EXPECT_EQ(0, memcmp(a.GetData(), b.GetData(), static_cast<size_t>(a.GetWidth() * a.GetHeight() * 3)))
+            << c.name << ": " << shown.Save() << " against " << repainted.Save();
+    }
 }
 
 TEST_F(BaseVListBoxTest, ClickOnAnOpenGroupSquareClosesIt)
