@@ -1,11 +1,13 @@
-// Resident memory of a page of photos just under the pixel limit (5000 x 5000, 16-bit RGBA
-// PNG), turned into the three stored sizes by eight download workers at once: through the
-// program's path, whose decoded pictures hold a share of a byte budget until they are
-// scaled, against the same photos decoded four at a time and then scaled with nothing
-// bounding the pictures held (what the program did before the budget), and against the
-// demo site's 320 x 240 photos through the program's path. Prints each run's peak resident
-// memory above what the process held before it. Scales with wx core: run it under
-// xvfb-run.
+// Resident memory and time of a page of photos just under the pixel limit (5000 x 5000,
+// 16-bit RGBA PNG), turned into the three stored sizes by eight download workers at once:
+// through the program's path, which reads each photo a row at a time into the three sizes
+// and holds its decoders' share of a byte budget, against the same photos decoded four at a
+// time and then scaled with nothing bounding the pictures held (what the program did before
+// the budget), and against the demo site's 320 x 240 photos through the program's path.
+// Prints each run's peak resident memory above what the process held before it and its
+// time, with the goals: the program's path at most 1.2 times the unbounded baseline's time,
+// its reserved bytes within the budget and its peak below the baseline's. Scales with wx
+// core: run it under xvfb-run.
 //   picture_memory_bench [photos (default 16)]
 
 #include "ResidentMemory.h"
@@ -229,8 +231,16 @@ int main(int argc, char** argv)
     FourAtOnce gate;
     const Figure baseline = RunPage(deep, count, [&gate](const wxString& file) { return DecodeCountOnly(gate, file); });
     Print("5000 x 5000 16-bit RGBA, four decodes at once (baseline)", baseline, count);
-    std::printf("the program's peak is %.2f of the four-decodes baseline's\n",
-                baseline.peakKilobytes > 0 ? double(program.peakKilobytes) / baseline.peakKilobytes : 0.0);
+    const double memory = baseline.peakKilobytes > 0 ? double(program.peakKilobytes) / baseline.peakKilobytes : 0.0;
+    const double time = baseline.seconds > 0 ? program.seconds / baseline.seconds : 0.0;
+    std::printf("the program's peak is %.2f of the four-decodes baseline's (goal below 1.00): %s; its reserved bytes "
+                "%.0f MB of the %llu MB budget: %s\n",
+                memory, memory < 1.0 ? "met" : "NOT MET", reserved / 1048576.0,
+                static_cast<unsigned long long>(PictureFile::MaxBytesInFlight >> 20),
+                reserved <= PictureFile::MaxBytesInFlight ? "met" : "NOT MET");
+    std::printf("the program's time is %.2f of the four-decodes baseline's (%.1f s against %.1f s; goal at most 1.20): "
+                "%s\n",
+                time, program.seconds, baseline.seconds, program.made == count && time <= 1.2 ? "met" : "NOT MET");
 
     wxRemoveFile(deep);
     wxRemoveFile(small);
