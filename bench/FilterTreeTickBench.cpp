@@ -9,7 +9,9 @@
 //   included. Goal: under 50 ms;
 // - the peak of the hand-over list and of the offer list's pending cache, both emptied every
 //   tick.
-// The run lasts 600 s by default; the first argument shortens it (seconds). A second argument
+// The run lasts 600 s by default; the first argument shortens it (seconds). The list starts
+// with 2000 rows, or DRAVNEL_BENCH_LISTED rows. The last round's figures, for comparison (180 s,
+// about 136 000 rows at the end): tick median 14.5 ms, worst 25 ms, ratio 2.62, lateness 39 ms. A second argument
 // "informer" or "informer-seen" registers the pop-up notifier and mails the digest to a local
 // SMTP server (FilterTreeInformerRun.h).
 // Shows a window: run it under xvfb-run. Log lines go to the standard error stream, as the
@@ -73,8 +75,13 @@ constexpr size_t kPages = 30;
 constexpr size_t kRequests = 50;
 constexpr int kThreads = 50;
 constexpr size_t kOffersPerBatch = 3;
-/// Rows already listed on the active page when the run starts.
-constexpr size_t kListed = 2000;
+/// Rows already listed on the active page when the run starts, unless DRAVNEL_BENCH_LISTED
+/// says how many (450000 gives the list of a 600 s run at once).
+size_t Listed()
+{
+    const char* listed = std::getenv("DRAVNEL_BENCH_LISTED");
+    return listed ? std::strtoull(listed, nullptr, 10) : 2000;
+}
 
 double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
@@ -293,7 +300,7 @@ int main(int argc, char** argv)
         Core::CatalogItems& items = model.GetStorageData()->GetItems();
         {
             std::vector<Core::CatalogItem*> listed;
-            for (size_t i = 0; i < kListed; ++i)
+            for (size_t i = 0, listedCount = Listed(); i < listedCount; ++i)
                 listed.push_back(Offer(900000000 + i));
             items.AddSorted(listed);
         }
@@ -401,6 +408,8 @@ int main(int argc, char** argv)
                     baseMedian, baseline.size(), sampledMedian);
         std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
+        std::printf("the last round (180 s, about 136 000 rows): tick median 14.5 ms, worst 25 ms, ratio 2.62, "
+                    "lateness 39 ms\n");
         std::printf("peak hand-over list: %zu entries (%zu at a tick); peak pending cache at a tick: %zu offers\n",
                     handOverPeak, tree->peakHandOver, tree->peakCache);
         std::printf("longest hand-over wake-up between ticks: %.2f ms\n", tree->worstHandOver);

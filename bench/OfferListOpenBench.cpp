@@ -5,11 +5,15 @@
 //   memory, against the statement sorted by price stepped bare on a plain connection (what
 //   the list cost before) — goal at 1 000 000: the rows ready within 2 s; the same for
 //   "All sites" in the list's first order (newest first) against its own bare statement;
-// - the main thread's share when the rows are in: the read rows taking the shown list's place
-//   (goal: within 200 ms at every size, the window's answer time);
+// - the main thread's share when the rows are in, as the program has it: the read rows taking
+//   the shown list's place with the footer's figures counted on the reading thread, against
+//   counting them on the main thread as before (goal: within 200 ms at every size, the
+//   window's answer time);
 // - a header click on a list that holds its node's whole list: the rows sorted in memory by
 //   price, against reading them again in that order, which is what a click did before —
-//   goal at 1 000 000: within 1 s.
+//   goal at 1 000 000: within 0.5 s; and the main thread's share of it, the values copied for
+//   the reading thread's sort (goal: 200 ms). The window's answer itself is measured on the
+//   real program by bench/offer-lists-program.
 
 #include "BenchRatio.h"
 #include "StoredOffers.h"
@@ -19,7 +23,9 @@
 #include "data/Priority.h"
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
+#include "ui/messview/ListPriceFigures.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
@@ -132,39 +138,101 @@ void StepBare(benchmark::State& state, CatalogItems::SORT_BY sortBy, Statement s
     sqlite3_close(db);
 }
 
+/// The page node's whole list, read by date on the main connection: the rows a header click sorts.
+std::unique_ptr<CatalogItems> PageListByDate(Stored& stored)
+{
+    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_DATE);
+    CombinationCriteria page(stored.offers.Page());
+    stored.provider.ShowCatalogItems(&page, list.get());
+    return list;
+}
+
 void BM_ReadAside(benchmark::State& state) { ReadAside(state, CatalogItems::SORT_PRICE, PriceStatement); }
 void BM_BareStatement(benchmark::State& state) { StepBare(state, CatalogItems::SORT_PRICE, PriceStatement); }
 void BM_AllSitesAside(benchmark::State& state) { ReadAside(state, CatalogItems::SORT_NONE, AllSitesStatement); }
 void BM_AllSitesBare(benchmark::State& state) { StepBare(state, CatalogItems::SORT_NONE, AllSitesStatement); }
 
-void BM_ShowReadRows(benchmark::State& state)
+/// The main thread's share when read rows come, as the program has it: the rows take the shown
+/// list's place and bring the footer's figures counted on the reading thread; with `recount`
+/// the figures are counted on the main thread instead, as before.
+void ShowReadRows(benchmark::State& state, bool recount)
 {
     Stored& stored = At(static_cast<size_t>(state.range(0)));
     CatalogItems shown;
     shown.SetSortedBy(CatalogItems::SORT_DATE);
     shown.ClearAll();
+    shown.SetSummarize(
+        [](const ItemsInGroupsBase& rows)
+        {
+            auto figures = std::make_shared<Dravnel::UI::ListPriceFigures>();
+            figures->Recount(rows);
+            return figures;
+        });
+    Dravnel::UI::ListPriceFigures figures;
+    size_t visible = 0;
     for (auto _ : state)
     {
-        std::unique_ptr<CatalogItems> read = EmptyList(CatalogItems::SORT_PRICE);
-        stored.provider.GetCatalogItemsShortAside(PriceStatement(stored, *read), read.get());
+        std::unique_ptr<CatalogItems> read = shown.MakeEmptyLike();
+        read->SetSortedBy(CatalogItems::SORT_NONE);
+        read->ClearAll();
+        stored.provider.GetCatalogItemsShortAside(AllSitesStatement(stored, *read), read.get());
         read->SettleLookups();
+        if (!recount)
+            read->Summarize();
         const auto start = std::chrono::steady_clock::now();
-        shown.SetSortedBy(CatalogItems::SORT_PRICE);
-        shown.SetSortedAscending(true);
+        shown.SetSortedBy(CatalogItems::SORT_NONE);
+        shown.SetSortedAscending(false);
         shown.TakeRows(*read);
+        if (const auto counted = std::static_pointer_cast<const Dravnel::UI::ListPriceFigures>(shown.TakeSummary()))
+        {
+            figures = *counted;
+            figures.Seen(shown);
+        }
+        else
+            figures.Recount(shown);
+        visible = shown.GetGroupCount();
         const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - start;
         state.SetIterationTime(taken.count());
         // The old rows are freed on the reading thread in the program.
         read.reset();
     }
+    state.counters["rows"] = static_cast<double>(visible);
+    benchmark::DoNotOptimize(figures.GetInformation().count);
+}
+
+void BM_ShowReadRows(benchmark::State& state) { ShowReadRows(state, false); }
+void BM_ShowReadRowsRecounted(benchmark::State& state) { ShowReadRows(state, true); }
+
+/// A header click: the values copied on the main thread (what the window waits for), then the
+/// rows sorted from them on the reading thread; against the sort of the rows in place on the
+/// main thread, as a click did before.
+void BM_ResortMainShare(benchmark::State& state)
+{
+    std::unique_ptr<CatalogItems> list = PageListByDate(At(static_cast<size_t>(state.range(0))));
+    bool ascending = true;
+    double whole = 0;
+    for (auto _ : state)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        CatalogItems::SortKeys keys = list->GetSortKeys(CatalogItems::SORT_PRICE, ascending);
+        const auto copied = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(copied - start).count());
+        CatalogItems sorted;
+        sorted.SetSortedBy(CatalogItems::SORT_PRICE);
+        sorted.SetSortedAscending(ascending);
+        sorted.ClearAll();
+        sorted.AppendSorted(std::move(keys));
+        whole = std::max(whole, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        // The offers stay the shown list's.
+        sorted.TakeItems();
+        ascending = !ascending;
+    }
+    state.counters["whole_ms"] = whole * 1e3;
 }
 
 void BM_Resort(benchmark::State& state)
 {
-    Stored& stored = At(static_cast<size_t>(state.range(0)));
-    std::unique_ptr<CatalogItems> list = EmptyList(CatalogItems::SORT_DATE);
-    CombinationCriteria page(stored.offers.Page());
-    stored.provider.ShowCatalogItems(&page, list.get());
+    std::unique_ptr<CatalogItems> list = PageListByDate(At(static_cast<size_t>(state.range(0))));
     bool ascending = true;
     for (auto _ : state)
     {
@@ -201,6 +269,8 @@ BENCHMARK(BM_ReadAside)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_AllSitesBare)->Apply(Sizes);
 BENCHMARK(BM_AllSitesAside)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_ShowReadRows)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_ShowReadRowsRecounted)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_ResortMainShare)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ReadAgain)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Resort)->Apply(Sizes)->UseRealTime();
 
@@ -230,11 +300,21 @@ int main(int argc, char** argv)
                                   allSitesBare, 0.0);
         std::printf("  rows ready in %.2f s (goal at 1 000 000: 2 s)\n", allSites);
         const double shown = reporter.RealSeconds("BM_ShowReadRows" + arg + "/manual_time");
-        std::printf("main thread's share when the rows%s are in: %.1f ms (goal: 200 ms)\n", what.c_str(), shown * 1e3);
+        const double recounted = reporter.RealSeconds("BM_ShowReadRowsRecounted" + arg + "/manual_time");
+        RatioReporter::PrintRatio("main thread's share when the rows" + what +
+                                      " are in (rows handed over, figures counted on the reader) against "
+                                      "counting the figures on the main thread",
+                                  shown, recounted, 0.0);
+        std::printf("  main thread held %.1f ms (goal: 200 ms, the window's answer time)\n", shown * 1e3);
+        const double copied = reporter.RealSeconds("BM_ResortMainShare" + arg + "/manual_time");
+        std::printf("header click%s: the main thread held %.1f ms while the values are copied (goal: 200 ms); "
+                    "sorted in memory in %.2f s in all (goal at 1 000 000: 0.5 s)\n",
+                    what.c_str(), copied * 1e3,
+                    reporter.Counter("BM_ResortMainShare" + arg + "/manual_time", "whole_ms") / 1e3);
         const double resort = reporter.RealSeconds("BM_Resort" + arg + "/real_time");
         const double again = reporter.RealSeconds("BM_ReadAgain" + arg + "/real_time");
         RatioReporter::PrintRatio("price sort in memory" + what + " against reading them again", resort, again, 0.0);
-        std::printf("  sorted in %.2f s (goal at 1 000 000: 1 s)\n", resort);
+        std::printf("  sorted in %.2f s (goal at 1 000 000: 0.5 s)\n", resort);
     }
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "DravnelTraits.h"
 #include "addinctrl/BackGroundPanel.h"
 #include "addinctrl/DravnelProgressDialog.h"
+#include "appextends/InstanceLock.h"
 #include "appextends/InstanceServer.h"
 #include "appextends/MacAppExtends.h"
 #include "appextends/SleepWatcher.h"
@@ -68,6 +69,7 @@
 #include <cstdlib>
 #include <exception>
 #include <glib-unix.h>
+#include <gtk/gtk.h>
 #include <spawn.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
@@ -81,7 +83,6 @@
 #include <wx/log.h>
 #include <wx/modalhook.h>
 #include <wx/msgdlg.h>
-#include <wx/snglinst.h>
 #include <wx/utils.h>
 
 extern char** environ;
@@ -106,6 +107,10 @@ public:
         for (auto dialog = m_open.rbegin(); dialog != m_open.rend(); ++dialog)
             if ((*dialog)->IsModal())
                 (*dialog)->EndModal(result);
+            // A message box is GTK's own dialog, run by GTK's loop, which neither knows it as
+            // modal nor ends it by EndModal: it is answered as its close box would be.
+            else if (dynamic_cast<wxMessageDialog*>(*dialog) && GTK_IS_DIALOG((*dialog)->GetHandle()))
+                gtk_dialog_response(GTK_DIALOG((*dialog)->GetHandle()), GTK_RESPONSE_DELETE_EVENT);
     }
 
 protected:
@@ -202,7 +207,7 @@ void DravnelApp::Init()
     m_logPath = paths->GetUserDataDir() + wxFileName::GetPathSeparator();
     // A folder made by an older release, or by hand, may be open to other users.
     Core::PrivateFiles::MakeFolderPrivate(paths->GetUserDataDir());
-    m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, paths->GetUserDataDir());
+    m_checker = std::make_unique<InstanceLock>(wxFileName(paths->GetUserDataDir(), LockName).GetFullPath());
 }
 
 DravnelApp::~DravnelApp()
@@ -216,8 +221,9 @@ DravnelApp::~DravnelApp()
 
     m_sleepWatcher.reset();
     MacAppExtends::SetDockIconHost(nullptr);
-    // A second instance leaves everything of the first alone.
-    if (m_checker && m_checker->IsAnotherRunning())
+    // A second instance, or a start that could not take the lock, leaves everything of the
+    // first alone.
+    if (m_checker && !m_checker->IsHeld())
     {
         m_checker.reset();
         return;
@@ -245,7 +251,6 @@ DravnelApp::~DravnelApp()
     delete Phone::GetInstance();
     Configuration::SearchCtrlConfig::Free();
     m_instanceServer.reset();
-    m_checker.reset();
     m_initProcess.reset();
 
     Core::CatalogItems::GetPricesGroupInfo().Clear();
@@ -288,6 +293,9 @@ DravnelApp::~DravnelApp()
         delete m_oldLogTarget;
     m_logFile.flush();
     m_logFile.close();
+    // Let go of the data folder only once the settings and the log are written: a start
+    // waiting for the lock (a restart) reads both.
+    m_checker.reset();
 
     if (!m_restartCommand.empty())
     {
@@ -388,7 +396,6 @@ void DravnelApp::HandleRestartSwitches()
 {
     if (argc < 2 || !argv[1].IsSameAs("/wait", false))
         return;
-    const wxString userData = Core::StandardPaths::GetInstance()->GetUserDataDir();
     if (m_checker->IsAnotherRunning())
     {
         long pid = 0;
@@ -401,18 +408,16 @@ void DravnelApp::HandleRestartSwitches()
                 wxLogMessage("Ending the previous instance, process %ld.", pid);
                 ::kill(static_cast<pid_t>(pid), SIGKILL);
                 wxSleep(2);
-                m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, userData);
+                m_checker->TryAgain();
             }
             else
                 wxLogWarning("Process %ld is not a previous instance of this program: it is not ended.", pid);
         }
-        // The lock is checked when it is made: it is made again to see whether the other
-        // instance let go of it.
+        // The lock is taken again to see whether the other instance let go of it.
         wxMilliSleep(100);
         for (int i = 0; i < 10; ++i)
         {
-            m_checker = std::make_unique<wxSingleInstanceChecker>(LockName, userData);
-            if (!m_checker->IsAnotherRunning())
+            if (m_checker->TryAgain() || !m_checker->IsAnotherRunning())
                 break;
             wxMilliSleep(100);
         }
@@ -477,9 +482,21 @@ bool DravnelApp::OnInit()
     wxString noSocket;
     const wxString socket = InstanceServer::SocketPath(Core::StandardPaths::GetInstance()->GetUserDataDir(),
                                                        wxGetenv("XDG_RUNTIME_DIR"), noSocket);
+    if (!m_checker->IsHeld() && !m_checker->IsAnotherRunning())
+    {
+        // Without the lock nothing would keep a second program off the same data folder.
+        wxLogError("The program does not start: %s.", m_checker->GetError());
+        m_dialogs->ShowError(wxString::Format(_("The program cannot start, as it cannot make sure that no other "
+                                                "program runs with this data folder: %s."),
+                                              m_checker->GetError()),
+                             "Dravnel");
+        return false;
+    }
     if (m_checker->IsAnotherRunning())
     {
         wxLogWarning(_("Another program instance is already running, aborting."));
+        if (m_checker->GetOwner() > 0)
+            wxLogMessage("The data folder is held by process %ld.", m_checker->GetOwner());
         wxString reason = noSocket;
         if (!socket.empty() && InstanceServer::AskToRaise(socket, reason))
             wxLogMessage("The running program's window was brought to the front.");

@@ -23,11 +23,11 @@
 
 class wxDialog;
 class wxLog;
-class wxSingleInstanceChecker;
 
 namespace Dravnel
 {
 
+class InstanceLock;
 class InstanceServer;
 
 namespace Core
@@ -231,7 +231,8 @@ private:
     std::unique_ptr<Core::ModelApp> m_model;
     /// Owned by the window tree, which may destroy it first.
     wxWeakRef<UI::MainFrame> m_mainFrame;
-    std::unique_ptr<wxSingleInstanceChecker> m_checker;
+    /// The single-instance lock on the data folder; a lock the kernel drops with the process.
+    std::unique_ptr<InstanceLock> m_checker;
     /// Serves a second start's request to come to the front; from the log file's opening on.
     std::unique_ptr<InstanceServer> m_instanceServer;
     std::unique_ptr<Core::InitProcess> m_initProcess;

@@ -47,6 +47,10 @@
 namespace Dravnel::Test
 {
 
+/// Whether a top-level window of process `pid` is mapped on the display (at the end of this
+/// file, after Xlib, whose macros would change the headers above).
+bool IsTopWindowShown(long pid);
+
 namespace
 {
 
@@ -204,8 +208,7 @@ TEST_F(DravnelAppTest, TheTerminalGetsWhatNeedsTheUserTheFileEverythingInOneTime
 {
     Program program(m_home.Path(), {}, {{"DRAVNEL_LOG", ""}, {"LC_ALL", "en_US.UTF-8"}});
     ASSERT_TRUE(WaitFor(
-        [&] { return ReadBytes(File("dravnel.log")).find(DialogShown) != std::string::npos || program.ended; },
-        30000));
+        [&] { return ReadBytes(File("dravnel.log")).find(DialogShown) != std::string::npos || program.ended; }, 30000));
     EXPECT_TRUE(program.Logged("Error: Cannot load program settings."));
     EXPECT_TRUE(program.Logged("Warning: Settings file was fixed and restored to default."));
     EXPECT_FALSE(program.Logged("starts with its data in"));
@@ -403,18 +406,98 @@ TEST_F(DravnelAppTest, ForeignAndHalfMessagesOnTheInstanceSocketHoldNeitherTheWi
         ::close(fd);
 }
 
-// A second start against a program that did not answer waited ten minutes, with no window.
-TEST_F(DravnelAppTest, SecondStartGivesUpOnAFrozenFirstWithinSecondsAndSaysSo)
+// A second start against a program that did not answer waited ten minutes, with no window;
+// then its message box ignored SIGTERM and SIGINT (still there 610 s after `timeout 20`).
+TEST_F(DravnelAppTest, SecondStartGivesUpOnAFrozenFirstWithinSecondsSaysSoAndEndsOnASignal)
 {
     std::unique_ptr<Program> first = StartWaiting();
     ASSERT_TRUE(first->Logged(DialogShown));
     first->Signal(SIGSTOP);
-    Program second(m_home.Path(), {});
-    EXPECT_TRUE(WaitFor([&] { return second.Logged("window cannot be brought to the front") || second.ended; }, 30000));
-    EXPECT_TRUE(second.Logged("the running program did not answer within"));
-    // The second start now shows the same as a message; it is not answered here.
-    second.Signal(SIGKILL);
+    for (const int signal : {SIGTERM, SIGINT})
+    {
+        Program second(m_home.Path(), {});
+        EXPECT_TRUE(
+            WaitFor([&] { return second.Logged("window cannot be brought to the front") || second.ended; }, 30000));
+        EXPECT_TRUE(second.Logged("the running program did not answer within"));
+        // The second start now shows the same as a message box, which the signal ends.
+        ASSERT_TRUE(WaitFor([&] { return IsTopWindowShown(second.Pid()); }, 30000)) << signal;
+        second.Signal(signal);
+        EXPECT_TRUE(WaitFor([&] { return second.ended; }, 30000)) << signal;
+    }
     first->Signal(SIGCONT);
+    EXPECT_TRUE(EndInOrder(*first));
+}
+
+/// Writes `bytes` into the lock file of the data folder `home` with the rights `rights`.
+void WriteLock(const wxString& home, const std::string& bytes, mode_t rights)
+{
+    const wxString path = wxFileName(home, DravnelApp::LockName).GetFullPath();
+    std::ofstream(path.fn_str(), std::ios::binary | std::ios::trunc) << bytes;
+    ::chmod(path.fn_str(), rights);
+}
+
+// When the process id in the lock file belonged to another process (ids are reused after a
+// crash, a kill or a power cut), the start said "Another program instance is already running"
+// until the user deleted the lock file.
+TEST_F(DravnelAppTest, LockFileNamingAnotherProcessStartsNormally)
+{
+    long other = wxExecute("sleep 60", wxEXEC_ASYNC | wxEXEC_MAKE_GROUP_LEADER);
+    ASSERT_GT(other, 0);
+    const std::string otherPid = std::to_string(other);
+    struct Case
+    {
+        const char* name;
+        bool killedRun;
+        std::string bytes;
+    };
+    const std::vector<Case> cases{
+        {"left by the toolkit's lock, naming another process", false, otherPid + std::string(1, '\0')},
+        {"a run killed, its lock then naming another process", true, otherPid + "\n"},
+    };
+    for (const Case& c : cases)
+    {
+        if (c.killedRun)
+        {
+            std::unique_ptr<Program> killed = StartWaiting();
+            ASSERT_TRUE(killed->Logged(DialogShown)) << c.name;
+            killed->Signal(SIGKILL);
+            ASSERT_TRUE(WaitFor([&] { return killed->ended; }, 30000)) << c.name;
+        }
+        WriteLock(m_home.Path(), c.bytes, 0600);
+        // After the killed run, the start offers the crash report first.
+        const char* const shown = c.killedRun ? "Showing the crash dialog." : DialogShown;
+        Program program(m_home.Path(), {});
+        ASSERT_TRUE(WaitFor([&] { return program.Logged(shown) || program.ended; }, 30000)) << c.name;
+        EXPECT_FALSE(program.ended) << c.name;
+        EXPECT_FALSE(program.Logged("Another program instance is already running")) << c.name;
+        EXPECT_TRUE(EndInOrder(program)) << c.name;
+    }
+    wxProcess::Kill(other, wxSIGKILL, wxKILL_CHILDREN);
+}
+
+// A lock file of mode 0644 (a restore or sync tool that drops modes) made the toolkit say
+// "Lock file ... has incorrect permissions" and turn the check off: a second start on the
+// same folder ran beside the first, moved its log aside and removed its socket at its end.
+TEST_F(DravnelAppTest, LockFileOfTheWrongModeStillKeepsASecondStartOff)
+{
+    WriteLock(m_home.Path(), "1\n", 0644);
+    std::unique_ptr<Program> first = StartWaiting();
+    ASSERT_TRUE(first->Logged(DialogShown));
+    EXPECT_FALSE(first->Logged("incorrect permissions"));
+    EXPECT_EQ(0600u, Rights(File(DravnelApp::LockName)));
+    const std::string log = ReadBytes(File("dravnel.log"));
+    // A restore while the program runs.
+    ASSERT_EQ(0, ::chmod(File(DravnelApp::LockName).fn_str(), 0644));
+
+    Program second(m_home.Path(), {});
+    ASSERT_TRUE(WaitFor([&] { return second.ended; }, 30000));
+    EXPECT_NE(0, second.code);
+    EXPECT_TRUE(second.Logged("Another program instance is already running, aborting."));
+    EXPECT_FALSE(second.Logged(DialogShown));
+    EXPECT_TRUE(second.Logged("The running program's window was brought to the front."));
+    EXPECT_EQ(log, WithoutRaiseRequests(ReadBytes(File("dravnel.log"))));
+    EXPECT_TRUE(wxFileName::Exists(File("instance.socket")));
+    EXPECT_FALSE(first->ended);
     EXPECT_TRUE(EndInOrder(*first));
 }
 
@@ -793,3 +876,42 @@ TEST(DravnelApp, OnlyThisProgramOfThisUserCountsAsAPreviousInstance)
 } // namespace
 
 } // namespace Dravnel::Test
+
+// Last: Xlib's macros (None, Status, True...) would change the headers above.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+bool Dravnel::Test::IsTopWindowShown(long pid)
+{
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    Window root = 0, parent = 0;
+    Window* children = nullptr;
+    unsigned int count = 0;
+    bool shown = false;
+    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    {
+        for (unsigned int i = 0; i < count && !shown; ++i)
+        {
+            XWindowAttributes attributes;
+            if (!XGetWindowAttributes(display, children[i], &attributes) || attributes.map_state != IsViewable)
+                continue;
+            Atom type = 0;
+            int format = 0;
+            unsigned long items = 0, after = 0;
+            unsigned char* data = nullptr;
+            if (XGetWindowProperty(display, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format, &items,
+                                   &after, &data) == Success &&
+                data && items == 1 && format == 32)
+                shown = static_cast<long>(*reinterpret_cast<unsigned long*>(data)) == pid;
+            if (data)
+                XFree(data);
+        }
+        if (children)
+            XFree(children);
+    }
+    XCloseDisplay(display);
+    return shown;
+}

@@ -145,6 +145,31 @@ template <typename Wait> size_t ReadLine(int fd, char* buffer, size_t capacity, 
     return length;
 }
 
+/// A connected socket to `address`, or -1 with errno set. A socket whose queue of waiting
+/// connections is full (EAGAIN: a program busy with other clients) is tried again until
+/// `deadline`; one that nothing listens on is not.
+int Connect(const sockaddr_un& address, Clock::time_point deadline)
+{
+    constexpr int RetryMs = 50;
+    for (;;)
+    {
+        Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
+        if (socket.Get() < 0)
+            return -1;
+        if (::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0)
+            return socket.Release();
+        const int error = errno;
+        const bool busy = error == EAGAIN || error == EINTR;
+        const int left = Remaining(deadline);
+        if (!busy || left == 0)
+        {
+            errno = error;
+            return -1;
+        }
+        ::poll(nullptr, 0, std::min(left, RetryMs));
+    }
+}
+
 bool IsLine(const char* buffer, size_t length, const char* line)
 {
     const char* end = static_cast<const char*>(std::memchr(buffer, '\n', length));
@@ -285,13 +310,13 @@ void InstanceServer::Serve()
         if (pending.size() < MaxPending)
             fds.push_back({m_listener, POLLIN, 0});
         const size_t first = fds.size();
-        Clock::time_point next = Clock::time_point::max();
+        Clock::time_point next = LogRefusalCount(false);
         for (const Pending& connection : pending)
         {
             fds.push_back({connection.fd, POLLIN, 0});
             next = std::min(next, connection.deadline);
         }
-        const int ready = ::poll(fds.data(), fds.size(), pending.empty() ? -1 : Remaining(next));
+        const int ready = ::poll(fds.data(), fds.size(), next == Clock::time_point::max() ? -1 : Remaining(next));
         if (ready < 0 && errno != EINTR)
         {
             wxLogWarning("A second start can no longer reach this program: the instance socket failed (%s).",
@@ -341,29 +366,64 @@ void InstanceServer::Serve()
     }
     for (const Pending& connection : pending)
         ::close(connection.fd);
+    LogRefusalCount(true);
 }
 
-bool InstanceServer::IsOwnUser(int connection) const
+void InstanceServer::Refuse(const wxString& line)
+{
+    const Clock::time_point now = Clock::now();
+    if (m_refusalsCounted == 0 && m_refusalsLogged > 0 && now - m_lastRefusal >= m_countInterval)
+        m_refusalsLogged = 0;
+    m_lastRefusal = now;
+    if (m_refusalsLogged < LoggedRefusals)
+    {
+        wxLogWarning("%s", line);
+        if (++m_refusalsLogged == LoggedRefusals)
+            wxLogWarning("Further refusals on the instance socket are only counted, in one line every %lld s.",
+                         static_cast<long long>(m_countInterval.count() / 1000));
+        return;
+    }
+    if (m_refusalsCounted++ == 0)
+        m_countSince = now;
+}
+
+Clock::time_point InstanceServer::LogRefusalCount(bool now)
+{
+    if (m_refusalsCounted == 0)
+        return Clock::time_point::max();
+    const Clock::time_point due = m_countSince + m_countInterval;
+    if (!now && Clock::now() < due)
+        return due;
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - m_countSince).count();
+    wxLogWarning("%zu more requests on the instance socket were refused in the last %lld s.", m_refusalsCounted,
+                 static_cast<long long>(std::max<long long>(seconds, 1)));
+    m_refusalsCounted = 0;
+    return Clock::time_point::max();
+}
+
+bool InstanceServer::IsOwnUser(int connection)
 {
     const long user = PeerUser(connection);
     if (user == static_cast<long>(::geteuid()))
         return true;
-    wxLogWarning("A connection to the instance socket from user %ld was refused: only this program's own user may ask "
-                 "for its window.",
-                 user);
+    Refuse(wxString::Format("A connection to the instance socket from user %ld was refused: only this program's own "
+                            "user may ask for its window.",
+                            user));
     return false;
 }
 
-void InstanceServer::Finish(int connection, const char* request, size_t length, bool late) const
+void InstanceServer::Finish(int connection, const char* request, size_t length, bool late)
 {
     if (!IsLine(request, length, Request))
     {
         if (late)
-            wxLogWarning("A request on the instance socket was refused: it did not come within %lld ms (\"%s\" came).",
-                         static_cast<long long>(ReadTimeOut.count()), Shown(request, length));
+            Refuse(wxString::Format("A request on the instance socket was refused: it did not come within %lld ms "
+                                    "(\"%s\" came).",
+                                    static_cast<long long>(ReadTimeOut.count()), Shown(request, length)));
         else
-            wxLogWarning("A request on the instance socket was refused: \"%s\" is not a request of this program.",
-                         Shown(request, length));
+            Refuse(wxString::Format(
+                "A request on the instance socket was refused: \"%s\" is not a request of this program.",
+                Shown(request, length)));
         return;
     }
     wxLogMessage("A second start of the program asked for its window: it is brought to the front.");
@@ -382,10 +442,10 @@ bool InstanceServer::AskToRaise(const wxString& path, wxString& reason)
         reason = wxString::Format("the instance socket cannot be reached, as %s", TooLong(path));
         return false;
     }
-    const Descriptor socket(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0));
-    if (socket.Get() < 0 || ::connect(socket.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+    const Clock::time_point deadline = Clock::now() + AnswerTimeOut;
+    const Descriptor socket(Connect(address, deadline));
+    if (socket.Get() < 0)
     {
-        // A full queue of waiting connections (EAGAIN) means a program that does not serve it.
         reason = wxString::Format("nothing answers on the instance socket \"%s\" (%s)", path, std::strerror(errno));
         return false;
     }
@@ -395,7 +455,6 @@ bool InstanceServer::AskToRaise(const wxString& path, wxString& reason)
         reason = wxString::Format("the instance socket \"%s\" is served by user %ld, not by this user", path, user);
         return false;
     }
-    const Clock::time_point deadline = Clock::now() + AnswerTimeOut;
     bool late = false;
     const auto wait = [&](short events)
     {

@@ -36,6 +36,11 @@ public:
     /// How long a second start waits for the running program's answer. Longer than
     /// `ReadTimeOut`, so that one slow client ahead of it cannot make it give up.
     static constexpr std::chrono::milliseconds AnswerTimeOut{4000};
+    /// Refusals logged one by one; further ones are only counted, and the count logged once
+    /// every `RefusalCountInterval`, so that a flood of requests cannot fill the disk with
+    /// log lines. A full interval without a refusal lets the next ones be logged again.
+    static constexpr size_t LoggedRefusals = 10;
+    static constexpr std::chrono::milliseconds RefusalCountInterval{60000};
 
     /// `raise` is called on the server's own thread for each request: it must hand the work
     /// to the main thread (`CallAfter`) and return.
@@ -58,8 +63,11 @@ public:
     /// Stops serving at once, also in the middle of a request, and removes the socket.
     void Stop();
     bool IsListening() const { return m_thread.joinable(); }
+    /// How often the count of refusals not logged one by one is logged; before `Start`.
+    void SetRefusalCountInterval(std::chrono::milliseconds interval) { m_countInterval = interval; }
 
     /// The second start's side: asks the program listening on `path` to come to the front.
+    /// A socket whose queue of waiting connections is full is tried again until then.
     /// Gives up after `AnswerTimeOut`; false, with the reason in `reason`, when no program
     /// answered.
     static bool AskToRaise(const wxString& path, wxString& reason);
@@ -68,9 +76,14 @@ private:
     /// The server's thread: accepts and reads until the server is stopped.
     void Serve();
     /// True when the client on `connection` is this user; otherwise logs the refusal.
-    bool IsOwnUser(int connection) const;
+    bool IsOwnUser(int connection);
     /// Answers a connection that sent `length` bytes of `request`, or was `late` with them.
-    void Finish(int connection, const char* request, size_t length, bool late) const;
+    void Finish(int connection, const char* request, size_t length, bool late);
+    /// Logs a refusal, or only counts it once `LoggedRefusals` were logged. Server thread.
+    void Refuse(const wxString& line);
+    /// Logs the refusals counted but not logged, when the interval since the first of them
+    /// passed or `now` is set; returns when that is due next (never when nothing is counted).
+    std::chrono::steady_clock::time_point LogRefusalCount(bool now);
 
     std::function<void()> m_raise;
     wxString m_path;
@@ -80,6 +93,12 @@ private:
     /// The socket file's inode, so that only our own socket is removed.
     unsigned long m_inode = 0;
     std::thread m_thread;
+    std::chrono::milliseconds m_countInterval = RefusalCountInterval;
+    // The refusals, on the server's thread only.
+    size_t m_refusalsLogged = 0;
+    size_t m_refusalsCounted = 0;
+    std::chrono::steady_clock::time_point m_countSince;
+    std::chrono::steady_clock::time_point m_lastRefusal;
 };
 
 } // namespace Dravnel

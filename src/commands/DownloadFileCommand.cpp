@@ -5,6 +5,7 @@
 #include "commands/FileHelper.h"
 #include "commands/InputParam.h"
 #include "commands/OfferProgress.h"
+#include "commands/RefusedFiles.h"
 #include "commands/SearchRequest.h"
 #include "commands/SiteRequest.h"
 #include "data/CatalogItem.h"
@@ -105,6 +106,7 @@ bool DownloadFileCommand::OnExecuting()
     const size_t offers = GetResult()->GetOutputData().GetCount();
     m_sqlQueries.Clear();
     m_sqlQueries.Add(wxString(), offers);
+    m_unanswered = false;
     if (ok)
     {
         EnsureThreadResults(static_cast<size_t>(m_fileNumbers));
@@ -121,13 +123,14 @@ bool DownloadFileCommand::OnExecuting()
     if (allPhotos)
     {
         CatalogItem* offer = Offer(0);
+        const int later = offer->GetProgressStateId() & ProgressPicturesLater;
         if ((offer->GetProgressStateId() & ProgressUnfinished) != 0)
         {
             offer->SetBigImagesUrls(FailedPhotoAddresses(offer->GetBigImagesUrls()));
-            offer->SetProgressStateId(ProgressDetailRead);
+            offer->SetProgressStateId(ProgressDetailRead | later);
         }
         else
-            offer->SetProgressStateId(ProgressAllPhotos);
+            offer->SetProgressStateId(ProgressAllPhotos | later);
         UpdateCatalog(offer, 0);
     }
     if (IsLastCommand() && !allPhotos)
@@ -135,6 +138,7 @@ bool DownloadFileCommand::OnExecuting()
         {
             CatalogItem* offer = Offer(j);
             offer->SetProgressStateId(offer->GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS);
+            GiveUpFirstPhoto(*offer, j);
             UpdateCatalog(offer, static_cast<unsigned long>(j));
         }
     StoreImages();
@@ -164,8 +168,10 @@ bool DownloadFileCommand::ReadDetailPageAgain()
     }
     else
     {
+        // A file the site refused with an answer is at its address: the page would give the
+        // same one. It is asked again at a later start, up to a bound (`RefusedFiles`).
         if (!context->IsStoredPhotoAddress() || context->IsDetailReadAgain() ||
-            (offer->GetProgressStateId() & ProgressUnfinished) == 0)
+            (offer->GetProgressStateId() & ProgressUnfinished) == 0 || !m_unanswered)
             return false;
         // The site may have moved its photos since their addresses were read (a kill in
         // between, a restart days later): the offer's detail page is read again for fresh
@@ -184,7 +190,7 @@ bool DownloadFileCommand::ReadDetailPageAgain()
                     positions.push_back(i + 1);
             context->SetPhotosToFetch(positions);
             offer->SetBigImagesUrls(FailedPhotoAddresses(offer->GetBigImagesUrls()));
-            offer->SetProgressStateId(ProgressDetailRead);
+            offer->SetProgressStateId(ProgressDetailRead | (offer->GetProgressStateId() & ProgressPicturesLater));
         }
         else
             offer->SetProgressStateId(ProgressCatalogRead);
@@ -200,6 +206,25 @@ bool DownloadFileCommand::ReadDetailPageAgain()
     context->SetCatalog(std::unique_ptr<CatalogItem>(offer));
     SetResultOk(COMMAND_TYPE_INITIAL, false);
     return true;
+}
+
+void DownloadFileCommand::GiveUpFirstPhoto(CatalogItem& offer, size_t file)
+{
+    const int progress = offer.GetProgressStateId();
+    if ((progress & ProgressDetailRead) == 0 || (progress & ProgressUnfinished) == 0)
+        return;
+    const ClassValue* first = HasVariable(static_cast<int>(file), "DownloadFileUrl_%d")
+                                  ? GetVariableValue(static_cast<int>(file), "DownloadFileUrl_%d")
+                                  : nullptr;
+    const wxString address = first ? first->GetString() : wxString();
+    if (!RefusedFiles::GiveUp(offer, wxString::Format("its first photo '%s'", address)))
+        return;
+    // Stored as an offer whose photos wait for the user, all of them: opening them asks the
+    // first one too.
+    offer.SetProgressStateId(progress & ~ProgressUnfinished);
+    if (!address.empty())
+        offer.SetBigImagesUrls(address +
+                               (offer.GetBigImagesUrls().empty() ? wxString() : ";" + offer.GetBigImagesUrls()));
 }
 
 wxString DownloadFileCommand::FailedPhotoAddresses(const wxString& addresses)
@@ -290,7 +315,8 @@ void DownloadFileCommand::UpdateCatalog(CatalogItem* offer, unsigned long offerI
             const bool failed = (offer->GetProgressStateId() & ProgressUnfinished) != 0;
             m_sqlQueries[offerIndex] = database->GetSqlQuerysToUpdateImagesInCatalogItem(offer, !failed);
         }
-    const int progress = offer->GetProgressStateId();
+    // A value's picture still to read changes nothing of how the photos show.
+    const int progress = offer->GetProgressStateId() & ~ProgressPicturesLater;
     int flags = 0;
     if (progress == ProgressCatalogRead)
         flags = RefreshPictures;

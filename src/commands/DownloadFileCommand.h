@@ -63,6 +63,10 @@ private:
     /// The offer's photo addresses, as handed to the files, with those whose file came
     /// emptied: what is left to fetch, each in its place.
     wxString FailedPhotoAddresses(const wxString& addresses);
+    /// At the end of a run whose offer's first photo was not got: the photo is given up once
+    /// it was asked at enough starts (`RefusedFiles`), and the offer keeps its first photo's
+    /// address `file` handed on for the user's own ask.
+    void GiveUpFirstPhoto(CatalogItem& offer, size_t file);
     /// The next command after a successful run.
     void ChooseNext();
     int ConstInt(const wxString& name, int fallback) const;
@@ -78,6 +82,10 @@ private:
     std::vector<CommandThread*> m_workers;
     /// The image-update SQL of each offer of the offer list, empty for none.
     wxArrayString m_sqlQueries;
+    /// Whether a file of the run did not answer at its address (no connection, a time-out, not
+    /// found), where the site may have moved it; a file the site refused with an answer is at
+    /// its address. Set by the workers under `GetLock`.
+    bool m_unanswered = false;
     CommandEnums::CmdDownloadFileType m_typeFile = CommandEnums::DOWNLOAD_FILE_CATALOG_IMAGE;
     int m_typeFileName = 1;
     uint64_t m_fileNumbers = 0;

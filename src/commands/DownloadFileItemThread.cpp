@@ -154,6 +154,7 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& curre
         if (!session)
         {
             MarkFailed();
+            MarkUnanswered();
             wxLogError("DownloadFileItemThread cannot open the address '%s'", current);
             command.SetThreadResultError(index, wxString::Format("Can't open the address '%s'", current));
             return PASS_END;
@@ -218,6 +219,7 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& curre
         else if (status == Poco::Net::HTTPResponse::HTTP_NOT_FOUND)
         {
             MarkFailed();
+            MarkUnanswered();
             wxLogError("DownloadFileItemThread HTTP_NOT_FOUND '%s'", current);
             command.SetThreadResultError(index, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND, wxString());
             return PASS_END;
@@ -270,6 +272,7 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::Pass(wxString& curre
             return PASS_AGAIN;
         }
         MarkFailed();
+        MarkUnanswered();
         wxLogError("DownloadFileItemThread IOException: '%s' for request '%s'", text, current);
         command.SetThreadResultError(index, text);
         return PASS_END;
@@ -384,6 +387,12 @@ void DownloadFileItemThread::MarkFailed()
                                 ProgressUnfinished);
 }
 
+void DownloadFileItemThread::MarkUnanswered()
+{
+    std::lock_guard<std::mutex> guard(m_command->GetLock());
+    m_command->m_unanswered = true;
+}
+
 bool DownloadFileItemThread::TimedOut(const wxString& text, const wxString& url, int& exceptions)
 {
     ++exceptions;
@@ -391,6 +400,7 @@ bool DownloadFileItemThread::TimedOut(const wxString& text, const wxString& url,
     if (exceptions <= MaxExceptionRepeats)
         return true;
     MarkFailed();
+    MarkUnanswered();
     wxLogError("DownloadFileItemThread TimeoutException: '%s' for request '%s'", text, url);
     m_command->SetThreadResultError(static_cast<size_t>(m_input->resultIndex), text);
     return false;

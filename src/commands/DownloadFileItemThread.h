@@ -44,6 +44,8 @@ private:
     PassOutcome TakeBody(std::istream& body, bool encoded, int& tries);
     /// The failed progress of the offer: out of the workflow, processing unfinished.
     void MarkFailed();
+    /// The file did not answer at its address (see `DownloadFileCommand::m_unanswered`).
+    void MarkUnanswered();
     /// Counts a time-out; true while it may be repeated, else the file's error.
     bool TimedOut(const wxString& text, const wxString& url, int& exceptions);
     /// A refusal of the file (`status`) that speaks of the session, in a session the site

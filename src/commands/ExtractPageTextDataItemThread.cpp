@@ -4,8 +4,10 @@
 #include "commands/ExtractPageTextDataCommand.h"
 #include "commands/OfferProgress.h"
 #include "commands/OfferTextLimit.h"
+#include "commands/RefusedFiles.h"
 #include "commands/SiteRequest.h"
 #include "commands/Utils.h"
+#include "commands/ValuePicture.h"
 #include "data/CatalogItem.h"
 #include "data/ClassValue.h"
 #include "data/DetailInfo.h"
@@ -25,21 +27,15 @@
 #include "data/metrics/Metrics.h"
 #include "data/ocr/OCRBlock.h"
 #include "data/ocr/OCRScript.h"
-#include "data/ocr/SimpleReader.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/Procedure.h"
 #include "database/DataBaseProvider.h"
 #include "factory/workflows/WorkflowContext.h"
-#include "wxpoco/wxHTTPClient.h"
 
-#include <Poco/Exception.h>
-#include <Poco/Net/HTTPResponse.h>
-#include <Poco/URI.h>
 #include <algorithm>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
-#include <wx/filefn.h>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
@@ -86,46 +82,6 @@ bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParamet
     return a == b && knownText == foundText;
 }
 
-/// Whether a picture's answer speaks of the session: refused (401, 403), or sent to the
-/// site's start page, in a session the site opened.
-bool RefusedForSession(const wxString& address, int status, const std::string& location, const wxString& startUrl)
-{
-    if (startUrl.empty())
-        return false;
-    if (status == Poco::Net::HTTPResponse::HTTP_UNAUTHORIZED || status == Poco::Net::HTTPResponse::HTTP_FORBIDDEN)
-        return true;
-    if (status != Poco::Net::HTTPResponse::HTTP_FOUND && status != Poco::Net::HTTPResponse::HTTP_MOVED_PERMANENTLY &&
-        status != Poco::Net::HTTPResponse::HTTP_TEMPORARY_REDIRECT)
-        return false;
-    try
-    {
-        Poco::URI next(std::string(address.utf8_str()));
-        next.resolve(location);
-        return IsSessionStart(next, startUrl);
-    }
-    catch (const Poco::Exception&)
-    {
-        return false;
-    }
-}
-
-/// The lines the reader recognised (each ends with CR LF), without blanks at their ends and
-/// joined by ",", the separator of an offer's numbers.
-wxString JoinLines(const wxString& text)
-{
-    wxString joined;
-    for (wxString line : wxSplit(text, '\n', '\0'))
-    {
-        line.Trim(true).Trim(false);
-        if (line.empty())
-            continue;
-        if (!joined.empty())
-            joined << ",";
-        joined << line;
-    }
-    return joined;
-}
-
 } // namespace
 
 ExtractPageTextDataItemThread::ExtractPageTextDataItemThread() { m_tags.Compile("<[^<]+>"); }
@@ -162,29 +118,11 @@ void ExtractPageTextDataItemThread::Execute()
     }
 
     m_firstPhoto.clear();
-    m_pictureMissing = false;
+    m_picturesLater.clear();
     offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
     if (!offer)
     {
         command.SetThreadResultError(m_slot, "Render error");
-        m_command = nullptr;
-        return;
-    }
-    if (m_pictureMissing)
-    {
-        // Nothing of the page is stored: the offer stays one whose detail page is still to be
-        // read, as the catalog stored it, and a later start reads it again rather than keep
-        // it complete without, say, its phone number.
-        wxLogError("The offer '%s' stays unfinished: a picture of its detail page could not be fetched",
-                   offer->GetDetailUrls());
-        offer->SetProgressStateId(ProgressCatalogRead | ProgressInWorkflow);
-        if (photos)
-        {
-            std::lock_guard<std::mutex> guard(command.GetLock());
-            command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
-        }
-        command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
-        command.SetThreadResultOk(m_slot);
         m_command = nullptr;
         return;
     }
@@ -197,10 +135,18 @@ void ExtractPageTextDataItemThread::Execute()
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
         command.UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE |
                                                                            CatalogItemInformation::CHANGE_PICTURES});
+        command.SetThreadResultOk(m_slot);
+        m_command = nullptr;
+        return;
     }
-    else if (progress & ProgressPhotosLater)
+    // A value whose picture the site did not give costs that value only: the offer is stored
+    // whole without it, and the picture is asked again alone.
+    const int later = KeepPicturesLater(*offer);
+    if (progress & ProgressPhotosLater)
     {
-        offer->SetProgressStateId((progress | ProgressDetailRead) & ~(ProgressCatalogRead | ProgressInWorkflow));
+        offer->SetProgressStateId(
+            ((progress | ProgressDetailRead) & ~(ProgressCatalogRead | ProgressInWorkflow | ProgressPicturesLater)) |
+            later);
         if (database)
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
         offer->SetFullInfo(DetailInfoHendler::CreateString(offer->GetDetailInfo()));
@@ -219,7 +165,7 @@ void ExtractPageTextDataItemThread::Execute()
             if (std::find(wanted.begin(), wanted.end(), i + 1) == wanted.end())
                 others[i].clear();
         offer->SetBigImagesUrls(wxJoin(others, ';', 0));
-        offer->SetProgressStateId(ProgressDetailRead);
+        offer->SetProgressStateId(ProgressDetailRead | later);
         if (database)
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
     }
@@ -229,15 +175,15 @@ void ExtractPageTextDataItemThread::Execute()
         // the photo command stores its first photo: a run cut short in between (a stop, a
         // kill) leaves it to be completed, not complete without photos.
         const wxString others = offer->GetBigImagesUrls();
-        offer->SetProgressStateId(ProgressDetailRead | ProgressPhotosLater);
+        offer->SetProgressStateId(ProgressDetailRead | ProgressPhotosLater | later);
         offer->SetBigImagesUrls(m_firstPhoto + (others.empty() ? wxString() : ";" + others));
         command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
-        offer->SetProgressStateId(ProgressDetailRead);
+        offer->SetProgressStateId(ProgressDetailRead | later);
         offer->SetBigImagesUrls(others);
     }
     else
     {
-        offer->SetProgressStateId(ProgressDetailRead);
+        offer->SetProgressStateId(ProgressDetailRead | later);
         if (database)
             command.m_sql[m_slot] = database->GetSqlQuerysToUpdateCatalogItem(offer);
     }
@@ -367,8 +313,6 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         }
         if (OCRAction(&values, siteParameter))
             value = values[0];
-        if (m_pictureMissing)
-            return offer;
         OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
 
         std::unique_ptr<SearchCriteriaParameter> index(
@@ -421,8 +365,6 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             }
             if (OCRAction(&values, siteParameter))
                 value = values[0];
-            if (m_pictureMissing)
-                return offer;
             OfferTextLimit::Bound(value, OfferTextLimit::MaxFieldBytes, siteParameter->GetName());
             if (SearchCriteriaParameter* index = CreateIndex(value, html, parameter, criteria, command.m_units))
                 offer->AddIndex(index, value);
@@ -503,29 +445,7 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
 
     const ClassValue* sessionValue = command.GlobalCmdValue("SessionCredantial");
     Session* session = sessionValue ? dynamic_cast<Session*>(sessionValue->GetObject()) : nullptr;
-    wxString userAgent;
-    wxString lastUrl;
-    wxString startUrl;
-    unsigned renewals = 0;
-    Poco::Net::NameValueCollection cookies;
-    // The session as it stands now: a renewal by another worker brings new cookies.
-    const auto readSession = [&]()
-    {
-        cookies.clear();
-        if (!session)
-            return;
-        wxCriticalSectionLocker locker(session->GetLock());
-        userAgent = session->GetUserAgent();
-        lastUrl = session->GetLastUrl();
-        startUrl = session->GetStartUrl();
-        renewals = session->GetRenewals();
-        for (const auto& [name, value] : session->GetCookies())
-            if (!value.empty())
-                cookies.set(name, value);
-    };
-    readSession();
     const ClassValue* pageUrl = command.GetVariableValue(slot, "DownloadPageUrl_%d");
-    const wxString referer = pageUrl ? pageUrl->GetString() : lastUrl;
 
     wxString proxyHost;
     unsigned short proxyPort = 0;
@@ -542,58 +462,46 @@ bool ExtractPageTextDataItemThread::OCRAction(wxArrayString* values, const Param
         }
     }
 
-    SimpleReader reader;
-    reader.SetMask(block->GetMask());
-    for (wxString& value : *values)
+    ValuePicture pictures(session, pageUrl ? pageUrl->GetString() : wxString(), proxyHost, proxyPort,
+                          command.GetParserScript());
+    for (size_t i = 0; i < values->size(); ++i)
     {
         // The address of a picture is no value of the parameter: a picture that cannot be
         // read leaves the value empty rather than storing its address as, say, a phone number.
-        // The picture's address is read from the page and may be relative to it.
-        const wxString address = ResolveAddress(referer, value);
-        int status = 0;
-        std::string location;
-        const auto fetch = [&]()
-        {
-            wxHTTPClient client;
-            client.SetHeader("Accept", "*/*");
-            client.SetHeader("User-Agent", userAgent);
-            client.SetHeader("Referer", referer);
-            if (!proxyHost.empty())
-                client.SetProxy(proxyHost, proxyPort);
-            const wxString downloaded = wxHTTPClient::GetFile(address, client, &cookies, wxString());
-            status = client.GetLastStatus();
-            location = client.GetLastLocation();
-            return downloaded;
-        };
-        wxString file = fetch();
-        // A site that forgot the session refuses its pictures, or sends them to its start
-        // page, as it does pages: the session is renewed and the picture asked once more.
-        if (file.empty() && session && RefusedForSession(address, status, location, startUrl))
-        {
-            wxLogWarning("The picture '%s' of parameter '%s' was refused (status %d) as in an expired session: the "
-                         "session is renewed and the picture asked again",
-                         address, parameter->GetName(), status);
-            RenewSiteSession(*session, nullptr, userAgent, command.GetParserScript(), renewals);
-            readSession();
-            file = fetch();
-        }
-        if (file.empty())
-        {
-            wxLogError("The picture '%s' of parameter '%s' could not be downloaded; its value stays empty.", address,
-                       parameter->GetName());
-            value.clear();
-            m_pictureMissing = true;
-            continue;
-        }
         wxString text;
-        const bool read = ReadPicture(reader, file, text, block->GetTreshold()) > 0;
-        wxRemoveFile(file);
-        if (!read)
-            wxLogError("No symbol could be read from the picture '%s' of parameter '%s'; its value stays empty.",
-                       address, parameter->GetName());
-        value = read ? JoinLines(text) : wxString();
+        wxString address;
+        const ValuePicture::Outcome outcome = pictures.Read((*values)[i], *block, parameter->GetName(), text, address);
+        // The first value is the offer's: a picture the site did not give is asked again.
+        if (outcome == ValuePicture::NOT_FETCHED && i == 0)
+            m_picturesLater.push_back({parameter->GetId(), address});
+        (*values)[i] = text;
     }
     return true;
+}
+
+int ExtractPageTextDataItemThread::KeepPicturesLater(CatalogItem& offer) const
+{
+    if (!offer.GetDetailInfo())
+        offer.SetDetailInfo(new DetailInfo());
+    DetailInfo& detail = *offer.GetDetailInfo();
+    // A page read again keeps none of the pictures kept before but those it missed now.
+    if (m_picturesLater.empty())
+    {
+        RefusedFiles::KeepPictures(detail, {});
+        return 0;
+    }
+    const wxString what =
+        wxString::Format("the picture '%s' of a value", m_picturesLater[0].address) +
+        (m_picturesLater.size() > 1 ? wxString::Format(" and %zu more", m_picturesLater.size() - 1) : wxString());
+    if (RefusedFiles::GiveUp(offer, what))
+    {
+        RefusedFiles::KeepPictures(detail, {});
+        return 0;
+    }
+    wxLogWarning("The offer '%s' is stored without %zu of its values: %s is asked again at the next start",
+                 offer.GetDetailUrls(), m_picturesLater.size(), what);
+    RefusedFiles::KeepPictures(detail, m_picturesLater);
+    return ProgressPicturesLater;
 }
 
 wxString ExtractPageTextDataItemThread::CleanDescription(const wxString& text) const

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "commands/RefusedFiles.h"
 #include "data/parserscript/OffsetRegEx.h"
 #include "factory/commands/CommandThread.h"
 
+#include <vector>
 #include <wx/arrstr.h>
 #include <wx/string.h>
 
@@ -13,7 +15,6 @@ class CatalogItem;
 class ExtractPageTextDataCommand;
 class Parameter;
 class SearchCriteria;
-class SimpleReader;
 
 /// The worker of the "RenderPage" pool: reads one detail page into the offer of its slot
 /// for the extract page data command, and the phone numbers that the page shows as
@@ -32,27 +33,22 @@ public:
 
     /// The offer of the worker's slot completed from the page, or null when the page could
     /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
-    /// failed a check comes back with progress bit 16; one whose parameter picture could not
-    /// be fetched comes back at once, with `IsPictureMissing`.
+    /// failed a check comes back with progress bit 16. A value whose picture the site did not
+    /// give is left empty, and the picture is among `GetPicturesLater`.
     CatalogItem* ParseDetailPage(SearchCriteria* criteria, const wxString& pageText);
     /// Replaces each picture address among `values` with the recognised text, its lines
     /// joined by "," (the separator of an offer's numbers); a picture that does not download
     /// or shows no symbol leaves an empty value (logged), never its address. A picture the
     /// site refuses as in an expired session is asked again once after the session was
-    /// renewed; one that does not download sets `IsPictureMissing`. True when the values were
-    /// pictures read so; false, with the values untouched, without an OCR script or without
-    /// values.
+    /// renewed; a first value's picture that does not download is kept among
+    /// `GetPicturesLater`. True when the values were pictures read so; false, with the values
+    /// untouched, without an OCR script or without values.
     bool OCRAction(wxArrayString* values, const Parameter* parameter);
-    /// Whether a picture of the page being parsed could not be downloaded.
-    bool IsPictureMissing() const { return m_pictureMissing; }
+    /// The pictures of the page being parsed that the site did not give, to be asked again.
+    const std::vector<RefusedFiles::Picture>& GetPicturesLater() const { return m_picturesLater; }
     /// A description as the page gives it turned into plain text: line-break, paragraph and
     /// list tags become line breaks, a pair of line breaks becomes one, other tags go.
     wxString CleanDescription(const wxString& text) const;
-
-    /// Reads a picture file with the reader's masks (dark pixels are ink, light level 127)
-    /// and appends the text; returns the characters read. Needs wx core for the picture
-    /// decoders, so it is defined in the commands' picture library; no display.
-    static int ReadPicture(SimpleReader& reader, const wxString& file, wxString& text, double threshold);
 
 protected:
     void Execute() override;
@@ -61,15 +57,18 @@ private:
     /// The stop check point: with the command stopped, logs it and marks the offer to be
     /// read again; true when the parse ends there.
     bool Stopped(CatalogItem* offer) const;
+    /// Keeps the pictures the page missed with the offer's detail, to be asked again (or
+    /// gives them up, logged, once asked at enough starts), and forgets those kept before;
+    /// returns the progress bit of an offer that waits for them, or 0.
+    int KeepPicturesLater(CatalogItem& offer) const;
 
     ExtractPageTextDataCommand* m_command = nullptr; // not owned; null when idle
     wxString m_pageText;
     size_t m_slot = 0;
     /// The address of the page's first photo that the photo command fetches, when it does.
     wxString m_firstPhoto;
-    /// A picture of the page being parsed could not be downloaded: the offer is left for a
-    /// later reading of its page.
-    bool m_pictureMissing = false;
+    /// The pictures of the page being parsed that the site did not give.
+    std::vector<RefusedFiles::Picture> m_picturesLater;
     /// A tag of the description, removed by `CleanDescription`.
     OffsetRegEx m_tags;
 };

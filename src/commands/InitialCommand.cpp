@@ -2,7 +2,11 @@
 
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/OfferProgress.h"
+#include "commands/OfferTextLimit.h"
+#include "commands/RefusedFiles.h"
 #include "commands/SiteRequest.h"
+#include "commands/Utils.h"
+#include "commands/ValuePicture.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImagesHandler.h"
 #include "data/ClassValue.h"
@@ -10,6 +14,7 @@
 #include "data/DetailInfo.h"
 #include "data/DetailInfoHendler.h"
 #include "data/Inform.h"
+#include "data/ParameterParseInfo.h"
 #include "data/ProxyData.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
@@ -18,6 +23,8 @@
 #include "data/UrlFormatter.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "data/ocr/OCRBlock.h"
+#include "data/ocr/OCRScript.h"
 #include "database/DataBaseProvider.h"
 #include "factory/workflows/WorkflowContext.h"
 #include "wxpoco/DeadlineSession.h"
@@ -44,10 +51,10 @@ namespace
 constexpr int SessionRounds = 3;
 /// Tries of one start-page download: the first and two repeats.
 constexpr int DownloadRepeats = 2;
-constexpr int ProgressDetailPage = 1;
-constexpr int ProgressPhotos = 2;
-constexpr int ProgressPhotosPending = 4;
-constexpr int ProgressFirstPhotoOnly = 64;
+constexpr int ProgressDetailPage = ProgressCatalogRead;
+constexpr int ProgressPhotos = ProgressDetailRead;
+constexpr int ProgressPhotosPending = ProgressAllPhotos;
+constexpr int ProgressFirstPhotoOnly = ProgressPhotosLater;
 
 Session* SessionOf(ClassValue* value) { return value ? dynamic_cast<Session*>(value->GetObject()) : nullptr; }
 
@@ -264,24 +271,50 @@ bool InitialCommand::InitInputData()
     }
     const int progress = offer->GetProgressStateId();
     const bool detailPage = (progress & ProgressDetailPage) != 0 || progress == ProgressUnfinished;
+    const bool pictures = !detailPage && (progress & ProgressPicturesLater) != 0;
+    // An offer resumed for the pictures of its values asks photos only when it waits for its
+    // first one too: its others wait for the user, as after a search run.
+    const bool photos = !detailPage && (progress & ProgressPhotos) != 0 && !GetContext()->IsDisableDownloadImages() &&
+                        (!pictures || (progress & (ProgressFirstPhotoOnly | ProgressUnfinished)) != 0);
     GetContext()->SetStoredPhotoAddress(false);
+    if (!detailPage && !pictures && !photos)
+    {
+        // Nothing to fetch for this offer: the refresh is done, which is no failure.
+        SetResultOk();
+        return true;
+    }
+    // A run that asks the files the site did not give before is one more start of theirs.
+    if (CatalogItem::WaitsForRefusedFile(progress))
+        RefusedFiles::CountStart(*offer);
+
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    if (database)
+        offer->SetShortIndex(database->GetShortIndex(offer->GetId()).release());
+    offer->SetDetailInfo(DetailInfoHendler::CreateDetailInfo(offer->GetFullInfo()));
+    offer->SetImageList(CatalogItemImagesHandler::GetImages(offer->GetImages()));
+    // The pictures of values come first: their offer is stored with what they give before
+    // its photos are asked for.
+    if (pictures)
+        ReadPicturesLater(*offer);
+
     if (detailPage)
     {
         SetOutputConst("PageNumbers", new ClassValue(1));
         SetOutputConst(wxString::Format("PageContent_%d", 0), new ClassValue(offer->GetDetailUrls()));
         SetResultOk(COMMAND_TYPE_DOWNLOAD_HTML, true);
     }
-    else if ((progress & ProgressPhotos) != 0 && !GetContext()->IsDisableDownloadImages())
+    else if (photos)
     {
         // An empty piece between two ";" is an address of its own; a trailing ";" adds none.
         wxArrayString addresses = wxStringTokenize(offer->GetBigImagesUrls(), ";", wxTOKEN_RET_EMPTY);
         GetContext()->SetStoredPhotoAddress(true);
+        const int now = offer->GetProgressStateId();
         // An offer whose first photo failed before waits for it as one whose photos were put
         // off does: were all its photos asked for, the refresh would end it as one that has
         // them all, whether or not any came.
-        if ((progress & (ProgressFirstPhotoOnly | ProgressUnfinished)) != 0)
+        if ((now & (ProgressFirstPhotoOnly | ProgressUnfinished)) != 0)
         {
-            offer->SetProgressStateId(ProgressPhotos);
+            offer->SetProgressStateId(ProgressPhotos | (now & ProgressPicturesLater));
             // The others wait for the user to open the offer's photos, as after a search run.
             if (addresses.GetCount() > 1)
             {
@@ -294,7 +327,7 @@ bool InitialCommand::InitInputData()
                 offer->SetBigImagesUrls(wxString());
         }
         else
-            offer->SetProgressStateId(progress | ProgressPhotosPending);
+            offer->SetProgressStateId(now | ProgressPhotosPending);
         for (size_t i = 0; i < addresses.GetCount(); ++i)
             SetOutputValue(wxString::Format("DownloadFileUrl_%d", static_cast<int>(i)), new ClassValue(addresses[i]));
         SetOutputConst("PageNumbers", new ClassValue(static_cast<int>(addresses.GetCount())));
@@ -302,16 +335,10 @@ bool InitialCommand::InitInputData()
     }
     else
     {
-        // Nothing to fetch for this offer: the refresh is done, which is no failure.
-        SetResultOk();
+        // The pictures were all the refresh had to ask for: it ends here.
+        SetResultOk(CommandTypeID::GetEmpty());
         return true;
     }
-
-    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
-    if (database)
-        offer->SetShortIndex(database->GetShortIndex(offer->GetId()).release());
-    offer->SetDetailInfo(DetailInfoHendler::CreateDetailInfo(offer->GetFullInfo()));
-    offer->SetImageList(CatalogItemImagesHandler::GetImages(offer->GetImages()));
     offer->SetProgressStateId(offer->GetProgressStateId() & ~ProgressUnfinished);
 
     const WebPage* page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
@@ -333,6 +360,59 @@ bool InitialCommand::InitInputData()
     // refresh that ends earlier (no session, nothing to fetch) frees it with the run.
     GetResult()->GetOutputData().Add(GetContext()->TakeCatalog().release());
     return true;
+}
+
+void InitialCommand::ReadPicturesLater(CatalogItem& offer)
+{
+    if (!offer.GetDetailInfo())
+        offer.SetDetailInfo(new DetailInfo());
+    DetailInfo& detail = *offer.GetDetailInfo();
+    SearchCriteria* criteria = GetSearchCriteria();
+    ValuePicture reader(SessionOf(GlobalCmdValue("SessionCredantial")), offer.GetDetailUrls(), wxString(), 0,
+                        GetParserScript());
+    // The pictures are of free texts (phone numbers): no measure to convert.
+    const wxArrayInt units;
+    std::vector<RefusedFiles::Picture> missed;
+    for (const RefusedFiles::Picture& picture : RefusedFiles::KeptPictures(detail))
+    {
+        SearchCriteriaParameter* parameter = nullptr;
+        for (size_t i = 0; criteria && !parameter && i < criteria->GetParameters().GetCount(); ++i)
+            if (criteria->GetParameters()[i]->GetParameter() &&
+                criteria->GetParameters()[i]->GetParameter()->GetId() == picture.parameterId)
+                parameter = criteria->GetParameters()[i];
+        const ParameterParseInfo* parseInfo = parameter ? parameter->GetParameter()->GetParseInfo() : nullptr;
+        const OCRScript* script = parseInfo ? parseInfo->GetScriptOCR() : nullptr;
+        const OCRBlock* block = script ? script->GetFirstBlock() : nullptr;
+        if (!block)
+        {
+            wxLogError("The offer '%s' drops its picture '%s': its site reads no parameter %zu from a picture",
+                       offer.GetDetailUrls(), picture.address, picture.parameterId);
+            continue;
+        }
+        const wxString name = parameter->GetParameter()->GetName();
+        wxString text;
+        wxString address;
+        if (reader.Read(picture.address, *block, name, text, address) == ValuePicture::NOT_FETCHED)
+        {
+            missed.push_back(picture);
+            continue;
+        }
+        OfferTextLimit::Bound(text, OfferTextLimit::MaxFieldBytes, name);
+        if (SearchCriteriaParameter* index = CreateIndex(text, wxString(), parameter, criteria, units))
+            offer.AddIndex(index, text);
+    }
+    int progress = offer.GetProgressStateId() & ~ProgressPicturesLater;
+    if (!missed.empty() &&
+        !RefusedFiles::GiveUp(offer, wxString::Format("the picture '%s' of a value", missed[0].address)))
+        progress |= ProgressPicturesLater;
+    else
+        missed.clear();
+    RefusedFiles::KeepPictures(detail, missed);
+    offer.SetProgressStateId(progress);
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    if (!database || !database->RunQuery(database->GetSqlQuerysToUpdateCatalogItem(&offer)))
+        wxLogError("The offer '%s' could not be stored with the pictures of its values", offer.GetDetailUrls());
+    UpdateItemOnFilterScreen(CatalogItemInformation{&offer, CatalogItemInformation::CHANGE_DATA});
 }
 
 wxString InitialCommand::ConstText(const wxString& name) const

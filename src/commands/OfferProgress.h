@@ -13,6 +13,9 @@ constexpr int ProgressCatalogRead = 1;
 constexpr int ProgressDetailRead = 2;
 /// All photos of the offer are being fetched.
 constexpr int ProgressAllPhotos = 4;
+/// The offer was stored from its detail page without a value whose picture (a phone number)
+/// the site did not give: the picture is asked again alone (`RefusedFiles`).
+constexpr int ProgressPicturesLater = CatalogItem::PROGRESS_PICTURES_LATER;
 /// The offer is in a workflow.
 constexpr int ProgressInWorkflow = CatalogItem::PROGRESS_IN_PROCESS;
 /// The offer's processing is unfinished (as a failed download leaves it).

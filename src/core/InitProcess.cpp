@@ -216,7 +216,14 @@ bool InitProcess::PrepareDataBase()
             return false;
         }
         // The database layer reports a failed repair itself; the start goes on either way.
-        m_model.RecoveryDataBase(full);
+        // Rows the repair could not read are gone from the new file: the user hears which.
+        if (m_model.RecoveryDataBase(full) && !m_model.GetRepairLosses().empty())
+            AroundDialog(
+                [this]
+                {
+                    m_dialogs.ShowError(m_model.GetRepairLosses(), MessageCaption);
+                    return 0;
+                });
         DoProgress(1);
     }
     // An index the program gained since the file was made is built on the first start that

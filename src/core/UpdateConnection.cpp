@@ -2,6 +2,7 @@
 
 #include "contracts/ProgramVersion.h"
 #include "core/ILoading.h"
+#include "data/text/PageCharacters.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -41,17 +42,26 @@ wxString UpdateConnection::DataText(const void* data, size_t size, wxIPCFormat f
     if (!data || size == 0 || size == wxNO_LEN)
         return wxString();
     const char* bytes = static_cast<const char*>(data);
+    wxString text;
     switch (format)
     {
     case wxIPC_UTF8TEXT:
-        return wxString::FromUTF8(bytes, TextLength(bytes, size, 1));
+        text = wxString::FromUTF8(bytes, TextLength(bytes, size, 1));
+        break;
     case wxIPC_UTF16TEXT:
-        return wxString(bytes, wxMBConvUTF16LE(), TextLength(bytes, size, 2));
+        text = wxString(bytes, wxMBConvUTF16LE(), TextLength(bytes, size, 2));
+        break;
     case wxIPC_TEXT:
-        return wxString(bytes, wxConvLibc, TextLength(bytes, size, 1));
+        text = wxString(bytes, wxConvLibc, TextLength(bytes, size, 1));
+        break;
     default:
-        return wxString();
+        break;
     }
+    // UTF-16 data may hold half of a surrogate pair, which the conversion keeps as it is: a
+    // code point without a UTF-8 form, which the status line and the number's reading could
+    // not convert.
+    PageCharacters::ReplaceNonCharacters(text);
+    return text;
 }
 
 int UpdateConnection::ProgressUnits(const wxString& text) { return std::atoi(text.utf8_str()); }
@@ -116,11 +126,6 @@ bool UpdateConnection::OnDisconnect()
     if (m_disconnected)
         m_disconnected();
     return true;
-}
-
-bool UpdateConnection::DoAdvise(const wxString& item, const void* data, size_t size, wxIPCFormat format)
-{
-    return wxTCPConnection::DoAdvise(item, data, size, format);
 }
 
 } // namespace Dravnel::Core

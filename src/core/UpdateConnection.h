@@ -2,7 +2,8 @@
 
 #include <functional>
 #include <wx/buffer.h>
-#include <wx/sckipc.h>
+#include <wx/ipcbase.h>
+#include <wx/string.h>
 
 namespace Dravnel::Core
 {
@@ -13,12 +14,15 @@ class ILoading;
 /// "Text" (the status line), "Progress" (units to move the bar by) and "ShutDown" (end the
 /// program); requests "Width" (units left in the bar) and "Version" (the program version).
 /// Item names are compared exactly; other pokes are ignored and other requests refused.
-/// The toolkit calls every handler on the main thread. Owned by its `UpdateServer`.
-class UpdateConnection : public wxTCPConnection
+/// The handlers keep the toolkit's IPC connection's form; the connection's `UpdateStream`
+/// calls them on the main thread. Owned by its `UpdateServer`.
+class UpdateConnection
 {
 public:
     UpdateConnection() = default;
-    ~UpdateConnection() override;
+    ~UpdateConnection();
+    UpdateConnection(const UpdateConnection&) = delete;
+    UpdateConnection& operator=(const UpdateConnection&) = delete;
 
     /// The progress display the pokes drive; not owned, may be null (pokes are then ignored
     /// and "Width" refused).
@@ -31,14 +35,14 @@ public:
     /// The item of the advise loop the client started last; empty when none runs.
     const wxString& GetAdviseItem() const { return m_adviseItem; }
 
-    bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format) override;
-    const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat format) override;
-    bool OnPoke(const wxString& topic, const wxString& item, const void* data, size_t size,
-                wxIPCFormat format) override;
-    bool OnStartAdvise(const wxString& topic, const wxString& item) override;
-    bool OnStopAdvise(const wxString& topic, const wxString& item) override;
+    bool OnExecute(const wxString& topic, const void* data, size_t size, wxIPCFormat format);
+    /// The answer stays valid until the next request; `size` gets its length.
+    const void* OnRequest(const wxString& topic, const wxString& item, size_t* size, wxIPCFormat format);
+    bool OnPoke(const wxString& topic, const wxString& item, const void* data, size_t size, wxIPCFormat format);
+    bool OnStartAdvise(const wxString& topic, const wxString& item);
+    bool OnStopAdvise(const wxString& topic, const wxString& item);
     /// The client went away: the connection stays for its server to delete.
-    bool OnDisconnect() override;
+    bool OnDisconnect();
 
     /// Poke data as text by its format: UTF-8 (17), UTF-16 little-endian (13), 8-bit text in
     /// the C library's multibyte encoding (1); empty for any other format. A terminating zero
@@ -47,9 +51,6 @@ public:
     /// The number at the start of the text as the C library's integer conversion reads it
     /// (leading blanks and a sign allowed, stops at the first non-digit); 0 without one.
     static int ProgressUnits(const wxString& text);
-
-protected:
-    bool DoAdvise(const wxString& item, const void* data, size_t size, wxIPCFormat format) override;
 
 private:
     wxString m_adviseItem;

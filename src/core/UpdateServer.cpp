@@ -1,13 +1,10 @@
 #include "core/UpdateServer.h"
 
 #include "core/UpdateConnection.h"
+#include "core/UpdateStream.h"
 
-#include <arpa/inet.h>
-#include <cerrno>
-#include <cstring>
-#include <netinet/in.h>
 #include <sys/socket.h>
-#include <unistd.h>
+#include <vector>
 #include <wx/app.h>
 #include <wx/log.h>
 #include <wx/socket.h>
@@ -18,39 +15,53 @@ namespace Dravnel::Core
 namespace
 {
 
+/// The event ids of the listening socket and of the clients' sockets.
+constexpr int ServerId = 1;
+constexpr int ClientId = 2;
+/// How often the deadlines of clients are looked at while any has one.
+constexpr int DeadlineTickMs = 250;
+/// Bytes read from one client at one event, so that a client that sends without end does not
+/// hold the main loop; the rest comes at the next event.
+constexpr size_t MaxReadAtOnce = 4 * UpdateStream::MaxMessage;
+
 void EndMainLoop()
 {
     if (wxTheApp)
         wxTheApp->ExitMainLoop();
 }
 
-/// Makes the listening socket `fd` listen on 127.0.0.1 at `port` instead of every interface.
-/// The toolkit's IPC server binds to every interface and offers no other choice; its socket
-/// and the event source watching it are kept, only what the descriptor refers to changes: a
-/// new socket takes the descriptor's number (which closes the old one) and is bound there.
-bool ListenOnLoopback(int fd, unsigned short port)
+void DestroySocket(wxSocketServer* socket)
 {
-    const int loopback = ::socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-    if (loopback < 0)
-        return false;
-    const int reuse = 1;
-    ::setsockopt(loopback, SOL_SOCKET, SO_REUSEADDR, &reuse, sizeof reuse);
-    const bool moved = ::dup2(loopback, fd) == fd;
-    ::close(loopback);
-    if (!moved)
-        return false;
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    return ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 && ::listen(fd, SOMAXCONN) == 0;
+    if (socket)
+        socket->Destroy();
 }
 
 } // namespace
 
-UpdateServer::UpdateServer() : m_shutDown(EndMainLoop), m_disconnected(EndMainLoop) {}
+struct UpdateServer::Client
+{
+    wxSocketBase* socket = nullptr; // destroyed by Close
+    std::unique_ptr<UpdateStream> stream;
+    /// When the client must have connected, or finished the message it began; max when it
+    /// has nothing pending.
+    Clock::time_point deadline = Clock::time_point::max();
+};
 
-UpdateServer::~UpdateServer() { Disconnect(); }
+UpdateServer::UpdateServer()
+    : m_server(nullptr, DestroySocket), m_timer(this), m_shutDown(EndMainLoop), m_disconnected(EndMainLoop)
+{
+    Bind(wxEVT_SOCKET, &UpdateServer::OnServerEvent, this, ServerId);
+    Bind(wxEVT_SOCKET, &UpdateServer::OnClientEvent, this, ClientId);
+    Bind(wxEVT_TIMER, &UpdateServer::OnTimer, this);
+}
+
+UpdateServer::~UpdateServer()
+{
+    m_timer.Stop();
+    while (!m_clients.empty())
+        Close(m_clients.begin()->first);
+    Disconnect();
+}
 
 bool UpdateServer::Create(const wxString& service)
 {
@@ -60,39 +71,38 @@ bool UpdateServer::Create(const wxString& service)
         wxLogError("The update service port \"%s\" is not a port number.", service);
         return false;
     }
-    // Bound first wherever the toolkit binds, then moved to the loopback interface (below);
-    // a port another program holds fails here already.
-    if (!wxTCPServer::Create(service))
-        return false;
-    if (!ListenOnLoopback(static_cast<int>(m_server->GetSocket()), static_cast<unsigned short>(port)))
+    wxIPV4address address;
+    address.Hostname("127.0.0.1");
+    address.Service(static_cast<unsigned short>(port));
+    m_server.reset(new wxSocketServer(address, wxSOCKET_NOWAIT | wxSOCKET_REUSEADDR));
+    if (!m_server->IsOk())
     {
-        wxLogError("The update service cannot listen on 127.0.0.1:%s: %s.", service, std::strerror(errno));
-        m_server->Destroy();
-        m_server = nullptr;
+        wxLogError("The update service cannot listen on 127.0.0.1:%s.", service);
+        m_server.reset();
         return false;
     }
+    // The toolkit listens with a queue of a few connections, which a handful of clients that
+    // connect at once fill: the update program's connection would then fail.
+    ::listen(static_cast<int>(m_server->GetSocket()), SOMAXCONN);
+    m_server->SetEventHandler(*this, ServerId);
+    m_server->SetNotify(wxSOCKET_CONNECTION_FLAG);
+    m_server->Notify(true);
     wxLogMessage("The update service listens on 127.0.0.1:%d.", GetPort());
     return true;
 }
 
 int UpdateServer::GetPort() const
 {
-    if (!m_server)
+    wxIPV4address local;
+    if (!m_server || !m_server->GetLocal(local))
         return 0;
-    sockaddr_in address{};
-    socklen_t length = sizeof address;
-    if (::getsockname(static_cast<int>(m_server->GetSocket()), reinterpret_cast<sockaddr*>(&address), &length) != 0)
-        return 0;
-    return ntohs(address.sin_port);
+    return local.Service();
 }
 
-wxConnectionBase* UpdateServer::OnAcceptConnection(const wxString& topic)
+UpdateConnection* UpdateServer::OnAcceptConnection(const wxString& topic)
 {
     if (topic != Topic)
-    {
-        wxLogWarning("The update service refused a connection for the topic \"%s\".", topic);
         return nullptr;
-    }
     wxLogMessage("The update program connected to the update service.");
     auto connection = std::make_unique<UpdateConnection>();
     connection->SetNotify(m_loading);
@@ -110,5 +120,159 @@ void UpdateServer::SetNotify(ILoading* loading)
 }
 
 void UpdateServer::Disconnect() { m_connection.reset(); }
+
+void UpdateServer::OnServerEvent(wxSocketEvent&)
+{
+    while (m_server)
+    {
+        wxSocketBase* socket = m_server->Accept(false);
+        if (!socket)
+            return;
+        size_t waiting = 0;
+        wxSocketBase* longest = nullptr;
+        Clock::time_point longestDeadline = Clock::time_point::max();
+        for (const auto& [known, client] : m_clients)
+            if (!client->stream->IsConnected())
+            {
+                ++waiting;
+                if (client->deadline < longestDeadline)
+                {
+                    longestDeadline = client->deadline;
+                    longest = known;
+                }
+            }
+        if (waiting >= MaxClients && longest)
+            Close(longest);
+        auto client = std::make_unique<Client>();
+        client->socket = socket;
+        client->deadline = Clock::now() + m_readTimeOut;
+        // The client that connects to the topic takes the place of the one before: that
+        // one's handler is the connection the new one replaces.
+        client->stream = std::make_unique<UpdateStream>(
+            [this, socket](const wxString& topic)
+            {
+                UpdateConnection* connection = OnAcceptConnection(topic);
+                if (connection)
+                {
+                    std::vector<wxSocketBase*> replaced;
+                    for (const auto& [other, known] : m_clients)
+                        if (other != socket && known->stream->IsConnected())
+                            replaced.push_back(other);
+                    for (wxSocketBase* other : replaced)
+                        Close(other);
+                }
+                return connection;
+            });
+        socket->SetFlags(wxSOCKET_NOWAIT);
+        socket->SetEventHandler(*this, ClientId);
+        socket->SetNotify(wxSOCKET_INPUT_FLAG | wxSOCKET_LOST_FLAG);
+        socket->Notify(true);
+        m_clients[socket] = std::move(client);
+        WatchDeadlines();
+    }
+}
+
+void UpdateServer::OnClientEvent(wxSocketEvent& event)
+{
+    const auto found = m_clients.find(event.GetSocket());
+    if (found == m_clients.end())
+        return;
+    Client& client = *found->second;
+    if (event.GetSocketEvent() == wxSOCKET_INPUT)
+    {
+        Read(client);
+        return;
+    }
+    if (event.GetSocketEvent() == wxSOCKET_LOST)
+    {
+        // Gone without a word: the update program ended or failed, as if it disconnected.
+        wxSocketBase* socket = client.socket;
+        if (client.stream->IsConnected() && !client.stream->HasDisconnected() && m_connection)
+        {
+            Close(socket);
+            m_connection->OnDisconnect();
+        }
+        else
+            Close(socket);
+    }
+}
+
+void UpdateServer::Read(Client& client)
+{
+    wxSocketBase* socket = client.socket;
+    char buffer[16384];
+    size_t total = 0;
+    while (total < MaxReadAtOnce)
+    {
+        socket->Read(buffer, sizeof buffer);
+        const size_t got = socket->LastReadCount();
+        if (got == 0)
+            break;
+        total += got;
+        const bool goesOn = client.stream->Feed(buffer, got);
+        const std::string answer = client.stream->TakeAnswer();
+        if (!answer.empty())
+        {
+            socket->Write(answer.data(), static_cast<wxUint32>(answer.size()));
+            // A few bytes into an empty socket: a client that does not read its answers.
+            if (socket->LastWriteCount() != answer.size())
+            {
+                Close(socket, "the client does not read its answers");
+                return;
+            }
+        }
+        if (!goesOn)
+        {
+            const wxString error = client.stream->GetError();
+            Close(socket, error);
+            return;
+        }
+    }
+    if (client.stream->IsConnected())
+    {
+        if (!client.stream->HasPartialMessage())
+            client.deadline = Clock::time_point::max();
+        else if (client.deadline == Clock::time_point::max())
+            client.deadline = Clock::now() + m_readTimeOut;
+    }
+    WatchDeadlines();
+}
+
+void UpdateServer::Close(wxSocketBase* socket, const wxString& reason)
+{
+    const auto found = m_clients.find(socket);
+    if (found == m_clients.end())
+        return;
+    if (!reason.empty())
+        wxLogWarning("The update service closed a connection: %s.", reason);
+    socket->Notify(false);
+    socket->Destroy();
+    m_clients.erase(found);
+}
+
+void UpdateServer::WatchDeadlines()
+{
+    bool pending = false;
+    for (const auto& [socket, client] : m_clients)
+        pending = pending || client->deadline != Clock::time_point::max();
+    if (pending && !m_timer.IsRunning())
+        m_timer.Start(DeadlineTickMs);
+    else if (!pending && m_timer.IsRunning())
+        m_timer.Stop();
+}
+
+void UpdateServer::OnTimer(wxTimerEvent&)
+{
+    const Clock::time_point now = Clock::now();
+    std::vector<std::pair<wxSocketBase*, bool>> late;
+    for (const auto& [socket, client] : m_clients)
+        if (client->deadline <= now)
+            late.emplace_back(socket, client->stream->IsConnected());
+    const long long ms = static_cast<long long>(m_readTimeOut.count());
+    for (const auto& [socket, connected] : late)
+        Close(socket, connected ? wxString::Format("the client did not finish its message within %lld ms", ms)
+                                : wxString::Format("the client did not connect to a topic within %lld ms", ms));
+    WatchDeadlines();
+}
 
 } // namespace Dravnel::Core

@@ -1,39 +1,64 @@
 #pragma once
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
-#include <wx/sckipc.h>
+#include <wx/event.h>
+#include <wx/timer.h>
+
+class wxSocketBase;
+class wxSocketEvent;
+class wxSocketServer;
 
 namespace Dravnel::Core
 {
 
 class ILoading;
 class UpdateConnection;
+class UpdateStream;
 
-/// The local service the update program reports to while an update runs: the toolkit's
-/// TCP IPC server, listening on the loopback interface only, topic "IPC UPDATE". It keeps one
-/// connection: a new client takes the place of the one before. Lives only during the update
-/// run; main thread only.
-class UpdateServer : public wxTCPServer
+/// The local service the update program reports to while an update runs: the toolkit's TCP
+/// IPC protocol, topic "IPC UPDATE", on the loopback interface only. It keeps one connection:
+/// a client that connects takes the place of the one before, which is closed.
+///
+/// Every local user can reach a loopback port, so the service trusts no client: it reads
+/// what a socket has without waiting for more (each connection's `UpdateStream` holds at most
+/// one message of bounded size), gives a client `ReadTimeOut` to connect to its topic and to
+/// finish each message it began, and hears at most `MaxClients` clients at once that have not
+/// connected yet. A client that oversteps is logged and closed; the others go on.
+///
+/// Lives only during the update run; main thread only (the socket events come through the
+/// main loop).
+class UpdateServer : public wxEvtHandler
 {
 public:
     static constexpr const char* Topic = "IPC UPDATE";
+    /// How long a client may take to connect to its topic, and to send the rest of a message
+    /// it began.
+    static constexpr std::chrono::milliseconds ReadTimeOut{5000};
+    /// Clients heard at once that have not connected to the topic yet; a further one takes
+    /// the place of the one that waits longest, so that idle clients cannot keep the update
+    /// program out.
+    static constexpr size_t MaxClients = 8;
 
     UpdateServer();
-    /// Disconnects the current client, then the toolkit closes the listening socket.
+    /// Closes every client and the listening socket.
     ~UpdateServer() override;
     UpdateServer(const UpdateServer&) = delete;
     UpdateServer& operator=(const UpdateServer&) = delete;
 
     /// Listens on 127.0.0.1 at the TCP port `service` ("0" picks a free one, see GetPort);
     /// false, with an error log line, when the port cannot be taken.
-    bool Create(const wxString& service) override;
+    bool Create(const wxString& service);
     /// The port it listens on; 0 before a successful Create.
     int GetPort() const;
+    /// Another time-out than `ReadTimeOut`, for tests.
+    void SetReadTimeOut(std::chrono::milliseconds timeOut) { m_readTimeOut = timeOut; }
 
-    /// Refuses every topic but "IPC UPDATE"; the new connection gets the receiver and
-    /// replaces the current one, which is deleted.
-    wxConnectionBase* OnAcceptConnection(const wxString& topic) override;
+    /// Refuses every topic but "IPC UPDATE" (null); otherwise the new connection, which gets
+    /// the receiver and replaces the current one, which is deleted.
+    UpdateConnection* OnAcceptConnection(const wxString& topic);
 
     /// The progress display that later connections drive; not owned.
     void SetNotify(ILoading* loading);
@@ -48,6 +73,24 @@ public:
     UpdateConnection* GetConnection() const { return m_connection.get(); }
 
 private:
+    using Clock = std::chrono::steady_clock;
+    /// One client's socket and what it sent.
+    struct Client;
+
+    void OnServerEvent(wxSocketEvent& event);
+    void OnClientEvent(wxSocketEvent& event);
+    void OnTimer(wxTimerEvent& event);
+    /// Reads what the client's socket has, hands it to its stream and sends the answers.
+    void Read(Client& client);
+    /// Closes the client's socket and forgets it; `reason`, when given, is logged.
+    void Close(wxSocketBase* socket, const wxString& reason = wxString());
+    /// Runs the timer while a client has a deadline.
+    void WatchDeadlines();
+
+    std::unique_ptr<wxSocketServer, void (*)(wxSocketServer*)> m_server;
+    std::map<wxSocketBase*, std::unique_ptr<Client>> m_clients;
+    wxTimer m_timer;
+    std::chrono::milliseconds m_readTimeOut = ReadTimeOut;
     std::unique_ptr<UpdateConnection> m_connection;
     ILoading* m_loading = nullptr; // not owned
     std::function<void()> m_shutDown;

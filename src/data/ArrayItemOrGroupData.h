@@ -6,6 +6,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace Dravnel::Core
@@ -63,6 +64,35 @@ public:
         for (const ItemOrGroupData* row : rows)
             ids.push_back(IdOf(row));
         m_ids.insert(m_ids.begin() + position, ids.begin(), ids.end());
+        Touch();
+    }
+    /// Inserts each row before the row that stood at the position paired with it, in one
+    /// pass over the rows however many come: `rows` ascend by position, and rows of one
+    /// position go in in the order given.
+    void InsertAt(const std::vector<std::pair<size_t, ItemOrGroupData*>>& rows)
+    {
+        if (rows.empty())
+            return;
+        const size_t old = m_rows.size();
+        m_rows.resize(old + rows.size());
+        m_ids.resize(old + rows.size());
+        // From the back: each old row moves once, by the number of rows inserted before it.
+        size_t from = old;
+        size_t to = old + rows.size();
+        for (size_t i = rows.size(); i > 0; --i)
+        {
+            const size_t position = std::min(rows[i - 1].first, old);
+            while (from > position)
+            {
+                --from;
+                --to;
+                m_rows[to] = m_rows[from];
+                m_ids[to] = m_ids[from];
+            }
+            --to;
+            m_rows[to] = rows[i - 1].second;
+            m_ids[to] = IdOf(rows[i - 1].second);
+        }
         Touch();
     }
     void RemoveAt(size_t position)

@@ -10,6 +10,7 @@
 #include "data/SearchCriteriaParameter.h"
 #include "data/ShortIndexStruct.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <wx/log.h>
@@ -192,6 +193,35 @@ void CatalogItem::CopyData(const CatalogItem* from, bool dropDetail)
         SetDetailInfo(nullptr);
 }
 
+void CatalogItem::SetRefusedFileStarts(unsigned starts)
+{
+    EditDetails().refusedFileStarts = std::min(starts, MAX_REFUSED_FILE_STARTS);
+}
+
+bool CatalogItem::WaitsForRefusedFile(int progress)
+{
+    return (progress & PROGRESS_PICTURES_LATER) != 0 ||
+           ((progress & PROGRESS_DETAIL_READ) != 0 && (progress & PROGRESS_UNFINISHED) != 0);
+}
+
+int CatalogItem::GetStoredProgress() const
+{
+    const int progress = GetProgressStateId() & ~PROGRESS_IN_PROCESS & ((1 << REFUSED_FILE_STARTS_SHIFT) - 1);
+    // The count goes with the wait: an offer that got its files stores none, and asks a file
+    // that fails again later from the start.
+    if (!WaitsForRefusedFile(progress))
+        return progress;
+    return progress | static_cast<int>(GetRefusedFileStarts() << REFUSED_FILE_STARTS_SHIFT);
+}
+
+void CatalogItem::SetStoredProgress(int stored)
+{
+    const int progress = stored & ((1 << REFUSED_FILE_STARTS_SHIFT) - 1);
+    SetProgressStateId(progress);
+    SetRefusedFileStarts(WaitsForRefusedFile(progress) ? static_cast<unsigned>(stored) >> REFUSED_FILE_STARTS_SHIFT
+                                                       : 0);
+}
+
 void CatalogItem::CopyCommonData(const CatalogItem& from)
 {
     // wxString copies share no buffer with the source here (wx 3.2 keeps its text in a
@@ -214,6 +244,7 @@ void CatalogItem::CopyCommonData(const CatalogItem& from)
     Details& target = EditDetails();
     target.contactId = source.contactId;
     target.progressStateId = source.progressStateId;
+    target.refusedFileStarts = source.refusedFileStarts;
     target.refreshStarted = source.refreshStarted;
     target.lastInspectionDate = source.lastInspectionDate;
     target.power = source.power;

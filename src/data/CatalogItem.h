@@ -49,6 +49,18 @@ public:
 
     /// Progress bit of an offer whose processing is under way; never stored.
     static constexpr int PROGRESS_IN_PROCESS = 8;
+    /// Progress bits that the stored progress looks at (the site commands name every bit,
+    /// `commands/OfferProgress.h`): the detail page was read; a download failed.
+    static constexpr int PROGRESS_DETAIL_READ = 2;
+    static constexpr int PROGRESS_UNFINISHED = 16;
+    /// Progress bit of an offer stored from its detail page without a value whose picture
+    /// (a phone number drawn as a picture) could not be fetched: the picture is asked again
+    /// alone.
+    static constexpr int PROGRESS_PICTURES_LATER = 128;
+    /// The stored progress keeps the refused-file starts (`GetRefusedFileStarts`) from this
+    /// bit on, above every progress bit; at most `MAX_REFUSED_FILE_STARTS` of them.
+    static constexpr int REFUSED_FILE_STARTS_SHIFT = 12;
+    static constexpr unsigned MAX_REFUSED_FILE_STARTS = 15;
 
     /// Texts empty except the image text ";", numbers 0 except currency -1 and price level
     /// 1, loaded, no pictures, detail or index row.
@@ -100,6 +112,19 @@ public:
     void SetStateTypeId(int state) { m_stateTypeId = state; }
     int GetProgressStateId() const { return GetDetails().progressStateId; }
     void SetProgressStateId(int progress) { EditDetails().progressStateId = progress; }
+    /// The starts (runs) at which a file the offer waits for, a value's picture or its first
+    /// photo, was asked and not got; at most `MAX_REFUSED_FILE_STARTS`.
+    unsigned GetRefusedFileStarts() const { return GetDetails().refusedFileStarts; }
+    void SetRefusedFileStarts(unsigned starts);
+    /// Whether an offer of that progress waits for a file the site did not give: a value's
+    /// picture (`PROGRESS_PICTURES_LATER`), or a photo after its detail page was read.
+    static bool WaitsForRefusedFile(int progress);
+    /// The progress as the offer's row stores it: without `PROGRESS_IN_PROCESS` and, while the
+    /// offer waits for a refused file, with its refused-file starts above the progress bits
+    /// (an older row has none there: no start counted).
+    int GetStoredProgress() const;
+    /// Sets the progress and the refused-file starts from a stored progress.
+    void SetStoredProgress(int stored);
     const wxDateTime& GetDateCreated() const { return m_dateCreated; }
     void SetDateCreated(const wxDateTime& date) { m_dateCreated = date; }
     /// Invalid until processing first starts.
@@ -214,6 +239,7 @@ private:
         size_t contactId = 0;
         int langID = 0;
         int progressStateId = 0;
+        unsigned refusedFileStarts = 0;
         wxDateTime refreshStarted;
         int lastInspectionDate = 0;
         VAT vat = VAT_NONE;

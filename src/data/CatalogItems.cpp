@@ -4,6 +4,9 @@
 #include "data/ExchangeRateInfo.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <numeric>
 #include <string_view>
 #include <unordered_map>
@@ -23,6 +26,20 @@ namespace
 {
 
 const CatalogItem* Offer(const ItemDataBase* item) { return static_cast<const CatalogItem*>(item); }
+
+/// A time as milliseconds since 1970, an invalid one before every other, as the date column
+/// orders them.
+int64_t Milliseconds(const wxDateTime& time)
+{
+    return time.IsValid() ? time.GetValue().GetValue() : std::numeric_limits<int64_t>::min();
+}
+
+/// The time of Milliseconds' value.
+wxDateTime DateOf(double milliseconds)
+{
+    const auto value = static_cast<int64_t>(milliseconds);
+    return value == std::numeric_limits<int64_t>::min() ? wxDateTime() : wxDateTime(wxLongLong(value));
+}
 
 /// The value of a text column; empty for other columns.
 const wxString& TextOf(const CatalogItem* offer, CatalogItems::SORT_BY column)
@@ -251,7 +268,7 @@ GroupInfo* CatalogItems::CreateStrinGroupInfo(const ItemDataBase* item)
     case SORT_MODEL:
     case SORT_ZIP_CODE:
     {
-        const wxString& text = TextOf(Offer(item), m_sortBy);
+        const wxString& text = m_appendingText ? *m_appendingText : TextOf(Offer(item), m_sortBy);
         info->SetInterval(text);
         info->SetTitle(text);
         break;
@@ -283,136 +300,233 @@ std::unique_ptr<CatalogItems> CatalogItems::MakeEmptyLike() const
     list->m_filter = m_filter;
     list->m_search = m_search;
     list->m_searchRequest = m_searchRequest;
+    list->SetSummarize(GetSummarize());
     list->PinDefinitions();
     return list;
 }
 
-void CatalogItems::Resort(SORT_BY sortBy, bool ascending)
+bool CatalogItems::Resort(SORT_BY sortBy, bool ascending, const std::function<bool()>& stop)
 {
-    std::vector<CatalogItem*> offers;
+    SortKeys keys = GetSortKeys(sortBy, ascending);
     {
-        const std::vector<ItemDataBase*> items = TakeItems();
-        offers.reserve(items.size());
-        for (ItemDataBase* item : items)
-            offers.push_back(static_cast<CatalogItem*>(item));
+        // The offers stay where they are: the keys hold them meanwhile.
+        const std::vector<ItemDataBase*> taken = TakeItems();
     }
     SetSortedBy(sortBy);
     SetSortedAscending(ascending);
     m_stringGroupInfo.SetSorted(ascending);
-    // The statement orders equal values by id; the sorts below keep the order they are given.
-    const bool newestFirst = !IsKnownColumn() || sortBy == SORT_NONE;
-    if (newestFirst)
-        // The statement's order without a column: newest publication first, then newest id.
-        std::sort(offers.begin(), offers.end(),
-                  [](const CatalogItem* first, const CatalogItem* second)
+    return AppendSorted(std::move(keys), stop);
+}
+
+CatalogItems::SortKeys CatalogItems::GetSortKeys(SORT_BY sortBy, bool ascending) const
+{
+    SortKeys keys;
+    keys.sortBy = sortBy;
+    keys.ascending = ascending;
+    keys.rows.reserve(m_itemsById.GetCount());
+    AddSortKeys(keys, 0, GetCount());
+    keys.factors.clear();
+    return keys;
+}
+
+void CatalogItems::AddSortKeys(SortKeys& keys, size_t from, size_t to) const
+{
+    for (size_t i = from; i < to && i < GetCount(); ++i)
+    {
+        const ItemOrGroupData* row = Item(i);
+        if (!row->IsGroup() && row->GetItem())
+            AddKey(keys, static_cast<CatalogItem*>(row->GetItem()));
+    }
+}
+
+void CatalogItems::AddKey(SortKeys& keys, CatalogItem* offer) const
+{
+    double value = 0.0;
+    switch (keys.sortBy)
+    {
+    case SORT_PRICE:
+    {
+        // A few currencies among many offers: each one's factor is looked up once.
+        const int currency = offer->GetCurrencyId();
+        auto found = keys.factors.find(currency);
+        if (found == keys.factors.end())
+        {
+            const int system = m_rates->GetSystemCurrency();
+            const double factor = currency != system && m_rates->CanConvert(currency, system)
+                                      ? m_rates->GetRate(currency, system)
+                                      : std::numeric_limits<double>::quiet_NaN();
+            found = keys.factors.emplace(currency, factor).first;
+        }
+        // As SystemPrice: a currency without a rate counts as the system's.
+        value = std::isnan(found->second) ? offer->GetPrice() : offer->GetPrice() * found->second;
+        break;
+    }
+    case SORT_YEAR:
+        value = offer->GetManufactureDate();
+        break;
+    case SORT_MILEAGE:
+        value = static_cast<double>(static_cast<size_t>(offer->GetMileage()));
+        break;
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+        keys.texts.push_back(TextOf(offer, keys.sortBy));
+        break;
+    default:
+        value = static_cast<double>(Milliseconds(offer->GetDateCreated()));
+        break;
+    }
+    keys.rows.push_back({offer, offer->GetId(), value});
+}
+
+bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop)
+{
+    using Row = SortKeys::Row;
+    std::vector<Row>& rows = keys.rows;
+    const auto stopped = [&stop] { return stop && stop(); };
+    // Stopped, the list takes every offer as a plain row, so that whoever frees it finds them.
+    const auto giveUp = [this, &rows](size_t from)
+    {
+        for (size_t i = from; i < rows.size(); ++i)
+            ArrayItemOrGroupData::Add(new ItemOrGroupData(rows[i].offer), rows[i].id);
+        return false;
+    };
+    // The list comes with the keys' column and direction, its definitions taken where the
+    // shared ones may be rebuilt (MakeEmptyLike, Resort).
+    if (m_sortBy != keys.sortBy || m_ascending != keys.ascending)
+    {
+        SetSortedBy(keys.sortBy);
+        SetSortedAscending(keys.ascending);
+        m_stringGroupInfo.SetSorted(keys.ascending);
+    }
+    InitIndexInGroupInfo();
+    const bool byText = !keys.texts.empty() && keys.texts.size() == rows.size();
+    if (byText)
+    {
+        // Each distinct text is ranked once among the others, by the ordinal comparison of the
+        // text definitions; the offers are sorted by rank.
+        std::unordered_map<std::wstring_view, size_t> distinct;
+        std::vector<size_t> first;
+        first.reserve(rows.size());
+        for (const wxString& text : keys.texts)
+            first.push_back(
+                distinct.try_emplace(std::wstring_view(text.wc_str(), text.length()), distinct.size()).first->second);
+        std::vector<std::wstring_view> texts(distinct.size());
+        for (const auto& [text, index] : distinct)
+            texts[index] = text;
+        std::vector<size_t> byRank(texts.size());
+        std::iota(byRank.begin(), byRank.end(), size_t{0});
+        std::sort(byRank.begin(), byRank.end(), [&](size_t a, size_t b) { return texts[a] < texts[b]; });
+        std::vector<size_t> rank(texts.size());
+        for (size_t position = 0; position < byRank.size(); ++position)
+            rank[byRank[position]] = position;
+        for (size_t i = 0; i < rows.size(); ++i)
+            rows[i].value = static_cast<double>(rank[first[i]]);
+    }
+    if (stopped())
+        return giveUp(0);
+    // The statement's order: without a column newest first, then newest id; by a column its
+    // value in the list's direction, equal values by ascending id.
+    const bool newestFirst = !IsKnownColumn() || keys.sortBy == SORT_NONE;
+    const double direction = keys.ascending ? 1.0 : -1.0;
+    // The texts move with their rows: the sort orders positions.
+    std::vector<uint32_t> order(rows.size());
+    std::iota(order.begin(), order.end(), uint32_t{0});
+    if (!keys.tiesById)
+        std::stable_sort(order.begin(), order.end(),
+                         [&rows, direction](uint32_t a, uint32_t b)
+                         { return direction * rows[a].value < direction * rows[b].value; });
+    else if (newestFirst)
+        std::sort(order.begin(), order.end(),
+                  [&rows](uint32_t a, uint32_t b)
                   {
-                      if (first->GetDateCreated() != second->GetDateCreated())
-                          return first->GetDateCreated() > second->GetDateCreated();
-                      return first->GetId() > second->GetId();
+                      if (rows[a].value != rows[b].value)
+                          return rows[a].value > rows[b].value;
+                      return rows[a].id > rows[b].id;
                   });
     else
-        std::sort(offers.begin(), offers.end(),
-                  [](const CatalogItem* first, const CatalogItem* second) { return first->GetId() < second->GetId(); });
-    AddSorted(offers);
-}
-
-template <typename Key, typename KeyOf>
-void CatalogItems::AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf)
-{
-    // The values and ids sit next to their offers in one array, read in the offers' own
-    // order: sorting and appending touch no offer, which in a long list would be a miss
-    // of the processor's cache for nearly every row.
-    struct Keyed
+        std::sort(order.begin(), order.end(),
+                  [&rows, direction](uint32_t a, uint32_t b)
+                  {
+                      if (rows[a].value != rows[b].value)
+                          return direction * rows[a].value < direction * rows[b].value;
+                      return rows[a].id < rows[b].id;
+                  });
+    if (stopped())
+        return giveUp(0);
+    ReserveMore(rows.size());
+    constexpr size_t stopStep = 1 << 16;
+    for (size_t n = 0; n < order.size(); ++n)
     {
-        Key key;
-        size_t id;
-        CatalogItem* offer;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(offers.size());
-    for (CatalogItem* offer : offers)
-        keyed.push_back({keyOf(offer), offer->GetId(), offer});
-    const int direction = m_ascending ? 1 : -1;
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [direction](const Keyed& first, const Keyed& second)
-                     { return direction * GroupInfo::Compare(first.key, second.key) > 0; });
-    ReserveMore(keyed.size());
-    for (const Keyed& row : keyed)
-        Append(row.offer, row.id, [&value = row.key](const GroupInfo* info) { return info->Compare(value) == 0; });
-}
-
-void CatalogItems::AppendByText(const std::vector<CatalogItem*>& offers)
-{
-    // Many offers share a text (a mark, a model): each distinct text is ranked once among
-    // the others, by the ordinal comparison of the text definitions, and the offers are
-    // placed by rank, so no two offers' texts are ever compared.
-    const auto view = [](const wxString& text) { return std::wstring_view(text.wc_str(), text.length()); };
-    std::unordered_map<std::wstring_view, size_t> distinct;
-    std::vector<size_t> firstRank;
-    firstRank.reserve(offers.size());
-    for (const CatalogItem* offer : offers)
-        firstRank.push_back(distinct.try_emplace(view(TextOf(offer, m_sortBy)), distinct.size()).first->second);
-
-    std::vector<std::wstring_view> texts(distinct.size());
-    for (const auto& [text, index] : distinct)
-        texts[index] = text;
-    std::vector<size_t> byText(texts.size());
-    std::iota(byText.begin(), byText.end(), size_t{0});
-    std::sort(byText.begin(), byText.end(), [&](size_t first, size_t second) { return texts[first] < texts[second]; });
-    std::vector<size_t> rank(texts.size());
-    for (size_t position = 0; position < byText.size(); ++position)
-        rank[byText[position]] = m_ascending ? position : byText.size() - 1 - position;
-
-    // Counting sort by rank keeps offers of one text in their given order.
-    std::vector<size_t> start(texts.size() + 1, 0);
-    for (size_t index : firstRank)
-        ++start[rank[index] + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<CatalogItem*> sorted(offers.size());
-    for (size_t i = 0; i < offers.size(); ++i)
-        sorted[start[rank[firstRank[i]]]++] = offers[i];
-    ReserveMore(sorted.size());
-    for (CatalogItem* offer : sorted)
-    {
-        const wxString& text = TextOf(offer, m_sortBy);
-        Append(offer, offer->GetId(), [&text](const GroupInfo* info) { return info->Compare(text) == 0; });
+        if (n % stopStep == stopStep - 1 && stopped())
+        {
+            // The rows not appended yet, in any order.
+            std::vector<Row> rest;
+            rest.reserve(order.size() - n);
+            for (size_t k = n; k < order.size(); ++k)
+                rest.push_back(rows[order[k]]);
+            rows.swap(rest);
+            m_appendingText = nullptr;
+            return giveUp(0);
+        }
+        const Row& row = rows[order[n]];
+        const wxString* text = byText ? &keys.texts[order[n]] : nullptr;
+        m_appendingText = text;
+        const double value = row.value;
+        Append(row.offer, row.id,
+               [&](const GroupInfo* info)
+               {
+                   switch (m_sortBy)
+                   {
+                   case SORT_DATE:
+                       return info->Compare(DateOf(value)) == 0;
+                   case SORT_PRICE:
+                       return info->Compare(value) == 0;
+                   case SORT_YEAR:
+                       return info->Compare(static_cast<int>(value)) == 0;
+                   case SORT_MILEAGE:
+                       return info->Compare(static_cast<size_t>(value)) == 0;
+                   case SORT_CATEGORY:
+                   case SORT_MARK:
+                   case SORT_MODEL:
+                   case SORT_ZIP_CODE:
+                       return text && info->Compare(*text) == 0;
+                   default:
+                       return Compare(row.offer);
+                   }
+               });
     }
+    m_appendingText = nullptr;
+    return true;
 }
 
 void CatalogItems::AddSorted(const std::vector<CatalogItem*>& offers)
 {
     if (!IsEmpty())
     {
-        for (CatalogItem* offer : offers)
-            Insert(offer);
+        Merge(std::vector<ItemDataBase*>(offers.begin(), offers.end()));
         return;
     }
-    switch (m_sortBy)
+    if (m_sortBy < SORT_DATE || m_sortBy > SORT_ZIP_CODE)
     {
-    case SORT_DATE:
-        AppendByKey<wxDateTime>(offers, [](const CatalogItem* offer) { return offer->GetDateCreated(); });
-        break;
-    case SORT_CATEGORY:
-    case SORT_MARK:
-    case SORT_MODEL:
-    case SORT_ZIP_CODE:
-        AppendByText(offers);
-        break;
-    case SORT_PRICE:
-        AppendByKey<double>(offers, [this](const CatalogItem* offer) { return SystemPrice(offer); });
-        break;
-    case SORT_YEAR:
-        AppendByKey<int>(offers, [](const CatalogItem* offer) { return offer->GetManufactureDate(); });
-        break;
-    case SORT_MILEAGE:
-        AppendByKey<size_t>(offers, [](const CatalogItem* offer) { return static_cast<size_t>(offer->GetMileage()); });
-        break;
-    default:
         // Unsorted: the offers come newest first, as the database reads them, and keep that order.
         for (CatalogItem* offer : offers)
             Add(offer);
-        break;
+        return;
     }
+    // The values and ids sit next to their offers in one array, read in the offers' own
+    // order: sorting and appending touch no offer, which in a long list would be a miss of
+    // the processor's cache for nearly every row.
+    SortKeys keys;
+    keys.sortBy = m_sortBy;
+    keys.ascending = m_ascending;
+    keys.tiesById = false;
+    keys.rows.reserve(offers.size());
+    for (CatalogItem* offer : offers)
+        AddKey(keys, offer);
+    keys.factors.clear();
+    AppendSorted(std::move(keys));
 }
 
 CatalogItem* CatalogItems::Find(size_t id) const

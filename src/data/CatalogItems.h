@@ -3,6 +3,8 @@
 #include "data/CatalogFilter.h"
 #include "data/ItemsInGroupsBase.h"
 
+#include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 #include <wx/arrstr.h>
@@ -68,8 +70,47 @@ public:
     /// Orders the listed offers by another column and direction, in memory, as the list's
     /// statement orders them: by the column's value (prices in the system currency, a
     /// missing rate counting as 1), offers of equal value by ascending id, and without a
-    /// column newest publication first (newest id among equals). The cache stays as it is. Main thread.
-    void Resort(SORT_BY sortBy, bool ascending);
+    /// column newest publication first (newest id among equals). The cache stays as it is.
+    /// The thread that fills or shows the list. With `stop`, asked now and then: false when it
+    /// stopped, the list then holding every offer, in no order, to be freed.
+    bool Resort(SORT_BY sortBy, bool ascending, const std::function<bool()>& stop = {});
+
+    /// What an in-memory sort reads of the listed offers: each offer's value in the sort
+    /// column, copied, so that the sort can run on a worker thread while the offers stay
+    /// with the window, where they may change.
+    struct SortKeys
+    {
+        struct Row
+        {
+            CatalogItem* offer = nullptr;
+            size_t id = 0;
+            /// The column's value: the creation time in milliseconds for the date and for no
+            /// column, the price in the system currency, the year or the mileage; for a text
+            /// column the text's rank, given by AppendSorted.
+            double value = 0.0;
+        };
+        SORT_BY sortBy = SORT_NONE;
+        bool ascending = true;
+        std::vector<Row> rows;
+        /// The texts of a text column, in step with `rows`.
+        std::vector<wxString> texts;
+        /// Offers of equal value by ascending id, as the statement orders them; otherwise
+        /// in the order of `rows`.
+        bool tiesById = true;
+        /// While the keys are taken: the factor into the system currency of each currency
+        /// met (not-a-number for one without a rate).
+        std::map<int, double> factors;
+    };
+    /// The listed offers with their values in the column, in row order. The thread that
+    /// shows the list.
+    SortKeys GetSortKeys(SORT_BY sortBy, bool ascending) const;
+    /// Adds the values of the offers of rows [from, to) to keys made for a column and
+    /// direction: GetSortKeys in slices, while the rows do not change.
+    void AddSortKeys(SortKeys& keys, size_t from, size_t to) const;
+    /// Fills this empty list, of no sort column yet, with the offers of `keys` in the order
+    /// the keys give; touches no offer but through its pointer. False when `stop` said so on
+    /// the way: the list then holds every offer of the keys, in no order. Any one thread.
+    bool AppendSorted(SortKeys keys, const std::function<bool()>& stop = {});
 
     /// Adds offers that arrive in any order, the list taking them over: they are sorted into
     /// the list's order (sort column and direction; offers of equal value keep their given
@@ -101,10 +142,8 @@ public:
 private:
     /// The offer's price in the system currency.
     double SystemPrice(const CatalogItem* offer) const;
-    /// Sorts the offers by the value `keyOf` gives (computed once per offer) and appends them.
-    template <typename Key, typename KeyOf> void AppendByKey(const std::vector<CatalogItem*>& offers, KeyOf keyOf);
-    /// AppendByKey for a text column.
-    void AppendByText(const std::vector<CatalogItem*>& offers);
+    /// Adds the offer with its value in the keys' column.
+    void AddKey(SortKeys& keys, CatalogItem* offer) const;
     /// GetItemPosition's walk over the visible rows; false when no visible row has the id.
     bool WalkForPosition(size_t id, size_t& visible) const;
     /// Whether the full-list row holds an item with the id.
@@ -114,6 +153,8 @@ private:
 
     CatalogFilter m_filter;
     SORT_BY m_sortBy = SORT_NONE;
+    /// While AppendSorted runs, the text a new text definition takes instead of its offer's.
+    const wxString* m_appendingText = nullptr;
     const ExchangeRateInfo* m_rates; // not owned
 
     static wxArrayString m_columnName;

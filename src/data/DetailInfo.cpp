@@ -180,6 +180,8 @@ void DetailInfo::AddExtendedItem(const wxString& name, const wxString& text, int
 
 bool DetailInfo::IsExistsExtendedItem(const wxString& name) const { return m_extended.count(name) > 0; }
 
+void DetailInfo::RemoveExtendedItem(const wxString& name) { m_extended.erase(name); }
+
 ExtendedData* DetailInfo::GetExtendedItem(const wxString& name) const
 {
     const auto found = m_extended.find(name);

@@ -28,6 +28,8 @@ public:
     /// Stores an entry under the name, replacing (and destroying) one stored before.
     void AddExtendedItem(const wxString& name, const wxString& text, int language);
     bool IsExistsExtendedItem(const wxString& name) const;
+    /// Destroys the entry of the name, if any.
+    void RemoveExtendedItem(const wxString& name);
     /// The entry of the name, still owned by the detail (callers may change its text); null
     /// when there is none.
     ExtendedData* GetExtendedItem(const wxString& name) const;

@@ -2,6 +2,7 @@
 
 #include "data/Bisect.h"
 
+#include <algorithm>
 #include <memory>
 #include <unordered_set>
 #include <utility>
@@ -125,10 +126,21 @@ void ItemsInGroupsBase::TakeRows(ItemsInGroupsBase& other)
     // The groups point at the definitions the other list was filled with: its pinned copy
     // of the shared ones (which may have moved on since, past midnight for dates) or its own
     // text definitions, now this list's.
+    // The summary goes with the rows it counted.
+    Summary summary = std::move(other.m_summary);
+    other.SetSummary(std::move(m_summary));
+    SetSummary(std::move(summary));
     const bool pinned = other.m_currentGroupInfo == &other.m_pinnedGroupInfo;
     m_pinnedGroupInfo.Swap(other.m_pinnedGroupInfo);
     m_currentGroupInfo = pinned ? &m_pinnedGroupInfo : GetCurrentGroupInfo();
     other.m_currentGroupInfo = nullptr;
+}
+
+ItemsInGroupsBase::Summary ItemsInGroupsBase::TakeSummary()
+{
+    Summary summary = std::move(m_summary);
+    m_summary = nullptr;
+    return m_summaryRevision == GetRevision() ? summary : nullptr;
 }
 
 std::vector<ItemDataBase*> ItemsInGroupsBase::TakeItems()
@@ -320,14 +332,57 @@ void ItemsInGroupsBase::MoveCache(std::vector<ItemDataBase*>* moved)
     {
         wxCriticalSectionLocker lock(m_cacheLock);
         const std::vector<ItemDataBase*> taken = TakeUnlistedFromCache();
-        for (auto item = taken.rbegin(); item != taken.rend(); ++item)
-        {
-            if (moved)
-                moved->push_back(*item);
-            Insert(*item);
-        }
+        if (moved)
+            moved->insert(moved->end(), taken.rbegin(), taken.rend());
+        Merge(taken);
     }
     InitIndexInGroupInfo();
+}
+
+void ItemsInGroupsBase::Merge(const std::vector<ItemDataBase*>& items)
+{
+    if (items.empty())
+        return;
+    // The groups come first, so that every item finds its place among the rows as they are
+    // now; then all items go in with one move of the rows. One insert per item would move
+    // the whole tail of a long list once per found offer.
+    if (IsGrouped())
+        for (ItemDataBase* item : items)
+        {
+            bool found = false;
+            const size_t position = m_groups.IndexForInsert(item, m_ascending, *this, found);
+            if (found)
+            {
+                GroupData* group = m_groups[position];
+                group->SetItemsCount(group->GetItemsCount() + 1);
+                continue;
+            }
+            auto* group = new GroupData(GroupInfoForInsert(item), GetCurrentColumnName());
+            ArrayItemOrGroupData::Insert(new ItemOrGroupData(group), IndexForInsert(group->GetGroupInfo()));
+            m_groups.Insert(group, position);
+        }
+    std::vector<std::pair<size_t, ItemOrGroupData*>> rows;
+    rows.reserve(items.size());
+    for (ItemDataBase* item : items)
+    {
+        rows.emplace_back(IndexForInsert(item), new ItemOrGroupData(item));
+        m_itemsById.Add(item);
+    }
+    // Items of one place go in in list order; equal ones as the statement lists them, by id.
+    std::sort(
+        rows.begin(), rows.end(),
+        [this](const std::pair<size_t, ItemOrGroupData*>& first, const std::pair<size_t, ItemOrGroupData*>& second)
+        {
+            if (first.first != second.first)
+                return first.first < second.first;
+            const ItemDataBase* a = first.second->GetItem();
+            const ItemDataBase* b = second.second->GetItem();
+            const int order = m_ascending ? CompareItems(a, b) : -CompareItems(a, b);
+            if (order != 0)
+                return order > 0;
+            return a->GetId() < b->GetId();
+        });
+    ArrayItemOrGroupData::InsertAt(rows);
 }
 
 void ItemsInGroupsBase::MoveCacheOnTop(std::vector<ItemDataBase*>* moved)

@@ -7,6 +7,8 @@
 #include "data/ItemDataArray.h"
 #include "data/ItemDataSortedArray.h"
 
+#include <functional>
+#include <memory>
 #include <unordered_map>
 #include <vector>
 #include <wx/datetime.h>
@@ -75,6 +77,18 @@ public:
     /// wherever that costs the user nothing. The cache, the search and the filter stay with
     /// each list. Main thread.
     void TakeRows(ItemsInGroupsBase& other);
+    /// What the window counts of the rows (the footer's figures), made where the rows are
+    /// filled, off the main thread, and handed over with them.
+    using Summary = std::shared_ptr<const void>;
+    using Summarizer = std::function<Summary(const ItemsInGroupsBase& rows)>;
+    /// How the rows are counted; lists made like this one count alike. Main thread.
+    void SetSummarize(Summarizer summarize) { m_summarize = std::move(summarize); }
+    const Summarizer& GetSummarize() const { return m_summarize; }
+    /// Counts the rows as they are now, on the thread that filled them.
+    void Summarize() { SetSummary(m_summarize ? m_summarize(*this) : nullptr); }
+    /// The summary of the rows as they are now, once; null when none was made or the rows
+    /// changed since.
+    Summary TakeSummary();
     /// Takes every listed item out of the rows, in row order, and empties the rows, groups,
     /// text definitions and id index (the cache stays); the caller owns the items.
     std::vector<ItemDataBase*> TakeItems();
@@ -148,6 +162,9 @@ protected:
     /// Add, for callers that hold the item's sort value and id already: `fallsIn(definition)`
     /// stands for Compare and tells whether the item falls in the current definition.
     template <class FallsIn> void Append(ItemDataBase* item, size_t id, FallsIn fallsIn);
+    /// Inserts the items at their sorted places, with their groups, in one pass over the
+    /// rows; the list owns them.
+    void Merge(const std::vector<ItemDataBase*>& items);
     /// Makes room for count more items (and a header each for the groups), before a long
     /// run of Append.
     void ReserveMore(size_t count);
@@ -177,6 +194,16 @@ protected:
 
 private:
     bool IsGrouped() const;
+    void SetSummary(Summary summary)
+    {
+        m_summary = std::move(summary);
+        m_summaryRevision = GetRevision();
+    }
+
+    Summarizer m_summarize;
+    Summary m_summary;
+    /// The revision of the rows the summary counted.
+    uint64_t m_summaryRevision = 0;
     void DeleteRows();
     void DeleteCache();
     /// Appends a header row for a new group of one item.

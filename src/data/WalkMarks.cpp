@@ -99,6 +99,15 @@ bool WalkMarks::Load(const wxString& file, const OfferIdentity& identify)
     wxFFile in(file, "rb");
     std::string bytes;
     const wxFileOffset length = in.IsOpened() ? in.Length() : wxInvalidOffset;
+    if (length > static_cast<wxFileOffset>(MaxFileBytes))
+    {
+        // The next mark set replaces the file.
+        wxLogWarning(
+            "The walk marks \"%s\" are read as none: the file has %lld bytes, more than the %zu bytes that "
+            "the marks of %zu search requests take. Every search request's next walk goes on past known offers.",
+            file, static_cast<long long>(length), MaxFileBytes, MaxMarks);
+        return true;
+    }
     if (length >= 0)
         bytes.resize(static_cast<size_t>(length));
     if (length < 0 || in.Read(bytes.data(), bytes.size()) != bytes.size())
@@ -113,6 +122,13 @@ bool WalkMarks::Load(const wxString& file, const OfferIdentity& identify)
     std::map<size_t, Entry> read;
     std::vector<std::string> bad;
     Parse(bytes, read, bad);
+    if (read.size() > MaxMarks)
+    {
+        wxLogWarning("The walk marks \"%s\" are read as none: they hold marks of %zu search requests, more than the "
+                     "%zu this program keeps. Every search request's next walk goes on past known offers.",
+                     file, read.size(), MaxMarks);
+        return true;
+    }
     for (size_t i = 0; i < bad.size() && i < QuotedBadLines; ++i)
         wxLogError("The walk marks \"%s\" hold the bad line '%s'.", file,
                    wxString(bad[i].data(), wxConvISO8859_1, std::min(bad[i].size(), QuotedLineBytes)));

@@ -37,6 +37,13 @@ namespace Dravnel::Core
 class WalkMarks
 {
 public:
+    /// The most marks a file is read with, far more search requests than anyone keeps.
+    static constexpr size_t MaxMarks = 10000;
+    /// The largest file read: `MaxMarks` lines of the longest form and the heading. A larger
+    /// file, or one with more marks, is no file these marks wrote: it is read as no marks,
+    /// before its lines cost memory and a database look-up each.
+    static constexpr size_t MaxFileBytes = MaxMarks * 192 + 1024;
+
     /// The identity of a stored offer, from what never changes in its row; empty when the
     /// database holds no such offer. Any thread.
     using OfferIdentity = std::function<std::string(uint64_t offer)>;
@@ -50,8 +57,9 @@ public:
 
     /// Reads the marks from the file, which later changes are written to, keeping those whose
     /// anchor `identify` still knows as it was (dropped ones and bad lines are logged). No
-    /// file: no marks. False, logged, when the file cannot be read; the marks then live in
-    /// memory only, none to begin with.
+    /// file, or one above `MaxFileBytes` or `MaxMarks`: no marks (the latter logged). False,
+    /// logged, when the file cannot be read; the marks then live in memory only, none to
+    /// begin with.
     bool Load(const wxString& file, const OfferIdentity& identify);
     /// The request's mark; 0 before its first whole walk.
     uint64_t Get(size_t request) const;

@@ -125,6 +125,10 @@ public:
     const wxString& GetStateText() const { return m_stateText; }
     /// The file the last successful repair kept the old database in; empty before.
     const wxString& GetRepairBackup() const { return m_repairBackup; }
+    /// For the user, what the last successful repair could not read and so left out: which
+    /// rows of which table, and where the old file is kept; empty when it read every row it
+    /// was to keep (and before the first repair).
+    const wxString& GetRepairLosses() const { return m_repairLosses; }
 
     /// Milliseconds a statement of this connection waits for another connection's lock
     /// before it fails with "database is locked".
@@ -222,6 +226,9 @@ private:
     /// Tables whose structure could not be read from the damaged file; their definition
     /// and indexes come from the built-in schema.
     wxArrayString m_dumpMissingTables;
+    /// One line for the user per table the dump could not read whole, in dump order.
+    wxArrayString m_dumpLosses;
+    wxString m_repairLosses;
     bool (*m_repairProgress)(int, int) = nullptr;
     int m_repairPosition = 0;
     DataBaseState m_state = DataBaseState::Sound;

@@ -122,6 +122,8 @@ bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))
     return false;
 }
 
+wxString DataBaseProvider::GetRepairLosses() const { return m_database->GetRepairLosses(); }
+
 bool DataBaseProvider::KeepReadFailure(int code)
 {
     m_database->KeepReadFailure(code);

@@ -80,6 +80,9 @@ public:
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
+    /// For the user, the rows the last successful repair could not read
+    /// (`DataBase::GetRepairLosses`); empty when it kept every row it was to keep.
+    wxString GetRepairLosses() const;
     /// Whether the file lacks an index the schema gained after it was made
     /// (`DataBaseSchema::GetAddedIndexes`).
     bool HasMissingIndexes();

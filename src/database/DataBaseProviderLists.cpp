@@ -42,7 +42,7 @@ const OfferColumn OFFER_COLUMNS[] = {
     {"stateTypeId", false,
      [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetStateTypeId(DataBase::GetFieldInt(i, s)); }},
     {"progressStateId", false,
-     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetProgressStateId(DataBase::GetFieldInt(i, s)); }},
+     [](CatalogItem& item, int i, sqlite3_stmt* s) { item.SetStoredProgress(DataBase::GetFieldInt(i, s)); }},
     {"dateCreated", true,
      [](CatalogItem& item, int i, sqlite3_stmt* s)
      { item.SetDateCreated(wxDateTime(static_cast<time_t>(DataBase::GetUnixFieldDateTime(i, s)))); }},
@@ -184,14 +184,17 @@ bool ReadOffers(DataBase& database, const wxString& sql, const std::function<voi
 wxString UnfinishedQuery(bool photos, size_t limit, size_t first = 0, size_t last = 0)
 {
     // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
-    // download, or a detail page to be read again), 64 photos not fetched yet; stateTypeId
-    // 2 is the bin. A detail page that failed is tried again as one never tried: a page the
-    // site did not answer in one run is read in the next, not left unread for good.
+    // download, or a detail page to be read again), 64 photos not fetched yet, 128 a value's
+    // picture still to read; stateTypeId 2 is the bin. A detail page that failed is tried
+    // again as one never tried: a page the site did not answer in one run is read in the
+    // next, not left unread for good. An offer without its short index row is one a killed
+    // run stored half (or a repair left so): the clean-up after the start deletes it, so it
+    // is not fetched for nothing.
     wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
-                   "((progressStateId & 3) = 1";
+                   "((progressStateId & 3) = 1 OR (progressStateId & 130) = 130";
     if (photos)
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
-    sql << ")";
+    sql << ") AND EXISTS(SELECT 1 FROM ShortCatalogIndex WHERE catalogItemID = CatalogItem.catalogId)";
     if (last != 0)
         sql << wxString::Format(" AND catalogId BETWEEN %zu AND %zu", first, last);
     sql << wxString::Format(" ORDER BY catalogId DESC LIMIT %zu;", limit);

@@ -34,8 +34,6 @@ wxString Unsigned(size_t value) { return wxString::Format("%zu", value); }
 
 wxString Real(double value) { return CatalogIndexValue::RealText(value); }
 
-int StoredProgress(const CatalogItem& item) { return item.GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS; }
-
 /// The detail line and the full-text words of one new parameter value of an offer; false
 /// when the value adds nothing.
 bool MakeDetailItem(const SearchCriteriaParameter& entry, wxString& fullText, std::unique_ptr<DetailInfoItem>& item)
@@ -217,7 +215,7 @@ wxString DataBaseProvider::GetSqlQuerysToUpdateCatalogItem(CatalogItem* item) co
     wxString sql;
     sql.reserve(1024 + item->GetFullInfo().length());
     sql << "UPDATE CatalogItem SET contactId=" << Unsigned(item->GetContactId())
-        << ", stateTypeId=" << Whole(item->GetStateTypeId()) << ", progressStateId=" << Whole(StoredProgress(*item))
+        << ", stateTypeId=" << Whole(item->GetStateTypeId()) << ", progressStateId=" << Whole(item->GetStoredProgress())
         << ", dateCreated=" << Whole(item->GetDateCreated().IsValid() ? item->GetDateCreated().GetTicks() : 0)
         << ", manufactureDate=" << Whole(item->GetManufactureDate())
         << ", lastInspectionDate=" << Whole(item->GetLastInspectionDate()) << ", price=" << Real(item->GetPrice())
@@ -249,7 +247,7 @@ wxString DataBaseProvider::GetSqlQuerysToUpdateImagesInCatalogItem(CatalogItem* 
         item->SetImages(CatalogItemImagesHandler::GetString(*item->GetImageList()));
     wxString sql = "UPDATE CatalogItem SET image=" + DataBase::QuoteText(item->GetImage()) +
                    ", images=" + DataBase::QuoteText(item->GetImages()) +
-                   ", progressStateId=" + Whole(StoredProgress(*item));
+                   ", progressStateId=" + Whole(item->GetStoredProgress());
     if (withPhotoAddresses)
         sql += ", bigImagesUrls=" + DataBase::QuoteText(item->GetBigImagesUrls());
     return sql + " WHERE catalogId=" + Unsigned(item->GetId()) + ";\n";

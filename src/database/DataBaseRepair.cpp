@@ -6,8 +6,11 @@
 #include "database/DataBaseLock.h"
 #include "database/DataBaseSchema.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
+#include <limits>
 #include <unistd.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -115,6 +118,240 @@ std::string QuoteName(const std::string& name)
     sqlite3_free(quoted);
     return result;
 }
+
+constexpr sqlite3_int64 firstId = std::numeric_limits<sqlite3_int64>::min();
+constexpr sqlite3_int64 lastId = std::numeric_limits<sqlite3_int64>::max();
+
+/// Ids of a table whose rows could not be read. An open end stands for every id beyond the
+/// other bound: no row before it (after it) could be read.
+struct UnreadableRows
+{
+    bool fromStart = false;
+    sqlite3_int64 first = 0;
+    bool toEnd = false;
+    sqlite3_int64 last = 0;
+    /// What SQLite said of the read that failed.
+    wxString reason;
+};
+
+/// Reads the rows of one table in the order of their ids, past the pages SQLite cannot read
+/// (the library as built here has no recovery extension and no raw page access).
+///
+/// A read that fails is begun again right after the last row read. When that fails at once,
+/// the next id that can be reached is searched for with seeks of the table's b-tree, which
+/// read the pages on the way to a key and never a row's content: ever longer steps forward
+/// until a seek gets through, then halving back to the first id that does. Seeks of the ids
+/// below one damaged page all fail and those beyond it do not, so the search ends at the
+/// page's last id, and each range passed over is kept. A readable stretch between two
+/// damaged pages that is shorter than the ids of the first may be stepped over. When the
+/// keys can be read but a row cannot (its text goes on in pages that are damaged), only that
+/// row is passed over. Main thread, one table at a time.
+class TableRows
+{
+public:
+    TableRows(sqlite3* db, const std::string& table) : m_db(db)
+    {
+        // Without an index the statements read the table's own b-tree, in the order of its ids.
+        const std::string name = QuoteName(table);
+        const std::string rows = "SELECT ROWID, * FROM " + name + " NOT INDEXED WHERE ROWID >= ?1 ORDER BY ROWID";
+        const std::string keys = "SELECT ROWID FROM " + name + " NOT INDEXED WHERE ROWID >= ?1 ORDER BY ROWID LIMIT 1";
+        if (sqlite3_prepare_v2(db, rows.c_str(), -1, &m_rows, nullptr) != SQLITE_OK ||
+            sqlite3_prepare_v2(db, keys.c_str(), -1, &m_keys, nullptr) != SQLITE_OK)
+            m_error = wxString::FromUTF8(sqlite3_errmsg(db));
+    }
+    ~TableRows()
+    {
+        sqlite3_finalize(m_rows);
+        sqlite3_finalize(m_keys);
+    }
+    TableRows(const TableRows&) = delete;
+    TableRows& operator=(const TableRows&) = delete;
+
+    /// False when the table cannot be named in a statement; `GetError` says why.
+    bool IsReady() const { return m_error.empty(); }
+    const wxString& GetError() const { return m_error; }
+    /// The row statement: its id, then every column of the table.
+    sqlite3_stmt* GetRow() const { return m_rows; }
+    /// True with the next readable row in `GetRow`, false when there is none left.
+    bool Next()
+    {
+        while (!m_done)
+        {
+            if (!m_stepping)
+            {
+                sqlite3_reset(m_rows);
+                sqlite3_bind_int64(m_rows, 1, m_from);
+                m_stepping = true;
+                m_readSinceSeek = false;
+            }
+            const int rc = sqlite3_step(m_rows);
+            if (rc == SQLITE_ROW)
+            {
+                // Only a b-tree whose keys are out of order gives an id again; its row was
+                // written already, and a second copy would fail the chunk on the primary key.
+                const sqlite3_int64 id = sqlite3_column_int64(m_rows, 0);
+                if (m_anyRow && id <= m_highest)
+                    continue;
+                m_anyRow = true;
+                m_highest = id;
+                m_readSinceSeek = true;
+                return true;
+            }
+            m_stepping = false;
+            if (rc == SQLITE_DONE)
+                break;
+            m_reason = wxString::FromUTF8(sqlite3_errmsg(m_db));
+            sqlite3_reset(m_rows);
+            if (m_readSinceSeek)
+            {
+                // The page that failed may follow the last row read or lie further on: a seek
+                // from just after that row tells.
+                if (m_highest == lastId)
+                    break;
+                m_from = m_highest + 1;
+                continue;
+            }
+            SkipUnreadable();
+        }
+        m_done = true;
+        return false;
+    }
+    const std::vector<UnreadableRows>& GetUnreadable() const { return m_unreadable; }
+
+private:
+    /// The first id at or above `from`: SQLITE_ROW with it in `key`, SQLITE_DONE when there is
+    /// none, or the seek's error.
+    int SeekKey(sqlite3_int64 from, sqlite3_int64& key)
+    {
+        sqlite3_reset(m_keys);
+        sqlite3_bind_int64(m_keys, 1, from);
+        const int rc = sqlite3_step(m_keys);
+        if (rc == SQLITE_ROW)
+            key = std::max(from, sqlite3_column_int64(m_keys, 0));
+        sqlite3_reset(m_keys);
+        return rc;
+    }
+
+    /// Passes over the ids from `m_from` on whose rows cannot be read, to the next row that
+    /// may be read, and keeps the range passed over.
+    void SkipUnreadable()
+    {
+        UnreadableRows skipped;
+        skipped.reason = m_reason;
+        skipped.fromStart = m_from == firstId;
+        skipped.first = m_from;
+        sqlite3_int64 key = 0;
+        int rc = SeekKey(m_from, key);
+        if (rc == SQLITE_DONE)
+        {
+            m_done = true;
+            return;
+        }
+        if (rc == SQLITE_ROW)
+        {
+            skipped.fromStart = false;
+            skipped.first = skipped.last = key;
+            m_unreadable.push_back(skipped);
+            m_done = key == lastId;
+            m_from = key + (m_done ? 0 : 1);
+            return;
+        }
+        sqlite3_int64 failing = m_from;
+        sqlite3_int64 step = 1;
+        sqlite3_int64 passing = 0;
+        for (;;)
+        {
+            const sqlite3_int64 probe = failing > lastId - step ? lastId : failing + step;
+            rc = SeekKey(probe, key);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            {
+                passing = probe;
+                break;
+            }
+            failing = probe;
+            if (probe == lastId)
+            {
+                skipped.toEnd = true;
+                m_unreadable.push_back(skipped);
+                m_done = true;
+                return;
+            }
+            if (step <= lastId / 2)
+                step *= 2;
+        }
+        int passingRc = rc;
+        sqlite3_int64 passingKey = key;
+        while (static_cast<uint64_t>(passing) - static_cast<uint64_t>(failing) > 1)
+        {
+            const sqlite3_int64 middle =
+                failing +
+                static_cast<sqlite3_int64>((static_cast<uint64_t>(passing) - static_cast<uint64_t>(failing)) / 2);
+            rc = SeekKey(middle, key);
+            if (rc == SQLITE_ROW || rc == SQLITE_DONE)
+            {
+                passing = middle;
+                passingRc = rc;
+                passingKey = key;
+            }
+            else
+                failing = middle;
+        }
+        skipped.last = failing;
+        m_unreadable.push_back(skipped);
+        m_done = passingRc == SQLITE_DONE;
+        m_from = passingKey;
+    }
+
+    sqlite3* m_db; // not owned
+    sqlite3_stmt* m_rows = nullptr;
+    sqlite3_stmt* m_keys = nullptr;
+    wxString m_error;
+    /// Where the row statement's next seek begins.
+    sqlite3_int64 m_from = firstId;
+    bool m_stepping = false;
+    bool m_readSinceSeek = false;
+    bool m_anyRow = false;
+    /// The id of the last row given.
+    sqlite3_int64 m_highest = 0;
+    bool m_done = false;
+    wxString m_reason;
+    std::vector<UnreadableRows> m_unreadable;
+};
+
+/// The ids of a range for the log.
+wxString DescribeForLog(const UnreadableRows& rows)
+{
+    if (rows.fromStart && rows.toEnd)
+        return "Every row";
+    if (rows.fromStart)
+        return wxString::Format("The rows before id %lld", static_cast<long long>(rows.last) + 1);
+    if (rows.toEnd)
+        return wxString::Format("The rows after id %lld", static_cast<long long>(rows.first) - 1);
+    if (rows.first == rows.last)
+        return wxString::Format("The row with id %lld", static_cast<long long>(rows.first));
+    return wxString::Format("The rows with ids %lld to %lld", static_cast<long long>(rows.first),
+                            static_cast<long long>(rows.last));
+}
+
+/// The ids of a range for the user.
+wxString DescribeForUser(const UnreadableRows& rows)
+{
+    if (rows.fromStart && rows.toEnd)
+        return _("every row");
+    if (rows.fromStart)
+        return wxString::Format(_("the rows before id %lld"), static_cast<long long>(rows.last) + 1);
+    if (rows.toEnd)
+        return wxString::Format(_("the rows after id %lld"), static_cast<long long>(rows.first) - 1);
+    if (rows.first == rows.last)
+        return wxString::Format(_("the row with id %lld"), static_cast<long long>(rows.first));
+    return wxString::Format(
+        _("up to %llu rows with ids %lld to %lld"),
+        static_cast<unsigned long long>(static_cast<uint64_t>(rows.last) - static_cast<uint64_t>(rows.first) + 1),
+        static_cast<long long>(rows.first), static_cast<long long>(rows.last));
+}
+
+/// At most this many ranges of one table are named to the user; the log has every one.
+constexpr size_t rangesNamed = 4;
 
 /// The companion files SQLite keeps next to a database file.
 const char* const sideFiles[] = {"-wal", "-journal", "-shm"};
@@ -278,6 +515,8 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
     m_dumpBuffer->reserve(dumpBufferSize);
     m_dumpFailed = false;
     m_dumpMissingTables.Clear();
+    m_dumpLosses.Clear();
+    m_repairLosses.clear();
 
     // The new file is built next to the database, so that it can be renamed over it.
     const wxString dumpFile = wxFileName::CreateTempFileName(wxFileName(m_fileName).GetPathWithSep() + "fix");
@@ -430,56 +669,77 @@ void DataBase::WriteTableDump(const wxString& table)
 {
     const bool keepRowId = KeepsRowId(table);
     bool rootFolderWritten = false;
-    sqlite3_stmt* stmt = nullptr;
-    const wxString select = (keepRowId ? "SELECT ROWID, * FROM " : "SELECT * FROM ") + table + ";";
-    if (SelectQuery(select, &stmt))
+    DataBaseLock lock(m_db);
+    TableRows reader(m_db, table.utf8_string());
+    if (!reader.IsReady())
+        wxLogWarning("The rows of the table %s cannot be read: %s", table, reader.GetError());
+    sqlite3_stmt* stmt = reader.GetRow();
+    // Column 0 is the row's id, which only the tables that keep it write.
+    const int columns = reader.IsReady() ? sqlite3_column_count(stmt) : 0;
+    std::string insert = "INSERT INTO " + table.utf8_string();
+    if (keepRowId)
     {
-        sqlite3_reset(stmt);
-        const int columns = sqlite3_column_count(stmt);
-        std::string insert = "INSERT INTO " + table.utf8_string();
-        if (keepRowId)
-        {
-            insert += "(ROWID";
-            for (int i = 1; i < columns; ++i)
-                insert += std::string(",") + sqlite3_column_name(stmt, i);
-            insert += ")";
-        }
-        insert += " VALUES(";
-        size_t rows = 0;
-        size_t empty = 0;
-        int rc = SQLITE_OK;
-        while ((rc = sqlite3_step(stmt)) == SQLITE_ROW && !m_dumpFailed)
-        {
-            // A page cut off by a truncation reads as rows without a single value: they hold
-            // nothing to keep, and the table's NOT NULL columns would refuse the whole chunk.
-            bool anyValue = false;
-            for (int i = keepRowId ? 1 : 0; i < columns && !anyValue; ++i)
-                anyValue = sqlite3_column_type(stmt, i) != SQLITE_NULL;
-            if (!anyValue)
-            {
-                ++empty;
-                continue;
-            }
-            std::string part = insert;
-            for (int i = 0; i < columns; ++i)
-            {
-                if (i > 0)
-                    part += ',';
-                AppendValue(part, stmt, i);
-            }
-            part += ");\n";
-            WriteDumpPart(part);
-            if (keepRowId && sqlite3_column_int64(stmt, 0) == 1)
-                rootFolderWritten = true;
-            ++rows;
-        }
-        if (empty > 0)
-            wxLogWarning("%zu rows of the table %s hold no value and are left out.", empty, table);
-        if (rc != SQLITE_DONE && rc != SQLITE_ROW)
-            wxLogWarning("Rows of the table %s after row %zu cannot be read: %s", table, rows,
-                         wxString::FromUTF8(sqlite3_errmsg(m_db)));
-        CloseRecordSet(stmt);
+        insert += "(ROWID";
+        for (int i = 1; i < columns; ++i)
+            insert += std::string(",") + sqlite3_column_name(stmt, i);
+        insert += ")";
     }
+    insert += " VALUES(";
+    size_t rows = 0;
+    size_t empty = 0;
+    while (reader.IsReady() && !m_dumpFailed && reader.Next())
+    {
+        // A page cut off by a truncation reads as rows without a single value: they hold
+        // nothing to keep, and the table's NOT NULL columns would refuse the whole chunk.
+        bool anyValue = false;
+        for (int i = 1; i < columns && !anyValue; ++i)
+            anyValue = sqlite3_column_type(stmt, i) != SQLITE_NULL;
+        if (!anyValue)
+        {
+            ++empty;
+            continue;
+        }
+        std::string part = insert;
+        for (int i = keepRowId ? 0 : 1; i < columns; ++i)
+        {
+            if (i > (keepRowId ? 0 : 1))
+                part += ',';
+            AppendValue(part, stmt, i);
+        }
+        part += ");\n";
+        WriteDumpPart(part);
+        if (keepRowId && sqlite3_column_int64(stmt, 0) == 1)
+            rootFolderWritten = true;
+        ++rows;
+    }
+
+    // What could not be read is told: in the log every range, to the user how much of which
+    // table.
+    wxArrayString lost;
+    if (!reader.IsReady())
+        lost.Add(_("every row"));
+    for (const UnreadableRows& unreadable : reader.GetUnreadable())
+    {
+        wxLogWarning("%s of the table %s cannot be read: %s", DescribeForLog(unreadable), table, unreadable.reason);
+        if (lost.GetCount() < rangesNamed)
+            lost.Add(DescribeForUser(unreadable));
+    }
+    if (reader.GetUnreadable().size() > rangesNamed)
+        lost.Add(wxString::Format(_("%zu more ranges of ids"), reader.GetUnreadable().size() - rangesNamed));
+    if (empty > 0)
+    {
+        wxLogWarning("%zu rows of the table %s hold no value and are left out.", empty, table);
+        lost.Add(wxString::Format(_("%zu rows without values"), empty));
+    }
+    if (!lost.IsEmpty())
+    {
+        wxLogWarning("%zu rows of the table %s were read and are kept.", rows, table);
+        wxString line = table + ": ";
+        for (size_t i = 0; i < lost.GetCount(); ++i)
+            line << (i > 0 ? "; " : "") << lost[i];
+        m_dumpLosses.Add(line);
+    }
+
     // The folder tree hangs from the root folder, which is never deleted; a repair that lost it
     // puts it back.
     if (table == "FavoriteFolders" && !rootFolderWritten)
@@ -534,6 +794,15 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
     {
         m_repairBackup = oldFile;
         wxLogWarning("The database \"%s\" was repaired; the old file is kept as \"%s\".", m_fileName, oldFile);
+        if (!m_dumpLosses.IsEmpty())
+        {
+            wxString lines;
+            for (const wxString& line : m_dumpLosses)
+                lines << (lines.empty() ? "" : "\n") << line;
+            m_repairLosses = wxString::Format(_("The database was repaired, but some of its rows could not be read "
+                                                "and are lost:\n%s\nThe damaged file is kept as \"%s\"."),
+                                              lines, oldFile);
+        }
         return true;
     }
     wxLogError("The repaired database \"%s\" cannot be opened; the old file is put back.", m_fileName);

@@ -356,7 +356,7 @@ void SqlQueryBuilder::AppendInsertCatalogItem(const CatalogItem& item, std::stri
     text.Whole(item.GetLangID()) << ", ";
     text.Id32(item.GetContactId()) << ", ";
     text.Whole(item.GetStateTypeId()) << ", ";
-    text.Whole(item.GetProgressStateId() & ~CatalogItem::PROGRESS_IN_PROCESS) << ", ";
+    text.Whole(item.GetStoredProgress()) << ", ";
     text.Whole(created.IsValid() ? created.GetTicks() : 0) << ", ";
     text.Whole(item.GetManufactureDate()) << ", ";
     text.Whole(item.GetLastInspectionDate()) << ", ";

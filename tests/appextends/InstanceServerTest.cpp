@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 #include <wx/filename.h>
@@ -107,6 +108,20 @@ class InstanceServerTest : public ::testing::Test
 {
 protected:
     wxString Socket() const { return m_folder.File(InstanceServer::SocketName); }
+    /// A socket of the test's own listening at `Socket()` that nobody serves; -1 on failure.
+    int Listen(int backlog) const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::strncpy(address.sun_path, Socket().fn_str(), sizeof address.sun_path - 1);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, backlog) != 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
 
     TempDir m_folder;
     Raises m_raises;
@@ -210,12 +225,8 @@ TEST_F(InstanceServerTest, HalfRequestsDelayNoOneAreGivenUpAfterTheTimeOutAndDoN
 TEST_F(InstanceServerTest, SecondStartGivesUpOnAProgramThatDoesNotAnswer)
 {
     // Connections queue in the kernel, but nobody reads them: a stopped or frozen program.
-    const int deaf = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, Socket().fn_str(), sizeof address.sun_path - 1);
-    ASSERT_EQ(0, ::bind(deaf, reinterpret_cast<const sockaddr*>(&address), sizeof address));
-    ASSERT_EQ(0, ::listen(deaf, 4));
+    const int deaf = Listen(4);
+    ASSERT_GE(deaf, 0);
     auto asked = std::async(std::launch::async,
                             [this]
                             {
@@ -228,6 +239,105 @@ TEST_F(InstanceServerTest, SecondStartGivesUpOnAProgramThatDoesNotAnswer)
     EXPECT_FALSE(raised);
     EXPECT_NE(wxString::npos, reason.find("did not answer within")) << reason;
     ::close(deaf);
+}
+
+// 715 897 refused requests in 10 s wrote 86.6 MB of log: every refusal was a warning line.
+TEST_F(InstanceServerTest, FloodOfRefusedRequestsIsLoggedAsAFewLinesAndACount)
+{
+    LogCapture log;
+    m_server.SetRefusalCountInterval(300ms);
+    ASSERT_TRUE(m_server.Start(Socket()));
+    constexpr size_t Flood = 200;
+    for (size_t i = 0; i < Flood; ++i)
+    {
+        const int fd = Connect(Socket());
+        ASSERT_GE(fd, 0);
+        SendSome(fd, "junk\n");
+        ::shutdown(fd, SHUT_WR);
+        EXPECT_EQ("", AnswerUntilClosed(fd));
+        ::close(fd);
+    }
+    // The one request is still answered in the middle of the flood.
+    wxString reason;
+    EXPECT_TRUE(InstanceServer::AskToRaise(Socket(), reason)) << reason;
+    EXPECT_EQ(1, m_raises.Count());
+
+    const wxString counted = "more requests on the instance socket were refused in the last";
+    const auto countLine = [&]
+    {
+        for (const wxString& text : log.Texts(wxLOG_Warning))
+            if (text.Contains(counted))
+                return text;
+        return wxString();
+    };
+    const auto deadline = std::chrono::steady_clock::now() + 10s;
+    while (countLine().empty() && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(20ms);
+    unsigned long count = 0;
+    ASSERT_TRUE(countLine().BeforeFirst(' ').ToULong(&count)) << countLine();
+    EXPECT_EQ(Flood - InstanceServer::LoggedRefusals, count);
+    size_t refusedLines = 0;
+    for (const wxString& text : log.Texts(wxLOG_Warning))
+        refusedLines += text.Contains("\"junk\\x0A\" is not a request");
+    EXPECT_EQ(InstanceServer::LoggedRefusals, refusedLines);
+    // The refusals one by one, the note that they are counted from then on, and the count.
+    EXPECT_EQ(InstanceServer::LoggedRefusals + 2, log.Texts(wxLOG_Warning).size());
+}
+
+// A second start whose connect met a full queue of waiting connections (EAGAIN) gave up at
+// once instead of trying again within its seconds.
+TEST_F(InstanceServerTest, SecondStartWaitsForABusyProgramWithinItsTime)
+{
+    const int busy = Listen(1);
+    ASSERT_GE(busy, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    std::strncpy(address.sun_path, Socket().fn_str(), sizeof address.sun_path - 1);
+    // Other clients fill the queue until the kernel refuses one more.
+    std::vector<int> queued;
+    for (;;)
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
+        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)
+        {
+            ASSERT_EQ(EAGAIN, errno);
+            ::close(fd);
+            break;
+        }
+        queued.push_back(fd);
+        ASSERT_LT(queued.size(), 64u);
+    }
+    std::promise<void> asking;
+    auto asked = std::async(std::launch::async,
+                            [this, &asking]
+                            {
+                                asking.set_value();
+                                wxString reason;
+                                const bool raised = InstanceServer::AskToRaise(Socket(), reason);
+                                return std::make_pair(raised, reason);
+                            });
+    asking.get_future().wait();
+    // The program gets to its queue a moment later: the others went away, the second start
+    // is answered.
+    std::this_thread::sleep_for(300ms);
+    for (const int fd : queued)
+        ::close(fd);
+    while (asked.wait_for(0s) != std::future_status::ready)
+    {
+        pollfd ready{busy, POLLIN, 0};
+        if (::poll(&ready, 1, 100) <= 0)
+            continue;
+        const int client = ::accept4(busy, nullptr, nullptr, SOCK_CLOEXEC);
+        char buffer[16];
+        pollfd sent{client, POLLIN, 0};
+        const ssize_t got = ::poll(&sent, 1, 2000) > 0 ? ::recv(client, buffer, sizeof buffer, 0) : 0;
+        if (got > 0 && std::string(buffer, static_cast<size_t>(got)) == InstanceServer::Request)
+            ::send(client, InstanceServer::Answer, std::strlen(InstanceServer::Answer), MSG_NOSIGNAL);
+        ::close(client);
+    }
+    const auto [raised, reason] = asked.get();
+    EXPECT_TRUE(raised) << reason;
+    ::close(busy);
 }
 
 TEST(InstanceSocketPath, StaysWhereOnlyTheUserReachesIt)

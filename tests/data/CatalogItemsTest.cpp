@@ -221,9 +221,9 @@ std::vector<size_t> RowIds(const CatalogItems& list)
     return ids;
 }
 
-// Sorting by values computed once per offer must give the rows and groups that sorting
-// with the list's comparison gives, in both directions, equal values kept in their order.
-TEST_F(OfferList, AddSortedMatchesSortingWithTheListsComparison)
+/// 30 offers with equal and differing values in every column, two currencies (one at a rate
+/// of 2), marks that differ in case only and offers without a date.
+std::vector<OfferValues> MixedOffers()
 {
     ExchangeRateInfo::GetInstance()->SetRate(801, 800, 2.0);
     const wxDateTime now = wxDateTime::Now();
@@ -233,6 +233,14 @@ TEST_F(OfferList, AddSortedMatchesSortingWithTheListsComparison)
         offers.push_back({id, static_cast<double>(id * 977 % 9) * 900.0, id % 3 ? 800 : 801, id * 7919 % 5 * 60000,
                           static_cast<int>(1950 + id % 4 * 20) * 16 + static_cast<int>(id % 13), marks[id % 6],
                           id % 7 ? now - wxTimeSpan::Days(static_cast<long>(id % 5 * 9)) : wxDateTime()});
+    return offers;
+}
+
+// Sorting by values computed once per offer must give the rows and groups that sorting
+// with the list's comparison gives, in both directions, equal values kept in their order.
+TEST_F(OfferList, AddSortedMatchesSortingWithTheListsComparison)
+{
+    const std::vector<OfferValues> offers = MixedOffers();
     for (auto column : {CatalogItems::SORT_DATE, CatalogItems::SORT_MARK, CatalogItems::SORT_PRICE,
                         CatalogItems::SORT_YEAR, CatalogItems::SORT_MILEAGE})
         for (bool ascending : {true, false})
@@ -244,6 +252,39 @@ TEST_F(OfferList, AddSortedMatchesSortingWithTheListsComparison)
             EXPECT_EQ(RowIds(expected), RowIds(list)) << column << " " << ascending;
             EXPECT_EQ(Groups(expected), Groups(list)) << column << " " << ascending;
             EXPECT_NE(nullptr, list.Find(30)) << column << " " << ascending;
+        }
+}
+
+// A header click sorts copies of the values off the main thread into new rows over the same
+// offers: the rows and groups a sort in place gives. Told to stop on the way (a newer read
+// came), the new rows still hold every offer, for whoever frees them.
+TEST_F(OfferList, RowsSortedFromCopiedValuesMatchTheSortInPlaceAndStopWithEveryOffer)
+{
+    const std::vector<OfferValues> offers = MixedOffers();
+    CatalogItems shown;
+    Load(shown, CatalogItems::SORT_NONE, false, offers);
+    for (auto column : {CatalogItems::SORT_NONE, CatalogItems::SORT_DATE, CatalogItems::SORT_MARK,
+                        CatalogItems::SORT_PRICE, CatalogItems::SORT_YEAR, CatalogItems::SORT_MILEAGE})
+        for (bool ascending : {true, false})
+        {
+            CatalogItems expected;
+            Load(expected, CatalogItems::SORT_NONE, false, offers);
+            expected.Resort(column, ascending);
+            for (bool stop : {false, true})
+            {
+                CatalogItems sorted;
+                sorted.SetSortedBy(column);
+                sorted.SetSortedAscending(ascending);
+                sorted.ClearAll();
+                EXPECT_EQ(!stop, sorted.AppendSorted(shown.GetSortKeys(column, ascending), [stop] { return stop; }))
+                    << column << " " << ascending;
+                if (!stop)
+                {
+                    EXPECT_EQ(RowIds(expected), RowIds(sorted)) << column << " " << ascending;
+                    EXPECT_EQ(Groups(expected), Groups(sorted)) << column << " " << ascending;
+                }
+                EXPECT_EQ(offers.size(), sorted.TakeItems().size()) << column << " " << ascending << " " << stop;
+            }
         }
 }
 

@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 #include <sys/stat.h>
+#include <wx/ffile.h>
 
 namespace
 {
@@ -101,6 +102,71 @@ TEST(WalkMarks, MissingOrForeignMarksLeaveTheRequestsUnwalked)
         EXPECT_EQ(c.request2, marks.Get(2));
         const bool dropped = c.request1 == 0 || c.request2 == 0;
         EXPECT_EQ(dropped, log.Contains("this database does not hold as they were", wxLOG_Warning));
+    }
+}
+
+// A walks file of 2 000 000 valid lines (153 MB) put the window 19 s after the start and held
+// 461 MB: every line was read, kept and looked up in the database.
+TEST(WalkMarks, AFileLargerThanItsRequestsNeedIsReadAsNoMarks)
+{
+    TempDir dir;
+    const wxString file = dir.File("dravnel.walks");
+    const std::string identity(128, 'f');
+    /// `count` marks of distinct requests, each of the longest form when `longest`.
+    const auto lines = [&](size_t count, bool longest)
+    {
+        std::string text = "# the heading\n";
+        for (size_t request = 1; request <= count; ++request)
+            text += longest ? std::to_string(18446744073709551615ull - request) +
+                                  " 18446744073709551614 "
+                                  "18446744073709551615 " +
+                                  identity + "\n"
+                            : std::to_string(request) + " 5 5 a\n";
+        return text;
+    };
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        bool read;
+        const char* logged; // null: nothing
+    };
+    const std::string extra = std::string(WalkMarks::MaxFileBytes, '#') + "\n";
+    const Case cases[] = {
+        {"the most marks, each of the longest form", lines(WalkMarks::MaxMarks, true), true, nullptr},
+        {"a byte more than that file can be", lines(1, false) + extra, false, "more than the"},
+        {"short lines of more requests than are kept", lines(WalkMarks::MaxMarks + 1, false), false,
+         "more than the 10000 this program keeps"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        {
+            wxFFile out(file, "wb");
+            ASSERT_TRUE(out.Write(c.text.data(), c.text.size()));
+        }
+        size_t lookups = 0;
+        Dravnel::Test::LogCapture log;
+        WalkMarks marks;
+        EXPECT_TRUE(marks.Load(file,
+                               [&](uint64_t)
+                               {
+                                   ++lookups;
+                                   return std::string(1, 'a');
+                               }));
+        EXPECT_EQ(c.read, lookups > 0);
+        if (c.logged)
+        {
+            EXPECT_TRUE(log.Contains("are read as none", wxLOG_Warning));
+            EXPECT_TRUE(log.Contains(c.logged, wxLOG_Warning));
+            EXPECT_EQ(0u, marks.Get(1));
+            EXPECT_EQ(0u, lookups) << "no database look-up for a file that is not read";
+        }
+        // The next mark replaces the file with the marks this run keeps.
+        marks.Set(2, 5, 5, "a");
+        WalkMarks again;
+        EXPECT_TRUE(again.Load(file, [](uint64_t) { return std::string(1, 'a'); }));
+        EXPECT_EQ(5u, again.Get(2));
     }
 }
 

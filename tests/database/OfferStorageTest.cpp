@@ -462,8 +462,9 @@ TEST_F(OfferStorageTest, TheCleanUpBesideTheRunningProgramLeavesOffersStoredAfte
 TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
 {
     // Progress bits: 1 catalog read, 2 detail read, 4 all photos fetched, 16 a failed
-    // download, 64 photos not fetched yet; state 2 is the bin. A detail page that failed
-    // (1 | 16) is read again as one never tried: nothing is left at a progress no pass takes.
+    // download, 64 photos not fetched yet, 128 a value's picture still to read (photos on or
+    // off); state 2 is the bin. A detail page that failed (1 | 16) is read again as one never
+    // tried: nothing is left at a progress no pass takes.
     struct Case
     {
         int progress;
@@ -471,9 +472,10 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
         bool unfinished;
         bool photos;
     };
-    const Case cases[] = {{1, 0, true, false},      {1 | 64, 0, true, false}, {1 | 16, 0, true, false},
-                          {2, 0, false, false},     {4, 0, false, false},     {2 | 64, 0, false, true},
-                          {2 | 16, 0, false, true}, {1, 2, false, false},     {2 | 64, 2, false, false}};
+    const Case cases[] = {{1, 0, true, false},       {1 | 64, 0, true, false},       {1 | 16, 0, true, false},
+                          {2, 0, false, false},      {4, 0, false, false},           {2 | 64, 0, false, true},
+                          {2 | 16, 0, false, true},  {1, 2, false, false},           {2 | 64, 2, false, false},
+                          {2 | 128, 0, true, false}, {2 | 16 | 128, 0, true, false}, {2 | 128, 2, false, false}};
     std::vector<std::unique_ptr<CatalogItem>> offers;
     for (const Case& c : cases)
     {
@@ -507,9 +509,86 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
         ASSERT_TRUE(aside ? m_provider.GetUnfinishedCatalogItemsAside(true, 2, newest)
                           : m_provider.GetUnfinishedCatalogItems(true, 2, newest));
         ASSERT_EQ(2u, newest.size()) << "aside " << aside;
-        EXPECT_EQ(offers[6]->GetId(), newest[0]->GetId()) << "aside " << aside;
-        EXPECT_EQ(offers[5]->GetId(), newest[1]->GetId()) << "aside " << aside;
+        EXPECT_EQ(offers[10]->GetId(), newest[0]->GetId()) << "aside " << aside;
+        EXPECT_EQ(offers[9]->GetId(), newest[1]->GetId()) << "aside " << aside;
     }
+}
+
+TEST_F(OfferStorageTest, AnOfferStoredWithoutItsIndexRowsIsNotResumedAndTheCleanUpRemovesIt)
+{
+    // Two offers waiting for their detail page, one whose short index row a killed run never
+    // wrote: resumed, it would be fetched and then deleted by the clean-up after the start.
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    for (const char* mark : {"whole", "half"})
+    {
+        offers.push_back(NewOffer(mark));
+        offers.back()->SetProgressStateId(1);
+    }
+    ASSERT_TRUE(Store(offers));
+    Exec(wxString::Format("DELETE FROM ShortCatalogIndex WHERE catalogItemID=%zu;", offers[1]->GetId()));
+    for (const bool aside : {false, true})
+    {
+        std::vector<std::unique_ptr<CatalogItem>> found;
+        ASSERT_TRUE(aside ? m_provider.GetUnfinishedCatalogItemsAside(true, 10, found)
+                          : m_provider.GetUnfinishedCatalogItems(true, 10, found));
+        ASSERT_EQ(1u, found.size()) << "aside " << aside;
+        EXPECT_EQ(offers[0]->GetId(), found[0]->GetId()) << "aside " << aside;
+    }
+    ASSERT_TRUE(m_provider.DeleteUnLinkedCatalogAndIndexesAside(m_provider.GetLastCatalogId()));
+    EXPECT_EQ("whole", Value("SELECT mark FROM CatalogItem"));
+    EXPECT_EQ(1u, Count("CatalogItem"));
+}
+
+TEST_F(OfferStorageTest, RefusedFileStartsGoWithTheStoredProgressWhileTheOfferWaits)
+{
+    // The starts at which a refused file was asked are kept above the progress bits while
+    // the offer waits for the file (a first photo: 2 | 16; a value's picture: 128), and go
+    // once it waits no more; the unfinished offers are found with them.
+    struct Case
+    {
+        int progress;
+        unsigned starts;
+        int stored;
+        unsigned readBack;
+    };
+    const int shift = CatalogItem::REFUSED_FILE_STARTS_SHIFT;
+    const Case cases[] = {{2 | 16, 2, 18 | 2 << shift, 2},
+                          {2 | 128, 1, 130 | 1 << shift, 1},
+                          {2 | 16 | 64 | 8, 3, 82 | 3 << shift, 3},
+                          {2, 2, 2, 0},
+                          {1 | 16, 2, 17, 0},
+                          {2 | 128, 99, 130 | 15 << shift, 15}};
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    for (const Case& c : cases)
+    {
+        offers.push_back(NewOffer(wxString::Format("p%d", c.progress)));
+        offers.back()->SetProgressStateId(c.progress);
+        offers.back()->SetRefusedFileStarts(c.starts);
+    }
+    ASSERT_TRUE(Store(offers));
+    for (size_t i = 0; i < std::size(cases); ++i)
+    {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(wxString::Format("%d", cases[i].stored), Column("progressStateId", offers[i]->GetId()));
+        const std::unique_ptr<CatalogItem> read = m_provider.GetCatalogItemById(offers[i]->GetId());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(cases[i].progress & ~8, read->GetProgressStateId());
+        EXPECT_EQ(cases[i].readBack, read->GetRefusedFileStarts());
+        // The updates write the count as the insert does.
+        read->SetRefusedFileStarts(read->GetRefusedFileStarts() + 1);
+        ASSERT_TRUE(m_provider.RunQuery(m_provider.GetSqlQuerysToUpdateImagesInCatalogItem(read.get(), false)));
+        const unsigned next = cases[i].readBack > 0 ? std::min(cases[i].readBack + 1, 15u) : 0;
+        EXPECT_EQ(wxString::Format("%d", (cases[i].progress & ~8) | static_cast<int>(next) << shift),
+                  Column("progressStateId", offers[i]->GetId()));
+    }
+    std::vector<std::unique_ptr<CatalogItem>> found;
+    ASSERT_TRUE(m_provider.GetUnfinishedCatalogItems(true, 10, found));
+    std::set<size_t> ids;
+    for (const auto& offer : found)
+        ids.insert(offer->GetId());
+    EXPECT_EQ((std::set<size_t>{offers[0]->GetId(), offers[1]->GetId(), offers[2]->GetId(), offers[4]->GetId(),
+                                offers[5]->GetId()}),
+              ids);
 }
 
 } // namespace

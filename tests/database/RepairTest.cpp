@@ -4,10 +4,12 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
+#include <set>
 #include <utility>
 #include <vector>
 #include <wx/dir.h>
@@ -37,10 +39,11 @@ bool RecordProgress(int position, int range)
     return true;
 }
 
-/// Every row of a table with its ROWID, each value with its type, reals to the last bit.
-std::vector<std::string> Rows(DataBase& db, const wxString& table)
+/// Every row of a table in the order of its ROWID, with the ROWID and its values, each value
+/// with its type, reals to the last bit.
+std::vector<std::pair<sqlite3_int64, std::string>> RowsWithIds(DataBase& db, const wxString& table)
 {
-    std::vector<std::string> rows;
+    std::vector<std::pair<sqlite3_int64, std::string>> rows;
     sqlite3_stmt* stmt = nullptr;
     if (!db.SelectQuery("SELECT ROWID, * FROM " + table + " ORDER BY ROWID", &stmt))
         return rows;
@@ -48,7 +51,7 @@ std::vector<std::string> Rows(DataBase& db, const wxString& table)
     while (sqlite3_step(stmt) == SQLITE_ROW)
     {
         std::string row;
-        for (int i = 0; i < sqlite3_column_count(stmt); ++i)
+        for (int i = 1; i < sqlite3_column_count(stmt); ++i)
         {
             row += std::to_string(sqlite3_column_type(stmt, i)) + ":";
             if (sqlite3_column_type(stmt, i) == SQLITE_FLOAT)
@@ -57,9 +60,18 @@ std::vector<std::string> Rows(DataBase& db, const wxString& table)
                 row.append(text, sqlite3_column_bytes(stmt, i));
             row += "|";
         }
-        rows.push_back(row);
+        rows.emplace_back(sqlite3_column_int64(stmt, 0), row);
     }
     db.CloseRecordSet(stmt);
+    return rows;
+}
+
+/// Every row of a table with its ROWID, as `RowsWithIds`.
+std::vector<std::string> Rows(DataBase& db, const wxString& table)
+{
+    std::vector<std::string> rows;
+    for (const auto& [id, values] : RowsWithIds(db, table))
+        rows.push_back("1:" + std::to_string(id) + "|" + values);
     return rows;
 }
 
@@ -296,6 +308,7 @@ TEST_F(RepairTest, FullRepairKeepsEveryRowAndId)
     ExpectRepairedFile();
     for (size_t i = 0; i < offerTables.size(); ++i)
         EXPECT_EQ(Rows(m_db, offerTables[i]), offers[i]) << offerTables[i];
+    EXPECT_EQ(m_db.GetRepairLosses(), wxString()) << "nothing to tell of";
     EXPECT_EQ(Count(m_db, "sqlite_master WHERE type = 'index' AND sql IS NOT NULL"), 36u);
     // One step after the pragmas, 21 for the tables, one for the indexes, one per full chunk.
     ExpectProgress(range, 23 + 2);
@@ -438,3 +451,140 @@ INSTANTIATE_TEST_SUITE_P(Damages, DamagedRepairTest,
                              return std::string(param.param.damage == Damage::Truncated ? "Truncated" : "RandomBytes") +
                                     (param.param.full ? "Full" : "Fast");
                          });
+
+namespace
+{
+
+/// Pages of one table damaged in place, and the rows that go with them.
+struct PageDamageCase
+{
+    const char* name;
+    const char* table;
+    /// Run on the file before its rows are taken down: what the case needs beyond the common
+    /// offers.
+    const char* prepare;
+    /// The kind of page damaged, as SQLite's page statistics name it.
+    const char* kind;
+    /// Which pages of that kind, in the order of their keys: 0 the first, 1 the last.
+    std::vector<double> where;
+    /// For damaged overflow pages, the one row whose text runs over them (their ids are not
+    /// in the pages); else 0: the rows under the damaged pages are read from the file.
+    sqlite3_int64 textRow;
+};
+
+void PrintTo(const PageDamageCase& param, std::ostream* out) { *out << param.name; }
+
+const PageDamageCase pageDamageCases[] = {
+    {"OfferLeafInTheMiddle", "CatalogItem", "", "leaf", {0.5}, 0},
+    {"TwoOfferLeaves", "CatalogItem", "", "leaf", {0.25, 0.75}, 0},
+    {"FirstOfferLeaf", "CatalogItem", "", "leaf", {0.0}, 0},
+    {"LastOfferLeaf", "CatalogItem", "", "leaf", {1.0}, 0},
+    // Three times the offers give the offer table a level of interior pages below its root.
+    {"OfferInteriorPageInTheMiddle",
+     "CatalogItem",
+     "CREATE TEMP TABLE copied AS SELECT * FROM CatalogItem; UPDATE copied SET catalogId = catalogId + 4000;"
+     "INSERT INTO CatalogItem SELECT * FROM copied; UPDATE copied SET catalogId = catalogId + 4000;"
+     "INSERT INTO CatalogItem SELECT * FROM copied; DROP TABLE copied",
+     "internal",
+     {0.5},
+     0},
+    {"OfferTextRunningOverPages",
+     "CatalogItem",
+     "UPDATE CatalogItem SET fullInfo = hex(randomblob(8000)) WHERE catalogId = 2345",
+     "overflow",
+     {0.5},
+     2345},
+    {"IndexRowsLeafInTheMiddle", "CatalogIndex", "", "leaf", {0.5}, 0},
+    {"OfferTableRoot", "CatalogItem", "", "root", {0.0}, 0},
+};
+
+class PageDamageRepairTest : public RepairTest, public testing::WithParamInterface<PageDamageCase>
+{
+};
+
+/// What the user is told of one run of ids that could not be read.
+wxString ToldOfRun(sqlite3_int64 first, sqlite3_int64 last, sqlite3_int64 tableFirst, sqlite3_int64 tableLast)
+{
+    if (first == tableFirst && last == tableLast)
+        return "every row";
+    if (first == tableFirst)
+        return wxString::Format("the rows before id %lld", static_cast<long long>(last + 1));
+    if (last == tableLast)
+        return wxString::Format("the rows after id %lld", static_cast<long long>(first - 1));
+    if (first == last)
+        return wxString::Format("the row with id %lld", static_cast<long long>(first));
+    return wxString::Format("up to %lld rows with ids %lld to %lld", static_cast<long long>(last - first + 1),
+                            static_cast<long long>(first), static_cast<long long>(last));
+}
+
+} // namespace
+
+// The dump read each table with one statement and stopped at its first error: one damaged
+// page in the middle of 300 000 offers lost every offer after it, and nobody was told. Every
+// row SQLite can still read is kept, the rest is named to the user.
+TEST_P(PageDamageRepairTest, RepairKeepsEveryReadableRowAndTellsWhichWereLost)
+{
+    const PageDamageCase& c = GetParam();
+    if (*c.prepare)
+        RunOnFile(m_file, c.prepare);
+    std::vector<std::vector<std::pair<sqlite3_int64, std::string>>> before;
+    ASSERT_TRUE(m_db.Open());
+    for (const wxString& table : offerTables)
+        before.push_back(RowsWithIds(m_db, table));
+    m_db.Close();
+
+    const Dravnel::Test::PageList pages = Dravnel::Test::PagesOf(m_file, c.table, c.kind);
+    ASSERT_GE(pages.pages.size(), c.kind == std::string("root") ? 1u : 3u);
+    std::set<sqlite3_int64> lost;
+    for (double where : c.where)
+    {
+        const sqlite3_int64 page = pages.pages[static_cast<size_t>(where * (pages.pages.size() - 1))];
+        if (c.textRow)
+            lost.insert(c.textRow);
+        else
+            for (sqlite3_int64 id : Dravnel::Test::RowIdsUnder(m_file, page, pages.pageSize))
+                lost.insert(id);
+        ASSERT_TRUE(Dravnel::Test::OverwritePage(m_file, page, pages.pageSize));
+    }
+    ASSERT_FALSE(lost.empty());
+
+    Dravnel::Test::LogCapture log;
+    ASSERT_TRUE(m_db.Open());
+    ASSERT_FALSE(m_db.CheckDB());
+    ASSERT_TRUE(m_db.RecoveryDB(true, nullptr));
+    ExpectRepairedFile();
+    for (size_t t = 0; t < offerTables.size(); ++t)
+    {
+        std::vector<std::string> expected;
+        for (const auto& [id, values] : before[t])
+            if (offerTables[t] != c.table || !lost.count(id))
+                expected.push_back(values);
+        // Tables whose ids the repair does not keep number their rows anew, in the same order.
+        std::vector<std::string> after;
+        for (const auto& [id, values] : RowsWithIds(m_db, offerTables[t]))
+            after.push_back(values);
+        EXPECT_EQ(after.size(), expected.size()) << offerTables[t];
+        EXPECT_TRUE(after == expected) << offerTables[t];
+    }
+
+    // Each run of lost ids is named, with the table.
+    const wxString told = m_db.GetRepairLosses();
+    EXPECT_TRUE(told.Contains(wxString(c.table) + ": ")) << told;
+    EXPECT_TRUE(told.Contains(m_file + ".bak")) << told;
+    const size_t t = std::find(offerTables.begin(), offerTables.end(), wxString(c.table)) - offerTables.begin();
+    const sqlite3_int64 tableFirst = before[t].front().first;
+    const sqlite3_int64 tableLast = before[t].back().first;
+    for (auto run = lost.begin(); run != lost.end();)
+    {
+        auto end = std::next(run);
+        while (end != lost.end() && *end == *std::prev(end) + 1)
+            ++end;
+        EXPECT_TRUE(told.Contains(ToldOfRun(*run, *std::prev(end), tableFirst, tableLast))) << told;
+        EXPECT_TRUE(log.Contains(wxString::Format(" of the table %s cannot be read: ", c.table), wxLOG_Warning));
+        run = end;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, PageDamageRepairTest, testing::ValuesIn(pageDamageCases),
+                         [](const testing::TestParamInfo<PageDamageCase>& param)
+                         { return std::string(param.param.name); });

@@ -4,8 +4,8 @@
 // with the picture decoders that the program registers. The first byte chooses the reader.
 #include "FuzzSupport.h"
 #include "OcrPictures.h"
-#include "commands/ExtractPageTextDataItemThread.h"
 #include "commands/FileHelper.h"
+#include "commands/ValuePicture.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/ocr/SimpleReader.h"
@@ -80,7 +80,7 @@ void PhonePicture(const Dravnel::Test::FuzzInput& input)
     SimpleReader reader;
     reader.SetMask(g_masks->Masks());
     wxString text;
-    ExtractPageTextDataItemThread::ReadPicture(reader, file.Path(), text, 80);
+    ValuePicture::ReadFile(reader, file.Path(), text, 80);
 }
 
 } // namespace

@@ -1,10 +1,13 @@
 #include "TestHttpServer.h"
+#include "imaging/PictureFile.h"
+#include "support/HugePictures.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "wxpoco/wxDecompress.h"
 #include "wxpoco/wxHTTPClient.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
 
@@ -81,6 +84,34 @@ TEST_F(GetLoactionTest, PictureThatCannotBeWrittenGivesFalseWithALogLine)
     EXPECT_TRUE(log.Contains("Can't save the picture"));
     for (const wxString& line : log.Texts())
         EXPECT_FALSE(line.Contains("50.9375")) << line;
+}
+
+// The map service's picture was decoded by wxImage::LoadFile, outside the picture limits and
+// the memory budget of decoded pictures: a small file could declare gigabytes of pixels.
+TEST_F(GetLoactionTest, PictureDeclaringMorePixelsThanAPhotoIsRefusedUndecoded)
+{
+    using Dravnel::Core::PictureFile;
+    m_server.AddStatic("/huge.png", "image/png", Dravnel::Test::HugePictures::Png(5001, 5000));
+    m_server.AddStatic("/fits.png", "image/png", Dravnel::Test::HugePictures::Png(5000, 5000));
+    LogCapture log;
+    PictureFile::ResetPeak();
+    EXPECT_FALSE(
+        wxHTTPClient::GetLoaction(Url("/huge.png?center=50.9375,6.9603"), m_dir.File("huge.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_FALSE(wxFileExists(m_dir.File("huge.png")));
+    EXPECT_TRUE(log.Contains("Refused the map picture"));
+    EXPECT_TRUE(log.Contains("5001 x 5000 pixels"));
+    EXPECT_EQ(0u, PictureFile::GetAccounting().peak) << "nothing was decoded";
+    for (const wxString& line : log.Texts())
+        EXPECT_FALSE(line.Contains("50.9375")) << line;
+
+    // A picture within the limit is decoded within the budget, which it gives back.
+    EXPECT_TRUE(wxHTTPClient::GetLoaction(Url("/fits.png"), m_dir.File("fits.png"), wxBITMAP_TYPE_PNG));
+    EXPECT_GT(PictureFile::GetAccounting().peak, 0u);
+    EXPECT_EQ(0u, PictureFile::GetAccounting().held);
+    // Only the picture itself is left in its folder.
+    wxArrayString files;
+    wxDir::GetAllFiles(m_dir.Path(), &files);
+    EXPECT_EQ(1u, files.size()) << wxJoin(files, ' ');
 }
 
 TEST_F(GetLoactionTest, PictureBeyondTheSizeLimitIsNotRead)

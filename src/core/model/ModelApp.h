@@ -258,6 +258,12 @@ public:
     /// superseded this one or the database was opened anew meanwhile. Main thread.
     void RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending,
                                  std::function<void(bool)> shown);
+    /// Orders the rows the list holds by another column and direction off the main thread,
+    /// as RereadCatalogItemsLater reads them: the values the sort needs are taken now, the
+    /// list shows its rows as they are until the sorted ones replace them and `shown` is
+    /// called. A newer read or sort supersedes it. The list's rows must not change meanwhile
+    /// (the offer list holds its changes while a read is under way). Main thread.
+    void ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascending, std::function<void(bool)> shown);
     /// Offers just stored from the page (`ids`) may also be taken by other search requests
     /// than the one counted with them (`countedId`): each other request on the page, and
     /// each global request on its global page, counts those its condition takes, as its
@@ -287,6 +293,9 @@ public:
     bool CheckDataBase(ILoading* loading = nullptr);
     /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
     bool RecoveryDataBase(bool full);
+    /// For the user, the rows the last repair could not read and so lost, which tables and how
+    /// many; empty when it kept every row it was to keep.
+    wxString GetRepairLosses() const;
     /// Whether the database lacks an index the program gained after the file was made.
     bool HasMissingIndexes();
     /// Builds the indexes the database lacks, `loading` (may be null) kept alive meanwhile;

@@ -177,6 +177,56 @@ bool ModelApp::RereadCatalogItems(CombinationCriteria* criteria, CatalogItems::S
     return m_provider && m_provider->ShowCatalogItems(criteria, &items);
 }
 
+namespace
+{
+
+/// What follows a read or sort off the main thread: the rows take the shown list's place on
+/// the main thread, unless a newer read superseded them, and the rows they replace are freed
+/// on the loader's thread once the windows have let go of them.
+OfferListLoader::Done ShowWhenRead(const std::weak_ptr<OfferListLoader>& loader, StorageData* storage,
+                                   CatalogItems::SORT_BY sortBy, bool ascending, std::function<void(bool)> shown,
+                                   bool sharedOffers)
+{
+    return [loader, storage, sortBy, ascending, shown, sharedOffers](uint64_t ticket,
+                                                                     std::unique_ptr<CatalogItems> read, bool complete)
+    {
+        // Posted to the main thread; std::function wants a copyable call, hence the holder.
+        auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
+        wxTheApp->CallAfter(
+            [loader, storage, sortBy, ascending, shown, ticket, held, complete, sharedOffers]
+            {
+                const std::shared_ptr<OfferListLoader> alive = loader.lock();
+                if (!alive)
+                {
+                    if (sharedOffers)
+                        (*held)->TakeItems();
+                    return;
+                }
+                if (ticket != alive->GetLatest())
+                {
+                    alive->Dispose(std::move(*held), sharedOffers);
+                    return;
+                }
+                CatalogItems& shownList = storage->GetItems();
+                shownList.SetSortedBy(sortBy);
+                shownList.SetSortedAscending(ascending);
+                shownList.TakeRows(**held);
+                if (shown)
+                    shown(complete);
+                // The old rows, now in the read list, go once the windows have let go of
+                // them: after the events the change has queued for them.
+                wxTheApp->CallAfter(
+                    [loader, held, sharedOffers]
+                    {
+                        if (const std::shared_ptr<OfferListLoader> living = loader.lock())
+                            living->Dispose(std::move(*held), sharedOffers);
+                    });
+            });
+    };
+}
+
+} // namespace
+
 void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogItems::SORT_BY sortBy, bool ascending,
                                        std::function<void(bool)> shown)
 {
@@ -190,50 +240,106 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
         m_listLoader = std::make_shared<OfferListLoader>(*m_provider);
     CatalogItems& items = m_storage->GetItems();
     items.ClearCache();
+    // The list the rows end in, with its definitions taken here, where the shared ones are
+    // rebuilt on a new day.
     std::unique_ptr<CatalogItems> rows = items.MakeEmptyLike();
+    rows->SetSortedBy(sortBy);
+    rows->SetSortedAscending(ascending);
+    rows->ClearAll();
+    rows->PinDefinitions();
     // A list sorted by a column is read in the statement's own order, which the index of the
     // list columns serves, and sorted on the worker as a header click sorts it, to the same
     // rows and groups: the statement sorted a million offers through a temporary tree for
     // seconds. A search keeps the statement's order.
     const bool sortAfter =
         sortBy > CatalogItems::SORT_NONE && sortBy <= CatalogItems::SORT_ZIP_CODE && !rows->IsSearch();
-    rows->SetSortedBy(sortAfter ? CatalogItems::SORT_NONE : sortBy);
-    rows->SetSortedAscending(sortAfter ? false : ascending);
-    rows->ClearAll();
-    rows->PinDefinitions();
-    const wxString sql = m_provider->GetShowCatalogItemsQuery(criteria, rows.get());
+    // The statement's rows, in its own order, when they are sorted after.
+    std::shared_ptr<CatalogItems> statementRows;
+    if (sortAfter)
+    {
+        statementRows = items.MakeEmptyLike();
+        statementRows->SetSortedBy(CatalogItems::SORT_NONE);
+        statementRows->SetSortedAscending(false);
+        statementRows->ClearAll();
+        statementRows->PinDefinitions();
+    }
+    const wxString sql = m_provider->GetShowCatalogItemsQuery(criteria, sortAfter ? statementRows.get() : rows.get());
+    DataBaseProvider* provider = m_provider.get();
+    m_listLoader->Read(
+        [provider, sql, sortBy, ascending, statementRows](CatalogItems& list, const std::function<bool()>& superseded)
+        {
+            bool read = false;
+            if (!statementRows)
+                read = provider->GetCatalogItemsShortAside(sql, &list);
+            else
+            {
+                read = provider->GetCatalogItemsShortAside(sql, statementRows.get());
+                CatalogItems::SortKeys keys = statementRows->GetSortKeys(sortBy, ascending);
+                // The offers go to the list, sorted or, once superseded, as they are: it frees
+                // what it holds.
+                statementRows->TakeItems();
+                read = list.AppendSorted(std::move(keys), superseded) && read;
+            }
+            // The window's figures of the rows are counted here too, not on the main thread.
+            if (read && !superseded())
+                list.Summarize();
+            return read;
+        },
+        std::move(rows), ShowWhenRead(m_listLoader, m_storage.get(), sortBy, ascending, std::move(shown), false));
+}
+
+void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascending, std::function<void(bool)> shown)
+{
+    CatalogItems& items = m_storage->GetItems();
+    if (!m_provider || !wxTheApp)
+    {
+        items.Resort(sortBy, ascending);
+        if (shown)
+            shown(true);
+        return;
+    }
+    if (!m_listLoader)
+        m_listLoader = std::make_shared<OfferListLoader>(*m_provider);
+    // The values are read here, where the offers live, in slices between which the window
+    // answers; the worker sorts copies of them and builds rows over the same offers, which stay
+    // the shown list's. The rows do not change meanwhile (the offer list holds its changes while
+    // a read is under way); an earlier sort's rows must not replace them either, hence the
+    // newer ticket now.
+    const uint64_t ticket = m_listLoader->Supersede();
+    auto keys = std::make_shared<CatalogItems::SortKeys>();
+    keys->sortBy = sortBy;
+    keys->ascending = ascending;
+    keys->rows.reserve(items.GetCount());
     const std::weak_ptr<OfferListLoader> loader = m_listLoader;
     StorageData* storage = m_storage.get();
-    m_listLoader->Read(sql, std::move(rows),
-                       [loader, storage, sortBy, ascending, shown,
-                        sortAfter](uint64_t ticket, std::unique_ptr<CatalogItems> read, bool complete)
-                       {
-                           if (sortAfter)
-                               read->Resort(sortBy, ascending);
-                           // Posted to the main thread; std::function wants a copyable call, hence the holder.
-                           auto held = std::make_shared<std::unique_ptr<CatalogItems>>(std::move(read));
-                           wxTheApp->CallAfter(
-                               [loader, storage, sortBy, ascending, shown, ticket, held, complete]
-                               {
-                                   const std::shared_ptr<OfferListLoader> alive = loader.lock();
-                                   if (!alive || ticket != alive->GetLatest())
-                                       return;
-                                   CatalogItems& shownList = storage->GetItems();
-                                   shownList.SetSortedBy(sortBy);
-                                   shownList.SetSortedAscending(ascending);
-                                   shownList.TakeRows(**held);
-                                   if (shown)
-                                       shown(complete);
-                                   // The old rows, now in the read list, go once the windows have let go of
-                                   // them: after the events the change has queued for them.
-                                   wxTheApp->CallAfter(
-                                       [loader, held]
-                                       {
-                                           if (const std::shared_ptr<OfferListLoader> living = loader.lock())
-                                               living->Dispose(std::move(*held));
-                                       });
-                               });
-                       });
+    auto slice = std::make_shared<std::function<void(size_t)>>();
+    *slice = [loader, storage, keys, ticket, sortBy, ascending, shown, weakSlice = std::weak_ptr(slice)](size_t from)
+    {
+        const std::shared_ptr<OfferListLoader> alive = loader.lock();
+        // A newer read or sort came: this one ends here.
+        if (!alive || alive->GetLatest() != ticket)
+            return;
+        CatalogItems& list = storage->GetItems();
+        constexpr size_t rowsPerSlice = 1 << 16;
+        list.AddSortKeys(*keys, from, from + rowsPerSlice);
+        if (from + rowsPerSlice < list.GetCount())
+        {
+            if (const std::shared_ptr<std::function<void(size_t)>> next = weakSlice.lock())
+                wxTheApp->CallAfter([next, from] { (*next)(from + rowsPerSlice); });
+            return;
+        }
+        keys->factors.clear();
+        std::unique_ptr<CatalogItems> rows = list.MakeEmptyLike();
+        rows->SetSortedBy(sortBy);
+        rows->SetSortedAscending(ascending);
+        rows->ClearAll();
+        rows->PinDefinitions();
+        alive->Read([keys](CatalogItems& sorted, const std::function<bool()>& superseded)
+                    { return sorted.AppendSorted(std::move(*keys), superseded); },
+                    std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
+    };
+    // The chain of slices holds itself until its last slice.
+    wxTheApp->CallAfter([slice] { (*slice)(0); });
 }
 
 bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)

@@ -262,6 +262,8 @@ bool ModelApp::RecoveryDataBase(bool full)
     return true;
 }
 
+wxString ModelApp::GetRepairLosses() const { return m_provider ? m_provider->GetRepairLosses() : wxString(); }
+
 bool ModelApp::HasMissingIndexes() { return m_provider && m_provider->HasMissingIndexes(); }
 
 bool ModelApp::AddMissingIndexes(ILoading* loading)

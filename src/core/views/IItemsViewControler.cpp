@@ -7,6 +7,15 @@ bool IItemsViewControler::RestoreItems(ArraySizeT&, ArraySizeT&) { return true; 
 
 bool IItemsViewControler::ResortHeldItems() { return false; }
 
+bool IItemsViewControler::ResortHeldItemsLater(std::function<void(bool)> shown)
+{
+    if (!ResortHeldItems())
+        return false;
+    if (shown)
+        shown(true);
+    return true;
+}
+
 CatalogItem* IItemsViewControler::ReadCatalog(size_t) { return nullptr; }
 
 wxDateTime IItemsViewControler::GetLastSearch() const { return wxDateTime(); }

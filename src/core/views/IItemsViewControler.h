@@ -44,6 +44,12 @@ public:
     /// end, with no filter or search whose answer changes with time); true when it did, false
     /// when only a re-read can (the default).
     virtual bool ResortHeldItems();
+    /// ResortHeldItems without holding the main thread, where the page can: `shown` is
+    /// called on the main thread once the sorted rows are in the list model, as with
+    /// `ReadStoredItemsLater`, which supersedes it and which it supersedes. False, with
+    /// nothing done and `shown` never called, when only a re-read can sort the rows. The
+    /// default sorts at once and calls `shown` before it returns.
+    virtual bool ResortHeldItemsLater(std::function<void(bool)> shown);
     /// Deletes the offers with the ids; positions holds their rows, pairwise at the same
     /// index. An implementation that keeps some offers removes their pairs from both arrays.
     /// True: the offers left in the arrays are gone; false: nothing was deleted.

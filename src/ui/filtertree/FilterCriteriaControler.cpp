@@ -61,6 +61,7 @@ void FilterCriteriaControler::ReadStoredItemsLater(std::function<void(bool)> sho
         return;
     }
     m_heldNode = nullptr;
+    m_sortPending = false;
     model->RereadCatalogItemsLater(node, GetSortedField(), IsAscending(),
                                    PendingRead(
                                        [this, node, shown](bool read)
@@ -76,19 +77,44 @@ void FilterCriteriaControler::NoteHeld(const Core::CombinationCriteria* node, bo
     m_heldNode = complete ? node : nullptr;
 }
 
-bool FilterCriteriaControler::ResortHeldItems()
+bool FilterCriteriaControler::HoldsWholeList() const
 {
     Core::CatalogItems* items = GetItemsView();
-    if (!items || IsReadPending() || !m_heldNode || m_heldNode != m_tree->GetSelectedItem())
+    // A sort under way leaves the rows the node's whole list; a read under way replaces them.
+    if (!items || (IsReadPending() && !m_sortPending) || !m_heldNode || m_heldNode != m_tree->GetSelectedItem())
         return false;
     // A status or age filter depends on read marks and the clock, a seller filter or a search on
     // links and texts the engine may change: only the statement knows their answer now.
     const Core::CatalogFilter* filter = items->GetFilter();
-    if (items->IsSearch() || filter->GetAgeValue() != Core::CatalogFilter::EGE_ALL ||
-        filter->GetStatusValue() != Core::CatalogFilter::STATUS_ALL ||
-        filter->GetVendorId() != Core::CatalogFilter::VENDOR_ALL)
+    return !items->IsSearch() && filter->GetAgeValue() == Core::CatalogFilter::EGE_ALL &&
+           filter->GetStatusValue() == Core::CatalogFilter::STATUS_ALL &&
+           filter->GetVendorId() == Core::CatalogFilter::VENDOR_ALL;
+}
+
+bool FilterCriteriaControler::ResortHeldItems()
+{
+    if (!HoldsWholeList())
         return false;
-    items->Resort(GetSortedField(), IsAscending());
+    GetItemsView()->Resort(GetSortedField(), IsAscending());
+    return true;
+}
+
+bool FilterCriteriaControler::ResortHeldItemsLater(std::function<void(bool)> shown)
+{
+    Core::ModelApp* model = Model();
+    if (!model || !HoldsWholeList())
+        return false;
+    const Core::CombinationCriteria* node = m_heldNode;
+    m_sortPending = true;
+    model->ResortCatalogItemsLater(GetSortedField(), IsAscending(),
+                                   PendingRead(
+                                       [this, node, shown](bool sorted)
+                                       {
+                                           m_sortPending = false;
+                                           NoteHeld(node, sorted);
+                                           if (shown)
+                                               shown(sorted);
+                                       }));
     return true;
 }
 

@@ -34,6 +34,8 @@ public:
     /// The offers held for the tree's selected node are sorted in memory when they are its
     /// whole list without filter or search.
     bool ResortHeldItems() override;
+    /// The same offers, sorted off the main thread.
+    bool ResortHeldItemsLater(std::function<void(bool)> shown) override;
     /// Moves the offers into the recycle bin and their ids to the deleted counts of the
     /// active node; false, with the counts untouched, when the database refuses.
     bool DeleteItems(Core::ArraySizeT& ids, Core::ArraySizeT& positions) override;
@@ -48,12 +50,17 @@ public:
 private:
     /// Notes which node's rows the list model holds once a re-read is in.
     void NoteHeld(const Core::CombinationCriteria* node, bool complete);
+    /// Whether the model's list holds the whole list of the tree's selected node, with no
+    /// filter or search, so that sorting it in memory gives what a re-read would.
+    bool HoldsWholeList() const;
 
-    FilterTree* m_tree;           // not owned
+    FilterTree* m_tree; // not owned
     /// The node whose whole list the model holds (compared, never followed); null when the
     /// rows are not known to be a node's whole list.
     const Core::CombinationCriteria* m_heldNode = nullptr;
     BinTree* m_binTree = nullptr; // not owned
+    /// An in-memory sort is the newest of the reads under way.
+    bool m_sortPending = false;
 };
 
 } // namespace Dravnel::UI

@@ -30,6 +30,7 @@
 #include <wx/log.h>
 #include <wx/menu.h>
 #include <wx/srchctrl.h>
+#include <wx/time.h>
 #include <wx/utils.h>
 
 namespace Dravnel::UI
@@ -237,14 +238,31 @@ void MessagesView::UpdateList(long selectEvent, bool reset)
     // footer of rows the re-read replaced.
     if (reset)
         EndActivity();
-    if (m_busy || m_body->IsFrozen())
+    // While rows are read or sorted the shown ones stay as they are: a sort builds its rows
+    // over the same offers, and what arrives meanwhile waits in the cache for the new rows.
+    if (m_busy || m_body->IsFrozen() || (m_readingRows && !reset))
         return;
     m_ready = false;
     Core::CatalogItems* items = m_controler ? m_controler->GetItemsView() : nullptr;
+    if (items && !items->GetSummarize())
+        items->SetSummarize(
+            [](const Core::ItemsInGroupsBase& rows)
+            {
+                auto figures = std::make_shared<ListPriceFigures>();
+                figures->Recount(rows);
+                return figures;
+            });
     m_body->SetItems(items, reset);
     if (items)
     {
         m_body->InitFirstVisible(!reset);
+        // Rows read off the main thread come with their figures counted there.
+        if (const auto counted = std::static_pointer_cast<const ListPriceFigures>(items->TakeSummary()))
+        {
+            m_figures = *counted;
+            m_figures.Seen(*items);
+            m_figuresFresh = true;
+        }
         const uint64_t revision = items->GetRevision();
         std::vector<Core::ItemDataBase*> moved;
         // A list without a sort column keeps the newest offers on top by itself: the new
@@ -543,12 +561,9 @@ void MessagesView::OnColumnClick(wxListEvent& event)
     if (m_controler)
     {
         m_controler->SetSortedField(static_cast<Core::CatalogItems::SORT_BY>(m_sortKey), m_ascending);
-        // The rows held are sorted where they are; a list that is not all its node's offers
-        // is read again in the new order.
-        if (m_controler->ResortHeldItems())
-            ShowSorted();
-        else
-            ReadLater([this] { ShowSorted(); });
+        // The rows held are sorted in memory off the main thread; a list that is not all its
+        // node's offers is read again in the new order.
+        ReadLater([this] { ShowSorted(); }, true);
     }
     SetSortIcon();
     m_lastSelectedCount = 0;
@@ -566,7 +581,7 @@ void MessagesView::ShowSorted()
     SendMessageToUpdateExtButtons();
 }
 
-void MessagesView::ReadLater(std::function<void()> shown)
+void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
 {
     if (!m_controler)
         return;
@@ -581,31 +596,54 @@ void MessagesView::ReadLater(std::function<void()> shown)
     m_pendingShown.push_back(std::move(shown));
     // The window may be closed before the rows are in: the answer is then dropped.
     std::shared_ptr<wxWeakRef<MessagesView>> self = m_self;
-    m_controler->ReadStoredItemsLater(
-        [self](bool)
-        {
-            MessagesView* view = self->get();
-            if (!view)
-                return;
-            view->m_readingRows = false;
-            view->SetCursor(wxNullCursor);
-            view->m_body->SetCursor(wxNullCursor);
-            // The rows the body showed are gone: a reload held back for the user would
-            // leave the body on them.
-            view->EndActivity();
-            const std::vector<std::function<void()>> pending = std::move(view->m_pendingShown);
-            view->m_pendingShown.clear();
-            for (const std::function<void()>& follow : pending)
+    std::function<void(bool)> answer = [self](bool)
+    {
+        MessagesView* view = self->get();
+        if (!view)
+            return;
+        view->m_readingRows = false;
+        // Sorted in memory, the list holds the offers the figures counted.
+        if (view->m_figuresKept)
+            if (Core::ItemsInGroupsBase* rows = view->m_body->GetMessages())
             {
-                if (!self->get())
-                    return;
-                if (follow)
-                    follow();
+                view->m_figures.Seen(*rows);
+                view->m_figuresFresh = true;
             }
-            // The detail panes take the selected offer of the new rows now: the offer they
-            // showed is freed with the old rows.
-            view->SendSelectEvent(1);
-        });
+        view->m_figuresKept = false;
+        view->SetCursor(wxNullCursor);
+        view->m_body->SetCursor(wxNullCursor);
+        // The rows the body showed are gone: a reload held back for the user would
+        // leave the body on them.
+        view->EndActivity();
+        const std::vector<std::function<void()>> pending = std::move(view->m_pendingShown);
+        view->m_pendingShown.clear();
+        for (const std::function<void()>& follow : pending)
+        {
+            if (!self->get())
+                return;
+            if (follow)
+                follow();
+        }
+        // Every read answered here reloads the same rows: the figures counted for them hold
+        // for each reload, and no longer after.
+        view->m_figuresFresh = false;
+        // The detail panes take the selected offer of the new rows now: the offer they
+        // showed is freed with the old rows.
+        view->SendSelectEvent(1);
+        wxLogMessage("The offer list shows %zu rows, %lld ms after they were asked for.", view->GetItemCount(),
+                     static_cast<long long>((wxGetUTCTimeMillis() - view->m_readAsked).GetValue()));
+    };
+    m_readAsked = wxGetUTCTimeMillis();
+    // A sort in memory keeps the offers, and so the footer's figures, when they stand for
+    // the rows now; a read brings other offers.
+    Core::ItemsInGroupsBase* rows = m_body->GetMessages();
+    const bool counted = rows && m_figures.Follows(*rows, rows->GetRevision());
+    m_figuresKept = resortHeld && counted;
+    if (!resortHeld || !m_controler->ResortHeldItemsLater(answer))
+    {
+        m_figuresKept = false;
+        m_controler->ReadStoredItemsLater(std::move(answer));
+    }
 }
 
 void MessagesView::SetSortIcon()
@@ -631,7 +669,9 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
     // changed the list since the figures were taken. Anything else counts the list afresh,
     // so does a reload that brought nothing new: it is how the list shows what changed in
     // its offers behind the view's back.
-    if (!moved.empty() && m_figures.Follows(items, revision))
+    // Figures just counted for these rows (on the reading thread, or kept over a sort in
+    // memory) need no second count.
+    if ((m_figuresFresh || !moved.empty()) && m_figures.Follows(items, revision))
     {
         for (Core::ItemDataBase* item : moved)
             if (const Core::CatalogItem* offer = item->GetCatalogItem())

@@ -110,8 +110,11 @@ public:
     /// Re-reads the controller's list model without holding the window (the controller's
     /// `ReadStoredItemsLater`), shows a wait cursor over the list meanwhile, and then, when
     /// the rows are in and the view still exists, ends the user's activity and calls
-    /// `shown`. A newer re-read supersedes this one.
-    void ReadLater(std::function<void()> shown);
+    /// `shown`. A newer re-read supersedes this one. With `resortHeld` the rows held are
+    /// sorted in memory instead where the controller can (a header click), else read again.
+    /// Meanwhile the shown rows stay as they are: reloads that would merge arriving offers
+    /// wait, and deleting or restoring is refused with a word to the user.
+    void ReadLater(std::function<void()> shown, bool resortHeld = false);
     /// True while a re-read of ReadLater is under way.
     bool IsReadingRows() const { return m_readingRows; }
     /// Tells the offer screen to show the selected offer: 0 after its delay, 1 forced, 2
@@ -207,6 +210,8 @@ private:
                              const std::vector<Core::ItemDataBase*>& moved);
     /// The rows sorted by a header click are in: the list starts at the top, unselected.
     void ShowSorted();
+    /// Tells the user that offers are not deleted or restored while the list is read.
+    void TellListIsRead();
     /// Notes the user's activity and starts the one-shot quiet timer.
     void NoteActivity();
     /// The screen that holds the view, or null.
@@ -268,6 +273,13 @@ private:
     /// thread only, shared so that a queued event outliving the view finds it cleared.
     std::shared_ptr<wxWeakRef<MessagesView>> m_self;
     bool m_readingRows = false;
+    /// When the newest read under way was asked for (for the log).
+    wxLongLong m_readAsked;
+    /// The newest read under way is a sort in memory of the rows the figures counted.
+    bool m_figuresKept = false;
+    /// The figures were just counted for the rows a read brought: until what follows the read
+    /// is done, a reload only adds what it merges.
+    bool m_figuresFresh = false;
     /// What is to follow each read asked for while one is under way, in the order asked.
     std::vector<std::function<void()>> m_pendingShown;
 

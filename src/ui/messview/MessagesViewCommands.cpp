@@ -21,6 +21,7 @@
 #include <memory>
 #include <wx/log.h>
 #include <wx/menu.h>
+#include <wx/msgdlg.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
@@ -325,10 +326,15 @@ void MessagesView::DeleteMessage(size_t row)
 
 void MessagesView::DeleteItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
 {
-    // While another node's rows are read, the rows shown are not the active node's: its
-    // counts would lose offers it never listed.
-    if (!ids || ids->IsEmpty() || !m_controler || m_readingRows)
+    if (!ids || ids->IsEmpty() || !m_controler)
         return;
+    // While rows are read, the rows shown may not be the active node's (its counts would lose
+    // offers it never listed) or may be rebuilt by a sort: the user is told to wait.
+    if (m_readingRows)
+    {
+        TellListIsRead();
+        return;
+    }
     AppLock lock;
     wxBusyCursor busy;
     FreezeScope frozen(this);
@@ -358,10 +364,15 @@ void MessagesView::RestoreMessage(size_t row)
 
 void MessagesView::RestoreItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
 {
-    // While another node's rows are read, the rows shown are not the active node's: its
-    // counts would lose offers it never listed.
-    if (!ids || ids->IsEmpty() || !m_controler || m_readingRows)
+    if (!ids || ids->IsEmpty() || !m_controler)
         return;
+    // While rows are read, the rows shown may not be the active node's (its counts would lose
+    // offers it never listed) or may be rebuilt by a sort: the user is told to wait.
+    if (m_readingRows)
+    {
+        TellListIsRead();
+        return;
+    }
     AppLock lock;
     DeselectAll();
     wxBusyCursor busy;
@@ -371,6 +382,12 @@ void MessagesView::RestoreItems(Core::ArraySizeT* ids, Core::ArraySizeT& rows)
         RemoveItems(rows);
         SendMessageToUpdateExtButtons();
     }
+}
+
+void MessagesView::TellListIsRead()
+{
+    wxMessageBox(_("The offer list is being read. Please try again once it shows."), _("Information"),
+                 wxOK | wxICON_INFORMATION, this);
 }
 
 void MessagesView::RemoveItems(Core::ArraySizeT rows)

@@ -1,11 +1,13 @@
 // The picture download of the HTTP client. It decodes and writes pictures with wx's image
 // code, which lives in wx's GUI libraries, so it is kept out of the headless library.
+#include "imaging/PictureFile.h"
 #include "wxpoco/wxHTTPClient.h"
 
 #include <string>
+#include <wx/ffile.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/log.h>
-#include <wx/mstream.h>
 
 bool wxHTTPClient::GetLoaction(const wxString& url, const wxString& path, wxBitmapType type)
 {
@@ -30,14 +32,29 @@ bool wxHTTPClient::GetLoaction(const wxString& url, const wxString& path, wxBitm
         return false;
     }
 
-    wxImage image;
+    // The map service's answer is decoded as a site's photo is: only after its header has
+    // told its size, within the photo limit and the memory budget of decoded pictures. The
+    // decoder reads a file: the body is written beside the picture's place first.
+    const wxString folder = wxFileName(path).GetPath();
+    const wxString downloaded = wxFileName::CreateTempFileName(wxFileName(folder, "map").GetFullPath());
+    if (downloaded.empty())
     {
-        // A body that is no picture is an expected outcome here, reported by the result.
-        wxLogNull quiet;
-        wxMemoryInputStream memory(body.data(), body.size());
-        if (!image.LoadFile(memory, wxBITMAP_TYPE_ANY))
-            return false;
+        wxLogError("Can't save the picture of '%s' to '%s'", UrlForLog(url), path);
+        return false;
     }
+    Dravnel::Core::PictureFile::Reservation held;
+    wxImage image;
+    bool loaded = false;
+    {
+        wxFFile file(downloaded, "wb");
+        // A body that is no picture is an expected outcome here, reported by the result.
+        loaded = file.Write(body.data(), body.size()) == body.size() && file.Close() &&
+                 Dravnel::Core::PictureFile::Load(downloaded, image, held, Dravnel::Core::PictureFile::MaxPhotoPixels,
+                                                  "map picture");
+    }
+    wxRemoveFile(downloaded);
+    if (!loaded)
+        return false;
     if (!image.SaveFile(path, type))
     {
         wxLogError("Can't save the picture of '%s' to '%s'", UrlForLog(url), path);

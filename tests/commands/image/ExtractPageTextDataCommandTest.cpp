@@ -386,6 +386,69 @@ TEST_F(ExtractPage, PhonePicturesAreReadAndAFailedOneLeavesItsValueEmpty)
     EXPECT_EQ(0u, temp.Files());
 }
 
+TEST_F(ExtractPage, ARefusedPhonePictureCostsThePhoneOnly)
+{
+    // The site refuses two offers' phone pictures for good. Each offer is stored whole from
+    // its page with an empty phone and its first photo handed on; the picture is kept to be
+    // asked again alone, or, for the offer asked at the last start, given up.
+    struct Case
+    {
+        const char* name;
+        unsigned startsBefore;
+        bool givenUp;
+    };
+    const Case cases[] = {{"first refusal", 0, false}, {"refused at the last start", 3, true}};
+    const int shift = CatalogItem::REFUSED_FILE_STARTS_SHIFT;
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_EQ(20u, numbers.size());
+    std::vector<size_t> slots;
+    for (size_t slot = 0; slot < numbers.size() && slots.size() < std::size(cases); ++slot)
+        if (s_site->Generator().Get(numbers[slot]).photos > 0)
+            slots.push_back(slot);
+    ASSERT_EQ(std::size(cases), slots.size());
+    Dravnel::DemoSite::Fault refused;
+    refused.kind = Dravnel::DemoSite::FaultKind::Forbidden;
+    refused.count = 0;
+    for (size_t k = 0; k < slots.size(); ++k)
+    {
+        s_site->SetFault("/phone/" + std::to_string(numbers[slots[k]]) + ".png", refused);
+        m_catalog->Result()->GetOutputData()[slots[k]]->SetRefusedFileStarts(cases[k].startsBefore);
+    }
+    const bool ran = Run(DetailPages(numbers));
+    s_site->ClearFaults();
+    ASSERT_TRUE(ran) << m_command->GetResult()->GetCommandError();
+
+    for (size_t k = 0; k < slots.size(); ++k)
+    {
+        const Case& c = cases[k];
+        const size_t slot = slots[k];
+        SCOPED_TRACE(c.name);
+        const Offer offer = s_site->Generator().Get(numbers[slot]);
+        const wxString picture = s_site->Address() + wxString::Format("/phone/%zu.png", offer.number);
+        const int later = c.givenUp ? 0 : 128;
+        EXPECT_EQ(2 | later, OfferAt(slot)->GetProgressStateId());
+        EXPECT_EQ(wxString::Format("%d", 66 | later | (c.givenUp ? 0 : 1 << shift)), Stored(slot, "progressStateId"));
+        EXPECT_EQ("", Stored(slot, "phone"));
+        EXPECT_EQ(wxString::FromUTF8(offer.city + ", " + offer.street), Stored(slot, "shortAddress"));
+        for (const std::string& section : offer.description)
+            EXPECT_TRUE(Stored(slot, "fullInfo").Contains(wxString::FromUTF8(section))) << section;
+        EXPECT_EQ(s_site->Address() + wxString::Format("/photo/%zu/0.jpg", offer.number),
+                  Output(wxString::Format("DownloadFileUrl_%zu", slot)));
+        EXPECT_EQ(!c.givenUp, Stored(slot, "fullInfo").Contains(picture));
+        EXPECT_TRUE(m_log.Contains("The picture '" + picture + "' of parameter 'phone' could not be downloaded"));
+        EXPECT_EQ(!c.givenUp,
+                  m_log.Contains("is stored without 1 of its values: the picture '" + picture, wxLOG_Warning));
+        EXPECT_EQ(c.givenUp, m_log.Contains("gives up the picture '" + picture, wxLOG_Warning));
+    }
+    // The other offers have their phones.
+    for (size_t slot = 0; slot < numbers.size(); ++slot)
+        if (std::find(slots.begin(), slots.end(), slot) == slots.end())
+        {
+            EXPECT_FALSE(Stored(slot, "phone").empty()) << numbers[slot];
+            EXPECT_EQ(2, OfferAt(slot)->GetProgressStateId()) << numbers[slot];
+        }
+}
+
 TEST_F(ExtractPage, NoPagesRunsNoWorkerAndChoosesTheNextCommand)
 {
     struct Case

@@ -33,6 +33,13 @@ TEST(HtmlEntities, EntitiesOfNoCharacterGiveReplacementsAndControlsGo)
          "b",
          "ab"},
         {"a&#9;b&#10;c\r\nd", "a\tb\nc\r\nd"},
+        // A reference to code point 0 was stored as the text "&#0;".
+        {"a&#0;b&#x00;c&#X0;d&#0000;e&#0", "abcde"},
+        {"&#0;&amp;&#0;&#252;&#0;", "&\xc3\xbc"},
+        // Written out, or no number: the text as it is.
+        {"&amp;#0; &#0x; &#; &#x;", "&#0; &#0x; &#; &#x;"},
+        // C1 controls and bidirectional overrides, as entities and as they are.
+        {"Tver&#x9B;2J &#x202E;5 &#8238;1\xc2\x9b\xe2\x80\xae", "Tver2J 5 1"},
     };
     for (const Case& c : cases)
     {

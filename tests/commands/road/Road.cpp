@@ -24,6 +24,7 @@
 #include "workflowcore/WorkFlowCore.h"
 
 #include <Poco/Process.h>
+#include <wx/ffile.h>
 #include <wx/filename.h>
 
 namespace Dravnel::Test
@@ -101,13 +102,26 @@ bool Road::WriteDefinition(std::string& error)
     std::vector<std::string> sources = {DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json"};
     if (!m_options.definition.empty())
         sources.push_back(m_options.definition);
-    for (const std::string& source : sources)
+    // A road started again over the same folder, for the same site, reads the definition an
+    // earlier one wrote: writing it takes a second or two.
+    const wxString stamp = m_options.folder + "/definition.written";
+    const std::string written = m_options.address + "\n" + m_options.definition + "\n" + m_options.siteFile;
+    if (!wxFileName::FileExists(stamp) || ReadBytes(stamp) != written)
     {
-        const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py", source,
-                                          m_options.folder.utf8_string(), "--address", m_options.address};
-        if (Poco::Process::launch("python3", args).wait() != 0)
+        for (const std::string& source : sources)
         {
-            error = "make_sitedef.py failed for " + source + " at " + m_options.address;
+            const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tools/sitedef/make_sitedef.py", source,
+                                              m_options.folder.utf8_string(), "--address", m_options.address};
+            if (Poco::Process::launch("python3", args).wait() != 0)
+            {
+                error = "make_sitedef.py failed for " + source + " at " + m_options.address;
+                return false;
+            }
+        }
+        wxFFile out(stamp, "wb");
+        if (!out.IsOpened() || !out.Write(written.data(), written.size()))
+        {
+            error = "the definition's stamp cannot be written";
             return false;
         }
     }

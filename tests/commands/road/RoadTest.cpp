@@ -7,6 +7,7 @@
 
 #include "DemoSite.h"
 #include "Pages.h"
+#include "commands/RefusedFiles.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/CatalogItemImagesHandler.h"
@@ -809,8 +810,8 @@ TEST_F(ExpiredFilesRoad, FilesRefusedInAnExpiredSessionAreAskedAgainInARenewedOn
     EXPECT_TRUE(m_log.Contains("as in an expired session", wxLOG_Warning));
 }
 
-// A phone picture or a first photo that cannot be fetched leaves its offer unfinished, never
-// stored complete without its phone number or photo; the next start completes it.
+// A phone picture or a first photo that cannot be fetched leaves its offer waiting for it,
+// never stored complete without its phone number or photo; the next start completes it.
 TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedAtTheNextStart)
 {
     const Dravnel::DemoSite::OfferGenerator& offers = m_site.Generator();
@@ -836,13 +837,14 @@ TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedA
         const auto rows = Rows(stored + m_site.Address() + Detail(number) + "'");
         return rows.size() == 1 ? rows[0] : std::vector<std::string>();
     };
-    // The offer without its phone picture is still one whose detail page is to be read; the
-    // one without its first photo one whose photo is to be fetched.
+    // The offer without its phone picture is stored from its page, waiting for the picture
+    // (128); the one without its first photo waits for the photo; each at its first start.
+    const int once = 1 << Dravnel::Core::CatalogItem::REFUSED_FILE_STARTS_SHIFT;
     ASSERT_EQ(3u, rowOf(withPhone).size());
-    EXPECT_EQ("1", rowOf(withPhone)[0]);
+    EXPECT_EQ(std::to_string(2 | 128 | once), rowOf(withPhone)[0]);
     EXPECT_EQ("", rowOf(withPhone)[1]);
     ASSERT_EQ(3u, rowOf(withPhoto).size());
-    EXPECT_EQ("18", rowOf(withPhoto)[0]);
+    EXPECT_EQ(std::to_string(18 | once), rowOf(withPhoto)[0]);
     EXPECT_EQ(0u, PhotoCount(rowOf(withPhoto)[2]));
     // The one whose detail page the site did not answer is marked for reading again.
     ASSERT_EQ(3u, rowOf(withDetail).size());
@@ -850,6 +852,7 @@ TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedA
 
     // The site answers again; the program starts anew.
     m_site.ClearFaults();
+    m_site.ClearRequests();
     m_road.reset();
     MakeRoad();
     const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
@@ -857,6 +860,12 @@ TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedA
     ASSERT_TRUE(m_road->Start());
     ASSERT_TRUE(WaitForRuns(1 + resumed));
     ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+    // The phone picture is asked alone, the photo too; the page that failed is read.
+    EXPECT_TRUE(Asked(phone));
+    EXPECT_FALSE(Asked(Detail(withPhone)));
+    EXPECT_TRUE(Asked(photo));
+    EXPECT_FALSE(Asked(Detail(withPhoto)));
+    EXPECT_TRUE(Asked(Detail(withDetail)));
     wxString number = wxString::FromUTF8(offers.Get(withPhone).phone);
     Dravnel::Core::CatalogItem::ClearPhone(number);
     EXPECT_EQ("2", rowOf(withPhone)[0]);
@@ -864,6 +873,149 @@ TEST_F(RoadFixture, AnOfferWhosePictureOrDetailPageCouldNotBeFetchedIsCompletedA
     EXPECT_EQ("2", rowOf(withPhoto)[0]);
     EXPECT_EQ(1u, PhotoCount(rowOf(withPhoto)[2]));
     EXPECT_EQ("2", rowOf(withDetail)[0]);
+}
+
+/// What a start asked of the site, by kind.
+struct StartRequests
+{
+    size_t startPages = 0;
+    size_t catalogPages = 0;
+    size_t detailPages = 0;
+    size_t phones = 0;
+    size_t photos = 0;
+
+    explicit StartRequests(const std::vector<std::string>& targets)
+    {
+        for (const std::string& target : targets)
+            if (target == "/" || target.compare(0, 8, "/welcome") == 0)
+                ++startPages;
+            else if (target.compare(0, 5, "/cars") == 0)
+                ++catalogPages;
+            else if (target.compare(0, 7, "/offer/") == 0)
+                ++detailPages;
+            else if (target.compare(0, 7, "/phone/") == 0)
+                ++phones;
+            else if (target.compare(0, 7, "/photo/") == 0)
+                ++photos;
+    }
+};
+
+/// One catalog page of offers, for the tests that start the program several times.
+class OnePageRoad : public RoadFixture
+{
+protected:
+    static constexpr size_t PageOffers = 10;
+
+    DemoSite::Options SiteOptions() const override
+    {
+        DemoSite::Options options = RoadFixture::SiteOptions();
+        options.offers = PageOffers;
+        options.pageSize = PageOffers;
+        return options;
+    }
+};
+
+// A site that refuses phone pictures, photos or both for good: every offer's detail is
+// stored at the first start, with an empty phone where its picture was refused; the next two
+// starts ask only the refused files again (with the start page of their session); then they
+// are given up, and a start asks nothing of them.
+TEST_F(OnePageRoad, FilesRefusedForGoodAreAskedAgainAloneUpToTheBoundThenGivenUp)
+{
+    struct Case
+    {
+        const char* name;
+        bool phones;
+        bool photos;
+    };
+    const Case cases[] = {{"phone pictures", true, false}, {"photos", false, true}, {"both", true, true}};
+    const Dravnel::DemoSite::OfferGenerator& generator = m_site.Generator();
+    size_t withPhotos = 0;
+    for (size_t i = 0; i < PageOffers; ++i)
+        withPhotos += generator.Get(i).photos > 0 ? 1 : 0;
+    const int shift = Dravnel::Core::CatalogItem::REFUSED_FILE_STARTS_SHIFT;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_site.ClearFaults();
+        if (c.phones)
+            FaultEveryTime(FaultKind::Forbidden, {"/phone/"});
+        if (c.photos)
+            FaultEveryTime(FaultKind::Forbidden, {"/photo/"});
+        const size_t waiting = c.phones ? PageOffers : withPhotos;
+        TempDir folder;
+        const std::string stored = "SELECT detailUrls, progressStateId, phone, images, fullInfo, shortAddress, "
+                                   "bigImagesUrls FROM CatalogItem";
+        for (unsigned start = 1; start <= Dravnel::Core::RefusedFiles::MaxStarts + 1; ++start)
+        {
+            SCOPED_TRACE("start " + std::to_string(start));
+            m_site.ClearRequests();
+            m_road.reset();
+            Road::Options options;
+            options.address = m_site.Address();
+            options.folder = folder.Path();
+            m_road = std::make_unique<Road>(options);
+            std::string error;
+            ASSERT_TRUE(m_road->Prepare(error)) << error;
+            const uint64_t resumed = m_road->Scheduler()->GetUnfinishedCount();
+            EXPECT_EQ(start == 1 || start > Dravnel::Core::RefusedFiles::MaxStarts ? 0u : waiting, resumed);
+            ASSERT_TRUE(m_road->Start());
+            ASSERT_TRUE(WaitForRuns(1 + resumed));
+            ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+            ASSERT_TRUE(WaitFor(
+                [&] { return m_road->Scheduler()->GetFinishedRuns() >= m_road->Scheduler()->GetStartedRuns(); }));
+            const StartRequests asked(Targets());
+            std::cout << "[ road ] " << c.name << ", start " << start << ": " << Targets().size()
+                      << " requests: " << asked.startPages << " start pages, " << asked.catalogPages
+                      << " catalog pages, " << asked.detailPages << " detail pages, " << asked.phones
+                      << " phone pictures, " << asked.photos << " photos; " << resumed << " offers resumed"
+                      << std::endl;
+            if (start > 1)
+            {
+                // Only the refused files again, each asked twice (the second time in a
+                // renewed session), and the first catalog page of the walk.
+                EXPECT_EQ(0u, asked.detailPages);
+                EXPECT_EQ(1u, asked.catalogPages);
+                const bool asking = start <= Dravnel::Core::RefusedFiles::MaxStarts;
+                EXPECT_EQ(asking && c.phones ? 2 * PageOffers : 0u, asked.phones);
+                EXPECT_EQ(asking && c.photos ? 2 * withPhotos : 0u, asked.photos);
+            }
+
+            // Every offer is stored from its detail page; a refused phone is empty.
+            const auto offers = Rows(stored);
+            ASSERT_EQ(PageOffers, offers.size());
+            const unsigned counted = std::min(start, Dravnel::Core::RefusedFiles::MaxStarts);
+            const bool givenUp = start >= Dravnel::Core::RefusedFiles::MaxStarts;
+            for (const auto& row : offers)
+            {
+                SCOPED_TRACE(row[0]);
+                const Dravnel::DemoSite::Offer offer = generator.Get(std::stoul(row[0].substr(row[0].rfind('/') + 1)));
+                EXPECT_TRUE(std::any_of(offer.description.begin(), offer.description.end(),
+                                        [&](const std::string& section)
+                                        { return row[4].find(section) != std::string::npos; }));
+                EXPECT_EQ(offer.city + ", " + offer.street, row[5]);
+                wxString phone = wxString::FromUTF8(offer.phone);
+                Dravnel::Core::CatalogItem::ClearPhone(phone);
+                EXPECT_EQ(c.phones ? std::string() : phone.utf8_string(), row[2]);
+                EXPECT_EQ(c.photos || offer.photos == 0 ? 0u : 1u, PhotoCount(row[3]));
+                int progress = 2;
+                if (!givenUp && c.phones)
+                    progress |= 128;
+                if (!givenUp && c.photos && offer.photos > 0)
+                    progress |= 16;
+                if (progress != 2)
+                    progress |= static_cast<int>(counted) << shift;
+                EXPECT_EQ(std::to_string(progress), row[1]);
+                // A photo given up keeps every address, the first one's too, for the user.
+                if (givenUp && c.photos && offer.photos > 0)
+                {
+                    EXPECT_EQ(0u, row[6].find(m_site.Address() + "/photo/" + std::to_string(offer.number) + "/0.jpg"))
+                        << row[6];
+                }
+            }
+            EXPECT_EQ(start == Dravnel::Core::RefusedFiles::MaxStarts, m_log.Contains("gives up", wxLOG_Warning));
+            m_log.Clear();
+        }
+    }
 }
 
 /// Photo links written absolute, relative to the page and from the site's root, in turn.

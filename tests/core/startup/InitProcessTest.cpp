@@ -140,19 +140,21 @@ TEST_F(InitProcessTest, ServiceDownOffersTryAgainOffLineOrExit)
 }
 
 // The start-up check read only the first and last rows of each table and index: a page
-// damaged in the middle of the stored offers went unnoticed, and the program wrote on.
+// damaged in the middle of the stored offers went unnoticed, and the program wrote on. The
+// repair then kept only the offers before that page, and said nothing of the others.
 TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
 {
     struct Case
     {
         const char* name;
-        /// The repair dialog's answer, then the server-failure dialog's, if any.
+        /// The repair dialog's answer, then the message of the rows lost, then the
+        /// server-failure dialog's, if any.
         std::vector<int> answers;
         bool result;
     };
     const std::vector<Case> cases{
         {"exit", {Exit}, false},
-        {"repair, then off-line", {Core::IStartupDialogs::RESULT_NEXT, OffLine}, true},
+        {"repair, then off-line", {Core::IStartupDialogs::RESULT_NEXT, wxID_OK, OffLine}, true},
     };
     const wxString file = m_home.File("dravnel.db");
     for (const Case& c : cases)
@@ -176,6 +178,7 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
         // Nothing listens there: the talk with the service ends at once.
         m_installation.SetEndpoint(wxString::Format("https://127.0.0.1:%u/api.aspx", FreeLoopbackPort()));
         std::vector<wxString> dialogs;
+        const size_t shownBefore = m_modal.GetShown().size();
         for (int answer : c.answers)
             m_modal.Answer(answer,
                            [&](wxDialog* dialog)
@@ -188,9 +191,24 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
         EXPECT_EQ("repair", dialogs.front()) << c.name;
         if (c.result)
         {
-            // The repaired file is sound, and the start went on over it.
+            // The repaired file is sound, holds every offer but those of the damaged page, and
+            // the start went on over it.
             EXPECT_TRUE(m_model->GetDataBaseProvider()->CheckDB()) << c.name;
             EXPECT_TRUE(m_log.Contains("Delete catalog indexes", wxLOG_Message)) << c.name;
+            Core::DataBase repaired(file);
+            ASSERT_TRUE(repaired.Open());
+            sqlite3_stmt* stmt = nullptr;
+            ASSERT_TRUE(repaired.SelectQuery("SELECT count(*), max(catalogId) FROM CatalogItem", &stmt));
+            const int kept = Core::DataBase::GetFieldInt(0, stmt);
+            EXPECT_EQ(2000, Core::DataBase::GetFieldInt(1, stmt)) << c.name;
+            repaired.CloseRecordSet(stmt);
+            // The user is told how many offers went, with the splash window out of the way.
+            ASSERT_EQ(shownBefore + 3, m_modal.GetShown().size()) << c.name;
+            const ModalAnswers::Box& told = m_modal.GetShown()[shownBefore + 1];
+            EXPECT_EQ("Dravnel", told.title) << c.name;
+            EXPECT_TRUE(told.message.Contains(wxString::Format("CatalogItem: up to %d rows with ids ", 2000 - kept)))
+                << told.message;
+            EXPECT_GT(kept, 1900) << c.name;
         }
         else
             EXPECT_FALSE(m_log.Contains("Delete catalog indexes", wxLOG_Message)) << c.name;

@@ -4,8 +4,16 @@
 #include "core/UpdateConnection.h"
 #include "core/model/ModelFixture.h"
 #include "support/GuiTest.h"
+#include "support/LogCapture.h"
 
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <fcntl.h>
 #include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <wx/process.h>
 #include <wx/txtstrm.h>
 #include <wx/utils.h>
@@ -150,6 +158,109 @@ TEST_F(UpdateServerTest, RefusesOtherTopicsAndListensOnTheLoopbackAddressOnly)
         EXPECT_EQ(2, peer.code) << c.host << " " << c.topic;
     }
     EXPECT_EQ(nullptr, m_server.GetConnection());
+}
+
+/// A client of the service that sends bytes of its own, from a socket of the test.
+class RawClient
+{
+public:
+    RawClient(int port, const std::string& bytes)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        EXPECT_EQ(0, ::connect(m_fd, reinterpret_cast<const sockaddr*>(&address), sizeof address));
+        ::fcntl(m_fd, F_SETFL, O_NONBLOCK);
+        if (!bytes.empty())
+        {
+            EXPECT_EQ(static_cast<ssize_t>(bytes.size()), ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+        }
+    }
+    ~RawClient() { ::close(m_fd); }
+    RawClient(const RawClient&) = delete;
+    RawClient& operator=(const RawClient&) = delete;
+
+    /// True once the service closed the connection; what it sent before is kept.
+    bool Closed()
+    {
+        char buffer[256];
+        for (;;)
+        {
+            const ssize_t got = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (got > 0)
+                answer.append(buffer, static_cast<size_t>(got));
+            else
+                return got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK);
+        }
+    }
+
+    std::string answer;
+
+private:
+    int m_fd = -1;
+};
+
+/// A field of the protocol: a 32-bit little-endian length and the bytes.
+std::string Field(const std::string& bytes)
+{
+    std::string field;
+    for (int i = 0; i < 4; ++i)
+        field += static_cast<char>((bytes.size() >> (8 * i)) & 0xFF);
+    return field + bytes;
+}
+
+const std::string Connect = "\x0a" + Field("IPC UPDATE");
+
+// The toolkit's IPC server trusted the lengths in a message and read them on the main
+// thread: five bytes from any local user made it reserve 4 GB and wait for them, with the
+// splash window frozen, and half a message held the service for ten minutes.
+TEST_F(UpdateServerTest, ForeignHugeAndHalfMessagesAreClosedWithinTheirTime)
+{
+    LogCapture log;
+    m_server.SetReadTimeOut(std::chrono::milliseconds(500));
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        const char* logged;
+        std::string answer; // the toolkit's: 10 connected, 9 failed
+    };
+    const std::vector<Case> cases{
+        {"a topic of 4 GiB", std::string("\x0a\xf0\xff\xff\xff", 5), "a topic of 4294967280 bytes", "\x09"},
+        {"poke data of 4 GiB", Connect + "\x03" + Field("Text") + "\x01" + std::string("\xf0\xff\xff\xff", 4),
+         "data of 4294967280 bytes, more than the 65536 bytes read", "\x0a\x09"},
+        {"a message of no code", Connect + "\x63", "99 is no message of the protocol", "\x0a\x09"},
+        {"a request before connecting", "\x02" + Field("Version") + "\x01", "came before the client connected", "\x09"},
+        {"half a poke", Connect + "\x03" + Field("Progress").substr(0, 6), "did not finish its message within 500 ms",
+         "\x0a"},
+        {"half a connect", Connect.substr(0, 8), "did not connect to a topic within 500 ms", ""},
+        {"nothing", "", "did not connect to a topic within 500 ms", ""},
+    };
+    for (const Case& c : cases)
+    {
+        log.Clear();
+        RawClient client(m_server.GetPort(), c.bytes);
+        EXPECT_TRUE(WaitFor([&] { return client.Closed(); }, 10000)) << c.name;
+        EXPECT_TRUE(log.Contains(c.logged, wxLOG_Warning)) << c.name;
+        EXPECT_EQ(c.answer, client.answer) << c.name;
+    }
+    EXPECT_EQ(0, m_loading.progress);
+    EXPECT_EQ(0, m_disconnects);
+}
+
+TEST_F(UpdateServerTest, HalfMessagesAndIdleClientsDoNotKeepTheUpdateProgramOut)
+{
+    std::vector<std::unique_ptr<RawClient>> held;
+    held.push_back(std::make_unique<RawClient>(m_server.GetPort(), std::string("\x0a\xf0\xff\xff\xff", 5)));
+    for (size_t i = 0; i < UpdateServer::MaxClients + 2; ++i)
+        held.push_back(std::make_unique<RawClient>(m_server.GetPort(), i % 2 ? Connect.substr(0, 8) : std::string()));
+    Peer peer("127.0.0.1", m_server.GetPort(), "IPC UPDATE", {"poke:Progress:12", "request:Version"});
+    ASSERT_TRUE(WaitFor([&] { return peer.ended; }));
+    EXPECT_EQ(0, peer.code);
+    EXPECT_EQ(std::vector<std::string>{"Version=1.1.4b"}, peer.lines);
+    EXPECT_EQ(12, m_loading.progress);
 }
 
 TEST(UpdateServer, TakenPortFailsToStart)

@@ -15,6 +15,7 @@
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
 #include "support/LogCapture.h"
+#include "support/ModalAnswers.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTreeItemInfoData.h"
 #include "ui/messview/MessagesView.h"
@@ -548,10 +549,12 @@ TEST_F(FilterTreeTest, ASortOfANodesWholeListIsMadeInMemoryInTheStatementsOrder)
     click.m_col = 1 + Core::CatalogItems::SORT_PRICE;
     click.SetEventObject(view);
     view->GetEventHandler()->ProcessEvent(click);
-    EXPECT_FALSE(view->IsReadingRows()) << "the rows held are sorted where they are";
+    // The click returns at once; the rows held are sorted off the main thread, not read again.
+    EXPECT_TRUE(view->IsReadingRows());
+    WaitForRows();
     Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
     EXPECT_EQ((std::vector<size_t>{ids[1], ids[3], ids[2], ids[0]}), ListedIds(*items));
-    EXPECT_EQ(nullptr, items->Find(unseen));
+    EXPECT_EQ(nullptr, items->Find(unseen)) << "the rows held are sorted, not read again";
     EXPECT_EQ(items->GetGroupCount(), view->GetItemCount());
 
     // With a filter the statement decides: the list is read again.
@@ -560,6 +563,60 @@ TEST_F(FilterTreeTest, ASortOfANodesWholeListIsMadeInMemoryInTheStatementsOrder)
     EXPECT_TRUE(view->IsReadingRows());
     WaitForRows();
     EXPECT_NE(nullptr, items->Find(unseen));
+}
+
+// Delete or restore pressed while the list reads other rows, or sorts its own, is refused with
+// a word: the rows shown may be another node's, or about to be rebuilt. Once the rows are in,
+// the same key deletes.
+TEST_F(FilterTreeTest, DeletingWhileRowsAreReadIsRefusedWithAWord)
+{
+    const size_t offer = m_models.StoreOffer(200, 100, 0);
+    MakeTree();
+    m_tree->Expand(Row("autoland"));
+    m_tree->Expand(Row("carmarket"));
+    OpenRow(Row("autoland", "Used"));
+    UI::MessagesView* view = m_tree->GetMessageScreen()->GetItemsView(false);
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    ASSERT_NE(nullptr, items->Find(offer));
+    wxListEvent sortClick(wxEVT_LIST_COL_CLICK, view->GetId());
+    sortClick.m_col = 1 + Core::CatalogItems::SORT_PRICE;
+    sortClick.SetEventObject(view);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> reads = {
+        {"another node opened",
+         [&]
+         {
+             m_tree->Select(Row("carmarket"));
+             wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, m_tree, Row("carmarket"));
+             m_tree->GetEventHandler()->ProcessEvent(event);
+         }},
+        {"a header click", [&] { view->GetEventHandler()->ProcessEvent(sortClick); }},
+    };
+    for (const auto& [what, read] : reads)
+    {
+        SCOPED_TRACE(what);
+        read();
+        ASSERT_TRUE(view->IsReadingRows());
+        ModalAnswers answers;
+        answers.Answer(wxID_OK);
+        Core::ArraySizeT ids;
+        ids.Add(offer);
+        Core::ArraySizeT rows;
+        rows.Add(items->GetItemPosition(items->Find(offer)));
+        view->DeleteItems(&ids, rows);
+        ASSERT_EQ(1u, answers.GetShown().size()) << "the user is told";
+        EXPECT_TRUE(answers.GetShown()[0].message.Contains("being read")) << answers.GetShown()[0].message;
+        WaitForRows();
+        OpenRow(Row("autoland", "Used"));
+        EXPECT_NE(nullptr, items->Find(offer)) << "nothing is deleted";
+    }
+
+    Core::ArraySizeT ids;
+    ids.Add(offer);
+    Core::ArraySizeT rows;
+    rows.Add(items->GetItemPosition(items->Find(offer)));
+    view->DeleteItems(&ids, rows);
+    EXPECT_EQ(nullptr, items->Find(offer));
 }
 
 TEST_F(FilterTreeTest, ActivationByNodeFindsTheGlobalCounterpartFirst)
