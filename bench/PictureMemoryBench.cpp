@@ -16,6 +16,7 @@
 #include "data/CatalogItemImages.h"
 #include "imaging/ImgConvertor.h"
 #include "imaging/PictureFile.h"
+#include "support/PngWriter.h"
 
 #include <atomic>
 #include <chrono>
@@ -23,7 +24,6 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
-#include <png.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -56,40 +56,18 @@ public:
 /// A 16-bit RGBA PNG of width x height with gradients in every channel, written row by row.
 bool WriteDeepPng(const wxString& path, int width, int height)
 {
-    FILE* file = std::fopen(path.utf8_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, width, height, 16, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 8);
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const unsigned values[] = {unsigned(x * 13), unsigned(y * 11), unsigned((x + y) * 7),
-                                       0xFFFFu - unsigned(x)};
-            for (int c = 0; c < 4; ++c)
-            {
-                row[static_cast<size_t>(x) * 8 + c * 2] = static_cast<png_byte>(values[c] >> 8);
-                row[static_cast<size_t>(x) * 8 + c * 2 + 1] = static_cast<png_byte>(values[c]);
-            }
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    Dravnel::Test::PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.depth = 16;
+    layout.compression = 1;
+    return Dravnel::Test::WritePng(path, layout,
+                                   [](int x, int y, int channel)
+                                   {
+                                       const unsigned values[] = {unsigned(x * 13), unsigned(y * 11),
+                                                                  unsigned((x + y) * 7), 0xFFFFu - unsigned(x)};
+                                       return values[channel] & 0xFFFFu;
+                                   });
 }
 
 /// Lets four decodes run at once, as the program's gate did before it bounded the bytes.

@@ -4,11 +4,10 @@
 // files; and the few rows held of a large photo.
 #include "imaging/ImgConvertor.h"
 #include "imaging/PictureFile.h"
+#include "support/PngWriter.h"
 #include "support/TempDir.h"
 
-#include <csetjmp>
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <gtest/gtest.h>
 #include <jpeglib.h>
@@ -33,84 +32,22 @@ unsigned Sample(int x, int y, int channel, unsigned most)
     return value % (most + 1);
 }
 
-/// A PNG written with libpng: the colour type, the bit depth, interlaced or not, and for
-/// grey, RGB and palette pictures a transparent colour (tRNS) when asked. Alpha channels
-/// hold every value, fully transparent and opaque runs among them.
+/// A PNG of the colour type and bit depth with the pattern, interlaced or not, with a
+/// transparent colour when asked. Alpha channels hold every value, fully transparent and
+/// opaque runs among them.
 bool WritePng(const wxString& path, int width, int height, int colourType, int depth, bool interlaced,
               bool transparentColour)
 {
-    FILE* file = std::fopen(path.utf8_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), depth, colourType,
-                 interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
     const unsigned most = (1u << depth) - 1;
-    std::vector<png_color> palette;
-    if (colourType == PNG_COLOR_TYPE_PALETTE)
-    {
-        for (unsigned i = 0; i <= most; ++i)
-            palette.push_back(
-                {static_cast<png_byte>(i * 37), static_cast<png_byte>(255 - i * 11), static_cast<png_byte>(i * 91)});
-        png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    }
-    std::vector<png_byte> paletteAlpha;
-    png_color_16 colour{};
-    if (transparentColour && colourType == PNG_COLOR_TYPE_PALETTE)
-    {
-        for (unsigned i = 0; i <= most; ++i)
-            paletteAlpha.push_back(static_cast<png_byte>(i % 3 == 0 ? 0 : i * 53));
-        png_set_tRNS(png, info, paletteAlpha.data(), static_cast<int>(paletteAlpha.size()), nullptr);
-    }
-    else if (transparentColour)
-    {
-        colour.gray = static_cast<png_uint_16>(Sample(3, 4, 0, most));
-        colour.red = static_cast<png_uint_16>(Sample(3, 4, 0, most));
-        colour.green = static_cast<png_uint_16>(Sample(3, 4, 1, most));
-        colour.blue = static_cast<png_uint_16>(Sample(3, 4, 2, most));
-        png_set_tRNS(png, info, nullptr, 0, &colour);
-    }
-    png_write_info(png, info);
-    png_set_packing(png);
-    if (depth == 16)
-        png_set_swap(png); // the samples below are in the machine's order
-    const int channels = png_get_channels(png, info);
-    const int bytes = depth == 16 ? 2 : 1;
-    std::vector<std::vector<png_byte>> rows(static_cast<size_t>(height),
-                                            std::vector<png_byte>(static_cast<size_t>(width * channels * bytes)));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x)
-            for (int c = 0; c < channels; ++c)
-            {
-                const bool alpha = (colourType & PNG_COLOR_MASK_ALPHA) && c == channels - 1;
-                unsigned value = Sample(x, y, c, most);
-                if (alpha)
-                    value = x % 17 == 0 ? 0 : (y % 13 == 0 ? most : Sample(y, x, 3, most));
-                png_byte* at = &rows[static_cast<size_t>(y)][static_cast<size_t>((x * channels + c) * bytes)];
-                if (bytes == 2)
-                {
-                    const auto sample = static_cast<uint16_t>(value);
-                    std::memcpy(at, &sample, 2);
-                }
-                else
-                    *at = static_cast<png_byte>(value);
-            }
-    std::vector<png_bytep> pointers;
-    for (auto& row : rows)
-        pointers.push_back(row.data());
-    png_write_image(png, pointers.data());
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    const int alpha = colourType == PNG_COLOR_TYPE_RGB_ALPHA ? 3 : colourType == PNG_COLOR_TYPE_GRAY_ALPHA ? 1 : -1;
+    const PngLayout layout{width, height, colourType, depth, interlaced, transparentColour};
+    return Dravnel::Test::WritePng(path, layout,
+                                   [most, alpha](int x, int y, int channel)
+                                   {
+                                       if (channel != alpha)
+                                           return Sample(x, y, channel, most);
+                                       return x % 17 == 0 ? 0 : (y % 13 == 0 ? most : Sample(y, x, 3, most));
+                                   });
 }
 
 /// A JPEG written with libjpeg: grey, RGB or CMYK (1, 3 or 4 components), baseline or
