@@ -51,6 +51,39 @@ uint32_t Little32(const unsigned char* b)
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
 }
 
+uint32_t Big32(const unsigned char* b)
+{
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+}
+
+// Whether a PNG's chunks, from the first to the end chunk, lie within the file. The
+// toolkit's decoder reads on past the end of a file without noticing and takes whatever its
+// buffer held for the rest of a chunk: a chunk that declared gigabytes in a file of a few
+// hundred bytes kept a decode busy for twenty seconds. A file cut short is no picture.
+bool ChunksWithinFile(FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return false;
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 8, SEEK_SET) != 0)
+        return false;
+    for (;;)
+    {
+        unsigned char chunk[8];
+        if (!ReadBytes(file, chunk, sizeof chunk))
+            return false;
+        const uint32_t length = Big32(chunk);
+        const long at = std::ftell(file);
+        // The data and the check sum that follows it.
+        if (at < 0 || length > 0x7FFFFFFFu || uint64_t(at) + length + 4 > uint64_t(size))
+            return false;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+        if (std::fseek(file, static_cast<long>(length) + 4, SEEK_CUR) != 0)
+            return false;
+    }
+}
+
 bool PngHeader(FILE* file, Header& header)
 {
     png_image png;
@@ -69,7 +102,7 @@ bool PngHeader(FILE* file, Header& header)
     unsigned char start[InterlaceAt + 1];
     std::rewind(file);
     header.interlaced = read && (!ReadBytes(file, start, sizeof start) || start[InterlaceAt] != 0);
-    return read;
+    return read && ChunksWithinFile(file);
 }
 
 /// Bytes of an open file read in blocks, for walking a whole file byte by byte.
