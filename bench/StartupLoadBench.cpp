@@ -13,13 +13,16 @@
 // - the start-up check of the database (every page read on a worker, waited for) and the
 //   check by dropping the tables kept for maintenance.
 // Then, in a fresh process of its own for each size, the whole start as the start-up
-// sequence runs it (database opened, its check begun, temporary files cleared, the check's
-// verdict, unlinked rows cleared, the load on the splash window, the engine, the favourite
-// folders) up to the main window shown, with the
+// sequence runs it (database opened, its check begun, temporary files cleared, the load's
+// reads on the splash window beside the check, the check's verdict and the clean-up's bound
+// before the first write, the engine, the favourite folders) up to the main window shown,
+// the talk with the content service left out, with the
 // resident size before and after. Printed against the load plus the check (goal: at most 3x
 // at 1 000 000), and the resident growth against twice the indexes' heap plus a base: the
 // growth of the smallest start and the connection's page cache of 64 MB. At the largest
-// size one more start runs the full check instead, for comparison. Run it under xvfb-run.
+// size one more start runs the full check first instead, for comparison. The unlinked rows
+// are cleared after the window shows, as in the program, and so are not timed. Run it under
+// xvfb-run; bench/startup-program times the program itself, warm and cold.
 
 #include "BenchRatio.h"
 #include "BenchViewsHost.h"
@@ -377,28 +380,38 @@ int RunStart(const std::string& folder, bool fullCheck)
         return 1;
     start->DoProgress(1);
     // As the start-up sequence: the check reads every page on a worker while the temporary
-    // files go (and, in the program, while the content service is asked), and its verdict
-    // comes before the first statement of the load.
-    if (!fullCheck)
-        model->StartDataBaseCheck();
-    start->SetStatusText("Temporary files are being deleted...");
-    model->RemoveTempImages();
-    if (fullCheck ? !model->GetDataBaseProvider()->CheckDB() : !model->CheckDataBase(start.get()))
+    // files go, the content service is asked (left out here) and the load reads the stored
+    // data; its verdict comes before the load's first write, and with it the bound of the
+    // clean-up of unlinked rows, which runs only after the window shows. The full check, for
+    // comparison, comes first as the start made it before.
+    if (fullCheck && !model->GetDataBaseProvider()->CheckDB())
     {
         std::fprintf(stderr, "the database check failed\n");
         return 1;
     }
-    const double checked = Since(wallBefore);
-    model->GetDataBaseProvider()->DeleteUnLinkedCatalogAndIndexes(DeleteFileProgress);
-    start->DoProgress(1);
+    if (!fullCheck)
+        model->StartDataBaseCheck();
+    start->SetStatusText("Temporary files are being deleted...");
+    model->RemoveTempImages();
     model->GetStorageData()->GetSites().Add(StoredOffers::MakeSite().release());
     const double heapBefore = static_cast<double>(HeapInUse()) - static_cast<double>(sqlite3_memory_used());
     const double cleared = Since(wallBefore);
-    if (!model->BuildLoadedIndexes(*start))
+    model->GetDataBaseProvider()->WaitForFileRead([&start] { start->Update(); });
+    if (!model->ReadStoredData(*start))
         return 1;
-    const double loaded = Since(wallBefore);
+    const double read = Since(wallBefore);
     const double indexBytes =
         static_cast<double>(HeapInUse()) - static_cast<double>(sqlite3_memory_used()) - heapBefore;
+    if (!fullCheck && !model->CheckDataBase(start.get()))
+    {
+        std::fprintf(stderr, "the database check failed\n");
+        return 1;
+    }
+    if (model->HasMissingIndexes())
+        model->AddMissingIndexes(start.get());
+    model->PrepareCleanUp();
+    start->DoProgress(1);
+    const double loaded = Since(wallBefore);
     model->CreateEngine();
     model->LoadFavoriteFolders();
     start->DoProgress(start->GetProgressWeight());
@@ -428,9 +441,9 @@ int RunStart(const std::string& folder, bool fullCheck)
                 wall, cpu, residentBefore, residentAfter, peak, indexBytes / 1048576.0,
                 ExistMessageHash::GetInstance()->GetCount(PAGE));
     std::fprintf(stderr,
-                 "%zu offers: %.3f s to the database checked, %.3f s cleared, %.3f s loaded, %.3f s engine and "
-                 "folders, %.3f s main window shown\n",
-                 ExistMessageHash::GetInstance()->GetCount(PAGE), checked, cleared - checked, loaded - cleared,
+                 "%zu offers: %.3f s to the temporary files cleared, %.3f s stored data read, %.3f s more to the "
+                 "check's verdict, %.3f s engine and folders, %.3f s main window shown\n",
+                 ExistMessageHash::GetInstance()->GetCount(PAGE), cleared, read - cleared, loaded - read,
                  engine - loaded, wall - engine);
     std::fflush(stdout);
     // The figures are out; the end of the program is not part of the start.
@@ -566,7 +579,7 @@ int RunBenchmarksAndStarts(int argc, char** argv)
                                       " MB (the smallest start's growth and the page cache)",
                                   growth, 2.0 * start.indexMB + base, 1.0, "MB", 1.0);
     }
-    // The check the start made before, which reads and dirties the whole file.
+    // The check the maintenance makes, which reads and dirties the whole file, before the load.
     if (reporter.RealSeconds(Name("BM_StartupLoad", largest)) > 0.0)
     {
         const StartFigures start = FreshStarts(argv[0], largest, 1, true);

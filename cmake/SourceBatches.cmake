@@ -21,7 +21,9 @@ set(DRAVNEL_UNBATCHED_SOURCES
     # Xlib's macros (None, Success, Status, True...) would break the headers of any source
     # after it in a batch.
     src/ui/informer/DesktopFocus.cpp
+    src/ui/FrontWindow.cpp
     tests/ui/informer/WindowManager.cpp
+    tests/support/Wheel.cpp
     tests/ui/controls/ContactListBoxTest.cpp
     tests/ui/filtertree/FilterTreeTest.cpp
     tests/ui/screens/ScreenFrameworkTest.cpp

@@ -4,6 +4,7 @@
 #include "DravnelApp.h"
 
 #include "StandInOptions.h"
+#include "WindowManager.h"
 #include "addinctrl/DravnelProgressDialog.h"
 #include "core/authent/AccountKeys.h"
 #include "core/authent/SecretServiceAccountStore.h"
@@ -15,6 +16,7 @@
 #include "support/LogCapture.h"
 #include "support/Screenshot.h"
 #include "support/TempDir.h"
+#include "ui/informer/DesktopFocus.h"
 #include "ui/webview/WebViewHtmlExecutor.h"
 
 #include <Poco/Net/ServerSocket.h>
@@ -652,25 +654,60 @@ private:
     std::unique_ptr<Poco::ProcessHandle> m_keyring;
 };
 
+/// What a start of the program with an account needs: a keyring of its own and the stand-in
+/// content service with the test accounts, which the installation values of the program's
+/// data folder name; this process uses the keyring's bus, whose keyring the program reads.
+class ServedProgram
+{
+public:
+    /// False, with the reason, when the keyring or the service does not start.
+    bool Start(const wxString& installation, std::string& error)
+    {
+        if (!keyring.Ready())
+        {
+            error = "the keyring does not answer";
+            return false;
+        }
+        TrustTestAuthority();
+        if (!service.Start(StandInOptions(m_serviceHome), error))
+            return false;
+        if (!WriteBytes(installation, "[Service]\nEndpoint=" + service.Url() + "\nCaFile=" + TlsFile("ca.pem") + "\n"))
+        {
+            error = "the installation values could not be written";
+            return false;
+        }
+        // This process reads the same keyring: the bus of its first use of the keyring.
+        wxSetEnv("DBUS_SESSION_BUS_ADDRESS", keyring.Address());
+        // GLib ends a process whose session bus goes away; this one outlives the test's bus.
+        if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
+        {
+            g_dbus_connection_set_exit_on_close(bus, FALSE);
+            g_object_unref(bus);
+        }
+        return true;
+    }
+
+    /// One keyring for the whole test program: this process stays on the bus of its first
+    /// use of a keyring (GLib keeps that connection), and could not reach a second one.
+    PrivateKeyring& keyring = SharedKeyring();
+    ContentService::ContentService service;
+
+private:
+    static PrivateKeyring& SharedKeyring()
+    {
+        static PrivateKeyring shared;
+        return shared;
+    }
+
+    TempDir m_serviceHome;
+};
+
 TEST_F(DravnelAppTest, EmptyKeyringAsksForTheAccountRefusesAWrongPasswordAndKeepsTheAcceptedOne)
 {
-    PrivateKeyring keyring;
-    ASSERT_TRUE(keyring.Ready());
-    TrustTestAuthority();
-    TempDir serviceHome;
-    ContentService::ContentService service;
+    ServedProgram served;
     std::string error;
-    ASSERT_TRUE(service.Start(StandInOptions(serviceHome), error)) << error;
-    ASSERT_TRUE(WriteBytes(File("installation.ini"),
-                           "[Service]\nEndpoint=" + service.Url() + "\nCaFile=" + TlsFile("ca.pem") + "\n"));
-    // This process reads the same keyring: the bus of its first use of the keyring.
-    wxSetEnv("DBUS_SESSION_BUS_ADDRESS", keyring.Address());
-    // GLib ends a process whose session bus goes away; this one outlives the test's bus.
-    if (GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr))
-    {
-        g_dbus_connection_set_exit_on_close(bus, FALSE);
-        g_object_unref(bus);
-    }
+    ASSERT_TRUE(served.Start(File("installation.ini"), error)) << error;
+    const PrivateKeyring& keyring = served.keyring;
     Core::SecretServiceAccountStore store;
     Core::AccountData stored;
 
@@ -707,6 +744,109 @@ TEST_F(DravnelAppTest, EmptyKeyringAsksForTheAccountRefusesAWrongPasswordAndKeep
     // The password itself is nowhere in the data folder, nor in the keyring.
     EXPECT_EQ(std::string::npos, ReadBytes(File("dravnel.log")).find("typed password"));
     EXPECT_TRUE(EndInOrder(program));
+    store.Erase();
+    wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
+}
+
+/// Where the number of a field of the settings file's class "MainFrame" stands: its first
+/// character and its length; npos when the field is not there.
+std::pair<size_t, size_t> FindGeometry(const std::string& settings, const std::string& name)
+{
+    const size_t frame = settings.find("<MainFrame>");
+    const size_t field = frame == std::string::npos ? frame : settings.find("<" + name + ">", frame);
+    size_t value = field == std::string::npos ? field : settings.find("<long>", field);
+    if (value == std::string::npos)
+        return {value, 0};
+    value += 6;
+    return {value, settings.find("</long>", value) - value};
+}
+
+/// The rectangle the settings file stores for the main window.
+wxRect StoredGeometry(const std::string& settings)
+{
+    const auto number = [&](const char* name)
+    {
+        const auto [at, length] = FindGeometry(settings, name);
+        return at == std::string::npos ? -1 : std::atoi(settings.substr(at, length).c_str());
+    };
+    return wxRect(number("X"), number("Y"), number("Width"), number("Height"));
+}
+
+// A start that shows no dialog before its main window: the window is the first with a frame
+// in its process, and wxGTK holds its showing back until the window manager told the size of
+// the frame. The window opened at the screen's corner, wherever it was left (in 2 of 2
+// restarts); the project's test of the place opened several windows in one process and passed.
+TEST_F(DravnelAppTest, RegressionTheMainWindowOpensWhereAndAsLargeAsItWasLeftUnderAWindowManager)
+{
+    WindowManager manager;
+    ASSERT_TRUE(manager.Start()) << "openbox is installed by scripts/install-deps";
+    ASSERT_TRUE(WaitFor([&] { return manager.IsManaging(); }, 30000));
+    ServedProgram served;
+    std::string error;
+    ASSERT_TRUE(served.Start(File("installation.ini"), error)) << error;
+    const PrivateKeyring& keyring = served.keyring;
+    // The account is in the keyring: the program opens its main window without a dialog.
+    Core::SecretServiceAccountStore store;
+    ASSERT_TRUE(store.Save(Core::AccountKeys::Derive("typed@dravnel.test", "typed password 1")));
+    TempDir configHome;
+    const std::map<wxString, wxString> environment{{"DBUS_SESSION_BUS_ADDRESS", keyring.Address()},
+                                                   {"XDG_CONFIG_HOME", configHome.Path()}};
+    // Starts the program and waits for its main window on the screen; 0 when it did not come.
+    std::unique_ptr<Program> program;
+    const auto start = [&]
+    {
+        program = std::make_unique<Program>(m_home.Path(), std::vector<wxString>{}, environment);
+        unsigned long window = 0;
+        WaitFor(
+            [&]
+            {
+                if (program->ended || !program->Logged("The main window is open."))
+                    return program->ended;
+                window = manager.FindWindow(program->Pid(), "DRAVNEL v. ");
+                return window != 0 && manager.IsShowing(window) && !WindowManager::GetFrameRect(window).IsEmpty();
+            },
+            60000);
+        return window;
+    };
+    // The first start writes the settings.
+    ASSERT_NE(0u, start());
+    ASSERT_TRUE(EndInOrder(*program));
+
+    // Where and how large the window was left, frame and all: the first as the issue saw it.
+    const wxRect places[] = {wxRect(120, 50, 1402, 925), wxRect(0, 0, 1100, 700), wxRect(61, 33, 1180, 800)};
+    for (const wxRect& place : places)
+    {
+        SCOPED_TRACE(testing::Message() << "left at " << place.x << "," << place.y << ", " << place.width << "x"
+                                        << place.height);
+        std::string settings = ReadBytes(File("rc/dravnel.config"));
+        for (const auto& [name, value] : {std::pair<const char*, int>{"X", place.x},
+                                          {"Y", place.y},
+                                          {"Width", place.width},
+                                          {"Height", place.height}})
+        {
+            const auto [at, length] = FindGeometry(settings, name);
+            ASSERT_NE(std::string::npos, at) << name;
+            settings.replace(at, length, std::to_string(value));
+        }
+        ASSERT_TRUE(WriteBytes(File("rc/dravnel.config"), settings));
+        for (int restart = 1; restart <= 2; ++restart)
+        {
+            SCOPED_TRACE(testing::Message() << "start " << restart);
+            const unsigned long window = start();
+            ASSERT_NE(0u, window);
+            // Where the manager put the window, from the X server.
+            EXPECT_TRUE(WaitFor([&] { return WindowManager::GetFrameRect(window) == place; }, 5000))
+                << "opened at " << WindowManager::GetFrameRect(window).x << "," << WindowManager::GetFrameRect(window).y
+                << ", " << WindowManager::GetFrameRect(window).width << "x"
+                << WindowManager::GetFrameRect(window).height;
+            ASSERT_TRUE(EndInOrder(*program));
+            EXPECT_EQ(place, StoredGeometry(ReadBytes(File("rc/dravnel.config"))));
+            // Nor did GTK find a window it could not lay out (the menu bar of a window made at
+            // 2 x 1 pixels while its showing was held back).
+            EXPECT_EQ(0u, program->Count("Gtk-CRITICAL")) << "GTK's critical warnings";
+            EXPECT_EQ(0u, program->Count("Gtk-WARNING")) << "GTK's warnings";
+        }
+    }
     store.Erase();
     wxUnsetEnv("DBUS_SESSION_BUS_ADDRESS");
 }

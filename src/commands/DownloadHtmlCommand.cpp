@@ -1,9 +1,12 @@
 #include "commands/DownloadHtmlCommand.h"
 
+#include "commands/CommandsDataBaseProvider.h"
 #include "commands/DownloadHtmlItemThread.h"
 #include "commands/InParam.h"
+#include "commands/OfferProgress.h"
 #include "commands/SearchRequest.h"
 #include "commands/SiteRequest.h"
+#include "commands/Utils.h"
 #include "contracts/ResultData.h"
 #include "data/BannedProxy.h"
 #include "data/CatalogItem.h"
@@ -11,6 +14,7 @@
 #include "data/NetworkSettings.h"
 #include "data/Session.h"
 #include "data/UrlFormatter.h"
+#include "database/DataBaseProvider.h"
 #include "factory/commands/ThreadPool.h"
 
 #include <memory>
@@ -181,6 +185,7 @@ bool DownloadHtmlCommand::DownloadDetailsPages()
         wxMilliSleep(DetailStartPauseMs);
     }
     WaitForWorkers(m_workers);
+    StoreGivenUp();
     SetOutputConst("PageContentsNumbers", new ClassValue(count));
     if (!CollectResults())
     {
@@ -188,6 +193,19 @@ bool DownloadHtmlCommand::DownloadDetailsPages()
         return false;
     }
     return true;
+}
+
+void DownloadHtmlCommand::StoreGivenUp()
+{
+    wxString statements;
+    for (const CatalogItem* offer : GetResult()->GetOutputData())
+        if (offer->GetId() != 0 && offer->GetProgressStateId() == ProgressGivenUp)
+            statements += GivenUpStatement(*offer);
+    if (statements.empty())
+        return;
+    const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
+    if (database && !database->RunQuery(statements))
+        wxLogError("The offers given up could not be stored so; a later start reads their pages again: %s", statements);
 }
 
 wxString DownloadHtmlCommand::GlobalText(const wxString& name) const

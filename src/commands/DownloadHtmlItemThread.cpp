@@ -4,6 +4,7 @@
 #include "commands/DownloadHtmlCommand.h"
 #include "commands/DownloadLimits.h"
 #include "commands/OfferProgress.h"
+#include "commands/PageMemory.h"
 #include "commands/PageResponse.h"
 #include "commands/SiteRequest.h"
 #include "data/BannedProxy.h"
@@ -15,6 +16,7 @@
 #include "data/ProxyData.h"
 #include "data/Session.h"
 #include "data/parserscript/ParserScript.h"
+#include "data/parserscript/SearchBudget.h"
 #include "data/text/PageCharacters.h"
 #include "wxpoco/DeadlineSession.h"
 #include "wxpoco/LocaleText.h"
@@ -29,6 +31,7 @@
 #include <Poco/Net/NetException.h>
 #include <Poco/String.h>
 #include <Poco/URI.h>
+#include <algorithm>
 #include <exception>
 #include <wx/intl.h>
 #include <wx/log.h>
@@ -42,21 +45,27 @@ namespace
 
 using namespace DownloadLimits;
 
-/// Reads the whole plain body, at most the size limit of every body.
-std::string ReadPlainBody(std::istream& body, const wxString& url)
+/// Reads the whole plain body, at most the size limit of every body. A body beyond it fails
+/// the page, unless `overLimit` is given a page's own `limit`: then it says that the body
+/// passed that one, and what was read is dropped.
+std::string ReadPlainBody(std::istream& body, const wxString& url, size_t limit, bool* overLimit)
 {
-    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    limit = std::min(limit, wxDecompress::GetMaxInflatedSize());
     std::string bytes;
     char block[BodyBlockSize];
     while (body)
     {
         body.read(block, sizeof block);
         bytes.append(block, static_cast<size_t>(body.gcount()));
-        if (bytes.size() > limit)
+        if (bytes.size() <= limit)
+            continue;
+        if (overLimit)
         {
-            wxLogError("DownloadHtmlItemThread the page '%s' exceeds the limit of %zu bytes", url, limit);
-            throw BodyError("The page exceeds the size limit!");
+            *overLimit = true;
+            return std::string();
         }
+        wxLogError("DownloadHtmlItemThread the page '%s' exceeds the limit of %zu bytes", url, limit);
+        throw BodyError("The page exceeds the size limit!");
     }
     return bytes;
 }
@@ -86,9 +95,11 @@ void DownloadHtmlItemThread::Execute()
     wxString text;
     try
     {
+        m_givenUp = false;
         if (!Download(settings, url, 1, text))
         {
-            wxLogMessage("DownloadHtmlItemThread some error in thread, we create empty contentValue.");
+            if (!m_givenUp)
+                wxLogMessage("DownloadHtmlItemThread some error in thread, we create empty contentValue.");
             text.clear();
         }
     }
@@ -103,14 +114,18 @@ void DownloadHtmlItemThread::Execute()
         wxLogError("DownloadHtmlItemThread crash url=%s", url);
         text.clear();
     }
-    if (detail)
+    // A page given up leaves its slot without a page, as an expired offer's: nothing of it is
+    // read, and its offer is not marked to be read again.
+    if (m_givenUp)
+        name.clear();
+    else if (detail)
         m_command->SetThreadOutputValue(index, wxString::Format("DownloadPageUrl_%d", static_cast<int>(index)),
                                         new ClassValue(url));
     else if (!name.empty())
         // The catalog's addresses (photos) are resolved against it.
         m_command->SetThreadOutputValue(index, "CatalogPageUrl", new ClassValue(url));
     if (!name.empty())
-        m_command->SetThreadOutputValue(index, name, new ClassValue(text));
+        m_command->SetThreadOutputValue(index, name, ClassValue::TakingText(text));
     m_input.reset();
     m_command = nullptr;
 }
@@ -232,21 +247,40 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             else if (status == Poco::Net::HTTPResponse::HTTP_OK || status == Poco::Net::HTTPResponse::HTTP_ACCEPTED)
             {
                 const wxString contentType = wxString::FromUTF8(response.getContentType()).Lower();
-                wxString text;
+                // A detail page larger than an offer's page may be is refused before it is
+                // decoded, its offer given up; a larger catalog page fails as before.
+                const bool detail = command.m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES;
+                const size_t limit = detail ? MaxDetailPageBytes : wxDecompress::GetMaxInflatedSize();
+                const bool compressed = response.has("Content-Encoding");
+                std::string bytes;
+                bool overLimit = false;
                 size_t received = 0;
-                if (response.has("Content-Encoding"))
+                if (compressed)
                 {
                     Poco::CountingInputStream counted(body);
-                    text = wxDecompress::Decompress(counted, contentType);
+                    wxDecompress::InflateBody(counted, limit, bytes, overLimit, detail);
                     received = static_cast<size_t>(counted.chars());
                 }
                 else
                 {
-                    const std::string bytes = ReadPlainBody(body, current);
+                    bytes = ReadPlainBody(body, current, limit, detail ? &overLimit : nullptr);
                     received = bytes.size();
-                    text = DecodePageBody(bytes, contentType);
                 }
                 command.UpdateProgressSpeed(static_cast<int>(received));
+                if (overLimit && detail)
+                    return GiveUp(current, wxString::Format("the page is larger than the %zu bytes an offer's page "
+                                                            "may have",
+                                                            limit));
+                // Its text and the pieces its checks cut wait for their share of the memory
+                // of the pages in flight.
+                PageMemory::Reservation held;
+                if (!PageMemory::Reserve(PageMemory::CostOf(bytes.size()), held,
+                                         [&command] { return command.IsStopped(); }))
+                    return Fail();
+                wxString text;
+                if (!bytes.empty())
+                    text = compressed ? wxDecompress::ToText(bytes, contentType) : DecodePageBody(bytes, contentType);
+                std::string().swap(bytes);
                 // Control characters carry nothing a reader of the page sees, and would reach
                 // the stored texts; every charset decodes leniently, so a body that does not
                 // inflate is what reads as no text at all.
@@ -267,7 +301,11 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                 {
                     if (command.IsStopped())
                         return Fail();
+                    // The page's pattern searches share one budget, which a stop ends too.
+                    SearchBudget searches([&command] { return command.IsStopped(); });
                     const int type = CheckPageContent(text, command.GetParserScript());
+                    if (searches.IsOver())
+                        return searches.IsStopped() ? Fail() : GiveUp(current, searches.GetReason());
                     if (type != CommandEnums::USER_MESSAGE_VALID)
                     {
                         command.SetThreadResultError(index, type, wxString());
@@ -283,6 +321,10 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                     if (level < m_deepLevel && !m_input->nextPage)
                     {
                         const wxArrayString subPages = GetNextLevelUrls(text);
+                        if (searches.IsOver())
+                            return searches.IsStopped() ? Fail() : GiveUp(current, searches.GetReason());
+                        // The sub-pages take shares of their own.
+                        held.Release();
                         m_referer = current;
                         for (const wxString& subPage : subPages)
                         {
@@ -294,7 +336,12 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         }
                     }
                     if (level == 1 || level == m_deepLevel)
-                        out += text;
+                    {
+                        if (out.empty())
+                            out.swap(text);
+                        else
+                            out += text;
+                    }
                     if (proxyIndex >= 0)
                         command.SetThreadOutputValue(index,
                                                      wxString::Format("IndexProxyData_%d", static_cast<int>(index)),
@@ -406,11 +453,41 @@ bool DownloadHtmlItemThread::TimedOut(const wxString& text, const wxString& url,
     return false;
 }
 
+bool DownloadHtmlItemThread::GiveUp(const wxString& url, const wxString& reason)
+{
+    const size_t index = static_cast<size_t>(m_input->pageIndex);
+    if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES)
+    {
+        m_command->SetThreadResultError(index, reason);
+        wxLogError("DownloadHtmlItemThread the page '%s' is refused: %s", url, reason);
+        return false;
+    }
+    // Reading the page again would end the same way: the offer keeps its catalog entry and
+    // is read by no later pass or start (the command stores it so). It is no failure of the
+    // walk, which goes on with the other offers even when every page of a catalog page is
+    // given up.
+    m_givenUp = true;
+    CatalogItem* offer = nullptr;
+    {
+        std::lock_guard<std::mutex> guard(m_command->GetLock());
+        const ArrayCatalogs& offers = m_command->GetResult()->GetOutputData();
+        if (index < offers.GetCount() && offers[index]->GetId() != 0)
+        {
+            offer = offers[index];
+            offer->SetProgressStateId(ProgressGivenUp);
+        }
+    }
+    wxLogError("The offer page '%s' is refused and its offer given up: %s", url, reason);
+    if (offer)
+        m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
+    return false;
+}
+
 bool DownloadHtmlItemThread::Fail()
 {
     // A failed catalog page leaves the offers alone: the offers in the command's list then
-    // belong to an earlier page, not to this one.
-    if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES)
+    // belong to an earlier page, not to this one. An offer given up stays so.
+    if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES || m_givenUp)
         return false;
     const size_t index = static_cast<size_t>(m_input->pageIndex);
     CatalogItem* offer = nullptr;

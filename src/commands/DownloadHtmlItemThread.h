@@ -45,12 +45,17 @@ private:
     bool TimedOut(const wxString& text, const wxString& url, int& exceptions);
     /// The end of a failed download: a detail page's offer is marked to be read again.
     bool Fail();
+    /// The end of a page refused for what it is (`reason`), with one log line: a detail
+    /// page's offer is given up for good, as reading the page again would end the same way.
+    bool GiveUp(const wxString& url, const wxString& reason);
 
     DownloadHtmlCommand* m_command = nullptr; // not owned
     std::unique_ptr<InParam> m_input;
     unsigned long m_deepLevel = 1;
     /// Set before sub-pages are fetched; kept from one task to the next.
     wxString m_referer;
+    /// The task's page was given up: its failure is told once, and its offer stays given up.
+    bool m_givenUp = false;
 };
 
 } // namespace Dravnel::Core

@@ -28,6 +28,7 @@
 #include "data/metrics/Metrics.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/Procedure.h"
+#include "data/parserscript/SearchBudget.h"
 #include "database/DataBaseProvider.h"
 #include "factory/workflows/SharedData.h"
 #include "factory/workflows/WorkflowContext.h"
@@ -141,7 +142,19 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
         m_walkBegun = true;
         m_walkStart = hash ? hash->GetNewestId() : 0;
     }
+    // The page's pattern searches share one budget, which a stop ends too; a page that
+    // runs out of it is refused whole, as a page that cannot be read.
+    SearchBudget searches([this] { return IsStopped(); });
+    const auto refused = [&]
+    {
+        SetResultError(wxString::Format("The catalog page of request %d is refused: %s",
+                                        GetSearchCriteria() ? static_cast<int>(GetSearchCriteria()->GetId()) : 0,
+                                        searches.GetReason()));
+        return false;
+    };
     const wxArrayString items = catalogItems->Execute(pageText);
+    if (searches.IsOver())
+        return refused();
     if (items.empty())
         return NoCatalogItems(pageText);
 
@@ -172,6 +185,11 @@ bool ExtractCatalogTextDataCommand::OnExecuting()
     const WalkOutcome outcome = WalkOffers(items, walk);
     if (outcome == WALK_FAILED)
         return false;
+    if (searches.IsOver())
+    {
+        ReleaseKeys(walk);
+        return refused();
+    }
     if (outcome == WALK_END_RUN)
     {
         MarkWholeWalk();

@@ -69,7 +69,10 @@ bool ExtractPageTextDataCommand::OnExecuting()
             std::lock_guard<std::mutex> guard(m_workersGuard);
             m_workers.push_back(worker);
         }
-        static_cast<ExtractPageTextDataItemThread*>(worker)->Init(this, page->GetString(), static_cast<size_t>(slot));
+        // A page is read where it is held and copied once, into its worker.
+        const wxString converted = page->GetType() == ClassValue::TYPE_STRING ? wxString() : page->GetString();
+        static_cast<ExtractPageTextDataItemThread*>(worker)->Init(
+            this, page->GetType() == ClassValue::TYPE_STRING ? page->GetText() : converted, static_cast<size_t>(slot));
     }
     {
         // Only this thread changes the list; the copy lets IsWorkFinished read it meanwhile.

@@ -29,6 +29,7 @@
 #include "data/ocr/OCRScript.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/Procedure.h"
+#include "data/parserscript/SearchBudget.h"
 #include "database/DataBaseProvider.h"
 #include "factory/workflows/WorkflowContext.h"
 
@@ -82,6 +83,17 @@ bool SameValue(const SearchCriteriaParameter& known, const SearchCriteriaParamet
     return a == b && knownText == foundText;
 }
 
+/// The procedure's first result over the page, searched in place (a copy of a page takes
+/// four bytes a character); false when it gives none.
+bool FirstResultInPlace(const Procedure* procedure, wxString& page, wxString& out)
+{
+    wxArrayString results = procedure->ExecuteInPlace(page);
+    if (results.empty())
+        return false;
+    out.swap(results[0]);
+    return true;
+}
+
 } // namespace
 
 ExtractPageTextDataItemThread::ExtractPageTextDataItemThread() { m_tags.Compile("<[^<]+>"); }
@@ -101,8 +113,11 @@ void ExtractPageTextDataItemThread::Execute()
     CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
     const WorkflowContext* context = command.GetContext();
     const bool photos = !context || !context->IsDisableDownloadImages();
+    // The page is the task's own: a pooled worker holds no page between its tasks.
+    wxString page;
+    page.swap(m_pageText);
 
-    if (m_pageText.empty())
+    if (page.empty())
     {
         command.SetThreadResultError(m_slot, "Content is empty");
         if (photos)
@@ -119,7 +134,30 @@ void ExtractPageTextDataItemThread::Execute()
 
     m_firstPhoto.clear();
     m_picturesLater.clear();
-    offer = ParseDetailPage(command.GetSearchCriteria(), m_pageText);
+    {
+        // The page's pattern searches share one budget, which a stop ends too. A page that
+        // runs out of it would do so again: its offer is given up, keeping its catalog entry.
+        SearchBudget searches([&command] { return command.IsStopped(); });
+        offer = ParseDetailPage(command.GetSearchCriteria(), page);
+        if (searches.IsOver() && !searches.IsStopped())
+        {
+            CatalogItem* given = command.GetResult()->GetOutputData()[m_slot];
+            wxLogError("The offer page '%s' is refused and its offer given up: %s", given->GetDetailUrls(),
+                       searches.GetReason());
+            given->SetProgressStateId(ProgressGivenUp);
+            if (photos)
+            {
+                std::lock_guard<std::mutex> guard(command.GetLock());
+                command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
+            }
+            // No failure of the walk: the offer is stored as given up with the others.
+            command.m_sql[m_slot] = GivenUpStatement(*given);
+            command.SetThreadResultOk(m_slot);
+            command.UpdateItemOnFilterScreen(CatalogItemInformation{given, CatalogItemInformation::CHANGE_STATE});
+            m_command = nullptr;
+            return;
+        }
+    }
     if (!offer)
     {
         command.SetThreadResultError(m_slot, "Render error");
@@ -200,7 +238,7 @@ bool ExtractPageTextDataItemThread::Stopped(CatalogItem* offer) const
     return true;
 }
 
-CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* criteria, const wxString& pageText)
+CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* criteria, wxString& pageText)
 {
     ExtractPageTextDataCommand& command = *m_command;
     if (command.IsStopped() || !criteria || criteria->GetParameters().IsEmpty())
@@ -221,11 +259,10 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     const Procedure* sold = procedures[2];
     const Procedure* published = procedures[3];
 
-    wxString addressText;
+    wxString addressPart;
     if (!address->IsEmpty())
-        FirstResult(address, pageText, addressText);
-    if (addressText.empty())
-        addressText = pageText;
+        FirstResultInPlace(address, pageText, addressPart);
+    wxString& addressText = addressPart.empty() ? pageText : addressPart;
 
     CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
     if (Stopped(offer))
@@ -234,7 +271,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     const WebSite* site = page ? page->GetWebSite() : nullptr;
 
     wxString text;
-    if (FirstResult(description, pageText, text))
+    if (FirstResultInPlace(description, pageText, text))
     {
         if (!offer->GetDetailInfo())
         {
@@ -287,7 +324,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             continue;
         const ParameterUI* ui = siteParameter->GetParameterUI();
         const bool addressArea = ui && ui->GetArea() == ParameterUI::AREA_DETAIL_EXTRA;
-        wxArrayString values = fromDetail->Execute(addressArea ? addressText : pageText);
+        wxArrayString values = fromDetail->ExecuteInPlace(addressArea ? addressText : pageText);
         if (Stopped(offer))
             return offer;
         const bool critical = parseInfo->IsCritical();
@@ -377,9 +414,9 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
     }
 
     const auto timeZone = static_cast<wxDateTime::TZ>(site ? site->GetTimeZone() : 0);
-    if (!sold->IsEmpty() && FirstResult(sold, pageText, text))
+    if (!sold->IsEmpty() && FirstResultInPlace(sold, pageText, text))
         offer->SetStateId(static_cast<CatalogItem::CatalogCommerceState>(LeadingInteger(text)));
-    if (!published->IsEmpty() && FirstResult(published, pageText, text))
+    if (!published->IsEmpty() && FirstResultInPlace(published, pageText, text))
         offer->SetDateCreated(GetLocalTime(timeZone, text));
 
     const Procedure* images = script->GetProcedure("PS_GET_IMAGES");
@@ -390,7 +427,7 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
         return offer;
     }
     // Photo addresses are kept absolute: a later run fetches them without the page.
-    wxArrayString photos = images->Execute(pageText);
+    wxArrayString photos = images->ExecuteInPlace(pageText);
     const int slot = static_cast<int>(m_slot);
     const ClassValue* pageUrl = command.HasVariable(slot, "DownloadPageUrl_%d")
                                     ? command.GetVariableValue(slot, "DownloadPageUrl_%d")

@@ -34,8 +34,9 @@ public:
     /// The offer of the worker's slot completed from the page, or null when the page could
     /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
     /// failed a check comes back with progress bit 16. A value whose picture the site did not
-    /// give is left empty, and the picture is among `GetPicturesLater`.
-    CatalogItem* ParseDetailPage(SearchCriteria* criteria, const wxString& pageText);
+    /// give is left empty, and the picture is among `GetPicturesLater`. The page is searched
+    /// in place: it is lent to each procedure and given back unchanged.
+    CatalogItem* ParseDetailPage(SearchCriteria* criteria, wxString& pageText);
     /// Replaces each picture address among `values` with the recognised text, its lines
     /// joined by "," (the separator of an offer's numbers); a picture that does not download
     /// or shows no symbol leaves an empty value (logged), never its address. A picture the

@@ -270,7 +270,9 @@ bool InitialCommand::InitInputData()
         return true;
     }
     const int progress = offer->GetProgressStateId();
-    const bool detailPage = (progress & ProgressDetailPage) != 0 || progress == ProgressUnfinished;
+    // An offer given up is read by no pass, but the user's own refresh reads its page again.
+    const bool detailPage =
+        (progress & ProgressDetailPage) != 0 || progress == ProgressUnfinished || progress == ProgressGivenUp;
     const bool pictures = !detailPage && (progress & ProgressPicturesLater) != 0;
     // An offer resumed for the pictures of its values asks photos only when it waits for its
     // first one too: its others wait for the user, as after a search run.
@@ -339,7 +341,7 @@ bool InitialCommand::InitInputData()
         SetResultOk(CommandTypeID::GetEmpty());
         return true;
     }
-    offer->SetProgressStateId(offer->GetProgressStateId() & ~ProgressUnfinished);
+    offer->SetProgressStateId(offer->GetProgressStateId() & ~(ProgressUnfinished | ProgressGivenUp));
 
     const WebPage* page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
     const WebSite* site = page ? page->GetWebSite() : nullptr;

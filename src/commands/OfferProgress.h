@@ -22,5 +22,10 @@ constexpr int ProgressInWorkflow = CatalogItem::PROGRESS_IN_PROCESS;
 using DownloadLimits::ProgressUnfinished;
 /// The offer's photos are fetched later.
 constexpr int ProgressPhotosLater = 64;
+/// The whole progress of an offer given up for good: its detail page was refused for what
+/// it is (larger than an offer's page may be, or a pattern search over its limits), which
+/// reading it again would not change. Neither the catalog bit nor the detail bit is set,
+/// so no pass or start reads it again; the lists show it as an offer whose download failed.
+constexpr int ProgressGivenUp = 32;
 
 } // namespace Dravnel::Core

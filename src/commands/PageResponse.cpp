@@ -2,6 +2,8 @@
 
 #include "commands/CommandEnums.h"
 #include "data/parserscript/ParserScript.h"
+#include "data/parserscript/Procedure.h"
+#include "data/parserscript/SearchBudget.h"
 #include "wxpoco/wxDecompress.h"
 
 #include <Poco/Net/HTMLForm.h>
@@ -84,15 +86,32 @@ int CheckContentValid(wxString& content, const wxString& contentProcedure, const
         wxLogError("Cannot find procedure: %s", contentProcedure);
         return CommandEnums::USER_MESSAGE_SCRIPT_MISSING;
     }
-    const wxArrayString pieces = procedure->Execute(content);
+    // The page is searched in place and its pieces taken over: each copy of a page costs
+    // four bytes a character.
+    wxArrayString pieces = procedure->ExecuteInPlace(content);
+    // Searches that ran out of their budget found nothing; the budget's owner says why.
+    const SearchBudget* budget = SearchBudget::Current();
+    if (budget && budget->IsOver())
+        return CommandEnums::USER_MESSAGE_EMPTY_CONTENT;
     if (pieces.IsEmpty())
     {
         wxLogError("No content for procedure: %s", procedure->GetString());
         return CommandEnums::USER_MESSAGE_EMPTY_CONTENT;
     }
-    content.clear();
-    for (const wxString& piece : pieces)
-        content += piece;
+    if (pieces.GetCount() == 1)
+        content.swap(pieces[0]);
+    else
+    {
+        size_t length = 0;
+        for (const wxString& piece : pieces)
+            length += piece.length();
+        content.clear();
+        content.reserve(length);
+        for (const wxString& piece : pieces)
+            content += piece;
+    }
+    // The checks read the first piece: the whole content when there was one.
+    wxString& first = pieces.GetCount() == 1 ? content : pieces[0];
 
     const std::pair<const wxString*, int> checks[] = {
         {&page404Procedure, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND},
@@ -107,7 +126,7 @@ int CheckContentValid(wxString& content, const wxString& contentProcedure, const
             wxLogError("Cannot find procedure: %s", *name);
             return CommandEnums::USER_MESSAGE_SCRIPT_MISSING;
         }
-        if (!check->IsEmpty() && !check->Execute(pieces[0]).IsEmpty())
+        if (!check->IsEmpty() && !check->ExecuteInPlace(first).IsEmpty())
             return type;
     }
     return CommandEnums::USER_MESSAGE_VALID;

@@ -28,7 +28,9 @@ std::istream& ReceiveResponse(Poco::Net::HTTPClientSession& session, Poco::Net::
 
 /// Checks a downloaded page with the script's content procedure and its four checks and
 /// returns a `CommandEnums::UserMessageType`. The content becomes the content procedure's
-/// results joined, unless the page was empty or a procedure is missing.
+/// results joined, unless the page was empty or a procedure is missing. The page is
+/// searched in place, not copied. When the thread's `SearchBudget` runs out, the page reads
+/// as empty content, without a log line: the budget's owner refuses the page.
 int CheckContentValid(wxString& content, const wxString& contentProcedure, const wxString& page404Procedure,
                       const wxString& expiredProcedure, const wxString& fuzzyProcedure,
                       const wxString& notFoundProcedure, const ParserScript* script);

@@ -1,5 +1,6 @@
 #include "commands/Utils.h"
 
+#include "commands/OfferProgress.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "data/ClassValue.h"
@@ -285,6 +286,12 @@ void ExtractUnits(const std::function<int(const wxString&)>& constant, wxArrayIn
     units.Clear();
     for (const char* name : names)
         units.Add(constant(name));
+}
+
+wxString GivenUpStatement(const CatalogItem& offer)
+{
+    return wxString::Format("UPDATE CatalogItem SET progressStateId=%d WHERE catalogId=%zu;\n", ProgressGivenUp,
+                            offer.GetId());
 }
 
 } // namespace Dravnel::Core

@@ -99,10 +99,10 @@ bool InitProcess::RunPass(bool& again)
     else
     {
         DoProgress(1);
-        // Every page of the file is read on a worker while the temporary files go and the
-        // content service is asked; the load waits for the verdict before its first
-        // statement (PrepareDataBase), so nothing is written to a file that was not found
-        // sound.
+        // Every page of the file is read on a worker while the temporary files go, the
+        // content service is asked and the load reads the stored data; the load waits for the
+        // verdict before its first write (PrepareDataBase), so nothing is written to a file
+        // that was not found sound.
         m_model.StartDataBaseCheck();
         wxLogMessage("Delete not-used images");
         SetStatusText(_("Temporary files are being deleted..."));

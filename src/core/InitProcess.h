@@ -23,8 +23,9 @@ class UpdateServer;
 
 /// The long part of the program's start, behind the splash window: opens, checks or repairs
 /// the offer database, clears temporary data, has the model load everything from the content
-/// service (the check of every page of the database runs on a worker meanwhile, and nothing
-/// is written to the database before it has passed), and settles with the user what happens when that did not succeed
+/// service (the check of every page of the database runs on a worker meanwhile and beside the
+/// load's reads, and nothing is written to the database before it has passed), and settles
+/// with the user what happens when that did not succeed
 /// (try again, work off-line, send a report, exit). After a newer version was announced it runs the update instead:
 /// downloads the package, starts the update program and serves it the update service until it ends the program.
 ///
@@ -84,9 +85,10 @@ private:
     int AroundDialog(const std::function<int()>& dialog);
     /// One pass of InitDravnel; `again` is set when the user chose "Try Again".
     bool RunPass(bool& again);
-    /// What the load runs before its first statement: the verdict of the database check
-    /// begun at the start of the pass, the repair the user chooses when it found damage, and
-    /// the clean-up of unlinked rows. False when the user chose to exit.
+    /// What the load runs after its reads and before its first write: the verdict of the
+    /// database check begun at the start of the pass, the repair the user chooses when it
+    /// found damage, and the bound of the clean-up of unlinked rows. False when the user chose
+    /// to exit.
     bool PrepareDataBase();
 
     bool m_destroy = true;

@@ -79,7 +79,8 @@ bool GetIntegerValue(const ParameterValue* value, int64_t& out)
 
 /// Mark, model, category and colour: the value's id, and its text unless it is the any
 /// value; without a value, the extracted text.
-void SetChosen(const ParameterValue* value, const wxString& text, int64_t* index, wxString& field)
+template <typename Field>
+void SetChosen(const ParameterValue* value, const wxString& text, int64_t* index, Field& field)
 {
     if (!value)
     {
@@ -225,7 +226,8 @@ void CatalogItem::SetStoredProgress(int stored)
 void CatalogItem::CopyCommonData(const CatalogItem& from)
 {
     // wxString copies share no buffer with the source here (wx 3.2 keeps its text in a
-    // standard string), so a clone may be handed to another thread.
+    // standard string), and the shared texts are never changed, so a clone may be handed to
+    // another thread.
     m_stateTypeId = from.m_stateTypeId;
     m_dateCreated = from.m_dateCreated;
     m_manufactureDate = from.m_manufactureDate;
@@ -490,9 +492,9 @@ void CatalogItem::AddVariant(SearchCriteriaParameter& entry, const wxString& tex
     // Without a mark (or model) there is nothing to take off: removing a lone blank would
     // join two words of the variant.
     if (!m_mark.empty())
-        variant.Replace(m_mark + " ", wxEmptyString, false);
+        variant.Replace(m_mark.Get() + " ", wxEmptyString, false);
     if (!m_model.empty())
-        variant.Replace(m_model + " ", wxEmptyString, false);
+        variant.Replace(m_model.Get() + " ", wxEmptyString, false);
     variant.Trim(true);
     EditDetails().shortIndex->indxMODELVARIANT = variant;
     EditDetails().modelVariant = variant;

@@ -3,6 +3,7 @@
 #include "data/ItemDataBase.h"
 #include "data/Parameter.h"
 #include "data/SearchCriteriaParameters.h"
+#include "data/text/SharedText.h"
 
 #include <cstdint>
 #include <memory>
@@ -294,10 +295,11 @@ private:
     CatalogCommerceState m_stateId = COMMERCE_STATE_NORMAL;
     int m_priceLevel = 1;
     bool m_isLoaded = true;
-    wxString m_mark;
-    wxString m_model;
-    wxString m_zipCode;
-    wxString m_category;
+    // Shared with every offer of the same text: a long list holds a pointer each.
+    SharedText m_mark;
+    SharedText m_model;
+    SharedText m_zipCode;
+    SharedText m_category;
     std::unique_ptr<Details> m_details; // null until a field of it is set
 };
 

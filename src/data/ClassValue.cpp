@@ -41,6 +41,13 @@ ClassValue::ClassValue(ValueType type) : m_value{}, m_type(type)
 
 ClassValue::ClassValue(const wxString& text) : m_value{}, m_text(text), m_type(TYPE_STRING) {}
 
+ClassValue* ClassValue::TakingText(wxString& text)
+{
+    auto* value = new ClassValue(wxString());
+    value->m_text.swap(text);
+    return value;
+}
+
 ClassValue::ClassValue(int value) : m_value{}, m_type(TYPE_INT) { m_value.intValue = value; }
 
 ClassValue::ClassValue(long value) : m_value{}, m_type(TYPE_LONG) { m_value.longValue = value; }

@@ -41,6 +41,8 @@ public:
     /// The empty value of a type: 0, 0.0, empty text, false, or the current local time.
     explicit ClassValue(ValueType type);
     explicit ClassValue(const wxString& text);
+    /// A new text value that takes the text over, leaving it empty: a page is not copied.
+    static ClassValue* TakingText(wxString& text);
     explicit ClassValue(int value);
     explicit ClassValue(long value);
     /// Stored as the same 64 bits, type long.

@@ -46,6 +46,16 @@ template <typename Number> bool ReadNumber(const std::string& text, Number& numb
     return error == std::errc() && end == text.data() + text.size();
 }
 
+/// A line of the earlier form "<request id> <mark>", written before marks carried their
+/// anchor: the previous build's normal content, not damage.
+bool IsEarlierForm(const std::string& line)
+{
+    const std::vector<std::string> fields = Fields(line);
+    size_t request = 0;
+    uint64_t mark = 0;
+    return fields.size() == 2 && ReadNumber(fields[0], request) && ReadNumber(fields[1], mark);
+}
+
 bool IsIdentity(const std::string& text)
 {
     if (text.empty() || text.size() > MaxIdentityLength)
@@ -120,8 +130,11 @@ bool WalkMarks::Load(const wxString& file, const OfferIdentity& identify)
     }
 
     std::map<size_t, Entry> read;
+    std::vector<std::string> unread;
+    Parse(bytes, read, unread);
+    // The marks an earlier build wrote name no anchor, so nothing tells which database they
+    // hold for: they count as no mark, which is what the program makes of them anyway.
     std::vector<std::string> bad;
-    Parse(bytes, read, bad);
     if (read.size() > MaxMarks)
     {
         wxLogWarning("The walk marks \"%s\" are read as none: they hold marks of %zu search requests, more than the "
@@ -129,6 +142,16 @@ bool WalkMarks::Load(const wxString& file, const OfferIdentity& identify)
                      file, read.size(), MaxMarks);
         return true;
     }
+    size_t earlier = 0;
+    for (const std::string& line : unread)
+        if (IsEarlierForm(line))
+            ++earlier;
+        else
+            bad.push_back(line);
+    if (earlier > 0)
+        wxLogMessage("The walk marks \"%s\" hold %zu lines of an earlier version, without the offer they were set "
+                     "against: those search requests have no mark, and their next walks go on past known offers.",
+                     file, earlier);
     for (size_t i = 0; i < bad.size() && i < QuotedBadLines; ++i)
         wxLogError("The walk marks \"%s\" hold the bad line '%s'.", file,
                    wxString(bad[i].data(), wxConvISO8859_1, std::min(bad[i].size(), QuotedLineBytes)));

@@ -218,6 +218,15 @@ bool DataBase::OpenForReading()
     return true;
 }
 
+void DataBase::WaitForFileRead(const std::function<void()>& whileWaiting)
+{
+    if (!m_check)
+        return;
+    while (!m_check->WaitForFileRead(std::chrono::milliseconds(50)))
+        if (whileWaiting)
+            whileWaiting();
+}
+
 void DataBase::Interrupt()
 {
     if (m_db)

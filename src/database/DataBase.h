@@ -106,6 +106,11 @@ public:
     /// while the worker reads, so that the caller's window stays alive. Same thread as
     /// `StartCheckDB`.
     bool FinishCheckDB(const std::function<void()>& whileWaiting = {});
+    /// Waits until the check `StartCheckDB` began has read the file through into the system's
+    /// cache (at once when no check runs, or when the file was in the cache already), so that
+    /// reads beside the check find their pages there rather than each reading from the disk
+    /// while the check reads too. `whileWaiting` as with `FinishCheckDB`.
+    void WaitForFileRead(const std::function<void()>& whileWaiting = {});
     /// `StartCheckDB` and `FinishCheckDB` in one call.
     bool StartupCheckDB();
     /// Rebuilds the file from a dump of the readable schema and rows: every row in a full

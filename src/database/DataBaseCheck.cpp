@@ -2,10 +2,24 @@
 
 #include "database/DataBase.h"
 
+#include <algorithm>
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
 
 namespace Dravnel::Core
 {
+
+namespace
+{
+
+/// Bytes a read of the warming pass asks for at once.
+constexpr size_t WarmChunk = 1 << 20;
+
+} // namespace
 
 DataBaseCheck::DataBaseCheck(const wxString& fileName) : m_fileName(fileName.utf8_string()) {}
 
@@ -35,10 +49,69 @@ bool DataBaseCheck::Wait(std::chrono::milliseconds timeout)
     return m_finished.wait_for(guard, timeout, [this] { return m_done; });
 }
 
+bool DataBaseCheck::IsStopped()
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_stopped;
+}
+
+bool DataBaseCheck::WaitForFileRead(std::chrono::milliseconds timeout)
+{
+    std::unique_lock<std::mutex> guard(m_lock);
+    return m_finished.wait_for(guard, timeout, [this] { return m_warmed; });
+}
+
+void DataBaseCheck::WarmFile()
+{
+    // The check walks the trees, whose pages lie all over the file, and so do the reads of
+    // the start-up load: on a file that is not in the system's cache each page is a read of
+    // its own, several times slower than reading the file straight through. So the parts of
+    // the file the cache lacks are read through first, in large reads the system reads ahead
+    // of; a file in the cache already is only looked at.
+    const int fd = ::open(m_fileName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat status;
+    const size_t size = ::fstat(fd, &status) == 0 ? static_cast<size_t>(status.st_size) : 0;
+    const size_t pageSize = static_cast<size_t>(::sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> cached;
+    void* map = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_SHARED, fd, 0) : MAP_FAILED;
+    if (map != MAP_FAILED)
+    {
+        cached.resize((size + pageSize - 1) / pageSize);
+        if (::mincore(map, size, cached.data()) != 0)
+            cached.clear();
+        ::munmap(map, size);
+    }
+    // Without the cache's answer every chunk is read.
+    const auto isCached = [&](size_t offset, size_t length)
+    {
+        if (cached.empty())
+            return false;
+        for (size_t page = offset / pageSize; page < (offset + length + pageSize - 1) / pageSize; ++page)
+            if (page < cached.size() && !(cached[page] & 1))
+                return false;
+        return true;
+    };
+    ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
+    std::vector<char> buffer(WarmChunk);
+    for (size_t offset = 0; offset < size && !IsStopped(); offset += WarmChunk)
+        if (!isCached(offset, std::min(WarmChunk, size - offset)) &&
+            ::pread(fd, buffer.data(), buffer.size(), static_cast<off_t>(offset)) <= 0)
+            break;
+    ::close(fd);
+}
+
 void DataBaseCheck::Run()
 {
     DataBaseState state = DataBaseState::Sound;
     std::string reason;
+    WarmFile();
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_warmed = true;
+    }
+    m_finished.notify_all();
     sqlite3* db = nullptr;
     // Read-only and without SQLite's own mutex: only this thread uses the connection (the
     // destructor's interrupt is safe from any thread).
@@ -94,6 +167,7 @@ void DataBaseCheck::Run()
         std::lock_guard<std::mutex> guard(m_lock);
         m_state = state;
         m_reason = reason;
+        m_warmed = true;
         m_done = true;
     }
     m_finished.notify_all();

@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <wx/intl.h>
 #include <wx/log.h>
+#include <wx/stopwatch.h>
 
 namespace Dravnel::Core
 {
@@ -56,17 +57,19 @@ wxString AddedIndexName(const char* create)
 
 } // namespace
 
+bool DataBaseProvider::HasIndex(const wxString& name)
+{
+    size_t found = 0;
+    return GetCount("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=" + DataBase::QuoteText(name),
+                    found) &&
+           found > 0;
+}
+
 bool DataBaseProvider::HasMissingIndexes()
 {
     for (const char* index : DataBaseSchema::GetAddedIndexes())
-    {
-        size_t found = 0;
-        if (!GetCount("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name=" +
-                          DataBase::QuoteText(AddedIndexName(index)),
-                      found) ||
-            found == 0)
+        if (!HasIndex(AddedIndexName(index)))
             return true;
-    }
     return false;
 }
 
@@ -74,11 +77,22 @@ bool DataBaseProvider::AddMissingIndexes()
 {
     bool built = true;
     for (const char* index : DataBaseSchema::GetAddedIndexes())
+    {
+        const wxString name = AddedIndexName(index);
+        if (HasIndex(name))
+            continue;
+        // On a large file this reads every offer once (seconds at a million offers): the log
+        // tells where a first start after an upgrade spent its time.
+        wxLogMessage("Building the index %s, which the database lacks: every offer is read once.", name);
+        const wxStopWatch watch;
         if (!m_database->ExecuteNonQuery(index))
         {
-            wxLogWarning("The index %s could not be built; offer lists are read without it.", AddedIndexName(index));
+            wxLogWarning("The index %s could not be built; offer lists are read without it.", name);
             built = false;
+            continue;
         }
+        wxLogMessage("The index %s was built in %.1f s.", name, watch.Time() / 1000.0);
+    }
     return built;
 }
 
@@ -106,6 +120,13 @@ bool DataBaseProvider::FinishCheckDB(const std::function<void()>& whileWaiting)
         return true;
     m_errorText = m_database->GetStateText();
     return false;
+}
+
+void DataBaseProvider::ReleaseCache() { m_database->Free(); }
+
+void DataBaseProvider::WaitForFileRead(const std::function<void()>& whileWaiting)
+{
+    m_database->WaitForFileRead(whileWaiting);
 }
 
 bool DataBaseProvider::RecoveryDataBase(bool full, bool (*progress)(int, int))

@@ -77,6 +77,9 @@ public:
     /// The verdict of the check `StartCheckDB` began (`DataBase::FinishCheckDB`); otherwise
     /// as `CheckDB`. whileWaiting keeps the caller's window alive while the worker reads.
     bool FinishCheckDB(const std::function<void()>& whileWaiting = {});
+    /// Waits until the running start-up check has read the file into the system's cache
+    /// (`DataBase::WaitForFileRead`).
+    void WaitForFileRead(const std::function<void()>& whileWaiting = {});
     /// Rebuilds the file, keeping the offers when full; progress may be null. Refused while
     /// another program holds the file, the reason then kept for `GetExceptionInfo`.
     bool RecoveryDataBase(bool full, bool (*progress)(int, int));
@@ -86,9 +89,12 @@ public:
     /// Whether the file lacks an index the schema gained after it was made
     /// (`DataBaseSchema::GetAddedIndexes`).
     bool HasMissingIndexes();
+    /// Whether the file has an index of that name.
+    bool HasIndex(const wxString& name);
     /// Builds the indexes the file lacks (the first start after the schema gained one; on a
-    /// large file this reads every offer once). False when one could not be built, the
-    /// reason logged; the file works without it, only slower.
+    /// large file this reads every offer once), logging the start and the duration of each.
+    /// False when one could not be built, the reason logged; the file works without it, only
+    /// slower.
     bool AddMissingIndexes();
     /// What the last open, check or repair found out about the file.
     DataBaseState GetDataBaseState() const;
@@ -340,6 +346,9 @@ public:
     /// runs: offers stored after `lastId` are left (their index rows may still be on the way),
     /// and the photo files go without a progress display.
     bool DeleteUnLinkedCatalogAndIndexesAside(size_t lastId);
+    /// Releases the pages the shared connection keeps in its cache; they are read again when
+    /// needed. Any thread.
+    void ReleaseCache();
     /// The largest stored offer id; 0 without offers or when the select fails.
     size_t GetLastCatalogId();
     /// List rows of every binned offer, with the list's filter and sort.

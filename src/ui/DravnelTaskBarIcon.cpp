@@ -1,6 +1,7 @@
 #include "ui/DravnelTaskBarIcon.h"
 
 #include "data/Inform.h"
+#include "ui/FrontWindow.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/ITaskBarIconHost.h"
 #include "ui/TaskBarIconBackend.h"
@@ -202,10 +203,9 @@ bool DravnelTaskBarIcon::IsBlocked() const
 
 void DravnelTaskBarIcon::BringForward(wxFrame* frame)
 {
-    const long style = frame->GetWindowStyleFlag();
-    frame->SetWindowStyleFlag(style | wxSTAY_ON_TOP);
-    frame->Show();
-    frame->SetWindowStyleFlag(style);
+    // Not by keeping it on top for a moment: the manager mapped the window below the program
+    // in front all the same, and at times made it active there, unseen.
+    FrontWindow::BringForward(frame);
 }
 
 void DravnelTaskBarIcon::Unminimise(wxFrame* frame)

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -54,10 +55,11 @@ bool LooksLikeWindows1251(const std::string& bytes)
     return inWords * 2 > letters;
 }
 
-/// Collects the whole compressed body; false when it is larger than the limit.
-bool ReadSource(std::istream& source, wxMemoryBuffer& collected)
+/// Collects the whole compressed body; false when it is larger than `limit` (`over` set,
+/// logged unless `quiet`).
+bool ReadSource(std::istream& source, wxMemoryBuffer& collected, size_t limit, bool& over, bool quiet)
 {
-    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    over = false;
     wxPocoInputStream input(source);
     for (;;)
     {
@@ -66,7 +68,9 @@ bool ReadSource(std::istream& source, wxMemoryBuffer& collected)
         collected.UngetAppendBuf(input.LastRead());
         if (collected.GetDataLen() > limit)
         {
-            wxLogError("Compressed body exceeds the limit of %zu bytes", limit);
+            over = true;
+            if (!quiet)
+                wxLogError("Compressed body exceeds the limit of %zu bytes", limit);
             return false;
         }
         if (input.LastRead() < ReadBlockSize)
@@ -75,12 +79,13 @@ bool ReadSource(std::istream& source, wxMemoryBuffer& collected)
 }
 
 /// Inflates `size` bytes at `data` (a zlib or gzip header is detected; raw deflate does
-/// not inflate) and hands each block to `sink`. False when the inflated bytes pass the
-/// limit, the sink refuses a block, or the compressed stream stops before its end mark
-/// (a body cut off by a connection that closed cleanly).
-bool InflateInto(const void* data, size_t size, const std::function<bool(const char*, size_t)>& sink)
+/// not inflate) and hands each block to `sink`. False when the inflated bytes pass `limit`
+/// (`over` set, logged unless `quiet`), the sink refuses a block, or the compressed stream
+/// stops before its end mark (a body cut off by a connection that closed cleanly).
+bool InflateInto(const void* data, size_t size, size_t limit, bool& over, bool quiet,
+                 const std::function<bool(const char*, size_t)>& sink)
 {
-    const size_t limit = wxDecompress::GetMaxInflatedSize();
+    over = false;
     wxMemoryInputStream memory(data, size);
     wxZlibInputStream zlib(memory, wxZLIB_AUTO);
     // Left unset: zeroing 64 KiB for every page cost more than inflating a small one.
@@ -102,7 +107,9 @@ bool InflateInto(const void* data, size_t size, const std::function<bool(const c
         total += count;
         if (total > limit)
         {
-            wxLogError("Decompressed body exceeds the limit of %zu bytes", limit);
+            over = true;
+            if (!quiet)
+                wxLogError("Decompressed body exceeds the limit of %zu bytes", limit);
             return false;
         }
         if (!sink(block.get(), count))
@@ -110,13 +117,16 @@ bool InflateInto(const void* data, size_t size, const std::function<bool(const c
     }
 }
 
-wxString ToText(const std::string& bytes, const wxString& contentType)
+/// `wxDecompress::Inflate` into `inflated` up to `limit` bytes.
+bool InflateUpTo(const void* data, size_t size, size_t limit, bool& over, bool quiet, std::string& inflated)
 {
-    wxString text;
-    if (wxDecompress::DecodeCharset(bytes, contentType, text))
-        return text;
-    wxLogMessage("Use default convert('utf-8') for %s", contentType);
-    return wxDecompress::DecodeUtf8Page(bytes, contentType);
+    inflated.reserve(std::min(size * ExpectedRatio, limit));
+    return InflateInto(data, size, limit, over, quiet,
+                       [&inflated](const char* block, size_t count)
+                       {
+                           inflated.append(block, count);
+                           return true;
+                       });
 }
 
 /// The length of the valid UTF-8 sequence at `at` (at most `left` bytes), or 0 when the
@@ -207,24 +217,43 @@ wxString DecodeSingleBytePage(const std::string& bytes, const Poco::TextEncoding
 
 wxString wxDecompress::Decompress(std::istream& source, const wxString& contentType)
 {
-    wxMemoryBuffer compressed(1024);
-    if (!ReadSource(source, compressed))
-        return wxString();
     std::string inflated;
-    if (!Inflate(compressed.GetData(), compressed.GetDataLen(), inflated) || inflated.empty())
+    bool over = false;
+    if (!InflateBody(source, GetMaxInflatedSize(), inflated, over, false) || inflated.empty())
         return wxString();
     return ToText(inflated, contentType);
 }
 
+bool wxDecompress::InflateBody(std::istream& source, size_t limit, std::string& inflated, bool& over, bool quiet)
+{
+    inflated.clear();
+    limit = std::min(limit, GetMaxInflatedSize());
+    wxMemoryBuffer compressed(1024);
+    if (!ReadSource(source, compressed, limit, over, quiet))
+        return false;
+    return InflateUpTo(compressed.GetData(), compressed.GetDataLen(), limit, over, quiet, inflated);
+}
+
+wxString wxDecompress::ToText(const std::string& bytes, const wxString& contentType)
+{
+    wxString text;
+    if (DecodeCharset(bytes, contentType, text))
+        return text;
+    wxLogMessage("Use default convert('utf-8') for %s", contentType);
+    return DecodeUtf8Page(bytes, contentType);
+}
+
 int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
 {
+    const size_t limit = GetMaxInflatedSize();
     wxMemoryBuffer compressed(1024);
-    const bool read = ReadSource(source, compressed);
+    bool over = false;
+    const bool read = ReadSource(source, compressed, limit, over, false);
     wxFile file;
     if (!file.Create(path, true))
         return 0;
     size_t written = 0;
-    const bool complete = read && InflateInto(compressed.GetData(), compressed.GetDataLen(),
+    const bool complete = read && InflateInto(compressed.GetData(), compressed.GetDataLen(), limit, over, false,
                                               [&file, &written](const char* data, size_t count)
                                               {
                                                   written += count;
@@ -241,39 +270,37 @@ int wxDecompress::DecompressFile(std::istream& source, const wxString& path)
 
 bool wxDecompress::Inflate(const void* data, size_t size, std::string& inflated)
 {
-    inflated.reserve(std::min(size * ExpectedRatio, GetMaxInflatedSize()));
-    return InflateInto(data, size,
-                       [&inflated](const char* block, size_t count)
-                       {
-                           inflated.append(block, count);
-                           return true;
-                       });
+    bool over = false;
+    return InflateUpTo(data, size, GetMaxInflatedSize(), over, false, inflated);
 }
 
 size_t wxDecompress::DecodeUtf8(const std::string& bytes, wxString& text, size_t& valid)
 {
     valid = 0;
     text.clear();
-    // Almost every page is valid: the toolkit's strict conversion reads those at its pace.
-    if (bytes.find('\0') == std::string::npos)
-    {
-        text = wxString(bytes.data(), wxConvUTF8, bytes.size());
-        if (!text.empty() || bytes.empty())
-        {
-            for (const unsigned char byte : bytes)
-                valid += byte >= 0xC0;
-            return 0;
-        }
-    }
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const size_t size = bytes.size();
+    // The text is made once at its length and filled a block at a time: the toolkit's
+    // conversion first made a wide copy of the whole page besides the text, eight bytes a
+    // character in all. A valid text has a character for every byte but continuation
+    // bytes; an invalid sequence may add a few.
+    size_t characters = 0;
+    for (size_t at = 0; at < size; ++at)
+        characters += (data[at] & 0xC0) != 0x80;
+    text.reserve(characters);
+    wchar_t block[4096];
+    size_t used = 0;
     size_t replaced = 0;
-    text.reserve(size);
     for (size_t at = 0; at < size;)
     {
+        if (used == std::size(block))
+        {
+            text.append(block, used);
+            used = 0;
+        }
         if (data[at] != 0 && data[at] < 0x80)
         {
-            text += wxUniChar(static_cast<wxUniChar::value_type>(data[at]));
+            block[used++] = static_cast<wchar_t>(data[at]);
             ++at;
             continue;
         }
@@ -281,15 +308,16 @@ size_t wxDecompress::DecodeUtf8(const std::string& bytes, wxString& text, size_t
         const size_t length = data[at] == 0 ? 0 : Utf8Sequence(data + at, size - at, invalid);
         if (length == 0)
         {
-            text += wxUniChar(0xFFFD);
+            block[used++] = static_cast<wchar_t>(0xFFFD);
             ++replaced;
             at += invalid;
             continue;
         }
-        text += wxUniChar(Utf8CodePoint(data + at, length));
+        block[used++] = static_cast<wchar_t>(Utf8CodePoint(data + at, length));
         ++valid;
         at += length;
     }
+    text.append(block, used);
     return replaced;
 }
 
@@ -310,6 +338,7 @@ wxString wxDecompress::DecodeUtf8Page(const std::string& bytes, const wxString& 
         // charset of the text's language, it is read in windows-1251 when its letters are
         // Cyrillic words, else in windows-1252, which reads Latin-1 text right.
         const bool cyrillic = LooksLikeWindows1251(bytes);
+        wxString().swap(text); // the reading as UTF-8 is not kept while the other is made
         wxLogWarning("The body declared as '%s' holds %zu invalid sequences and only %zu UTF-8 characters: it is "
                      "read as %s",
                      contentType, replaced, valid, cyrillic ? "windows-1251" : "windows-1252");

@@ -18,6 +18,14 @@ public:
     /// The inflated body as text; an empty text when nothing could be inflated, the stream
     /// was cut off or the body grows beyond the size limit.
     static wxString Decompress(std::istream& source, const wxString& contentType);
+    /// Inflates the whole compressed body of `source` into `inflated`, holding at most `limit`
+    /// bytes (and never more than the size limit of every body) of it compressed or inflated.
+    /// False for a body that does not inflate, is cut off (both logged) or passes the limit:
+    /// then `over` is set, logged unless `quiet` (the caller says why the body was too large).
+    static bool InflateBody(std::istream& source, size_t limit, std::string& inflated, bool& over, bool quiet);
+    /// A body's bytes as text by the charset its lower-case content type names
+    /// (`DecodeCharset`); a charset it does not know is logged and read as UTF-8.
+    static wxString ToText(const std::string& bytes, const wxString& contentType);
     /// Writes the inflated body to `path` (created or truncated) and returns the number of
     /// bytes written; 0, with an empty file left at `path`, when nothing could be inflated
     /// or the body grows beyond the limit.

@@ -5,7 +5,11 @@
 #include "DemoSite.h"
 #include "RequestSite.h"
 #include "TwoProxies.h"
+#include "commands/DownloadLimits.h"
+#include "commands/OfferProgress.h"
+#include "commands/PageMemory.h"
 #include "commands/SiteRequest.h"
+#include "data/parserscript/SearchBudget.h"
 #include "support/LogCapture.h"
 #include "support/TestPaths.h"
 #include "wxpoco/wxDecompress.h"
@@ -373,6 +377,73 @@ TEST_F(DemoSiteCommands, FaultsFailTheirPageWithALogLine)
     EXPECT_TRUE(details->Output("PageContent_0").Contains("<!--/content-->"));
     EXPECT_EQ("<none>", details->Output("PageContent_1"));
     EXPECT_TRUE(log.Contains("x=%G1&y"));
+}
+
+// A detail page far larger than an offer's page may be (30 MB, a few kilobytes on the wire),
+// and one on which the page check's pattern backtracks from every repeated opening tag, are
+// refused with one error line each, without holding their worker, and their offers are given
+// up for good; the other offer's page is read as before, and no page's text was held beyond
+// its share of the memory in flight.
+TEST_F(DemoSiteCommands, PagesRefusedForWhatTheyAreGiveTheirOffersUpWithOneLogLine)
+{
+    const int64_t budget = SearchBudget::GetMilliseconds();
+    SearchBudget::SetMilliseconds(200);
+    Fault big;
+    big.kind = FaultKind::BigPage;
+    big.count = 0;
+    big.hugeBytes = 30 * 1024 * 1024;
+    site.SetFault("/offer/1.html", big);
+    Fault repeated;
+    repeated.kind = FaultKind::RepeatedOpenings;
+    repeated.count = 0;
+    repeated.hugeBytes = 300 * 1024;
+    site.SetFault("/offer/2.html", repeated);
+
+    std::unique_ptr<CommandHarness> details = Command(COMMAND_TYPE_DOWNLOAD_HTML, "/");
+    details->SetConst("TypePage", new ClassValue(1));
+    details->SetConst("PageNumbers", new ClassValue(3));
+    details->session->GetCookies().set("dsid", site.NewSession());
+    CommandResultData previous;
+    for (int i = 0; i < 3; ++i)
+    {
+        auto* offer = new CatalogItem();
+        offer->SetId(static_cast<size_t>(10 + i));
+        offer->SetProgressStateId(ProgressInWorkflow | ProgressCatalogRead);
+        offer->SetDetailUrls(site.Address() + "/offer/" + std::to_string(i) + ".html");
+        previous.GetOutputData().Add(offer);
+    }
+    PageMemory::ResetPeak();
+    LogCapture log;
+    ASSERT_TRUE(details->Run(&previous));
+    SearchBudget::SetMilliseconds(budget);
+
+    EXPECT_TRUE(details->Output("PageContent_0").Contains("<!--/content-->"));
+    EXPECT_EQ("<none>", details->Output("PageContent_1"));
+    EXPECT_EQ("<none>", details->Output("PageContent_2"));
+    const ArrayCatalogs& offers = details->command->GetResult()->GetOutputData();
+    EXPECT_EQ(ProgressInWorkflow | ProgressCatalogRead, offers[0]->GetProgressStateId());
+    EXPECT_EQ(ProgressGivenUp, offers[1]->GetProgressStateId());
+    EXPECT_EQ(ProgressGivenUp, offers[2]->GetProgressStateId());
+
+    const std::vector<wxString> errors = log.Texts();
+    ASSERT_EQ(2u, errors.size()) << wxJoin(wxArrayString(errors.size(), errors.data()), '\n');
+    const wxString address = site.Address();
+    // The workers end in any order.
+    const bool bigFirst = errors[0].Contains("/offer/1.html");
+    EXPECT_EQ("The offer page '" + address +
+                  "/offer/1.html' is refused and its offer given up: the page is larger than the 4194304 bytes an "
+                  "offer's page may have",
+              errors[bigFirst ? 0 : 1]);
+    const wxString& searched = errors[bigFirst ? 1 : 0];
+    EXPECT_TRUE(searched.StartsWith("The offer page '" + address +
+                                    "/offer/2.html' is refused and its offer given up: the search for "
+                                    "'<div id=\"content\">.*<!--/content-->' in a text of "))
+        << searched;
+    EXPECT_TRUE(searched.EndsWith("took more than 200 ms of processor time")) << searched;
+
+    // The big page never took its text's share; the others gave theirs back.
+    EXPECT_EQ(0u, PageMemory::GetAccounting().held);
+    EXPECT_LT(PageMemory::GetAccounting().peak, PageMemory::CostOf(2 * 300 * 1024));
 }
 
 } // namespace

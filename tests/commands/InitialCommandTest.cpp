@@ -216,6 +216,8 @@ INSTANTIATE_TEST_SUITE_P(
     States, OneOfferRefresh,
     testing::Values(
         OfferCase{"unfinished", 16, "", COMMAND_TYPE_DOWNLOAD_HTML, true, {"x"}, 0},
+        // Given up for its page, which no pass reads again: the user's refresh reads it.
+        OfferCase{"given_up", 32, "", COMMAND_TYPE_DOWNLOAD_HTML, true, {"x"}, 0},
         OfferCase{"detail_bit", 1 | 16 | 2, "a;b", COMMAND_TYPE_DOWNLOAD_HTML, true, {"x"}, 3},
         OfferCase{"first_photo_only", 2 | 64, "a;b;c", COMMAND_TYPE_DOWNLOAD_FILE, true, {"a"}, 2},
         OfferCase{"all_photos_with_an_empty_piece", 2, "a;;b;", COMMAND_TYPE_DOWNLOAD_FILE, true, {"a", "", "b"}, 6},

@@ -154,6 +154,16 @@ TEST(ClassValue, CurrenciesAndCaseSensitiveIsoCodes)
     EXPECT_EQ("", ClassValue::GetCurrency(0));
 }
 
+// A page handed on as a value is taken over, not copied.
+TEST(ClassValue, TakingTextLeavesTheSourceEmpty)
+{
+    wxString page = wxString::FromUTF8("<p>\xd0\x90</p>");
+    const std::unique_ptr<ClassValue> value(ClassValue::TakingText(page));
+    EXPECT_EQ(ClassValue::TYPE_STRING, value->GetType());
+    EXPECT_EQ(wxString::FromUTF8("<p>\xd0\x90</p>"), value->GetText());
+    EXPECT_TRUE(page.empty());
+}
+
 TEST(ClassValue, ClonesShareTheScriptAndCopyTheRest)
 {
     for (bool sourceFirst : {true, false})

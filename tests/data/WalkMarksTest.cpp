@@ -105,6 +105,44 @@ TEST(WalkMarks, MissingOrForeignMarksLeaveTheRequestsUnwalked)
     }
 }
 
+// After an upgrade the file holds the previous build's lines "<request> <mark>", its normal
+// content: they were printed on the terminal as errors, one per line, as if the file were
+// damaged.
+TEST(WalkMarks, RegressionLinesOfTheEarlierVersionAreNoMarkAndNoError)
+{
+    TempDir dir;
+    const wxString file = dir.File("dravnel.walks");
+    const Offers database{{{120, "a120"}, {150, "a150"}}};
+    struct Case
+    {
+        const char* what;
+        std::string text;
+        /// Lines of the earlier version; 0 when no message is due.
+        size_t earlier;
+        /// Whether an error names a damaged line.
+        bool damaged;
+    };
+    const Case cases[] = {
+        {"the earlier version's file", "3 120\n7 150\n", 2, false},
+        {"earlier lines beside a damaged one", "3 120\n7 zz 3\n", 1, true},
+        {"today's lines only", "3 120 150 a150\n", 0, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Dravnel::Test::WriteBytes(file, c.text));
+        Dravnel::Test::LogCapture log;
+        WalkMarks marks;
+        EXPECT_TRUE(marks.Load(file, database.Identify()));
+        EXPECT_EQ(0u, marks.Get(7)) << "an earlier line sets no mark";
+        EXPECT_EQ(c.earlier > 0,
+                  log.Contains(wxString::Format("hold %zu lines of an earlier version", c.earlier), wxLOG_Message));
+        EXPECT_EQ(c.damaged, !log.Texts(wxLOG_Error).empty());
+        EXPECT_FALSE(log.Contains("'3 120'", wxLOG_Error));
+        EXPECT_TRUE(log.Texts(wxLOG_Warning).empty());
+    }
+}
+
 // A walks file of 2 000 000 valid lines (153 MB) put the window 19 s after the start and held
 // 461 MB: every line was read, kept and looked up in the database.
 TEST(WalkMarks, AFileLargerThanItsRequestsNeedIsReadAsNoMarks)

@@ -466,11 +466,19 @@ TEST_F(OfferListQueriesTest, AFileMadeBeforeTheListIndexGainsItOnceAndKeepsItsOf
     }
     Exec("DROP INDEX CatalogItem_listColumns");
     EXPECT_TRUE(m_provider.HasMissingIndexes());
-    EXPECT_TRUE(m_provider.AddMissingIndexes());
+    {
+        // The build (seconds at a million offers) says when it starts and how long it took.
+        Dravnel::Test::LogCapture log;
+        EXPECT_TRUE(m_provider.AddMissingIndexes());
+        EXPECT_TRUE(log.Contains("Building the index CatalogItem_listColumns", wxLOG_Message));
+        EXPECT_TRUE(log.Contains("The index CatalogItem_listColumns was built in ", wxLOG_Message));
+    }
     EXPECT_FALSE(m_provider.HasMissingIndexes());
     EXPECT_EQ("1", Value("SELECT COUNT(*) FROM sqlite_master WHERE name='CatalogItem_listColumns'"));
     // A file that has it is left as it is.
+    Dravnel::Test::LogCapture log;
     EXPECT_TRUE(m_provider.AddMissingIndexes());
+    EXPECT_FALSE(log.Contains("CatalogItem_listColumns", wxLOG_Message));
     EXPECT_EQ("2", Value("SELECT COUNT(*) FROM CatalogItem"));
     EXPECT_EQ("ok", Value("PRAGMA integrity_check"));
 }

@@ -1,5 +1,6 @@
 #include "ui/DravnelTaskBarIcon.h"
 
+#include "WindowManager.h"
 #include "data/ArrayCatalogs.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemsInformation.h"
@@ -12,10 +13,12 @@
 #include "ui/artwork/Artwork.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <iostream>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -620,4 +623,89 @@ TEST_F(LateTrayTest, IconSetOnceBeforeTheTrayAppearsShowsOnceItDoes)
     EXPECT_TRUE(WaitForColour(m_stopRed));
     EXPECT_FALSE(m_icon->IsTicking());
     Dravnel::Test::Screenshot(m_area).Save();
+}
+
+namespace
+{
+
+/// The tray on a desktop: a window manager, then the tray, and another program's window.
+class TrayDesktopTest : public TrayTest
+{
+protected:
+    TrayDesktopTest() : TrayTest(false)
+    {
+        // The deadlines of the waits on the manager are generous: on a busy machine its
+        // answers come seconds late.
+        m_managed = m_manager.Start() && WaitFor([this] { return m_manager.IsManaging(); }, 30000);
+        StartTray();
+    }
+
+    /// Whether the window `upper` is stacked above `lower`.
+    bool IsAbove(unsigned long upper, unsigned long lower) const
+    {
+        const std::vector<unsigned long> stacking = m_manager.GetStacking();
+        const auto up = std::find(stacking.begin(), stacking.end(), upper);
+        const auto low = std::find(stacking.begin(), stacking.end(), lower);
+        return up != stacking.end() && low != stacking.end() && up > low;
+    }
+    /// A real click of the pointer at the screen point.
+    void ClickAt(const wxPoint& at)
+    {
+        m_simulator.MouseMove(at);
+        ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == at; }));
+        m_simulator.MouseClick();
+    }
+
+    Dravnel::Test::WindowManager m_manager;
+    bool m_managed = false;
+};
+
+} // namespace
+
+// The user closed the window to the tray, clicked into another program and then on the tray
+// icon: the window was mapped under the other program in 4 of 4 tries, and once it was made
+// the active window there, so the keys went to a window the user could not see.
+TEST_F(TrayDesktopTest, RegressionATrayClickBringsTheHiddenWindowOnTopAndActiveOverAnotherProgram)
+{
+    using Dravnel::Test::WindowManager;
+    ASSERT_TRUE(m_managed) << "openbox is installed by scripts/install-deps";
+    ASSERT_TRUE(m_available) << "trayer is installed by scripts/install-deps";
+    m_icon = DravnelTaskBarIcon::GetInstance();
+    HostDouble host;
+    wxFrame* frame = GetFrame();
+    host.frame = frame;
+    m_icon->SetHost(&host);
+    wxPoint icon;
+    ASSERT_TRUE(WaitForColour(m_stopRed, &icon));
+    const unsigned long window = WindowManager::XidOf(frame);
+    ASSERT_TRUE(WaitFor([&] { return m_manager.IsShowing(window); }, 30000));
+    // The other program covers the window's place and leaves the tray free.
+    wxRect cover = frame->GetScreenRect().Inflate(20);
+    cover.Intersect(wxRect(wxPoint(0, 0), wxSize(wxGetDisplaySize().x, m_area.y)));
+    const unsigned long other = m_manager.OpenOtherWindow(cover);
+    ASSERT_NE(0u, other);
+    ASSERT_TRUE(WaitFor([&] { return m_manager.IsShowing(other); }, 30000));
+    const wxPoint inOther(cover.x + cover.width / 2, cover.y + cover.height / 2);
+
+    for (int attempt = 1; attempt <= 3; ++attempt)
+    {
+        SCOPED_TRACE(testing::Message() << "attempt " << attempt);
+        frame->Hide();
+        ASSERT_TRUE(WaitFor([&] { return !m_manager.IsShowing(window); }, 30000));
+        ClickAt(inOther);
+        ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == other; }, 30000));
+        ClickAt(icon);
+        ASSERT_TRUE(WaitFor([&] { return frame->IsShown() && m_manager.IsShowing(window); }, 30000));
+        // The manager's answers to the showing and to the request to activate may come a
+        // while apart; the window must end on top and active, not merely shown.
+        const bool inFront =
+            WaitFor([&] { return IsAbove(window, other) && m_manager.GetActiveWindow() == window; }, 10000);
+        std::cout << "attempt " << attempt << ": active 0x" << std::hex << m_manager.GetActiveWindow() << " (window 0x"
+                  << window << ", other program 0x" << other << std::dec << "), window "
+                  << (IsAbove(window, other) ? "above" : "below") << " the other program\n";
+        EXPECT_TRUE(inFront);
+        if (attempt == 1)
+            Dravnel::Test::Screenshot(wxRect(wxPoint(0, 0), wxGetDisplaySize())).Save();
+    }
+    m_icon->SetHost(nullptr);
 }

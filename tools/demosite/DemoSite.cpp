@@ -182,6 +182,8 @@ private:
         case FaultKind::UndefinedByte:
         case FaultKind::Latin1Text:
         case FaultKind::HostileText:
+        case FaultKind::BigPage:
+        case FaultKind::RepeatedOpenings:
             // Change how the normal answer is sent.
             return false;
         }
@@ -364,6 +366,10 @@ private:
         }
         else
             body = Encode(utf8, cp1251);
+        if (m_faulty && m_fault.kind == FaultKind::BigPage)
+            body = Pages::Padded(body, m_fault.hugeBytes);
+        if (m_faulty && m_fault.kind == FaultKind::RepeatedOpenings)
+            body = Pages::RepeatedOpenings(body, m_fault.hugeBytes);
         const size_t heading = body.find("</h1>");
         if (m_faulty && m_fault.kind == FaultKind::StrayBytes)
             body.insert(heading == std::string::npos ? 0 : heading, std::string("\0\xff", 2));

@@ -26,20 +26,22 @@ namespace Dravnel::DemoSite
 /// What a forced fault does to a request it applies to.
 enum class FaultKind
 {
-    Slow,          ///< waits `delayMs` before answering normally
-    Redirect,      ///< answers `status` (301 or 302) with a Location, see Fault
-    Forbidden,     ///< 403; with `proxyName` only for requests whose "Via" header names it
-    NotFound,      ///< 404
-    ServerError,   ///< 500
-    EmptyBody,     ///< 200 with an empty body
-    TruncatedGzip, ///< 200, "Content-Encoding: gzip", the compressed page cut in half
-    WrongCharset,  ///< the page in the other charset than the one its header declares
-    HugePage,      ///< 200 with a plain HTML page of `hugeBytes` bytes
-    Drop,          ///< closes the connection without an answer (an I/O error for the client)
-    StrayBytes,    ///< the page with a NUL and a byte invalid in UTF-8 (0xFF) in its heading
-    UndefinedByte, ///< the page with 0x98 in its heading: undefined in windows-1251, invalid in UTF-8
-    Latin1Text,    ///< an ASCII page (letters outside it as entities) with a seller's text in Latin-1
-    HostileText    ///< texts with entities of no character and control characters (Pages::Hostile)
+    Slow,            ///< waits `delayMs` before answering normally
+    Redirect,        ///< answers `status` (301 or 302) with a Location, see Fault
+    Forbidden,       ///< 403; with `proxyName` only for requests whose "Via" header names it
+    NotFound,        ///< 404
+    ServerError,     ///< 500
+    EmptyBody,       ///< 200 with an empty body
+    TruncatedGzip,   ///< 200, "Content-Encoding: gzip", the compressed page cut in half
+    WrongCharset,    ///< the page in the other charset than the one its header declares
+    HugePage,        ///< 200 with a plain HTML page of `hugeBytes` bytes
+    Drop,            ///< closes the connection without an answer (an I/O error for the client)
+    StrayBytes,      ///< the page with a NUL and a byte invalid in UTF-8 (0xFF) in its heading
+    UndefinedByte,   ///< the page with 0x98 in its heading: undefined in windows-1251, invalid in UTF-8
+    Latin1Text,      ///< an ASCII page (letters outside it as entities) with a seller's text in Latin-1
+    HostileText,     ///< texts with entities of no character and control characters (Pages::Hostile)
+    BigPage,         ///< the page padded to `hugeBytes` (Pages::Padded), compressed as any page
+    RepeatedOpenings ///< the content's opening tag repeated to `hugeBytes` without its end (Pages::RepeatedOpenings)
 };
 
 /// A fault forced on the requests whose target (path and query, as sent) starts with a
@@ -62,7 +64,7 @@ struct Fault
     /// tinyproxy's ViaProxyName sets it); other requests are served and do not use up the
     /// count. Empty: every request.
     std::string proxyName;
-    /// HugePage: the size of the body.
+    /// HugePage: the size of the body; BigPage and RepeatedOpenings: the size of the page.
     size_t hugeBytes = 65 * 1024 * 1024;
     /// WrongCharset: the charset the header names; empty: the site's own.
     std::string charset;

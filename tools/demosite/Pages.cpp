@@ -316,4 +316,34 @@ std::string SystemStyleSheet()
            ".unpublished { background: #fee; }\n";
 }
 
+std::string Padded(const std::string& page, size_t bytes)
+{
+    const std::string line = "<!-- filler of a page as large as a site may send -->\n";
+    const size_t end = page.rfind("</div><!--/content-->");
+    if (end == std::string::npos || page.size() >= bytes)
+        return page;
+    const size_t filler = bytes - page.size();
+    std::string padded;
+    padded.reserve(bytes);
+    padded.append(page, 0, end);
+    for (size_t added = 0; added + line.size() <= filler; added += line.size())
+        padded += line;
+    padded.append(bytes - page.size() + end - padded.size(), ' ');
+    padded.append(page, end, std::string::npos);
+    return padded;
+}
+
+std::string RepeatedOpenings(const std::string& page, size_t bytes)
+{
+    const std::string opening = "<div id=\"content\">\n";
+    const std::string end = "</body></html>\n";
+    const size_t content = page.find(opening);
+    std::string repeated = page.substr(0, content == std::string::npos ? 0 : content);
+    repeated.reserve(bytes + opening.size() + end.size());
+    while (repeated.size() + end.size() < bytes)
+        repeated += opening;
+    repeated += end;
+    return repeated;
+}
+
 } // namespace Dravnel::DemoSite::Pages

@@ -102,6 +102,15 @@ extern const char* const HostileParagraphText;
 /// ESC, raw and as entities) around its address's city, which still shows as before.
 std::string WithHostileTexts(const std::string& utf8);
 
+/// The page made `bytes` long (or left as it is when it is longer) by lines of an HTML
+/// comment at the end of its content: a page as large as a site may send, which still shows
+/// the same offer and compresses to a small part of its size.
+std::string Padded(const std::string& page, size_t bytes);
+/// The page up to its content's opening tag, then that tag repeated without the content's
+/// closing comment up to `bytes`, then the end of the document: the demo's page check
+/// ("<div id=\"content\">.*<!--/content-->") backtracks from each repetition over the rest.
+std::string RepeatedOpenings(const std::string& page, size_t bytes);
+
 } // namespace Pages
 
 } // namespace Dravnel::DemoSite

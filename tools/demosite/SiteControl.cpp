@@ -58,6 +58,8 @@ bool FaultKindOf(const std::string& name, FaultKind& kind)
                                                            {"servererror", FaultKind::ServerError},
                                                            {"empty", FaultKind::EmptyBody},
                                                            {"truncatedgzip", FaultKind::TruncatedGzip},
+                                                           {"bigpage", FaultKind::BigPage},
+                                                           {"repeatedopenings", FaultKind::RepeatedOpenings},
                                                            {"wrongcharset", FaultKind::WrongCharset},
                                                            {"huge", FaultKind::HugePage},
                                                            {"drop", FaultKind::Drop},

@@ -152,12 +152,13 @@ public:
     /// database and makes the engine. Runs again on the same model ("Try Again") from empty
     /// loaded data, keeping an engine made before. True when the program can go on; the
     /// load state and the last error say why not. The talk with the content service comes
-    /// first and touches no database; the step set by `SetBeforeDataBase` runs once it is
-    /// over, before the load's first statement.
+    /// first and touches no database; then the stored data are read, and the step set by
+    /// `SetBeforeDataBase` runs before the load's first write. When that step rebuilt the
+    /// file (`RecoveryDataBase`), the stored data are read again from the rebuilt file.
     bool LoadWebSites(ILoading* loading);
-    /// What `LoadWebSites` runs between the talk with the content service and its first
-    /// statement: the start-up sequence waits there for the database check that ran beside
-    /// the talk, offers the repair and clears unlinked rows. False ends the load as the
+    /// What `LoadWebSites` runs after its reads of the database and before its first write:
+    /// the start-up sequence waits there for the database check that ran beside the talk and
+    /// the reads, offers the repair and clears unlinked rows. False ends the load as the
     /// user's choice to exit (`IsExitAsked`). An empty step: the load goes straight on.
     void SetBeforeDataBase(std::function<bool()> step) { m_beforeDataBase = std::move(step); }
 
@@ -167,6 +168,9 @@ public:
     /// leaves them before it starts). False, with the reason in the last error text, when
     /// the search requests or the stored offers' keys could not be read whole.
     bool BuildLoadedIndexes(ILoading& loading);
+    /// `BuildLoadedIndexes`, with the unfinished offers read beside it for the engine that
+    /// `CreateEngine` makes; on a failure nothing of that read is kept.
+    bool ReadStoredData(ILoading& loading);
 
     // What the start-up load works with.
     /// The progress display of the running start-up load; not owned.
@@ -291,7 +295,8 @@ public:
     /// reason then kept by the provider (`GetExceptionInfo`). While the worker reads,
     /// `loading` (may be null) keeps the start-up display alive.
     bool CheckDataBase(ILoading* loading = nullptr);
-    /// Rebuilds the database; a fast repair drops the offers, so their photos go too.
+    /// Rebuilds the database; a fast repair drops the offers, so their photos go too. What the
+    /// start-up load read of the file beside its check is dropped first.
     bool RecoveryDataBase(bool full);
     /// For the user, the rows the last repair could not read and so lost, which tables and how
     /// many; empty when it kept every row it was to keep.
@@ -400,6 +405,12 @@ private:
     /// Deletes the sites (their pages unlinked from the global pages), the folders and the
     /// contacts, and empties the page-to-site table, counters, contact and favourite indexes.
     void ClearLoadedData();
+    /// Empties what `BuildLoadedIndexes` filled from the database: the pages' search requests,
+    /// the page-to-site table, the duplicate, counter, contact and favourite indexes and the
+    /// contacts. The sites stay.
+    void ClearStoredData();
+    /// Waits for the read of unfinished offers, if one runs, and drops what it read.
+    void DropUnfinishedRead();
     /// Fetches the proxy list into the process-wide full list and starts its check; nothing
     /// while an earlier check still runs.
     bool StartProxyCheck(DravnelAuthentication& client);
@@ -436,6 +447,8 @@ private:
     /// offers are the worker's until the future is ready. Waited for before the provider goes.
     std::future<bool> m_unfinishedRead;
     std::vector<std::unique_ptr<CatalogItem>> m_unfinishedOffers;
+    /// Counts the repairs that rebuilt the database file: what was read before one is stale.
+    unsigned m_fileRebuilt = 0;
     /// The last offer stored before the engine could store any: the clean-up's bound.
     size_t m_cleanUpBound = 0;
     bool m_cleanUpPrepared = false;

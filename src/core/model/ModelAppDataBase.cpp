@@ -22,6 +22,7 @@
 #include "database/DataBaseSchema.h"
 #include "workflowcore/WorkFlowCore.h"
 
+#include <malloc.h>
 #include <utility>
 #include <vector>
 #include <wx/dir.h>
@@ -182,6 +183,11 @@ void ModelApp::StartCleanUp()
         {
             if (!provider->DeleteUnLinkedCatalogAndIndexesAside(bound))
                 wxLogWarning("Unlinked catalog items and indexes could not be deleted.");
+            // The last work of the start: the pages its reads left in the shared connection's
+            // cache, and what the reads beside it and the first list's read freed, go back to
+            // the system instead of staying with the program for good.
+            provider->ReleaseCache();
+            malloc_trim(0);
         });
 }
 
@@ -196,9 +202,7 @@ bool ModelApp::InitDB(const wxString& fileName)
     // The commands must never reach a provider that is gone.
     CommandsDataBaseProvider::GetInstance()->SetDataBaseProvider(nullptr);
     WaitForCleanUp();
-    if (m_unfinishedRead.valid())
-        m_unfinishedRead.get();
-    m_unfinishedOffers.clear();
+    DropUnfinishedRead();
     m_listLoader.reset();
     m_provider.reset();
     m_checkStarted = false;
@@ -254,8 +258,14 @@ bool ModelApp::CheckDataBase(ILoading* loading)
 
 bool ModelApp::RecoveryDataBase(bool full)
 {
-    if (!m_provider || !m_provider->RecoveryDataBase(full, RepairDataBaseProgress))
+    if (!m_provider)
         return false;
+    // The start-up load may have begun reading the file beside its check: the repair replaces
+    // the file only while no other connection holds it, and what was read of it goes.
+    DropUnfinishedRead();
+    if (!m_provider->RecoveryDataBase(full, RepairDataBaseProgress))
+        return false;
+    ++m_fileRebuilt;
     // A fast repair drops every offer, so their photos have nothing left to belong to.
     if (!full)
         RemoveAllImages();

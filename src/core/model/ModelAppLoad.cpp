@@ -72,9 +72,25 @@ void ModelApp::ClearLoadedData()
     for (WebSite* site : sites)
         delete site;
     sites.Clear();
-    SitePageDetector::GetInstance()->GetHash().clear();
     // The login delivers the rate sources again, and their stored copy is keyed by id.
     ExchangeRateInfo::GetInstance()->ClearSources();
+    ClearStoredData();
+    ArrayFavoriteFolders* folders = m_storage->GetFavoriteFolders();
+    for (FavoriteFolder* folder : *folders)
+        delete folder;
+    folders->Clear();
+}
+
+void ModelApp::ClearStoredData()
+{
+    for (WebSite* site : m_storage->GetSites())
+        for (WebPage* page : site->GetWebPages())
+        {
+            for (SearchCriteria* criteria : page->GetCriterias())
+                delete criteria;
+            page->GetCriterias().Clear();
+        }
+    SitePageDetector::GetInstance()->GetHash().clear();
     CounterHash::GetInstance()->Cliar();
     FavoriteHash::GetInstance()->GetHash().Clear();
     // The pass reads every stored key again; keys kept from before would be held twice, and
@@ -82,10 +98,23 @@ void ModelApp::ClearLoadedData()
     ExistMessageHash::GetInstance()->Clear();
     ContactHash::Free();
     m_contacts.ClearAll();
-    ArrayFavoriteFolders* folders = m_storage->GetFavoriteFolders();
-    for (FavoriteFolder* folder : *folders)
-        delete folder;
-    folders->Clear();
+}
+
+bool ModelApp::ReadStoredData(ILoading& loading)
+{
+    StartUnfinishedRead();
+    if (BuildLoadedIndexes(loading))
+        return true;
+    // The engine that would take them is not made now.
+    DropUnfinishedRead();
+    return false;
+}
+
+void ModelApp::DropUnfinishedRead()
+{
+    if (m_unfinishedRead.valid())
+        m_unfinishedRead.get();
+    m_unfinishedOffers.clear();
 }
 
 bool ModelApp::StartProxyCheck(DravnelAuthentication& client)
@@ -201,10 +230,34 @@ bool ModelApp::LoadWebSites(ILoading* loading)
         }
     }
 
+    // What the database holds is read while the check of every page runs on its worker: its
+    // verdict is taken only before the first write below. A file the check found damaged was
+    // read as it stood, so after its repair it is read again; a read the damage stopped short
+    // fails only when the check found nothing. A file that is not in the system's cache is
+    // read through by the check first, and the reads wait for it: their pages lie all over
+    // the file, and read one by one they take several times as long.
+    m_provider->WaitForFileRead([loading] { loading->Update(); });
+    if (sites.IsEmpty())
+        FillOfflineNames();
+    bool readStored = goOn || !sites.IsEmpty();
+    const int32_t stateBeforeRead = m_loadState;
+    bool stored = readStored && ReadStoredData(*loading);
+    const unsigned rebuilt = m_fileRebuilt;
     if (m_beforeDataBase && !m_beforeDataBase())
     {
+        DropUnfinishedRead();
         m_exitAsked = true;
         return false;
+    }
+    if (m_fileRebuilt != rebuilt)
+    {
+        ClearStoredData();
+        m_lastError.clear();
+        m_loadState = stateBeforeRead;
+        if (sites.IsEmpty())
+            FillOfflineNames();
+        readStored = goOn || !sites.IsEmpty();
+        stored = readStored && ReadStoredData(*loading);
     }
 
     ExchangeRateInfo* rates = ExchangeRateInfo::GetInstance();
@@ -236,23 +289,16 @@ bool ModelApp::LoadWebSites(ILoading* loading)
         prioritiesRestored = true;
     }
 
-    if (sites.IsEmpty())
-        FillOfflineNames();
     // Sites of the site cache after a failed download, or the off-line names, take the
     // user's stored priorities too: the loaded data writes them back when it goes, and
     // their defaults would overwrite the user's choice.
     if (!prioritiesRestored && !sites.IsEmpty())
         SitesConfig(&sites).Restore();
 
-    if (goOn || !sites.IsEmpty())
+    if (readStored)
     {
-        StartUnfinishedRead();
-        if (!BuildLoadedIndexes(*loading))
+        if (!stored)
         {
-            // The engine that would take them is not made now.
-            if (m_unfinishedRead.valid())
-                m_unfinishedRead.get();
-            m_unfinishedOffers.clear();
             CopyUserMessages(client->GetUserMessages());
             return false;
         }

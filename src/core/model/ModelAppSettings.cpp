@@ -142,9 +142,7 @@ bool ModelApp::CreateEngine()
     if (!m_core->Create(ManagerSettings(settings), &m_storage->GetSites()))
     {
         // The offers read for it are read again for the engine a later load makes.
-        if (m_unfinishedRead.valid())
-            m_unfinishedRead.get();
-        m_unfinishedOffers.clear();
+        DropUnfinishedRead();
         wxLogError("The monitoring engine cannot be created.");
         return false;
     }

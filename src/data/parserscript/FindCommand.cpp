@@ -16,10 +16,13 @@ wxArrayString FindCommand::Execute(const wxArrayString& items) const
         bool emptyMatch = false;
         const size_t rest = WalkMatches(item, &emptyMatch,
                                         [&result, &item](size_t, size_t start, size_t length)
-                                        { result.Add(Trimmed(item.substr(start, length))); });
+                                        { AddTrimmed(result, item, start, length); });
         // A pattern that matches the empty text yields the text it was searched in, as it is.
         if (emptyMatch)
-            result.Add(item.substr(rest));
+        {
+            result.Add(wxString());
+            result.Last().assign(item, rest, wxString::npos);
+        }
     }
     return result;
 }

@@ -1,6 +1,10 @@
 #include "data/parserscript/OffsetRegEx.h"
 
+#include "data/parserscript/SearchBudget.h"
+
 #define PCRE2_CODE_UNIT_WIDTH 32
+#include <algorithm>
+#include <chrono>
 #include <pcre2.h>
 #include <wx/log.h>
 
@@ -14,8 +18,23 @@ namespace
 static_assert(sizeof(wxChar) == sizeof(PCRE2_UCHAR32), "wxString must hold 32-bit characters");
 
 // What wxRegEx passes for wxRE_ADVANCED | wxRE_ICASE without wxRE_NEWLINE: "." matches line
-// breaks, and \uXXXX is a character as in Tcl.
-constexpr uint32_t kCompileOptions = PCRE2_UTF | PCRE2_DOTALL | PCRE2_CASELESS | PCRE2_ALT_BSUX;
+// breaks, and \uXXXX is a character as in Tcl. The offset limit lets a search try a window of
+// start positions at a time; it changes no match.
+constexpr uint32_t kCompileOptions =
+    PCRE2_UTF | PCRE2_DOTALL | PCRE2_CASELESS | PCRE2_ALT_BSUX | PCRE2_USE_OFFSET_LIMIT;
+
+// PCRE2's default match limit: steps of the engine from one start position.
+constexpr uint32_t kMatchLimit = 10000000;
+// The memory of the backtracking of one start position, in KiB; PCRE2's default is 20 GB.
+constexpr uint32_t kHeapLimit = 256 * 1024;
+
+// Start positions of the first call of a search, the fewest and the most of one call, and
+// how long one call may take before the next tries fewer, or take at most to try more.
+constexpr size_t kFirstWindow = 64;
+constexpr size_t kLeastWindow = 1;
+constexpr size_t kMostWindow = size_t(1) << 26;
+constexpr std::chrono::nanoseconds kSlowCall = std::chrono::milliseconds(20);
+constexpr std::chrono::nanoseconds kQuickCall = std::chrono::milliseconds(1);
 
 wxString ErrorText(int code)
 {
@@ -25,11 +44,34 @@ wxString ErrorText(int code)
     return wxString(reinterpret_cast<const wxChar*>(buffer));
 }
 
+/// The limits of every search of this thread, with the offset limit each call sets; made
+/// once a thread, as a search of a short text costs little more than making it.
+pcre2_match_context* ThreadContext()
+{
+    struct Context
+    {
+        Context() : context(pcre2_match_context_create(nullptr))
+        {
+            if (!context)
+                return;
+            pcre2_set_match_limit(context, kMatchLimit);
+            pcre2_set_heap_limit(context, kHeapLimit);
+        }
+        ~Context() { pcre2_match_context_free(context); }
+        Context(const Context&) = delete;
+        Context& operator=(const Context&) = delete;
+        pcre2_match_context* context;
+    };
+    thread_local Context own;
+    return own.context;
+}
+
 } // namespace
 
 OffsetRegEx::Search::Search(const OffsetRegEx& regex, const wxString& text)
     : m_regex(regex), m_text(text),
-      m_data(regex.m_code ? pcre2_match_data_create_from_pattern(regex.m_code, nullptr) : nullptr)
+      m_data(regex.m_code ? pcre2_match_data_create_from_pattern(regex.m_code, nullptr) : nullptr),
+      m_context(ThreadContext()), m_window(kFirstWindow)
 {
 }
 
@@ -38,24 +80,69 @@ OffsetRegEx::Search::~Search() { pcre2_match_data_free(m_data); }
 bool OffsetRegEx::Search::Find(size_t offset, size_t* start, size_t* length, bool notAtLineStart)
 {
     m_found = false;
-    if (!m_data || offset > m_text.length())
+    if (!m_data || !m_context || offset > m_text.length())
+        return false;
+    if (SearchBudget* budget = SearchBudget::Current())
+        return FindWithin(*budget, offset, start, length, notAtLineStart);
+    // A search outside any page's work still has its limits, and says when it hits one.
+    SearchBudget own;
+    const bool found = FindWithin(own, offset, start, length, notAtLineStart);
+    if (own.IsOver())
+        wxLogError("A pattern search found nothing: %s", own.GetReason());
+    return found;
+}
+
+bool OffsetRegEx::Search::FindWithin(SearchBudget& budget, size_t offset, size_t* start, size_t* length,
+                                     bool notAtLineStart)
+{
+    if (budget.IsOver())
         return false;
     const auto subject = reinterpret_cast<PCRE2_SPTR32>(m_text.wc_str()) + offset;
-    const uint32_t options = (m_checked ? PCRE2_NO_UTF_CHECK : 0) | (notAtLineStart ? PCRE2_NOTBOL : 0);
-    const int result = pcre2_match(m_regex.m_code, subject, m_text.length() - offset, 0, options, m_data, nullptr);
-    if (result == PCRE2_ERROR_NOMATCH)
-        return false;
-    if (result < 0)
+    const size_t size = m_text.length() - offset;
+    uint32_t options = (m_checked ? PCRE2_NO_UTF_CHECK : 0) | (notAtLineStart ? PCRE2_NOTBOL : 0);
+    // The start positions are tried a window at a time: the engine's call for one window
+    // finds the leftmost match starting in it, as one call over the whole rest would, and
+    // between two calls the time is counted and a stop is seen.
+    for (size_t from = 0;;)
     {
-        wxLogError("Failed to find match for regular expression: %s", ErrorText(result));
-        return false;
+        const bool last = m_regex.m_wholeCalls || size - from <= m_window;
+        pcre2_set_offset_limit(m_context, last ? PCRE2_UNSET : from + m_window - 1);
+        const auto before = std::chrono::steady_clock::now();
+        const int result = pcre2_match(m_regex.m_code, subject, size, from, options, m_data, m_context);
+        const auto took = std::chrono::steady_clock::now() - before;
+        if (result == PCRE2_ERROR_MATCHLIMIT || result == PCRE2_ERROR_DEPTHLIMIT || result == PCRE2_ERROR_HEAPLIMIT)
+        {
+            budget.Exhaust(wxString::Format("the search for '%s' in a text of %zu characters hit the limit: %s",
+                                            m_regex.m_pattern, m_text.length(), ErrorText(result)));
+            return false;
+        }
+        if (result < 0 && result != PCRE2_ERROR_NOMATCH)
+        {
+            wxLogError("Failed to find match for regular expression: %s", ErrorText(result));
+            return false;
+        }
+        // The engine checked the characters from offset on in its first call.
+        options |= PCRE2_NO_UTF_CHECK;
+        m_checked = m_checked || offset == 0;
+        if (!budget.Spend(std::chrono::duration_cast<std::chrono::nanoseconds>(took).count(), m_regex.m_pattern,
+                          m_text.length()))
+            return false;
+        if (result >= 0)
+        {
+            const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(m_data);
+            *start = vector[0];
+            *length = vector[1] - vector[0];
+            m_found = true;
+            return true;
+        }
+        if (last)
+            return false;
+        from += m_window;
+        if (took > kSlowCall)
+            m_window = std::max(kLeastWindow, m_window / 8);
+        else if (took < kQuickCall)
+            m_window = std::min(kMostWindow, m_window * 2);
     }
-    m_checked = m_checked || offset == 0;
-    const PCRE2_SIZE* vector = pcre2_get_ovector_pointer(m_data);
-    *start = vector[0];
-    *length = vector[1] - vector[0];
-    m_found = true;
-    return true;
 }
 
 bool OffsetRegEx::Search::GetGroup(size_t index, size_t* start, size_t* length) const
@@ -81,8 +168,13 @@ bool OffsetRegEx::Compile(const wxString& pattern)
     m_code = pcre2_compile(reinterpret_cast<PCRE2_SPTR32>(translated.wc_str()), translated.length(), kCompileOptions,
                            &error, &errorOffset, nullptr);
     if (!m_code)
+    {
         wxLogError("Invalid regular expression '%s': %s", pattern, ErrorText(error));
-    return m_code != nullptr;
+        return false;
+    }
+    m_pattern = pattern;
+    m_wholeCalls = translated.Contains("\\G") || translated.Contains("(*");
+    return true;
 }
 
 wxString OffsetRegEx::ToPcrePattern(const wxString& pattern)
@@ -123,6 +215,8 @@ void OffsetRegEx::Clear()
 {
     pcre2_code_free(m_code);
     m_code = nullptr;
+    m_pattern.clear();
+    m_wholeCalls = false;
 }
 
 } // namespace Dravnel::Core

@@ -7,8 +7,20 @@ namespace Dravnel::Core
 
 namespace
 {
-const wxString kAsciiBlanks = " \t\n\v\f\r";
+
+bool IsAsciiBlank(wxChar c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+/// The piece [start, end) of the text without ASCII white space at both ends.
+void TrimRange(const wxString& text, size_t& start, size_t& end)
+{
+    const wxChar* chars = text.wc_str();
+    while (start < end && IsAsciiBlank(chars[start]))
+        ++start;
+    while (end > start && IsAsciiBlank(chars[end - 1]))
+        --end;
 }
+
+} // namespace
 
 ParserCommand::~ParserCommand() = default;
 
@@ -25,20 +37,34 @@ void ParserCommand::SetPatern(const wxString& pattern)
     m_pattern = pattern;
 }
 
-wxString ParserCommand::Trimmed(const wxString& item)
+void ParserCommand::AddTrimmed(wxArrayString& list, const wxString& item, size_t start, size_t length)
 {
-    const size_t first = item.find_first_not_of(kAsciiBlanks);
-    if (first == wxString::npos)
-        return wxString();
-    const size_t last = item.find_last_not_of(kAsciiBlanks);
-    return item.substr(first, last - first + 1);
+    size_t end = start + length;
+    TrimRange(item, start, end);
+    list.Add(wxString());
+    list.Last().assign(item, start, end - start);
+}
+
+void ParserCommand::AddTrimmed(wxArrayString& list, wxString& taken)
+{
+    size_t start = 0;
+    size_t end = taken.length();
+    TrimRange(taken, start, end);
+    taken.erase(end);
+    taken.erase(0, start);
+    list.Add(wxString());
+    list.Last().swap(taken);
 }
 
 bool ParserCommand::Contains(const wxString& text) const
 {
     if (!HasRegex())
         return false;
-    return m_regex.Acquire()->Matches(text);
+    // Through the bounded search, as every search of a page's text.
+    OffsetRegEx::Search search(m_offsetRegex, text);
+    size_t start = 0;
+    size_t length = 0;
+    return search.Find(0, &start, &length);
 }
 
 void ParserCommand::CopyPatternTo(ParserCommand& clone) const

@@ -43,8 +43,12 @@ public:
     static constexpr size_t kMaxSearchedChars = size_t(1) << 30;
 
 protected:
-    /// The item without ASCII white space at both ends; other spaces (no-break) stay.
-    static wxString Trimmed(const wxString& item);
+    /// Appends the piece [start, start + length) of the item without ASCII white space at
+    /// both ends (other spaces, no-break, stay), copied once: a piece may be most of a page.
+    static void AddTrimmed(wxArrayString& list, const wxString& item, size_t start, size_t length);
+    /// Appends the text without ASCII white space at both ends, taking it over (it is left
+    /// empty).
+    static void AddTrimmed(wxArrayString& list, wxString& taken);
 
     bool HasRegex() const { return m_regex.IsValid(); }
     /// The compiled expression for one call; only when HasRegex.

@@ -13,28 +13,55 @@ void Procedure::AddCommand(std::unique_ptr<ParserCommand> command)
 
 wxArrayString Procedure::Execute(const wxArrayString& items) const
 {
-    // Empty items stay between the commands: a later filter counts them by position.
     wxArrayString working = items;
-    for (const auto& command : m_commands)
-    {
-        // wxArrayString cannot move: swap instead of copying a page-sized list again.
-        wxArrayString next = command->Execute(working);
-        working.swap(next);
-    }
-    wxArrayString result;
-    for (const wxString& item : working)
-    {
-        if (!item.empty())
-            result.Add(item);
-    }
-    return result;
+    return Run(working, 0);
 }
 
 wxArrayString Procedure::Execute(const wxString& text) const
 {
-    wxArrayString items;
-    items.Add(text);
-    return Execute(items);
+    wxArrayString working;
+    working.Add(text);
+    return Run(working, 0);
+}
+
+wxArrayString Procedure::ExecuteInPlace(wxString& text) const
+{
+    wxArrayString lent;
+    lent.Add(wxString());
+    lent[0].swap(text);
+    if (m_commands.empty())
+    {
+        // Nothing changes the text: the result holds it as Execute's would.
+        lent[0].swap(text);
+        wxArrayString result;
+        if (!text.empty())
+            result.Add(text);
+        return result;
+    }
+    wxArrayString working = m_commands[0]->Execute(lent);
+    lent[0].swap(text);
+    return Run(working, 1);
+}
+
+wxArrayString Procedure::Run(wxArrayString& working, size_t first) const
+{
+    // Empty items stay between the commands: a later filter counts them by position.
+    for (size_t i = first; i < m_commands.size(); ++i)
+    {
+        // wxArrayString cannot move: swap instead of copying a page-sized list again.
+        wxArrayString next = m_commands[i]->Execute(working);
+        working.swap(next);
+    }
+    // The items are taken over, not copied: one may be most of a page.
+    wxArrayString result;
+    for (wxString& item : working)
+    {
+        if (item.empty())
+            continue;
+        result.Add(wxString());
+        result.Last().swap(item);
+    }
+    return result;
 }
 
 std::unique_ptr<Procedure> Procedure::Clone() const

@@ -34,11 +34,18 @@ public:
     /// the empty items of the last list.
     wxArrayString Execute(const wxArrayString& items) const;
     wxArrayString Execute(const wxString& text) const;
+    /// `Execute` over the text without a copy of it: the text is lent to the first command
+    /// and given back unchanged before the others run. For a page, whose copies would
+    /// each take four bytes a character.
+    wxArrayString ExecuteInPlace(wxString& text) const;
 
     /// Same name and a clone of every command; the source text is not copied.
     std::unique_ptr<Procedure> Clone() const;
 
 private:
+    /// Runs the commands from the `first` over the list, which it consumes.
+    wxArrayString Run(wxArrayString& working, size_t first) const;
+
     ArrayParserCommand m_commands;
     wxString m_name;
     wxString m_string;

@@ -60,7 +60,7 @@ wxArrayString ReplaceCommand::Execute(const wxArrayString& items) const
                        GetPatern());
             text.clear();
         }
-        result.Add(Trimmed(text));
+        AddTrimmed(result, text);
     }
     return result;
 }

@@ -16,10 +16,10 @@ wxArrayString SplitCommand::Execute(const wxArrayString& items) const
         bool emptyMatch = false;
         const size_t rest = WalkMatches(item, &emptyMatch,
                                         [&result, &item](size_t from, size_t start, size_t)
-                                        { result.Add(Trimmed(item.substr(from, start - from))); });
+                                        { AddTrimmed(result, item, from, start - from); });
         // A separator at the end leaves nothing behind it: no empty last piece.
         if (rest < item.length())
-            result.Add(Trimmed(item.substr(rest)));
+            AddTrimmed(result, item, rest, item.length() - rest);
     }
     return result;
 }

@@ -2,6 +2,7 @@
 
 #include "data/ExchangeRateInfo.h"
 #include "data/MeasureUI.h"
+#include "data/ThousandsText.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -42,10 +43,16 @@ std::vector<std::pair<wxString, wxString>> AggregateFooterCtrl::GetItems() const
 {
     const int currency = Core::ExchangeRateInfo::GetInstance()->GetSystemCurrency();
     const wxString none("-");
-    // Prices show only for a list whose prices could be brought into the display currency.
+    // Prices show only for a list whose prices could be brought into the display currency,
+    // with one decimal place ("10,000.0$"), the currency's sign right after the figure.
     const bool prices = m_information.valid && m_information.pricedCount > 0;
     const auto price = [&](double value)
-    { return prices ? Core::MeasureUI::FormatPrice(value, currency, false) : none; };
+    {
+        return prices
+                   ? Core::WithThousandsSeparators(value, 1) +
+                         Core::MeasureUI::GetMeasureString(static_cast<Core::MeasureNS::MeasureType>(currency), false)
+                   : none;
+    };
     const wxDateTime& searched = m_information.lastSearch;
     return {
         {_("Last Search: "), searched.IsValid() ? searched.Format("%c") : none},

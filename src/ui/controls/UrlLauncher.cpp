@@ -29,8 +29,9 @@ void TellNotOpened(const wxString& address)
 }
 
 /// One started "xdg-open", watched until it ends: it ends with a status other than 0 when
-/// the desktop has no program for the address (a call address on a desktop without a
-/// telephone program), and the user, who pressed a button and saw nothing happen, is told.
+/// the desktop has no program for the address (a web page without a browser, a call address
+/// without a telephone program), and the user, who pressed a button and saw nothing happen,
+/// is told.
 /// Deletes itself when the opener has ended; wx reports that on the main thread.
 class DesktopOpener : public wxProcess
 {
@@ -108,9 +109,11 @@ bool UrlLauncher::Open(const wxString& url)
         wxLogWarning("Refused to open '%s': not an http or https address.", url);
         return false;
     }
+    // Through xdg-open as calls and mails go: the toolkit's browser launch reports nothing
+    // when no browser opens the page, and the user would see a button that does nothing.
     const Opener& opener = GetOpener();
     const wxString address = url.Strip(wxString::both);
-    return opener ? opener(address) : wxLaunchDefaultBrowser(address, 0);
+    return opener ? opener(address) : LaunchWithDesktop(address);
 }
 
 bool UrlLauncher::OpenCall(const wxString& address)

@@ -17,8 +17,9 @@ public:
     /// Receives an accepted address; true when the desktop took it.
     using Opener = std::function<bool(const wxString& url)>;
 
-    /// Opens the address in the default browser when it is an http or https address; false
-    /// when refused or when the opener failed.
+    /// Hands an http or https address to the desktop's browser through "xdg-open", as
+    /// OpenCall does: false when refused or when the program could not be started; when no
+    /// browser opens it, the user is told once "xdg-open" ended.
     static bool Open(const wxString& url);
     /// Hands a call address to the desktop's handler for its scheme: "xdg-open" gets the
     /// address as its one argument, started directly (no shell reads the address). False

@@ -159,6 +159,7 @@ bool MainFrame::Create(const wxString& title, long style)
         // first showing that is 0, 0: the window manager was never asked for the stored
         // place and opened a window stored at the screen's corner under the pointer.
         gtk_window_move(GTK_WINDOW(GetHandle()), static_cast<int>(x), static_cast<int>(y));
+        m_openSize = GetSize();
     }
 
     CreateControls();
@@ -181,6 +182,7 @@ bool MainFrame::Create(const wxString& title, long style)
 
     CreateMenuBar();
     m_manager.Bind(wxEVT_AUI_PANE_BUTTON, &MainFrame::OnAuiPaneButton, this);
+    Bind(wxEVT_CHAR_HOOK, &MainFrame::OnCharHook, this);
 
     m_taskBarIcon = DravnelTaskBarIcon::GetInstance();
     m_taskBarIcon->SetHost(this);
@@ -217,6 +219,44 @@ bool MainFrame::Create(const wxString& title, long style)
     else
         Stop();
     return true;
+}
+
+namespace
+{
+
+/// The window manager has put the size of the window's frame on it: once the window is on
+/// the screen, the size is the real one.
+gboolean OnFrameExtents(GtkWidget* widget, GdkEventProperty* event, gpointer frame)
+{
+    if (event->atom == gdk_atom_intern_static_string("_NET_FRAME_EXTENTS") && gtk_widget_get_mapped(widget))
+        static_cast<MainFrame*>(frame)->CallAfter(&MainFrame::KeepOpenSize);
+    return FALSE;
+}
+
+} // namespace
+
+bool MainFrame::FirstShow()
+{
+    m_everShown = true;
+    // wxGTK holds the first showing of a window with a frame back until the window manager
+    // has told the frame's size (when no window with such a frame was shown before in the
+    // process: at every start without a dialog before the main window). The window is made
+    // meanwhile at 2 x 1 pixels, which GTK lays out (the menu bar's critical warnings), and
+    // GTK, finding it made when it maps it, no longer applies the place asked for: the
+    // manager opened it at the screen's corner. Shown at once, the window opens at its
+    // place; its size, which counted no frame yet, is given again once the frame is known.
+    m_deferShow = false;
+    if (m_openSize.x > 0)
+        g_signal_connect_after(GetHandle(), "property-notify-event", G_CALLBACK(OnFrameExtents), this);
+    return wxFrame::Show(true);
+}
+
+void MainFrame::KeepOpenSize()
+{
+    g_signal_handlers_disconnect_by_func(GetHandle(), reinterpret_cast<gpointer>(OnFrameExtents), this);
+    if (m_openSize.x > 0 && !IsMaximized() && !IsIconized() && GetSize() != m_openSize)
+        SetSize(m_openSize);
+    m_openSize = wxSize();
 }
 
 void MainFrame::InitMeasureUI()

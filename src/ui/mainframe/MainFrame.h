@@ -191,6 +191,9 @@ public:
     /// manager a hidden window's place is the toolkit's guess, and the end of the program
     /// (often from the tray, the window hidden) saves it for the next start.
     bool Show(bool show = true) override;
+    /// Gives the window its opening size again, frame included, once the window manager has
+    /// told the size of the frame; the first showing asks for it. Main thread.
+    void KeepOpenSize();
 
     // Event handlers; public so that the application and tests reach them as the toolkit does.
     void OnClose(wxCloseEvent& event);
@@ -200,6 +203,8 @@ public:
 private:
     /// Stores whether the window is hidden as the program ends, for the next start.
     void KeepWindowState();
+    /// Shows the window the first time, at its stored place and size (see MainFrame.cpp).
+    bool FirstShow();
     void InitMeasureUI();
     void CreateControls();
     void CreateToolBar();
@@ -239,6 +244,7 @@ private:
     void OnKillFocus(wxFocusEvent& event);
     void OnSetFocus(wxFocusEvent& event);
     void OnAuiPaneButton(wxAuiManagerEvent& event);
+    void OnCharHook(wxKeyEvent& event);
 
     Core::ModelApp* m_model; // not owned
 
@@ -277,6 +283,11 @@ private:
     bool m_created = false;
     /// The window's place and size when it was last shown; empty before the first showing.
     wxRect m_shownRect;
+    /// The size the window opens at, its frame included; empty when it opens maximized or
+    /// once the window has it with the frame the window manager gave it.
+    wxSize m_openSize;
+    /// The window was shown once.
+    bool m_everShown = false;
     AuiMainManager m_manager;
     wxPanel* m_centralPanel = nullptr;            // owned by the window tree
     ScreenContainer* m_screenContainer = nullptr; // owned by the window tree

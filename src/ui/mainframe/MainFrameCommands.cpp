@@ -115,6 +115,8 @@ bool MainFrame::Show(bool show)
 {
     if (!show && IsShown() && !IsIconized() && !IsMaximized())
         m_shownRect = GetRect();
+    if (show && !m_everShown)
+        return FirstShow();
     return wxFrame::Show(show);
 }
 
@@ -358,6 +360,21 @@ void MainFrame::OnQuit(wxCommandEvent&)
         return;
     m_close = true;
     Close(true);
+}
+
+void MainFrame::OnCharHook(wxKeyEvent& event)
+{
+    // Quit's accelerator belongs to the menu, which sees a key only when the window that has
+    // the focus lets it go: the offer and contact lists keep every Ctrl key typed in them.
+    // Here, before any window of the frame, Ctrl+Q ends the program whatever has the focus.
+    if (event.GetModifiers() == wxMOD_CONTROL && event.GetKeyCode() == 'Q')
+    {
+        wxCommandEvent quit(wxEVT_MENU, wxID_EXIT);
+        quit.SetEventObject(this);
+        ProcessWindowEvent(quit);
+        return;
+    }
+    event.Skip();
 }
 
 void MainFrame::OnLanguage(wxCommandEvent& event)

@@ -8,6 +8,7 @@
 #include "data/ClassValue.h"
 #include "data/CounterHash.h"
 #include "data/Range.h"
+#include "data/parserscript/SearchBudget.h"
 #include "support/LogCapture.h"
 
 #include <atomic>
@@ -18,6 +19,7 @@ namespace
 {
 
 using namespace Dravnel::Test;
+using Dravnel::Core::SearchBudget;
 using Dravnel::DemoSite::OfferGenerator;
 
 class ExtractCatalog : public StorageFixture
@@ -106,6 +108,32 @@ TEST_F(ExtractCatalog, ErrorLimitFailsThePageAndStoresNothing)
         EXPECT_EQ(c.stored, m_services->hash.GetCount(PageId())) << c.failing;
         EXPECT_EQ(!c.ok, m_log.Contains("Rendering errors numbers exceeds the limit of errors numbers")) << c.failing;
     }
+}
+
+// A catalog page on which the page's pattern backtracks from every repeated opening of its
+// list (the list's end comment missing) is refused with one line when its searches run out of
+// their budget, instead of holding the command for minutes; nothing of it is stored.
+TEST_F(ExtractCatalog, APageWhoseSearchesRunOutOfTheirBudgetIsRefused)
+{
+    const int64_t budget = SearchBudget::GetMilliseconds();
+    SearchBudget::SetMilliseconds(200);
+    wxString page = CatalogPage(m_offers, 20);
+    page.Replace("<!--/items-->", "");
+    wxString openings;
+    while (openings.length() < 300 * 1024)
+        openings += "<div class=\"items\">\n";
+    page.Replace("<div class=\"items\">", openings, false);
+    CatalogRun run(*s_definition, m_criteria.get());
+    const bool ran = run.Run(page);
+    SearchBudget::SetMilliseconds(budget);
+    EXPECT_FALSE(ran);
+    EXPECT_EQ(0u, StoredOffers());
+    const std::vector<wxString> errors = m_log.Texts();
+    ASSERT_EQ(1u, errors.size()) << wxJoin(wxArrayString(errors.size(), errors.data()), '\n');
+    EXPECT_TRUE(
+        errors[0].StartsWith("The catalog page of request 1 is refused: the search for '<div class=\"items\">.*"))
+        << errors[0];
+    EXPECT_TRUE(errors[0].EndsWith("took more than 200 ms of processor time")) << errors[0];
 }
 
 // A hostile catalog page: offers whose detail address or photo address is far longer than any

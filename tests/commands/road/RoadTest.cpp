@@ -17,6 +17,7 @@
 #include "data/SearchCriteriaParameter.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "data/parserscript/SearchBudget.h"
 #include "factory/commands/AbstractCommand.h"
 #include "factory/commands/ThreadPool.h"
 #include "support/LogCapture.h"
@@ -38,6 +39,7 @@
 #include <random>
 #include <set>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <thread>
 #include <wx/dir.h>
 #include <wx/filefn.h>
@@ -72,6 +74,15 @@ bool WaitFor(const std::function<bool()>& condition, int seconds = 60)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return true;
+}
+
+/// The processor time this process used so far, in seconds.
+double ProcessorSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+           double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
 /// Every row of the query over a read-only connection of its own, each column as text.
@@ -237,6 +248,25 @@ protected:
         Poco::Process::kill(child);
         child.wait();
         return reached;
+    }
+
+    /// Waits until the engine's pools are idle; false after `seconds`. A pool that never
+    /// comes idle fails the test without hanging it: its waiting thread is left behind.
+    static bool PoolsIdleWithin(int seconds)
+    {
+        auto idle = std::make_shared<std::atomic<bool>>(false);
+        std::thread waiter(
+            [idle]
+            {
+                AbstractCommand::WaitPools();
+                idle->store(true);
+            });
+        const bool ended = WaitFor([&] { return idle->load(); }, seconds);
+        if (ended)
+            waiter.join();
+        else
+            waiter.detach();
+        return ended;
     }
 
     /// A fault of the kind on every request to each of the prefixes.
@@ -437,6 +467,94 @@ TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
     EXPECT_EQ(Offers, expected.size());
 }
 
+TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreGivenUpAndTheWalkGoesOn)
+{
+    // A detail page of 30 MB (a few kilobytes on the wire) on the first catalog page, and
+    // one of 900 KB repeating the content's opening tag on the second, whose page check
+    // would backtrack for minutes.
+    const size_t big = Offers - 2;
+    const size_t backtracking = Offers - 1 - PageSize - 3;
+    Fault fault;
+    fault.count = 0;
+    fault.kind = FaultKind::BigPage;
+    fault.hugeBytes = 30 * 1024 * 1024;
+    m_site.SetFault(Detail(big), fault);
+    fault.kind = FaultKind::RepeatedOpenings;
+    fault.hugeBytes = 900 * 1024;
+    m_site.SetFault(Detail(backtracking), fault);
+    ASSERT_TRUE(RunOnce());
+
+    // The walk went on over every catalog page, and every other offer is complete.
+    const std::vector<std::string> targets = Targets();
+    for (const char* page : {"/cars?page=2", "/cars?page=3"})
+        EXPECT_NE(targets.end(), std::find(targets.begin(), targets.end(), page)) << page;
+    const auto progress = Rows("SELECT detailUrls, progressStateId FROM CatalogItem");
+    ASSERT_EQ(Offers, progress.size());
+    for (const auto& row : progress)
+    {
+        const bool givenUp =
+            row[0] == m_site.Address() + Detail(big) || row[0] == m_site.Address() + Detail(backtracking);
+        EXPECT_EQ(givenUp ? "32" : "2", row[1]) << row[0];
+    }
+    EXPECT_TRUE(m_log.Contains("The offer page '" + m_site.Address() + Detail(big) +
+                               "' is refused and its offer given up: the page is larger than"));
+    EXPECT_TRUE(m_log.Contains("The offer page '" + m_site.Address() + Detail(backtracking) +
+                               "' is refused and its offer given up: the search for"));
+
+    // The next start takes neither up again, nor does a later pass.
+    m_road.reset();
+    MakeRoad();
+    EXPECT_EQ(0u, m_road->Scheduler()->GetUnfinishedCount());
+    ASSERT_TRUE(m_road->Start());
+    ASSERT_TRUE(WaitForRuns(1));
+    const std::vector<std::string> all = Targets();
+    for (const size_t number : {big, backtracking})
+        EXPECT_EQ(1, std::count(all.begin(), all.end(), Detail(number))) << number;
+}
+
+TEST_F(RoadFixture, StopEndsAWorkerSearchingABacktrackingPage)
+{
+    // A page whose check would backtrack for many minutes (each start from where PCRE2 backtracks
+    // stays under its match limit), with a search budget to match: only the stop can end its
+    // worker.
+    const int64_t budget = Dravnel::Core::SearchBudget::GetMilliseconds();
+    Dravnel::Core::SearchBudget::SetMilliseconds(24 * 3600 * 1000);
+    const size_t backtracking = Offers - 3;
+    Fault fault;
+    fault.count = 0;
+    fault.kind = FaultKind::RepeatedOpenings;
+    fault.hugeBytes = 900 * 1024;
+    m_site.SetFault(Detail(backtracking), fault);
+    Road& road = MakeRoad();
+    ASSERT_TRUE(road.Start());
+    // Every other detail page of the catalog page came with its sub-page.
+    ASSERT_TRUE(WaitFor(
+        [&]
+        {
+            const std::vector<std::string> targets = Targets();
+            return Asked(Detail(backtracking)) &&
+                   std::count_if(targets.begin(), targets.end(),
+                                 [](const std::string& target)
+                                 { return target.find("/more.html") != std::string::npos; }) >= long(PageSize - 1);
+        }));
+    // Then the backtracking page's search keeps a processor busy.
+    const double busy = ProcessorSeconds() + 1;
+    ASSERT_TRUE(WaitFor([busy] { return ProcessorSeconds() > busy; }));
+
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_TRUE(road.Stop());
+    // The run ends, which the program's end waits for (a stopped worker counts as idle in
+    // its pool even while it searches).
+    Dravnel::Core::Manager* runs = road.Scheduler();
+    const bool ended = WaitFor([runs] { return runs->GetFinishedRuns() >= runs->GetStartedRuns(); }, 20);
+    Dravnel::Core::SearchBudget::SetMilliseconds(budget);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(PoolsIdleWithin(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(5));
+    // Stopped, the offer is not given up: a later start reads its page again.
+    EXPECT_FALSE(m_log.Contains("is refused and its offer given up"));
+}
+
 /// The demo site in windows-1251, a single-byte charset.
 class Cp1251Road : public RoadFixture
 {
@@ -513,20 +631,7 @@ TEST_F(RoadFixture, StopWithEveryWorkerWaitingForTheSite)
     const auto stopped = std::chrono::steady_clock::now();
     EXPECT_LT(stopped - before, std::chrono::seconds(2));
     // The pools are idle within the network time-out (20 s) of the held requests.
-    auto idle = std::make_shared<std::atomic<bool>>(false);
-    std::thread waiter(
-        [idle]
-        {
-            AbstractCommand::WaitPools();
-            idle->store(true);
-        });
-    const bool ended = WaitFor([&] { return idle->load(); }, 25);
-    // A pool that never comes idle fails the test without hanging it.
-    if (ended)
-        waiter.join();
-    else
-        waiter.detach();
-    EXPECT_TRUE(ended);
+    EXPECT_TRUE(PoolsIdleWithin(25));
     EXPECT_LT(std::chrono::steady_clock::now() - before, std::chrono::seconds(25));
 }
 

@@ -780,6 +780,87 @@ TEST_F(ModelLoadTest, TheTalkWithTheServiceWritesNothingBeforeTheDataBaseStep)
     }
 }
 
+// The stored data are read while the database check reads every page on its worker, before
+// the step that takes its verdict; a file the step rebuilt is read again, so that nothing read
+// from the file before its repair stays.
+TEST_F(ModelLoadTest, TheStoredDataAreReadBeforeTheDataBaseStepAndAgainAfterARepair)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    const size_t page = Sites()[1]->GetWebPages()[0]->GetId();
+    ASSERT_TRUE(Model().GetDataBaseProvider()->CreateDB(wxString::Format(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) INSERT INTO "
+        "CatalogItem(catalogId, pageID, globalPageId, stateTypeId, progressStateId, dateCreated, currencyId, mark, "
+        "model, modelVariant, fullInfo) SELECT i, %zu, 1, 0, 0, 1700000000 + i, 800, 'Mark', 'Model', '', '' FROM n;\n"
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 3) INSERT INTO "
+        "ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, indxFullText, catalogItemID) SELECT "
+        "%zu, 1, i, i, i * 10.5, '', i FROM n;",
+        page, page)));
+    struct Case
+    {
+        const char* name;
+        /// A fast repair in the step: the rebuilt file keeps no offer.
+        bool repair;
+        size_t keysAfter;
+    };
+    for (const Case& c : {Case{"the step keeps the file", false, 3}, Case{"the step rebuilds the file", true, 0}})
+    {
+        std::vector<size_t> keysAtStep;
+        Model().SetBeforeDataBase(
+            [&]
+            {
+                keysAtStep.push_back(Core::ExistMessageHash::GetInstance()->GetCount(page));
+                return !c.repair || Model().RecoveryDataBase(false);
+            });
+        EXPECT_TRUE(Model().LoadWebSites(&m_loading)) << c.name;
+        Model().SetBeforeDataBase({});
+        EXPECT_EQ(std::vector<size_t>{3}, keysAtStep) << c.name;
+        EXPECT_EQ(c.keysAfter, Core::ExistMessageHash::GetInstance()->GetCount(page)) << c.name;
+        EXPECT_EQ(c.keysAfter, Core::CounterHash::GetInstance()->GetMessageCount(Sites()[1]->GetWebPages()[0]).second)
+            << c.name;
+        EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState()) << c.name;
+    }
+}
+
+// A read of the stored keys that the damage stops short, before the check's verdict, does not
+// end the start when the step found the damage and rebuilt the file: the rebuilt file is read.
+// Nothing was written to the damaged file before the step.
+TEST_F(ModelLoadTest, AReadStoppedShortByDamageIsReadAgainOnceTheStepRepairedTheFile)
+{
+    StoreDealer();
+    ASSERT_TRUE(Model().LoadWebSites(&m_loading));
+    const size_t page = Sites()[1]->GetWebPages()[0]->GetId();
+    ASSERT_TRUE(Model().GetDataBaseProvider()->CreateDB(wxString::Format(
+        "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) INSERT INTO "
+        "ShortCatalogIndex(pageID, globalPageId, indxMARK, indxMODEL, indxPRICE, indxFullText, catalogItemID) "
+        "SELECT %zu, 1, i %% 50, i, i * 10.5, hex(randomblob(30)), i FROM n",
+        page)));
+    ASSERT_TRUE(Model().InitDB("dravnel.db"));
+    ASSERT_TRUE(OverwriteMiddleLeafPage(Home() + "dravnel.db", "ShortCatalogIndex"));
+    const wxString wal = Home() + "dravnel.db-wal";
+
+    std::vector<wxString> atStep;
+    Model().SetBeforeDataBase(
+        [&]
+        {
+            atStep.push_back(Model().GetErrorInfo());
+            EXPECT_TRUE(!wxFileExists(wal) || wxFileName::GetSize(wal) == 0) << "a write before the verdict";
+            EXPECT_FALSE(Model().CheckDataBase());
+            return Model().RecoveryDataBase(true);
+        });
+    LogCapture log;
+    EXPECT_TRUE(Model().LoadWebSites(&m_loading));
+    Model().SetBeforeDataBase({});
+    ASSERT_EQ(1u, atStep.size());
+    EXPECT_TRUE(atStep[0].StartsWith("The stored car offers could not be read. ")) << atStep[0];
+    EXPECT_EQ(ModelApp::LOAD_COMPLETE, Model().GetLoadState());
+    EXPECT_TRUE(Model().GetErrorInfo().empty());
+    // The repair keeps what the damaged page did not hold.
+    const size_t keys = Core::ExistMessageHash::GetInstance()->GetCount(page);
+    EXPECT_GT(keys, 0u);
+    EXPECT_LT(keys, 2000u);
+}
+
 // Requests and stored keys that could not be read to the end were dropped without a word:
 // the program then monitored with requests short of their conditions, or stored again
 // offers it no longer knew.

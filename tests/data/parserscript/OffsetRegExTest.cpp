@@ -66,20 +66,13 @@ TEST(OffsetRegEx, FindsWhatWxRegExFindsOnCopiesOfEachRest)
         "\\ya",   "\\Ya",     "\\m\\w+\\M", "(?<=a)b",   "(?<!a)b", "\\Aa",    "a\\Z",    "\\bx",
         "\\Bx",   "[[:<:]]x", "***=a.b",    "***:\\ma",  "\\\\m",   ".",       ".*?</p>", "<div class=\"offer\"",
         "\\d{4}", "\\s+",     "[^\"]+\"",   "\xd0\xb0+", "\\u0041", "(a)(b)?", "\\n^b"};
-    const std::vector<std::string> texts = {"xaab yab",
-                                            "aaa",
-                                            "ab\nab\n",
-                                            "a.b a.b axb",
-                                            "xx x\\mx",
-                                            "bab cab",
-                                            "<p>1</p><p>2</p>",
-                                            "1234 56789",
-                                            "  a  \n b ",
+    const std::vector<std::string> texts = {"xaab yab", "aaa", "ab\nab\n", "a.b a.b axb", "xx x\\mx", "bab cab",
+                                            "<p>1</p><p>2</p>", "1234 56789", "  a  \n b ",
                                             "<div class=\"offer\">1<DIV CLASS=\"OFFER\">2",
-                                            "\xd0\x90\xd0\xb0 \xd0\xb0\xd0\x90",
-                                            "AaA",
-                                            "a\nb\nb",
-                                            ""};
+                                            "\xd0\x90\xd0\xb0 \xd0\xb0\xd0\x90", "AaA", "a\nb\nb", "",
+                                            // Past the first calls' windows of start positions.
+                                            std::string(5000, 'x') + "aab\n" + std::string(3000, 'y') + "\nab",
+                                            std::string(2000, ' ') + "<p>1</p>" + std::string(9000, 'a') + "b"};
     for (const std::string& pattern : patterns)
     {
         const wxString source = wxString::FromUTF8(pattern);

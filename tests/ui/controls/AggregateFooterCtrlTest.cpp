@@ -79,11 +79,12 @@ TEST_F(AggregateFooterCtrlTest, FiguresShowAsPricesAndMomentsShowElsewhere)
         int64_t priced;
         std::vector<wxString> values;
     } cases[] = {
-        // Whole units as the list rows show them, never "10,000.0$"; the time of the last
-        // search in the locale's date and time ("%c"; filled in below, under the locale).
-        {"English", wxLANGUAGE_ENGLISH_US, true, 3, {"", "4", "10,000$", "13,000$", "17,000$"}},
-        {"German", wxLANGUAGE_GERMAN, true, 3, {"", "4", "10.000$", "13.000$", "17.000$"}},
-        {"no search ran yet", wxLANGUAGE_ENGLISH_US, false, 3, {"-", "4", "10,000$", "13,000$", "17,000$"}},
+        // One decimal place and the locale's separators, the sign right after the figure; the
+        // time of the last search in the locale's date and time ("%c"; filled in below, under
+        // the locale).
+        {"English", wxLANGUAGE_ENGLISH_US, true, 3, {"", "4", "10,000.0$", "13,000.0$", "17,000.0$"}},
+        {"German", wxLANGUAGE_GERMAN, true, 3, {"", "4", "10.000,0$", "13.000,0$", "17.000,0$"}},
+        {"no search ran yet", wxLANGUAGE_ENGLISH_US, false, 3, {"-", "4", "10,000.0$", "13,000.0$", "17,000.0$"}},
         {"no price in the display currency", wxLANGUAGE_ENGLISH_US, false, 0, {"-", "4", "-", "-", "-"}},
     };
     for (const auto& c : cases)

@@ -119,39 +119,75 @@ TEST_F(UrlLauncherTest, CallAddressReachesTheDesktopAsOneArgument)
     EXPECT_EQ(std::vector<std::string>{address}, desktop.Arguments());
 }
 
-// On a desktop without a telephone program xdg-open fails after it was started: the call
-// button did nothing visible, and nothing was logged.
+namespace
+{
+
+/// The three kinds of address the buttons hand to the desktop: a web page (the globe
+/// buttons, links), a call (the phone buttons) and a mail.
+struct DesktopAddress
+{
+    const char* address;
+    bool (*open)(const wxString&);
+};
+
+const DesktopAddress desktopAddresses[] = {
+    {"https://demo.dravnel.test/offer/7.html", &UrlLauncher::Open},
+    {"tel:+4930123456", &UrlLauncher::OpenCall},
+    {"mailto:seller@dravnel.test", &UrlLauncher::OpenMail},
+};
+
+wxString NotOpenedText(const wxString& address)
+{
+    return "No program of this desktop opens \"" + address.BeforeFirst(':') + ":\" addresses: \"" + address +
+           "\" was not opened.";
+}
+
+} // namespace
+
+// On a desktop without a telephone program (or without a browser) xdg-open fails after it was
+// started: the call button did nothing visible, and nothing was logged; the globe button left
+// only the toolkit's "Failed to open URL" in the log.
 TEST_F(UrlLauncherTest, AnAddressTheDesktopHasNoProgramForIsToldToTheUser)
 {
-    const RecordingDesktopOpener desktop(3);
-    LogCapture log;
-    m_modal.Answer(wxID_OK);
-    ASSERT_TRUE(UrlLauncher::OpenCall("tel:+4930123456"));
-    ASSERT_TRUE(WaitFor([&] { return !m_modal.GetShown().empty(); }, 20000));
-    EXPECT_TRUE(desktop.HasRun());
-    ASSERT_EQ(1u, m_modal.GetShown().size());
-    EXPECT_EQ("No program of this desktop opens \"tel:\" addresses: \"tel:+4930123456\" was not opened.",
-              m_modal.GetShown().back().message);
-    EXPECT_TRUE(log.Contains("xdg-open could not open \"tel:+4930123456\" (exit status 3)", wxLOG_Error));
+    for (const DesktopAddress& kind : desktopAddresses)
+    {
+        SCOPED_TRACE(kind.address);
+        const RecordingDesktopOpener desktop(3);
+        LogCapture log;
+        m_modal.Answer(wxID_OK);
+        const size_t shown = m_modal.GetShown().size();
+        ASSERT_TRUE(kind.open(kind.address));
+        ASSERT_TRUE(WaitFor([&] { return m_modal.GetShown().size() > shown; }, 20000));
+        EXPECT_EQ(std::vector<std::string>{kind.address}, desktop.Arguments());
+        ASSERT_EQ(shown + 1, m_modal.GetShown().size());
+        EXPECT_EQ(NotOpenedText(kind.address), m_modal.GetShown().back().message);
+        EXPECT_TRUE(log.Contains(wxString::Format("xdg-open could not open \"%s\" (exit status 3)", kind.address),
+                                 wxLOG_Error));
+    }
 }
 
 // Without xdg-open on the search path the started child failed: wx's "execvp(xdg-open, …)
 // failed with error 2!" reached the terminal and the log blamed an exit status of -1.
 TEST_F(UrlLauncherTest, RegressionWithoutXdgOpenNothingIsStartedAndTheUserIsTold)
 {
-    const NoDesktopOpener desktop;
-    LogCapture log;
-    m_modal.Answer(wxID_OK);
+    for (const DesktopAddress& kind : desktopAddresses)
     {
-        const StderrCapture terminal;
-        EXPECT_FALSE(UrlLauncher::OpenCall("tel:+4930123456"));
-        ASSERT_TRUE(WaitFor([&] { return !m_modal.GetShown().empty(); }, 20000));
-        EXPECT_EQ(std::string::npos, terminal.Text().find("execvp")) << terminal.Text();
+        SCOPED_TRACE(kind.address);
+        const NoDesktopOpener desktop;
+        LogCapture log;
+        m_modal.Answer(wxID_OK);
+        const size_t shown = m_modal.GetShown().size();
+        {
+            const StderrCapture terminal;
+            EXPECT_FALSE(kind.open(kind.address));
+            ASSERT_TRUE(WaitFor([&] { return m_modal.GetShown().size() > shown; }, 20000));
+            EXPECT_EQ(std::string::npos, terminal.Text().find("execvp")) << terminal.Text();
+        }
+        ASSERT_EQ(shown + 1, m_modal.GetShown().size());
+        EXPECT_EQ(NotOpenedText(kind.address), m_modal.GetShown().back().message);
+        EXPECT_TRUE(log.Contains(
+            wxString::Format("\"%s\" was not opened: no xdg-open on the search path", kind.address), wxLOG_Error));
     }
-    ASSERT_EQ(1u, m_modal.GetShown().size());
-    EXPECT_EQ("No program of this desktop opens \"tel:\" addresses: \"tel:+4930123456\" was not opened.",
-              m_modal.GetShown().back().message);
-    EXPECT_TRUE(log.Contains("\"tel:+4930123456\" was not opened: no xdg-open on the search path", wxLOG_Error));
 }
 
 TEST_F(UrlLauncherTest, OnlyCallSchemesAreCalled)

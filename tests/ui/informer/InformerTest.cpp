@@ -551,6 +551,9 @@ TEST_F(InformerDesktopTest, RegressionWithAnotherProgramActiveEveryNoticeShowsAt
     ASSERT_TRUE(WaitFor([&] { return m_manager.GetActiveWindow() == other && IsAbove(other, owner); }, 30000));
 
     const wxPoint topRight(wxDisplay(0u).GetClientArea().GetWidth() - Informer::Width, 25);
+    // Where the notice is put on the screen each time, from the X server: it showed at the
+    // top left for a moment before it moved to its place.
+    m_manager.WatchMappings();
     for (int pass = 1; pass <= 3; ++pass)
     {
         const unsigned long activeBefore = m_manager.GetActiveWindow();
@@ -576,6 +579,11 @@ TEST_F(InformerDesktopTest, RegressionWithAnotherProgramActiveEveryNoticeShowsAt
                   << (shown ? "shown" : "not shown") << " at " << at.x << "," << at.y << "\n";
         EXPECT_TRUE(shown) << "pass " << pass;
         EXPECT_EQ(topRight, at) << "pass " << pass;
+        const wxPoint framed = WindowManager::GetFrameRect(notice).GetPosition();
+        const std::vector<wxPoint> mapped = m_manager.GetMappedPlaces(notice);
+        EXPECT_FALSE(mapped.empty()) << "pass " << pass;
+        for (const wxPoint& place : mapped)
+            EXPECT_EQ(framed, place) << "pass " << pass << ": mapped at " << place.x << "," << place.y;
         EXPECT_EQ(other, activeAfter) << "pass " << pass << ": the focus stays with the other program";
         EXPECT_TRUE(IsAbove(other, owner)) << "pass " << pass << ": the main window stays behind";
         EXPECT_FALSE(m_informer->IsMessagesOnly()) << "pass " << pass;

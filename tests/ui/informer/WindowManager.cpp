@@ -115,6 +115,46 @@ wxPoint WindowManager::GetScreenPosition(unsigned long window)
     return wxPoint(x, y);
 }
 
+wxRect WindowManager::GetFrameRect(unsigned long window)
+{
+    GdkDisplay* gdk = gdk_display_get_default();
+    gdk_x11_display_error_trap_push(gdk);
+    XWindowAttributes attributes = {};
+    const bool read = XGetWindowAttributes(Toolkit(), window, &attributes) != 0;
+    gdk_x11_display_error_trap_pop_ignored(gdk);
+    if (!read)
+        return wxRect();
+    const wxPoint client = GetScreenPosition(window);
+    const std::vector<unsigned long> extents = UI::DesktopFocus::ReadProperty(window, "_NET_FRAME_EXTENTS");
+    // left, right, top, bottom; a window without a frame has none.
+    const int left = extents.size() == 4 ? static_cast<int>(extents[0]) : 0;
+    const int right = extents.size() == 4 ? static_cast<int>(extents[1]) : 0;
+    const int top = extents.size() == 4 ? static_cast<int>(extents[2]) : 0;
+    const int bottom = extents.size() == 4 ? static_cast<int>(extents[3]) : 0;
+    return wxRect(client.x - left, client.y - top, attributes.width + left + right, attributes.height + top + bottom);
+}
+
+unsigned long WindowManager::FindWindow(long pid, const wxString& title) const
+{
+    for (unsigned long window : GetStacking())
+    {
+        const std::vector<unsigned long> owner = UI::DesktopFocus::ReadProperty(window, "_NET_WM_PID");
+        if (owner.size() != 1 || static_cast<long>(owner[0]) != pid)
+            continue;
+        GdkDisplay* gdk = gdk_display_get_default();
+        gdk_x11_display_error_trap_push(gdk);
+        char* name = nullptr;
+        const bool named = XFetchName(Toolkit(), window, &name) != 0 && name;
+        gdk_x11_display_error_trap_pop_ignored(gdk);
+        const bool matches = named && wxString::FromUTF8(name).StartsWith(title);
+        if (name)
+            XFree(name);
+        if (matches)
+            return window;
+    }
+    return 0;
+}
+
 bool WindowManager::IsShowing(unsigned long window) const
 {
     const std::vector<unsigned long> managed = GetStacking();
@@ -128,11 +168,65 @@ bool WindowManager::IsShowing(unsigned long window) const
     return read && attributes.map_state == IsViewable;
 }
 
-unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)
+bool WindowManager::OpenOther()
 {
     if (!m_other)
         m_other = XOpenDisplay(gdk_display_get_name(gdk_display_get_default()));
+    return m_other != nullptr;
+}
+
+void WindowManager::WatchMappings()
+{
+    if (!OpenOther())
+        return;
+    XSelectInput(m_other, DefaultRootWindow(m_other), SubstructureNotifyMask);
+    XSync(m_other, False);
+}
+
+std::vector<wxPoint> WindowManager::GetMappedPlaces(unsigned long window)
+{
     if (!m_other)
+        return {};
+    // Everything the server sent so far: the toolkit's connection is flushed first, so what
+    // the program asked for is in.
+    XSync(Toolkit(), False);
+    XSync(m_other, False);
+    while (XPending(m_other) > 0)
+    {
+        XEvent event;
+        XNextEvent(m_other, &event);
+        switch (event.type)
+        {
+        case CreateNotify:
+            m_places[event.xcreatewindow.window] = wxPoint(event.xcreatewindow.x, event.xcreatewindow.y);
+            break;
+        case ConfigureNotify:
+            m_places[event.xconfigure.window] = wxPoint(event.xconfigure.x, event.xconfigure.y);
+            break;
+        case ReparentNotify:
+            m_frames[event.xreparent.window] = event.xreparent.parent;
+            m_places[event.xreparent.window] = wxPoint(event.xreparent.x, event.xreparent.y);
+            break;
+        case MapNotify:
+            m_mapped[event.xmap.window].push_back(m_places[event.xmap.window]);
+            break;
+        default:
+            break;
+        }
+    }
+    std::vector<wxPoint> places = m_mapped[window];
+    const auto frame = m_frames.find(window);
+    if (frame != m_frames.end())
+    {
+        const std::vector<wxPoint>& framed = m_mapped[frame->second];
+        places.insert(places.end(), framed.begin(), framed.end());
+    }
+    return places;
+}
+
+unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)
+{
+    if (!OpenOther())
         return 0;
     const int screen = DefaultScreen(m_other);
     const Window window = XCreateSimpleWindow(m_other, RootWindow(m_other, screen), rect.x, rect.y,
@@ -161,6 +255,12 @@ unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)
 unsigned long WindowManager::XidOf(const wxWindow* toplevel)
 {
     GdkWindow* window = toplevel ? gtk_widget_get_window(toplevel->GetHandle()) : nullptr;
+    return window ? gdk_x11_window_get_xid(window) : 0;
+}
+
+unsigned long WindowManager::XidOf(GtkWidget* toplevel)
+{
+    GdkWindow* window = toplevel ? gtk_widget_get_window(toplevel) : nullptr;
     return window ? gdk_x11_window_get_xid(window) : 0;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 
+#include <map>
 #include <memory>
 #include <vector>
 #include <wx/gdicmn.h>
+#include <wx/string.h>
 
 class wxProcess;
 class wxWindow;
 typedef struct _XDisplay Display;
+typedef struct _GtkWidget GtkWidget;
 
 namespace Dravnel::Test
 {
@@ -47,12 +50,30 @@ public:
     /// takes a while on a busy machine; until then its place and the focus are not final.
     bool IsShowing(unsigned long window) const;
 
+    /// The window as the user sees it, its frame included: the frame's top-left corner on the
+    /// screen and the size of the frame, from the X server and the manager's frame extents
+    /// ("_NET_FRAME_EXTENTS"); empty when the window is gone.
+    static wxRect GetFrameRect(unsigned long window);
+    /// The managed window whose owner is the process (by "_NET_WM_PID") and whose title
+    /// starts with the text; 0 when there is none.
+    unsigned long FindWindow(long pid, const wxString& title) const;
+
+    /// Starts recording, from the X server, where windows are put on the screen: each time
+    /// a window (or the frame the manager put it in) is mapped, the place it has then.
+    void WatchMappings();
+    /// Where the window, or the frame it is in, was mapped since WatchMappings, in order:
+    /// a window that shows at one place before it moves to its own has two places here, or
+    /// a first one that is not where it stays.
+    std::vector<wxPoint> GetMappedPlaces(unsigned long window);
+
     /// Opens a window of the other program at the screen rectangle and shows it; 0 when it
     /// could not.
     unsigned long OpenOtherWindow(const wxRect& rect);
 
     /// The X window of a top-level window of this program; 0 before it is realised.
     static unsigned long XidOf(const wxWindow* toplevel);
+    /// The same for a GTK window the toolkit made without a window object (a native box).
+    static unsigned long XidOf(GtkWidget* toplevel);
 
 private:
     /// The toolkit's connection, for reading what the manager says.
@@ -60,8 +81,16 @@ private:
 
     wxProcess* m_process = nullptr; // owned; detached when the manager outlives the test
     long m_pid = 0;
-    /// The other program's connection, opened with its first window.
+    /// Opens the other program's connection when it is not open yet; false when it cannot.
+    bool OpenOther();
+
+    /// The other program's connection, opened with its first window or the watching.
     Display* m_other = nullptr;
+    /// What the watching saw: each window's last place, the frame each window is in, and
+    /// the places at which each window was mapped.
+    std::map<unsigned long, wxPoint> m_places;
+    std::map<unsigned long, unsigned long> m_frames;
+    std::map<unsigned long, std::vector<wxPoint>> m_mapped;
 };
 
 } // namespace Dravnel::Test

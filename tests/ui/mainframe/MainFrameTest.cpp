@@ -25,6 +25,7 @@
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
 #include "support/TempDir.h"
+#include "support/TextFit.h"
 #include "ui/DravnelTaskBarIcon.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/aboutdlg/AboutDlg.h"
@@ -35,6 +36,7 @@
 #include "ui/controls/ActionThreadsCtrl.h"
 #include "ui/controls/IControlsHost.h"
 #include "ui/controls/MessageListBox.h"
+#include "ui/controls/SearchFilterPanel.h"
 #include "ui/controls/ToolBar.h"
 #include "ui/controls/ToolBarEvent.h"
 #include "ui/controls/ToolBarItem.h"
@@ -644,6 +646,73 @@ TEST_F(MainFrameTest, CtrlQEndsWithoutAQuestionAndSavesTheGeometry)
     EXPECT_EQ(position.y, Field("MainFrame", "Y")->GetValue().GetLong());
     EXPECT_FALSE(Field("MainFrame", "Maximized")->GetValue().GetBool());
     EXPECT_GE(Field("MainFrame", "LeftRightPanelWidth")->GetValue().GetLong(), 200);
+}
+
+/// The windows inside `window` that take the keyboard as the user finds them: shown, enabled
+/// and taking the focus.
+void FocusableWindows(wxWindow* window, std::vector<wxWindow*>& found)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsShownOnScreen() && child->IsEnabled() && child->AcceptsFocus())
+            found.push_back(child);
+        FocusableWindows(child, found);
+    }
+}
+
+// The offer and contact lists keep every Ctrl key typed in them, Quit's accelerator with
+// them: Ctrl+Q did nothing while a list (or, as the user saw it, the offer list's search
+// strip above it) had the focus.
+TEST_F(MainFrameTest, RegressionCtrlQQuitsWhateverHasTheFocus)
+{
+    for (int i = 0; i < 3; ++i)
+        m_models.StoreOffer(200, 100, 0);
+    Open(false);
+    ASSERT_TRUE(WaitFor([&] { return m_window->GetFilter()->GetActiveTreeItem().IsOk(); }));
+    UI::MessagesView* list = m_window->GetFilter()->GetMessageScreen()->GetItemsView(false);
+    UI::Controls::SearchFilterPanel* strip = m_window->GetFilter()->GetMessageScreen()->GetHeader();
+    ASSERT_TRUE(WaitFor([&] { return list->GetBody()->GetItemCount() >= 3; }));
+    list->GetBody()->Select(0, true);
+    // The quit command is counted here and goes no further: the window stays for the next key.
+    int quits = 0;
+    m_window->Bind(
+        wxEVT_MENU, [&](wxCommandEvent&) { ++quits; }, wxID_EXIT);
+    const auto quitFrom = [&](wxWindow* focus)
+    {
+        focus->SetFocus();
+        Pump();
+        if (wxWindow::FindFocus() != focus)
+            return true; // a window that does not keep the focus is no place to type
+        const int before = quits;
+        m_simulator.Char('q', wxMOD_CONTROL);
+        return WaitFor([&] { return quits > before; }, 5000);
+    };
+    EXPECT_TRUE(quitFrom(list->GetBody())) << "the offer list";
+    // Ctrl+F in the list opens the search strip with the focus in its search box.
+    m_simulator.Char('f', wxMOD_CONTROL);
+    ASSERT_TRUE(WaitFor([&] { return strip->IsShown() && strip->IsSearchShown(); }));
+    for (bool filter : {false, true})
+    {
+        if (filter)
+            list->ShowFilter();
+        Settle(m_window);
+        std::vector<wxWindow*> fields;
+        FocusableWindows(strip, fields);
+        ASSERT_FALSE(fields.empty());
+        for (wxWindow* field : fields)
+            EXPECT_TRUE(quitFrom(field)) << (filter ? "filter row: " : "search row: ") << DescribeWindow(field);
+    }
+    for (wxWindow* page : std::vector<wxWindow*>{m_window->GetFavoriteTree(), m_window->GetContactTree(),
+                                                 m_window->GetBinTree(), m_window->GetOptionsTree()})
+    {
+        ActivatePage(page);
+        Settle(m_window);
+        std::vector<wxWindow*> fields{page};
+        FocusableWindows(m_window->GetScreenContainer(), fields);
+        for (wxWindow* field : fields)
+            EXPECT_TRUE(quitFrom(field)) << DescribeWindow(field);
+    }
+    EXPECT_TRUE(m_window) << "only counted";
 }
 
 // Under a window manager a hidden window's place is the toolkit's guess (near the screen's

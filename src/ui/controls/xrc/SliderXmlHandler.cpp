@@ -1,5 +1,6 @@
 #include "ui/controls/xrc/SliderXmlHandler.h"
 
+#include "ui/controls/xrc/SliderWheel.h"
 #include "ui/controls/xrc/XmlHandlerSupport.h"
 
 #include <wx/slider.h>
@@ -50,6 +51,8 @@ wxObject* SliderXmlHandler::DoCreateResource()
     if (HasParam("selmin") && HasParam("selmax"))
         slider->SetSelection(GetLong("selmin"), GetLong("selmax"));
     SetupWindow(slider);
+    // Options pages and the request editor scroll: the wheel scrolls them over a slider too.
+    SliderWheel::PassToPageWhenUnfocused(slider);
     return slider;
 }
 

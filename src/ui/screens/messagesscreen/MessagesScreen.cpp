@@ -45,6 +45,8 @@ constexpr int ProgressPhotosSkipped = 0x40;
 const char* const DetailPaneName = "DetaiMessage";
 const char* const ViewPaneName = "MessagesView";
 const char* const PaneSizeField = "MsgDetailPaneSize";
+/// The least height the offer list keeps beside the detail dock.
+constexpr int ListMinimum = 160;
 
 Core::DataBaseProvider* Database()
 {
@@ -169,8 +171,11 @@ void MessagesScreen::CreateControls()
     if (Configuration::FieldInfo* size = Configuration::Settings::GetInstance()->GetField(GetName(), PaneSizeField))
         m_manager.SetSizePane(m_manager.GetPane(DetailPaneName), static_cast<int>(size->GetValue().GetLong()));
 
-    // When the screen shrinks below the detail dock, the dock gives the list its room back.
-    m_manager.SetClampedPane(DetailPaneName, 50);
+    // When the screen shrinks below the detail dock, the dock gives the list its room back:
+    // the column header, the footer (two lines in a narrow window) and a body no lower than
+    // its scroll bar, which GTK cannot lay out in less (a critical warning at every start in
+    // the opening 1040 x 500 window, whose list kept some 30 pixels).
+    m_manager.SetClampedPane(DetailPaneName, ListMinimum);
     m_manager.Bind(wxEVT_AUI_PANE_BUTTON, &MessagesScreen::OnAuiPaneButton, this);
     m_manager.Update();
 

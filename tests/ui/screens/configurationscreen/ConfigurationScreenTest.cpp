@@ -10,18 +10,21 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/PinnedLocale.h"
 #include "support/Pixel.h"
+#include "support/Wheel.h"
 #include "ui/controls/SitesFilter.h"
 #include "ui/dialogs/ISettingsHost.h"
 #include "ui/popups/CritariaPopup.h"
 #include "workflowcore/data/RefreshPeriods.h"
 #include "workflowcore/data/SearchCriteriaExecuteItem.h"
 
+#include <algorithm>
 #include <limits>
 #include <vector>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/slider.h>
 #include <wx/sound.h>
 #include <wx/spinctrl.h>
@@ -246,6 +249,54 @@ TEST_F(ConfigurationScreenTest, SliderLabelShowsTheStoredValueAtOnce)
         EXPECT_EQ(c.label, Find("SliterText")->GetLabel());
         EXPECT_FALSE(m_screen->GetSaveButton()->IsEnabled()) << "showing the value is no edit";
     }
+}
+
+// On a low screen the General page scrolls; the wheel turned over the page changed the slider
+// "Mark a car offer as read after" (from 1.25 to 0.00) as it passed under the pointer, and
+// enabled Save.
+TEST_F(ConfigurationScreenTest, RegressionTheWheelOverASliderWithoutTheFocusScrollsThePage)
+{
+    Field("MessagesScreen", "SliderTimeAsRead")->GetValue() = wxVariant(5L, "SliderTimeAsRead");
+    SetFrameClientSize(wxSize(640, 260));
+    m_screen->SetSize(GetFrame()->GetClientSize());
+    Show("General");
+    Settle(GetFrame());
+    auto* slider = Find<wxSlider>("SliderTimeAsRead");
+    wxScrolledWindow* page = nullptr;
+    for (wxWindow* parent = slider->GetParent(); parent && !page; parent = parent->GetParent())
+        page = dynamic_cast<wxScrolledWindow*>(parent);
+    ASSERT_NE(nullptr, page);
+    // The slider in view, near the page's top, and the keyboard elsewhere.
+    page->Scroll(0, 0);
+    int unitX = 0;
+    int unitY = 0;
+    page->GetScrollPixelsPerUnit(&unitX, &unitY);
+    const int sliderTop = page->CalcUnscrolledPosition(page->ScreenToClient(slider->GetScreenPosition())).y;
+    page->Scroll(0, std::max(0, (sliderTop - 20) / std::max(1, unitY)));
+    page->SetFocus();
+    Settle(GetFrame());
+    ASSERT_NE(slider, wxWindow::FindFocus());
+    ASSERT_TRUE(page->GetScreenRect().Contains(slider->GetScreenRect()));
+
+    const wxPoint over = slider->GetScreenRect().GetPosition() + slider->GetSize() / 2;
+    m_simulator.MouseMove(over);
+    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == over; }));
+    const int start = page->GetViewStart().y;
+    ASSERT_TRUE(Dravnel::Test::TurnWheel(1));
+    EXPECT_TRUE(WaitFor([&] { return page->GetViewStart().y > start; })) << "the page scrolls";
+    Pump();
+    EXPECT_EQ(5, slider->GetValue());
+    EXPECT_FALSE(m_screen->GetSaveButton()->IsEnabled());
+
+    // A slider the user chose takes the wheel as before.
+    slider->SetFocus();
+    ASSERT_TRUE(WaitFor([&] { return wxWindow::FindFocus() == slider; }));
+    const wxPoint onSlider = slider->GetScreenRect().GetPosition() + slider->GetSize() / 2;
+    m_simulator.MouseMove(onSlider);
+    ASSERT_TRUE(WaitFor([&] { return wxGetMousePosition() == onSlider; }));
+    ASSERT_TRUE(Dravnel::Test::TurnWheel(1));
+    EXPECT_TRUE(WaitFor([&] { return slider->GetValue() != 5; })) << "the focused slider moves";
+    EXPECT_TRUE(m_screen->GetSaveButton()->IsEnabled());
 }
 
 /// The seconds a period's label names: "<number> sec", "<number> min" or "<number> h".

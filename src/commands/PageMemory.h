@@ -1,0 +1,71 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+namespace Dravnel::Core
+{
+
+/// Bounds the memory of the pages that the download workers of the whole process decode
+/// and check at once.
+///
+/// A page's bytes become a text of four bytes a character, which the page checks search and
+/// cut; a dozen workers doing that with pages of megabytes at the same moment would take
+/// gigabytes. Each page reserves, once its bytes are in and before they are decoded, what
+/// its decoding and checks take at most (`CostOf`), and gives it back when they are done.
+/// Reservations are served in the order they were asked for, as long as the bytes held stay
+/// within `MaxBytesInFlight`; a page larger than that alone waits until nothing else is
+/// held. A worker waiting for its turn leaves the line when its stop says so.
+///
+/// Static operations only; any thread may call them. A thread holds one reservation at a
+/// time: asking for a second while holding one may wait for itself.
+class PageMemory
+{
+public:
+    /// Bytes that the pages being decoded and checked hold at once, in the whole process.
+    static constexpr uint64_t MaxBytesInFlight = uint64_t(256) << 20;
+
+    /// A page's share of the bytes in flight, given back when destroyed or released.
+    class Reservation
+    {
+    public:
+        Reservation() = default;
+        ~Reservation() { Release(); }
+        Reservation(const Reservation&) = delete;
+        Reservation& operator=(const Reservation&) = delete;
+
+        uint64_t Bytes() const { return m_bytes; }
+        /// Gives the bytes back now.
+        void Release();
+
+    private:
+        friend class PageMemory;
+        uint64_t m_bytes = 0;
+    };
+
+    /// The state of the gate at one moment, for tests and figures.
+    struct Accounting
+    {
+        uint64_t held = 0; ///< bytes reserved now
+        uint64_t peak = 0; ///< most bytes reserved at once since the start or `ResetPeak`
+        int waiting = 0;   ///< reservations waiting for bytes
+    };
+
+    PageMemory() = delete;
+
+    /// What a page of `bytes` bytes takes from its decoding to the end of its checks: its
+    /// bytes, its text, and the pieces its checks cut from the text.
+    static uint64_t CostOf(size_t bytes);
+
+    /// Waits until the bytes can be held and gives them to `held` (whatever it held before
+    /// is released first). False, with nothing held, when `stopped` said true while waiting;
+    /// it is asked every few tens of milliseconds.
+    static bool Reserve(uint64_t bytes, Reservation& held, const std::function<bool()>& stopped);
+
+    static Accounting GetAccounting();
+    /// Starts the peak of `GetAccounting` again from the bytes held now.
+    static void ResetPeak();
+};
+
+} // namespace Dravnel::Core
