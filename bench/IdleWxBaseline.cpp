@@ -1,17 +1,23 @@
 // The baseline of bench/idle_program_bench: a plain toolkit program with what the program's
-// window is made of (docked panes with captions, a tool bar, a tree, a list, a tray icon
-// set once), left alone in the same display while the program idles beside it. Whatever it
-// costs is the toolkit's and the display's own idle price.
-//   idle_wx_baseline
+// window is made of (docked panes with captions, a tool bar, a tree, a list, a tray icon),
+// left alone in the same display while the program idles beside it. Whatever it costs is
+// the toolkit's and the display's own idle price. With a folder of tray pictures it animates
+// the tray icon as the program does while monitoring runs: radar_01.svg to radar_20.svg of
+// the folder at 24 x 24, one frame every 100 ms, each set with a tool tip; without one the
+// icon is set once, as the program's is while monitoring is stopped.
+//   idle_wx_baseline [tray picture folder]
 
 #include <memory>
+#include <vector>
 #include <wx/app.h>
 #include <wx/artprov.h>
 #include <wx/aui/aui.h>
+#include <wx/bmpbndl.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
 #include <wx/taskbar.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/toolbar.h>
 #include <wx/treectrl.h>
 
@@ -21,7 +27,8 @@ namespace
 class BaselineFrame : public wxFrame
 {
 public:
-    BaselineFrame() : wxFrame(nullptr, wxID_ANY, "idle baseline", wxDefaultPosition, wxSize(1200, 800))
+    explicit BaselineFrame(const wxString& trayFolder)
+        : wxFrame(nullptr, wxID_ANY, "idle baseline", wxDefaultPosition, wxSize(1200, 800)), m_timer(this)
     {
         m_manager.SetManagedWindow(this);
         auto* tools = new wxToolBar(this, wxID_ANY);
@@ -49,18 +56,39 @@ public:
         m_manager.Update();
 
         m_tray = std::make_unique<wxTaskBarIcon>();
-        if (wxTaskBarIcon::IsAvailable())
+        const wxSize size(24, 24);
+        for (int i = 1; !trayFolder.empty() && i <= 20; ++i)
+        {
+            const wxString file = wxString::Format("%s/radar_%02d.svg", trayFolder, i);
+            m_frames.push_back(wxBitmapBundle::FromSVGFile(file, size).GetBitmap(size));
+        }
+        if (!m_frames.empty())
+        {
+            Bind(wxEVT_TIMER, [this](wxTimerEvent&) { NextFrame(); });
+            m_timer.Start(100);
+        }
+        else if (wxTaskBarIcon::IsAvailable())
             m_tray->SetIcon(wxArtProvider::GetBitmapBundle(wxART_INFORMATION, wxART_OTHER), "idle baseline");
     }
     ~BaselineFrame() override
     {
+        m_timer.Stop();
         m_tray.reset();
         m_manager.UnInit();
     }
 
 private:
+    void NextFrame()
+    {
+        m_tray->SetIcon(m_frames[m_frame], "idle baseline\nmonitoring");
+        m_frame = (m_frame + 1) % m_frames.size();
+    }
+
     wxAuiManager m_manager;
     std::unique_ptr<wxTaskBarIcon> m_tray;
+    wxTimer m_timer;
+    std::vector<wxBitmap> m_frames;
+    size_t m_frame = 0;
 };
 
 class BaselineApp : public wxApp
@@ -68,7 +96,7 @@ class BaselineApp : public wxApp
 public:
     bool OnInit() override
     {
-        (new BaselineFrame())->Show();
+        (new BaselineFrame(argc > 1 ? argv[1] : wxString()))->Show();
         return true;
     }
 };

@@ -1,11 +1,13 @@
-// Resident memory of a page of photos just under the pixel limit (5000 x 5000, 16-bit RGBA
-// PNG), turned into the three stored sizes by eight download workers at once: through the
-// program's path, whose decoded pictures hold a share of a byte budget until they are
-// scaled, against the same photos decoded four at a time and then scaled with nothing
-// bounding the pictures held (what the program did before the budget), and against the
-// demo site's 320 x 240 photos through the program's path. Prints each run's peak resident
-// memory above what the process held before it. Scales with wx core: run it under
-// xvfb-run.
+// Resident memory and time of a page of photos just under the pixel limit (5000 x 5000,
+// 16-bit RGBA PNG), turned into the three stored sizes by eight download workers at once:
+// through the program's path, which reads each photo a row at a time into the three sizes
+// and holds its decoders' share of a byte budget, against the same photos decoded four at a
+// time and then scaled with nothing bounding the pictures held (what the program did before
+// the budget), and against the demo site's 320 x 240 photos through the program's path.
+// Prints each run's peak resident memory above what the process held before it and its
+// time, with the goals: the program's path at most 1.2 times the unbounded baseline's time,
+// its reserved bytes within the budget and its peak below the baseline's. Scales with wx
+// core: run it under xvfb-run.
 //   picture_memory_bench [photos (default 16)]
 
 #include "ResidentMemory.h"
@@ -14,6 +16,7 @@
 #include "data/CatalogItemImages.h"
 #include "imaging/ImgConvertor.h"
 #include "imaging/PictureFile.h"
+#include "support/PngWriter.h"
 
 #include <atomic>
 #include <chrono>
@@ -21,7 +24,6 @@
 #include <cstdio>
 #include <functional>
 #include <mutex>
-#include <png.h>
 #include <string>
 #include <thread>
 #include <vector>
@@ -54,40 +56,18 @@ public:
 /// A 16-bit RGBA PNG of width x height with gradients in every channel, written row by row.
 bool WriteDeepPng(const wxString& path, int width, int height)
 {
-    FILE* file = std::fopen(path.utf8_str(), "wb");
-    if (!file)
-        return false;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    if (setjmp(png_jmpbuf(png)))
-    {
-        png_destroy_write_struct(&png, &info);
-        std::fclose(file);
-        return false;
-    }
-    png_init_io(png, file);
-    png_set_compression_level(png, 1);
-    png_set_IHDR(png, info, width, height, 16, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<png_byte> row(static_cast<size_t>(width) * 8);
-    for (int y = 0; y < height; ++y)
-    {
-        for (int x = 0; x < width; ++x)
-        {
-            const unsigned values[] = {unsigned(x * 13), unsigned(y * 11), unsigned((x + y) * 7),
-                                       0xFFFFu - unsigned(x)};
-            for (int c = 0; c < 4; ++c)
-            {
-                row[static_cast<size_t>(x) * 8 + c * 2] = static_cast<png_byte>(values[c] >> 8);
-                row[static_cast<size_t>(x) * 8 + c * 2 + 1] = static_cast<png_byte>(values[c]);
-            }
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return std::fclose(file) == 0;
+    Dravnel::Test::PngLayout layout;
+    layout.width = width;
+    layout.height = height;
+    layout.depth = 16;
+    layout.compression = 1;
+    return Dravnel::Test::WritePng(path, layout,
+                                   [](int x, int y, int channel)
+                                   {
+                                       const unsigned values[] = {unsigned(x * 13), unsigned(y * 11),
+                                                                  unsigned((x + y) * 7), 0xFFFFu - unsigned(x)};
+                                       return values[channel] & 0xFFFFu;
+                                   });
 }
 
 /// Lets four decodes run at once, as the program's gate did before it bounded the bytes.
@@ -229,8 +209,16 @@ int main(int argc, char** argv)
     FourAtOnce gate;
     const Figure baseline = RunPage(deep, count, [&gate](const wxString& file) { return DecodeCountOnly(gate, file); });
     Print("5000 x 5000 16-bit RGBA, four decodes at once (baseline)", baseline, count);
-    std::printf("the program's peak is %.2f of the four-decodes baseline's\n",
-                baseline.peakKilobytes > 0 ? double(program.peakKilobytes) / baseline.peakKilobytes : 0.0);
+    const double memory = baseline.peakKilobytes > 0 ? double(program.peakKilobytes) / baseline.peakKilobytes : 0.0;
+    const double time = baseline.seconds > 0 ? program.seconds / baseline.seconds : 0.0;
+    std::printf("the program's peak is %.2f of the four-decodes baseline's (goal below 1.00): %s; its reserved bytes "
+                "%.0f MB of the %llu MB budget: %s\n",
+                memory, memory < 1.0 ? "met" : "NOT MET", reserved / 1048576.0,
+                static_cast<unsigned long long>(PictureFile::MaxBytesInFlight >> 20),
+                reserved <= PictureFile::MaxBytesInFlight ? "met" : "NOT MET");
+    std::printf("the program's time is %.2f of the four-decodes baseline's (%.1f s against %.1f s; goal at most 1.20): "
+                "%s\n",
+                time, program.seconds, baseline.seconds, program.made == count && time <= 1.2 ? "met" : "NOT MET");
 
     wxRemoveFile(deep);
     wxRemoveFile(small);

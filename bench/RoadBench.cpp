@@ -1,23 +1,31 @@
 // The whole road measured: the engine crawling the demo site (catalog, detail pages, phone
-// pictures, photos; six search requests; pools of 15) against a plain Poco fetch loop of the
-// same pages with the same concurrency; offers stored per second and peak memory per 10 000
-// offers at growing sizes; the time from Stop to idle pools with every worker waiting for
-// the site. Runs under xvfb-run (photos are scaled with wx core):
+// pictures, photos; six search requests; pools of 15) against a plain loop over the same
+// pages with the same concurrency, which fetches them with Poco and does the photo work the
+// engine does in the plainest way (each photo decoded with libjpeg, fitted into the three
+// stored sizes on white with the toolkit's scaling, each size encoded with libjpeg into a
+// file); offers stored per second and peak memory per 10 000 offers at growing sizes; the
+// time from Stop to idle pools with every worker waiting for the site. Runs under xvfb-run
+// (photos are scaled with wx core):
 //   road_bench [--load N] [--delay MS] [--crawl] [sizes...]
 //       (default sizes 1000 10000 100000; photos off at 100000)
-// The crawl rounds run twice. On a quiet machine they give the processor time the engine
-// spends for the pages against the loop's (goal: at most 2x). Beside one busy process per
-// core this process may use (its affinity; --load N for N per core, 0 to skip), standing
-// for the other programs of a loaded machine, they give the pages per second (goal: at
-// least 0.8 of the loop's); the busy processes' time is not the bench's own and is not
-// counted. The site answers every request after 50 ms, as a real site does (the engine's
-// many workers overlap the waits, as the loop's do); --delay MS sets another wait, 0 for
-// none. --crawl runs the crawl rounds alone.
+// The crawl rounds run twice. On a quiet machine they give the processor time of the
+// engine's own threads (the engine thread, the workflow threads, the three worker pools,
+// the network deadlines' watch) against that of the loop's threads for the same pages
+// (goal: at most 1.5x); the demo site, which serves both from this process, and the
+// bench's main thread count on neither side. Beside one busy process per core this process
+// may use (its affinity; --load N for N per core, 0 to skip), standing for the other
+// programs of a loaded machine, they give the pages per second (goal: at least 0.8 of the
+// loop's); the busy processes' time is not the bench's own and is not counted. The site
+// answers every request after 50 ms, as a real site does (the engine's many workers overlap
+// the waits, as the loop's do); --delay MS sets another wait, 0 for none. --crawl runs the
+// crawl rounds alone.
 
 #include "DemoSite.h"
 #include "ResidentMemory.h"
 #include "Road.h"
+#include "data/CatalogItemImages.h"
 #include "factory/commands/AbstractCommand.h"
+#include "imaging/JpegErrors.h"
 #include "support/BuildFolder.h"
 #include "support/TempDir.h"
 #include "workflowcore/Manager.h"
@@ -31,11 +39,13 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <csetjmp>
 #include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <jpeglib.h>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -48,6 +58,7 @@
 #include <unistd.h>
 #include <vector>
 #include <wx/app.h>
+#include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/init.h>
 #include <wx/log.h>
@@ -141,10 +152,25 @@ std::map<std::string, ThreadUse> ThreadUses()
     return uses;
 }
 
+/// The threads the program runs the engine on, by the names it gives them: the engine
+/// thread, the workflow threads, the three worker pools and the watch of the network
+/// deadlines. Every other thread of this process is the demo site's or the bench's main
+/// thread.
+bool IsEngineThread(const std::string& name)
+{
+    for (const char* engine : {"engine", "workflow", "DownloadHtml", "DownloadFile", "RenderPage", "deadlines"})
+        if (name == engine)
+            return true;
+    return false;
+}
+
 struct RoadRun
 {
     double seconds = 0;
+    /// Processor seconds of the whole process during the crawl, and of the engine's own
+    /// threads alone.
     double cpu = 0;
+    double engineCpu = 0;
     /// The crawl's use by thread name (threads that ended meanwhile missing).
     std::map<std::string, ThreadUse> threads;
     size_t requests = 0;
@@ -187,6 +213,8 @@ RoadRun Crawl(DemoSite& site, size_t requests, size_t maxOffers, bool photos, in
             const ThreadUse none;
             const ThreadUse& was = before == threads.end() ? none : before->second;
             run.threads[name] = {use.seconds - was.seconds, use.switches - was.switches};
+            if (IsEngineThread(name))
+                run.engineCpu += use.seconds - was.seconds;
         }
         road.Stop();
         size_t count = 0;
@@ -212,24 +240,130 @@ double ThreadCpuSeconds()
            double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-/// The same pages fetched by `threads` threads in a plain loop; seconds taken, the processor
-/// seconds of the whole process in `cpu` and those of the fetching threads alone in
-/// `clients` (the rest is the site's).
-double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, const std::string& cookie, int threads,
-                 double& cpu, double& clients)
+/// A JPEG in memory decoded with libjpeg into a picture; invalid when it cannot be.
+wxImage DecodeJpeg(const std::string& bytes)
 {
+    jpeg_decompress_struct info;
+    Dravnel::Core::JpegErrors errors;
+    errors.Attach(info);
+    wxImage image;
+    if (setjmp(errors.exit))
+    {
+        jpeg_destroy_decompress(&info);
+        return wxImage();
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    image.Create(static_cast<int>(info.output_width), static_cast<int>(info.output_height), false);
+    const size_t stride = size_t(info.output_width) * 3;
+    while (info.output_scanline < info.output_height)
+    {
+        JSAMPROW row = image.GetData() + stride * info.output_scanline;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+    return image;
+}
+
+/// A picture encoded with libjpeg's defaults into a file; false when it cannot be written.
+bool EncodeJpeg(const wxImage& image, const wxString& path)
+{
+    FILE* file = std::fopen(path.utf8_str(), "wb");
+    if (!file)
+        return false;
+    jpeg_compress_struct info;
+    Dravnel::Core::JpegErrors errors;
+    errors.Attach(info);
+    if (setjmp(errors.exit))
+    {
+        jpeg_destroy_compress(&info);
+        std::fclose(file);
+        return false;
+    }
+    jpeg_create_compress(&info);
+    jpeg_stdio_dest(&info, file);
+    info.image_width = static_cast<JDIMENSION>(image.GetWidth());
+    info.image_height = static_cast<JDIMENSION>(image.GetHeight());
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_start_compress(&info, TRUE);
+    const size_t stride = size_t(image.GetWidth()) * 3;
+    while (info.next_scanline < info.image_height)
+    {
+        JSAMPROW row = image.GetData() + stride * info.next_scanline;
+        jpeg_write_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    return std::fclose(file) == 0;
+}
+
+/// The engine's photo work done plainly: the photo decoded once, then for each stored size
+/// (full, medium, small) scaled to fit it with the toolkit (box averaging to shrink,
+/// bilinear to enlarge), pasted on a white canvas of that size and encoded into a file of
+/// the folder. False when the photo cannot be decoded or a file written.
+bool PlainPhotoWork(const std::string& jpeg, const wxString& folder, size_t number)
+{
+    using Dravnel::Core::CatalogItemImages;
+    const wxImage photo = DecodeJpeg(jpeg);
+    if (!photo.IsOk())
+        return false;
+    bool made = true;
+    for (const auto size :
+         {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_SMALL})
+    {
+        const wxSize canvasSize = CatalogItemImages::GetImageSize(size);
+        const double factor =
+            std::min(double(canvasSize.x) / photo.GetWidth(), double(canvasSize.y) / photo.GetHeight());
+        const int width = std::max(1, int(photo.GetWidth() * factor));
+        const int height = std::max(1, int(photo.GetHeight() * factor));
+        const bool shrinks = width <= photo.GetWidth() && height <= photo.GetHeight();
+        const wxImage scaled =
+            photo.Scale(width, height, shrinks ? wxIMAGE_QUALITY_BOX_AVERAGE : wxIMAGE_QUALITY_BILINEAR);
+        wxImage canvas(canvasSize.x, canvasSize.y, false);
+        canvas.SetRGB(wxRect(canvasSize), 255, 255, 255);
+        canvas.Paste(scaled, (canvasSize.x - width) / 2, (canvasSize.y - height) / 2);
+        made = EncodeJpeg(canvas, wxString::Format("%s/%zu-%d.jpg", folder, number, int(size))) && made;
+    }
+    return made;
+}
+
+/// What the plain loop used: the seconds it took, the processor seconds of the whole
+/// process and those of its own threads (fetching and the photo work); the rest is the
+/// site's and the bench's main thread's.
+struct LoopRun
+{
+    double seconds = 0;
+    double cpu = 0;
+    double clients = 0;
+    size_t photos = 0;
+};
+
+/// The same pages fetched by `threads` threads in a plain loop, each photo taken through
+/// the plain photo work into a folder of its own.
+LoopRun FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, const std::string& cookie, int threads)
+{
+    LoopRun run;
+    Dravnel::Test::TempDir folder;
     const double cpuStart = CpuSeconds();
     std::atomic<size_t> next{0};
+    std::atomic<size_t> photos{0};
     std::mutex clientLock;
-    clients = 0;
     const auto start = Clock::now();
     std::vector<std::thread> workers;
     for (int t = 0; t < threads; ++t)
         workers.emplace_back(
             [&]
             {
+                const double cpu = ThreadCpuSeconds();
                 for (size_t i = next++; i < targets.size(); i = next++)
                 {
+                    std::string body;
                     try
                     {
                         Poco::Net::HTTPClientSession session("127.0.0.1", site.Port());
@@ -244,22 +378,32 @@ double FetchLoop(const DemoSite& site, const std::vector<std::string>& targets, 
                         request.set("Accept", "text/html,application/xhtml+xml,application/xml;q=0.9,*/*;q=0.8");
                         session.sendRequest(request);
                         Poco::Net::HTTPResponse response;
-                        std::ostringstream body;
-                        Poco::StreamCopier::copyStream(session.receiveResponse(response), body);
+                        std::ostringstream stream;
+                        Poco::StreamCopier::copyStream(session.receiveResponse(response), stream);
+                        body = stream.str();
                     }
                     catch (const Poco::Exception& e)
                     {
                         std::cerr << "fetch " << targets[i] << ": " << e.displayText() << std::endl;
                     }
+                    if (targets[i].compare(0, 7, "/photo/") == 0)
+                    {
+                        if (PlainPhotoWork(body, folder.Path(), i))
+                            ++photos;
+                        else
+                            std::cerr << "the photo work failed for " << targets[i] << std::endl;
+                    }
                 }
-                const double used = ThreadCpuSeconds();
+                const double used = ThreadCpuSeconds() - cpu;
                 std::lock_guard<std::mutex> guard(clientLock);
-                clients += used;
+                run.clients += used;
             });
     for (std::thread& worker : workers)
         worker.join();
-    cpu = CpuSeconds() - cpuStart;
-    return Seconds(Clock::now() - start);
+    run.seconds = Seconds(Clock::now() - start);
+    run.cpu = CpuSeconds() - cpuStart;
+    run.photos = photos;
+    return run;
 }
 
 void PrintRatio(const char* what, double project, double baseline, double goal, bool higherIsBetter)
@@ -278,7 +422,7 @@ struct CrawlRatios
     double processor = 0;
 };
 
-/// One crawl of the engine and then of the fetch loop over the same fresh site; zeros when
+/// One crawl of the engine and then of the plain loop over the same fresh site; zeros when
 /// the site did not start.
 CrawlRatios CrawlRound(int round, int delayMs)
 {
@@ -295,30 +439,31 @@ CrawlRatios CrawlRound(int round, int delayMs)
     const RoadRun run = Crawl(site, 6, 1000, true, 600);
     if (!run.ok)
         std::printf("crawl: the engine did not finish within its time\n");
-    double loopCpu = 0;
-    double loopClients = 0;
-    const double loop = FetchLoop(site, run.targets, run.cookie, 15, loopCpu, loopClients);
+    const LoopRun loop = FetchLoop(site, run.targets, run.cookie, 15);
     const auto perSecond = [&run](double seconds)
     { return seconds > 0 ? static_cast<double>(run.requests) / seconds : 0.0; };
     CrawlRatios ratios;
-    ratios.pagesPerSecond = run.seconds > 0 ? loop / run.seconds : 0;
-    ratios.processor = loopCpu > 0 ? run.cpu / loopCpu : 0;
-    std::printf("crawl %d: %zu requests, %zu offers; engine %.2f s, %.1f pages/s, processor %.2f s; fetch loop "
-                "%.2f s, %.1f pages/s, processor %.2f s; pages/s ratio %.2f, processor ratio %.2f\n",
-                round, run.requests, run.offers, run.seconds, perSecond(run.seconds), run.cpu, loop, perSecond(loop),
-                loopCpu, ratios.pagesPerSecond, ratios.processor);
+    ratios.pagesPerSecond = run.seconds > 0 ? loop.seconds / run.seconds : 0;
+    ratios.processor = loop.clients > 0 ? run.engineCpu / loop.clients : 0;
+    std::printf("crawl %d: %zu requests, %zu offers; engine %.2f s, %.1f pages/s, its threads' processor %.2f s; "
+                "plain loop %.2f s, %.1f pages/s, its threads' processor %.2f s (%zu photos made); pages/s ratio %.2f, "
+                "processor ratio %.2f\n",
+                round, run.requests, run.offers, run.seconds, perSecond(run.seconds), run.engineCpu, loop.seconds,
+                perSecond(loop.seconds), loop.clients, loop.photos, ratios.pagesPerSecond, ratios.processor);
     std::map<std::string, size_t> kinds;
     for (const std::string& target : run.targets)
         ++kinds[target.substr(0, target.find_first_of("/?", 1))];
     std::printf("  requests by kind:");
     for (const auto& [kind, count] : kinds)
         std::printf(" %s %zu;", kind.c_str(), count);
-    std::printf("\n  the fetch loop: its threads %.2f s, the rest of the process (the site, the bench) %.2f s\n",
-                loopClients, loopCpu - loopClients);
+    std::printf("\n  counted on neither side (the site, the bench's main thread): %.2f s beside the engine, %.2f s "
+                "beside the loop\n",
+                run.cpu - run.engineCpu, loop.cpu - loop.clients);
     std::printf("  the engine's crawl by thread (processor time, context switches):");
     for (const auto& [name, use] : run.threads)
         if (use.seconds >= 0.005)
-            std::printf(" %s %.2f s %.0f;", name.c_str(), use.seconds, use.switches);
+            std::printf(" %s%s %.2f s %.0f;", name.c_str(), IsEngineThread(name) ? "" : " (not the engine's)",
+                        use.seconds, use.switches);
     std::printf("\n");
     return ratios;
 }
@@ -342,7 +487,7 @@ long AllowedCores()
     return std::max(1, CPU_COUNT(&set));
 }
 
-/// The engine's crawl against the plain fetch loop, several rounds one after the other;
+/// The engine's crawl against the plain loop, several rounds one after the other;
 /// the goals are judged on the median round, as other programs on the machine slow single
 /// rounds down by a third or more. Quiet rounds judge the processor time, loaded rounds the
 /// pages per second.
@@ -364,21 +509,21 @@ void CrawlAgainstFetchLoop(const char* how, int delayMs, bool loaded)
     const double pages = ratios[Rounds / 2];
     const double time = processor[Rounds / 2];
     if (loaded)
-        std::printf("crawl pages per second %s, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to "
+        std::printf("crawl pages per second %s, engine against plain loop: median ratio %.2f of %d rounds (%.2f to "
                     "%.2f) (goal >= 0.80) %s\n",
                     how, pages, Rounds, ratios.front(), ratios.back(), pages >= 0.8 ? "met" : "NOT MET");
     else
-        std::printf("crawl pages per second %s, engine against fetch loop: median ratio %.2f of %d rounds (%.2f to "
+        std::printf("crawl pages per second %s, engine against plain loop: median ratio %.2f of %d rounds (%.2f to "
                     "%.2f)\n",
                     how, pages, Rounds, ratios.front(), ratios.back());
     if (loaded)
-        std::printf("crawl processor time %s, engine against fetch loop for the same pages: median ratio %.2f (%.2f "
-                    "to %.2f)\n",
+        std::printf("crawl processor time %s, the engine's threads against the plain loop's for the same pages and "
+                    "photos: median ratio %.2f (%.2f to %.2f)\n",
                     how, time, processor.front(), processor.back());
     else
-        std::printf("crawl processor time %s, engine against fetch loop for the same pages: median ratio %.2f (%.2f "
-                    "to %.2f) (goal <= 2.00) %s\n",
-                    how, time, processor.front(), processor.back(), time <= 2.0 ? "met" : "NOT MET");
+        std::printf("crawl processor time %s, the engine's threads against the plain loop's for the same pages and "
+                    "photos: median ratio %.2f (%.2f to %.2f) (goal <= 1.50) %s\n",
+                    how, time, processor.front(), processor.back(), time <= 1.5 ? "met" : "NOT MET");
 }
 
 /// Busy processes standing for the other programs of a loaded machine, ended with the

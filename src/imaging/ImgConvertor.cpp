@@ -2,12 +2,15 @@
 
 #include "imaging/JpegErrors.h"
 #include "imaging/PictureFile.h"
+#include "imaging/PictureRows.h"
 
 #include <algorithm>
+#include <climits>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -47,12 +50,13 @@ wxImage WhiteCanvas(const wxSize& size)
 // change that count from several threads at once. Every step therefore only reads the
 // caller's picture and works on a deep copy of its own.
 
-// The picture as it looks on white: transparent and masked parts become white, so that
-// pasting it leaves the canvas white there. Takes the thread's own copy and changes it.
-wxImage OnWhite(wxImage image)
+// Puts the picture on white in place: transparent and masked parts become white, so that
+// pasting it leaves the canvas white there. For a picture that nobody shares (the thread's
+// own copy), or the toolkit copies it first.
+void PutOnWhite(wxImage& image)
 {
     if (!image.HasAlpha() && !image.HasMask())
-        return image;
+        return;
     if (!image.HasAlpha())
         image.InitAlpha(); // turns the mask colour into full transparency
     unsigned char* rgb = image.GetData();
@@ -62,6 +66,12 @@ wxImage OnWhite(wxImage image)
         for (int channel = 0; channel < 3; ++channel)
             rgb[channel] = static_cast<unsigned char>((rgb[channel] * alpha[i] + 255 * (255 - alpha[i]) + 127) / 255);
     image.ClearAlpha();
+}
+
+// The picture as it looks on white. Takes the thread's own copy and changes it.
+wxImage OnWhite(wxImage image)
+{
+    PutOnWhite(image);
     return image;
 }
 
@@ -237,18 +247,123 @@ void MixRows(const double* upper, const double* lower, const BilinearStep& step,
         out[i] = static_cast<unsigned char>(upper[i] * step.rest + lower[i] * step.weight + 0.5);
 }
 
+// The rows of a picture without transparency, three bytes a pixel, as a scaling reads them:
+// each row asked for is valid until the next is asked for or the lines are told that rows
+// before it are needed no more.
+class SourceLines
+{
+public:
+    SourceLines(int width, int height) : m_width(width), m_height(height) {}
+    virtual ~SourceLines() = default;
+    SourceLines(const SourceLines&) = delete;
+    SourceLines& operator=(const SourceLines&) = delete;
+
+    int GetWidth() const { return m_width; }
+    int GetHeight() const { return m_height; }
+    virtual const unsigned char* Line(int y) = 0;
+
+private:
+    const int m_width;
+    const int m_height;
+};
+
+// The rows of a picture held whole. Only reads it; it must outlive the lines.
+class ImageLines : public SourceLines
+{
+public:
+    explicit ImageLines(const wxImage& picture)
+        : SourceLines(picture.GetWidth(), picture.GetHeight()), m_data(picture.GetData())
+    {
+    }
+    const unsigned char* Line(int y) override
+    {
+        return m_data + static_cast<size_t>(y) * static_cast<size_t>(GetWidth()) * 3;
+    }
+
+private:
+    const unsigned char* m_data; // not owned
+};
+
+// The rows of a picture file decoded as they are asked for, from the top down, each once:
+// a row is kept until `Forget` passes it, so that several scalings reading the file at
+// once hold only the rows between the lowest one any of them still needs and the highest
+// one read. A row asked for after the file turned out broken is white, and `Failed` says so.
+class StreamedLines : public SourceLines
+{
+public:
+    explicit StreamedLines(PictureRows& rows) : SourceLines(rows.GetWidth(), rows.GetHeight()), m_rows(rows) {}
+
+    const unsigned char* Line(int y) override
+    {
+        while (m_next <= y)
+        {
+            std::vector<unsigned char> line = TakeLine();
+            if (!m_failed && !m_rows.ReadRow(line.data()))
+                m_failed = true;
+            if (m_failed)
+                std::fill(line.begin(), line.end(), 255);
+            if (m_next >= m_keepFrom)
+                m_kept.push_back(std::move(line));
+            else
+                m_spare.push_back(std::move(line));
+            ++m_next;
+        }
+        if (m_kept.empty()) // a row already forgotten: only `ReadToEnd` reads so
+            return nullptr;
+        return m_kept[static_cast<size_t>(y - (m_next - static_cast<int>(m_kept.size())))].data();
+    }
+    /// Rows above `y` are read no more.
+    void Forget(int y)
+    {
+        m_keepFrom = std::max(m_keepFrom, y);
+        while (!m_kept.empty() && m_next - static_cast<int>(m_kept.size()) < m_keepFrom)
+        {
+            m_spare.push_back(std::move(m_kept.front()));
+            m_kept.pop_front();
+        }
+    }
+    bool Failed() const { return m_failed; }
+    /// Decodes the rows that no scaling read, so that a file broken there is found broken
+    /// too; false when the file is broken.
+    bool ReadToEnd()
+    {
+        Forget(GetHeight());
+        if (m_next < GetHeight())
+            Line(GetHeight() - 1);
+        return !m_failed;
+    }
+
+private:
+    std::vector<unsigned char> TakeLine()
+    {
+        if (m_spare.empty())
+            return std::vector<unsigned char>(static_cast<size_t>(GetWidth()) * 3);
+        std::vector<unsigned char> line = std::move(m_spare.back());
+        m_spare.pop_back();
+        return line;
+    }
+
+    PictureRows& m_rows;                           // not owned
+    std::deque<std::vector<unsigned char>> m_kept; // the rows up to m_next - 1
+    std::vector<std::vector<unsigned char>> m_spare;
+    int m_next = 0;     // the next row to decode
+    int m_keepFrom = 0; // rows above it are kept no more
+    bool m_failed = false;
+};
+
 // The rows of a canvas holding a picture fitted into it (`Fit`), made one at a time from
 // the top down, with the same pixels as scaling the picture with the toolkit (box
 // averaging when it shrinks on both axes, bilinear otherwise, itself when its size does
 // not change) and pasting it on white. A picture can so go into its file row by row,
-// without a canvas or a scaled copy held whole. Only reads the picture, which must have
-// no transparency and must outlive the object.
+// without a canvas or a scaled copy held whole, and from its file row by row too: the
+// source rows a canvas row reads only move down. Reads the lines, which must outlive the
+// object.
 class FittedRows
 {
 public:
-    FittedRows(const wxImage& picture, const wxSize& canvas)
-        : m_source(picture.GetData()), m_sourceWidth(picture.GetWidth()), m_sourceHeight(picture.GetHeight()),
-          m_canvas(canvas), m_fit(FitInto(picture.GetSize(), canvas))
+    FittedRows(SourceLines& lines, const wxSize& canvas)
+        : m_lines(lines), m_sourceWidth(lines.GetWidth()), m_sourceHeight(lines.GetHeight()), m_canvas(canvas),
+          m_fit(FitInto(wxSize(lines.GetWidth(), lines.GetHeight()), canvas))
     {
         if (!m_fit.drawable)
             return;
@@ -279,6 +394,50 @@ public:
             m_lineFirst = m_steps[static_cast<size_t>(m_x0)].first;
             m_line.resize(static_cast<size_t>(m_steps[static_cast<size_t>(m_x1 - 1)].second - m_lineFirst + 1) * 3);
         }
+    }
+
+    /// Whether every row of the canvas has been written.
+    bool Done() const { return m_y >= m_canvas.GetHeight(); }
+
+    /// The last source row that the next canvas row reads; -1 when it reads none (a white
+    /// row). Only for a canvas not done.
+    int NextLastLine() const
+    {
+        const int py = m_y - m_fit.top;
+        if (m_mode == Mode::Nothing || py < m_y0 || py >= m_y1)
+            return -1;
+        return LinesOf(py).second;
+    }
+
+    /// The first source row that the rest of the canvas reads; INT_MAX when it reads none.
+    int FirstLineStillRead() const
+    {
+        const int py = std::max(m_y - m_fit.top, m_y0);
+        if (m_mode == Mode::Nothing || py >= m_y1)
+            return INT_MAX;
+        return LinesOf(py).first;
+    }
+
+    /// The most source rows that one canvas row reads.
+    int LinesAtOnce() const
+    {
+        switch (m_mode)
+        {
+        case Mode::Nothing:
+            return 0;
+        case Mode::Same:
+            return 1;
+        case Mode::Box:
+        {
+            int most = 0;
+            for (int py = m_y0; py < m_y1; ++py)
+                most = std::max(most, m_down[static_cast<size_t>(py)].last - m_down[static_cast<size_t>(py)].first + 1);
+            return most;
+        }
+        case Mode::Bilinear:
+            return 2;
+        }
+        return 0;
     }
 
     /// Writes the next row of the canvas, its width times three bytes, into `row`.
@@ -319,9 +478,20 @@ private:
         Bilinear
     };
 
-    const unsigned char* Line(int y) const
+    const unsigned char* Line(int y) const { return m_lines.Line(y); }
+
+    /// The first and last source rows that picture row py reads.
+    std::pair<int, int> LinesOf(int py) const
     {
-        return m_source + static_cast<size_t>(y) * static_cast<size_t>(m_sourceWidth) * 3;
+        switch (m_mode)
+        {
+        case Mode::Box:
+            return {m_down[static_cast<size_t>(py)].first, m_down[static_cast<size_t>(py)].last};
+        case Mode::Bilinear:
+            return {m_stepsDown[static_cast<size_t>(py)].first, m_stepsDown[static_cast<size_t>(py)].second};
+        default:
+            return {py, py};
+        }
     }
 
     // Sums every column the row's boxes reach over the box's source rows once, then each
@@ -448,7 +618,7 @@ private:
         return &m_mixed[static_cast<size_t>(k) * values];
     }
 
-    const unsigned char* m_source; // not owned
+    SourceLines& m_lines; // not owned
     const int m_sourceWidth;
     const int m_sourceHeight;
     const wxSize m_canvas;
@@ -469,6 +639,26 @@ private:
     std::vector<double> m_mixed; // two source rows mixed across
     int m_held[2] = {-1, -1};    // the source rows they are
 };
+
+// No rows: a picture's size for the geometry of its scalings.
+class SizeOnly : public SourceLines
+{
+public:
+    explicit SizeOnly(const wxSize& size) : SourceLines(size.GetWidth(), size.GetHeight()) {}
+    const unsigned char* Line(int) override { return nullptr; }
+};
+
+// The most source rows that the sizes made together of a picture of that size hold at once
+// (`ImgConvertor::SaveSizesFromRows`): those one canvas row of a size reads, and a row the
+// next turn decodes.
+uint64_t KeptLines(const wxSize& picture, const std::vector<ImgConvertor::Target>& targets)
+{
+    SizeOnly lines(picture);
+    int most = 0;
+    for (const ImgConvertor::Target& target : targets)
+        most = std::max(most, FittedRows(lines, target.size).LinesAtOnce());
+    return static_cast<uint64_t>(most) + 2;
+}
 
 bool SaveInto(const wxImage& picture, wxFile& file, wxBitmapType type)
 {
@@ -509,43 +699,149 @@ void JpegTargetEnd(j_compress_ptr info)
         target->failed = true;
 }
 
-// Compresses the canvas rows into the file with libjpeg's defaults, as the toolkit's JPEG
-// handler saves a picture that carries no options: the same bytes.
+// Compresses rows into a file with libjpeg's defaults, as the toolkit's JPEG handler saves
+// a picture that carries no options: the same bytes. Every jump back from libjpeg lands in
+// the member that called it, which touches no local object after its setjmp.
+class JpegWriter
+{
+public:
+    JpegWriter() = default;
+    ~JpegWriter()
+    {
+        if (m_created)
+            jpeg_destroy_compress(&m_info);
+    }
+    JpegWriter(const JpegWriter&) = delete;
+    JpegWriter& operator=(const JpegWriter&) = delete;
+
+    bool Start(wxFile& file, const wxSize& size)
+    {
+        m_target = std::make_unique<JpegFileTarget>();
+        m_target->manager.init_destination = JpegTargetStart;
+        m_target->manager.empty_output_buffer = JpegTargetFull;
+        m_target->manager.term_destination = JpegTargetEnd;
+        m_target->file = &file;
+        m_target->failed = false;
+        m_errors.Attach(m_info);
+        if (setjmp(m_errors.exit))
+            return Fail();
+        jpeg_create_compress(&m_info);
+        m_created = true;
+        m_info.dest = &m_target->manager;
+        m_info.image_width = static_cast<JDIMENSION>(size.GetWidth());
+        m_info.image_height = static_cast<JDIMENSION>(size.GetHeight());
+        m_info.input_components = 3;
+        m_info.in_color_space = JCS_RGB;
+        jpeg_set_defaults(&m_info);
+        jpeg_start_compress(&m_info, TRUE);
+        return true;
+    }
+
+    /// The next row, the width times three bytes.
+    bool Write(unsigned char* row)
+    {
+        if (m_failed)
+            return false;
+        if (setjmp(m_errors.exit))
+            return Fail();
+        JSAMPROW rows[1] = {row};
+        jpeg_write_scanlines(&m_info, rows, 1);
+        return true;
+    }
+
+    bool Finish()
+    {
+        if (m_failed)
+            return false;
+        if (setjmp(m_errors.exit))
+            return Fail();
+        jpeg_finish_compress(&m_info);
+        return !m_target->failed;
+    }
+
+private:
+    bool Fail()
+    {
+        m_failed = true;
+        return false;
+    }
+
+    jpeg_compress_struct m_info{};
+    JpegErrors m_errors;
+    std::unique_ptr<JpegFileTarget> m_target;
+    bool m_created = false;
+    bool m_failed = false;
+};
+
+// Compresses the canvas rows into the file.
 bool WriteJpeg(wxFile& file, const wxSize& size, FittedRows& rows)
 {
     std::vector<unsigned char> row(static_cast<size_t>(size.GetWidth()) * 3);
-    auto target = std::make_unique<JpegFileTarget>();
-    target->manager.init_destination = JpegTargetStart;
-    target->manager.empty_output_buffer = JpegTargetFull;
-    target->manager.term_destination = JpegTargetEnd;
-    target->file = &file;
-    target->failed = false;
-    jpeg_compress_struct info;
-    JpegErrors errors;
-    errors.Attach(info);
-    if (setjmp(errors.exit))
-    {
-        jpeg_destroy_compress(&info);
+    JpegWriter writer;
+    if (!writer.Start(file, size))
         return false;
-    }
-    jpeg_create_compress(&info);
-    info.dest = &target->manager;
-    info.image_width = static_cast<JDIMENSION>(size.GetWidth());
-    info.image_height = static_cast<JDIMENSION>(size.GetHeight());
-    info.input_components = 3;
-    info.in_color_space = JCS_RGB;
-    jpeg_set_defaults(&info);
-    jpeg_start_compress(&info, TRUE);
-    JSAMPROW pointer = row.data();
-    while (info.next_scanline < info.image_height)
+    for (int y = 0; y < size.GetHeight(); ++y)
     {
         rows.Next(row.data());
-        jpeg_write_scanlines(&info, &pointer, 1);
+        if (!writer.Write(row.data()))
+            return false;
     }
-    jpeg_finish_compress(&info);
-    jpeg_destroy_compress(&info);
-    return !target->failed;
+    return writer.Finish();
 }
+
+// A picture written to a unique temporary file beside its target, which replaces the
+// target only when completely written; otherwise the temporary file goes and the target
+// stays as it was. A full disk or a missing folder thus loses no older picture.
+class TargetFile
+{
+public:
+    TargetFile() = default;
+    ~TargetFile()
+    {
+        if (!m_temporary.empty())
+        {
+            m_file.Close();
+            wxRemoveFile(m_temporary);
+        }
+    }
+    TargetFile(const TargetFile&) = delete;
+    TargetFile& operator=(const TargetFile&) = delete;
+
+    /// The temporary file; false, logged, when it cannot be made.
+    bool Create(const wxString& target)
+    {
+        m_target = target;
+        const wxFileName targetName(target);
+        // The picture goes into the file as it is made: opened again, emptied on the way, it
+        // would be written out to the disk at once when closed, though it is renamed a
+        // moment later and often deleted soon after.
+        {
+            wxLogNull quiet;
+            m_temporary = wxFileName::CreateTempFileName(
+                wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath(), &m_file);
+        }
+        if (m_temporary.empty())
+            wxLogError("ImgConvertor: cannot write '%s'", target);
+        return !m_temporary.empty();
+    }
+    wxFile& File() { return m_file; }
+    /// Puts the written file in the target's place when `written`; false, logged, when it
+    /// was not written or cannot be put there.
+    bool Commit(bool written)
+    {
+        const bool done = written && m_file.Close() && wxRenameFile(m_temporary, m_target, true);
+        if (done)
+            m_temporary.clear();
+        else
+            wxLogError("ImgConvertor: cannot write '%s'", m_target);
+        return done;
+    }
+
+private:
+    wxString m_target;
+    wxString m_temporary;
+    wxFile m_file;
+};
 
 // Every photo passes through several picture buffers of about a megabyte (the decoded
 // photo, the scaled picture, the canvas), made and freed by many download workers at once.
@@ -636,7 +932,8 @@ std::unique_ptr<wxImage> ImgConvertor::DoScale(const wxImage& image, const wxSiz
         return nullptr;
     // Scaling only reads the caller's picture; a copy is made only to whiten it.
     const wxImage whitened = IsPlain(image) ? wxImage() : OnWhite(image.Copy());
-    FittedRows rows(IsPlain(image) ? image : whitened, size);
+    ImageLines lines(IsPlain(image) ? image : whitened);
+    FittedRows rows(lines, size);
     auto canvas = std::make_unique<wxImage>(size.GetWidth(), size.GetHeight(), false);
     const size_t row = static_cast<size_t>(size.GetWidth()) * 3;
     for (int y = 0; y < size.GetHeight(); ++y)
@@ -681,7 +978,8 @@ bool ImgConvertor::ConvertAndSave(const wxImage& image, const wxString& source, 
     }
     // A stored photo goes into its file as its rows are made: no canvas is held whole.
     const wxImage whitened = IsPlain(image) ? wxImage() : OnWhite(image.Copy());
-    FittedRows rows(IsPlain(image) ? image : whitened, size);
+    ImageLines lines(IsPlain(image) ? image : whitened);
+    FittedRows rows(lines, size);
     return Save([&](wxFile& file) { return WriteJpeg(file, size, rows); }, source, target, removeSource);
 }
 
@@ -696,6 +994,121 @@ bool ImgConvertor::ConvertAndSave(const wxString& source, const wxString& target
     return ConvertAndSave(image, source, target, size, removeSource, type);
 }
 
+ImgConvertor::SavedSizes ImgConvertor::SaveSizes(const wxString& source, const std::vector<Target>& targets,
+                                                 bool removeSource) const
+{
+    SavedSizes saved;
+    // A size that cannot be made ends the targets made, as it would end them one by one.
+    size_t usable = 0;
+    while (usable < targets.size() && IsUsableSize(targets[usable].size))
+        ++usable;
+    const std::vector<Target> made(targets.begin(), targets.begin() + static_cast<std::ptrdiff_t>(usable));
+    bool whole = m_type != ScaleToFit;
+    if (!whole)
+    {
+        PictureFile::RowsOpened opened = PictureFile::RowsOpened::Refused;
+        const std::unique_ptr<PictureRows> rows = PictureFile::OpenRows(
+            source, PictureFile::MaxPhotoPixels, "photo", [&made](const wxSize& size) { return KeptLines(size, made); },
+            opened);
+        if (rows)
+        {
+            bool broken = false;
+            saved.written = SaveSizesFromRows(*rows, made, broken);
+            saved.read = !broken;
+        }
+        whole = opened == PictureFile::RowsOpened::Whole;
+    }
+    if (whole)
+    {
+        PictureFile::Reservation held; // outlives the picture
+        wxImage image;
+        if (!PictureFile::Load(source, image, held, PictureFile::MaxPhotoPixels, "photo"))
+            return saved;
+        saved.read = true;
+        // Put on white once for every size; the picture is this function's own.
+        PutOnWhite(image);
+        for (const Target& target : made)
+        {
+            if (!ConvertAndSave(image, source, target.file, target.size, false, wxBITMAP_TYPE_JPEG))
+                break;
+            ++saved.written;
+        }
+    }
+    if (!saved.read)
+        saved.written = 0;
+    if (removeSource && !targets.empty() && saved.written == targets.size())
+    {
+        bool isTarget = false;
+        for (const Target& target : targets)
+            isTarget = isTarget || wxFileName(source).SameAs(wxFileName(target.file));
+        if (!isTarget)
+            wxRemoveFile(source);
+    }
+    return saved;
+}
+
+// The sizes are made together from the top down: each turn writes the row of the size that
+// reads the highest source row least far down, so that the source rows held at once are
+// those between the lowest row any size still reads and that row, no more than one canvas
+// row of a size reads. Nothing is put in place before every row is made and the file has
+// been read whole, so that a broken file leaves every target as it was.
+size_t ImgConvertor::SaveSizesFromRows(PictureRows& rows, const std::vector<Target>& targets, bool& broken) const
+{
+    StreamedLines lines(rows);
+    struct Size
+    {
+        std::unique_ptr<FittedRows> fitted;
+        TargetFile file;
+        JpegWriter writer;
+        std::vector<unsigned char> row;
+        bool ok = false;
+    };
+    std::vector<std::unique_ptr<Size>> sizes;
+    for (const Target& target : targets)
+    {
+        auto size = std::make_unique<Size>();
+        if (!size->file.Create(target.file))
+            break;
+        size->fitted = std::make_unique<FittedRows>(lines, target.size);
+        size->row.resize(static_cast<size_t>(target.size.GetWidth()) * 3);
+        size->ok = size->writer.Start(size->file.File(), target.size);
+        sizes.push_back(std::move(size));
+    }
+    for (;;)
+    {
+        Size* next = nullptr;
+        int lowest = INT_MAX;
+        for (const auto& size : sizes)
+            if (!size->fitted->Done() && (next == nullptr || size->fitted->NextLastLine() < lowest))
+            {
+                next = size.get();
+                lowest = size->fitted->NextLastLine();
+            }
+        if (next == nullptr)
+            break;
+        next->fitted->Next(next->row.data());
+        if (lines.Failed())
+            break;
+        next->ok = next->ok && next->writer.Write(next->row.data());
+        int stillRead = INT_MAX;
+        for (const auto& size : sizes)
+            if (!size->fitted->Done())
+                stillRead = std::min(stillRead, size->fitted->FirstLineStillRead());
+        lines.Forget(stillRead);
+    }
+    broken = !lines.ReadToEnd();
+    if (broken)
+        return 0;
+    size_t written = 0;
+    for (const auto& size : sizes)
+    {
+        if (!size->file.Commit(size->ok && size->writer.Finish()))
+            break;
+        ++written;
+    }
+    return written;
+}
+
 bool ImgConvertor::RotateAndSave(const wxString& source, const wxString& target, int turn, bool removeSource,
                                  wxBitmapType type) const
 {
@@ -703,36 +1116,14 @@ bool ImgConvertor::RotateAndSave(const wxString& source, const wxString& target,
     return picture && Save([&](wxFile& file) { return SaveInto(*picture, file, type); }, source, target, removeSource);
 }
 
-// Writing goes to a unique temporary file beside the target that replaces the target only
-// when completely written; the source is deleted last. A full disk or a missing folder
-// thus loses neither the source nor an older target.
+// The source is deleted last, once the target is in place.
 bool ImgConvertor::Save(const std::function<bool(wxFile&)>& write, const wxString& source, const wxString& target,
                         bool removeSource) const
 {
-    const wxFileName targetName(target);
-    wxString temporary;
-    // The picture goes into the file as it was made: opened again, emptied on the way, it
-    // would be written out to the disk at once when closed, though it is renamed a moment
-    // later and often deleted soon after.
-    wxFile file;
-    {
-        wxLogNull quiet;
-        temporary = wxFileName::CreateTempFileName(
-            wxFileName(targetName.GetPath(), "." + targetName.GetName()).GetFullPath(), &file);
-    }
-    if (temporary.empty())
-    {
-        wxLogError("ImgConvertor: cannot write '%s'", target);
+    TargetFile file;
+    if (!file.Create(target) || !file.Commit(write(file.File())))
         return false;
-    }
-    const bool written = write(file) && file.Close();
-    if (!written || !wxRenameFile(temporary, target, true))
-    {
-        wxRemoveFile(temporary);
-        wxLogError("ImgConvertor: cannot write '%s'", target);
-        return false;
-    }
-    if (removeSource && !wxFileName(source).SameAs(targetName))
+    if (removeSource && !wxFileName(source).SameAs(wxFileName(target)))
         wxRemoveFile(source);
     return true;
 }

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -12,6 +13,8 @@ class wxImage;
 
 namespace Dravnel::Core
 {
+
+class PictureRows;
 
 /// Makes the pictures stored for offers: fits a photo into a fixed size on a white
 /// canvas (or centres it unscaled), turns stored photos by quarter turns, and saves them.
@@ -62,9 +65,36 @@ public:
     bool RotateAndSave(const wxString& source, const wxString& target, int turn, bool removeSource,
                        wxBitmapType type) const;
 
+    /// One stored picture to make of a photo: its file and its size.
+    struct Target
+    {
+        wxString file;
+        wxSize size;
+    };
+    /// What `SaveSizes` made.
+    struct SavedSizes
+    {
+        /// Whether the photo could be read (not refused and not broken).
+        bool read = false;
+        /// How many of the targets, from the first on, were written.
+        size_t written = 0;
+    };
+    /// Makes several stored sizes of one photo file at once, each fitted on white and
+    /// written as JPEG with the bytes `ConvertAndSave` writes for it; each target is
+    /// replaced only once complete, in order, up to the first that cannot be written. A
+    /// PNG or JPEG photo is decoded once, a row at a time, and goes into every size as its
+    /// rows come, so only the few rows that the sizes read at that moment are held, however
+    /// large the photo (`PictureFile::OpenRows`); any other photo is decoded whole once
+    /// (`PictureFile::Load`). The source is removed when every target was written and
+    /// removeSource is set.
+    SavedSizes SaveSizes(const wxString& source, const std::vector<Target>& targets, bool removeSource) const;
+
 private:
     ImgConvertor() = default;
     std::unique_ptr<wxImage> Center(const wxImage& image, const wxSize& size) const;
+    /// The sizes of a photo read as rows; the number of targets written, or nothing when
+    /// the photo turned out broken.
+    size_t SaveSizesFromRows(PictureRows& rows, const std::vector<Target>& targets, bool& broken) const;
     /// Has `write` fill a temporary file beside target that then replaces target; removes
     /// source afterwards when asked. False, with target and source untouched, on failure.
     bool Save(const std::function<bool(wxFile&)>& write, const wxString& source, const wxString& target,

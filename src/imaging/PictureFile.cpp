@@ -1,6 +1,7 @@
 #include "imaging/PictureFile.h"
 
 #include "imaging/JpegErrors.h"
+#include "imaging/PictureRows.h"
 
 #include <algorithm>
 #include <condition_variable>
@@ -8,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <jpeglib.h>
+#include <memory>
 #include <mutex>
 #include <png.h>
 #include <wx/ffile.h>
@@ -34,6 +36,10 @@ struct Header
     /// The coefficients a JPEG of several scans keeps for the whole picture until its last
     /// scan is read, in bytes; 0 for other types.
     uint64_t coefficientBytes = 0;
+    /// A PNG whose rows come in seven interlaced passes: its rows are final only at the end.
+    bool interlaced = false;
+    /// A JPEG in CMYK, which the toolkit turns into RGB by a rule of its own.
+    bool cmyk = false;
 };
 
 bool ReadBytes(FILE* file, unsigned char* bytes, size_t count) { return std::fread(bytes, 1, count, file) == count; }
@@ -43,6 +49,39 @@ unsigned Little16(const unsigned char* b) { return b[0] | (b[1] << 8); }
 uint32_t Little32(const unsigned char* b)
 {
     return uint32_t(b[0]) | (uint32_t(b[1]) << 8) | (uint32_t(b[2]) << 16) | (uint32_t(b[3]) << 24);
+}
+
+uint32_t Big32(const unsigned char* b)
+{
+    return (uint32_t(b[0]) << 24) | (uint32_t(b[1]) << 16) | (uint32_t(b[2]) << 8) | uint32_t(b[3]);
+}
+
+// Whether a PNG's chunks, from the first to the end chunk, lie within the file. The
+// toolkit's decoder reads on past the end of a file without noticing and takes whatever its
+// buffer held for the rest of a chunk: a chunk that declared gigabytes in a file of a few
+// hundred bytes kept a decode busy for twenty seconds. A file cut short is no picture.
+bool ChunksWithinFile(FILE* file)
+{
+    if (std::fseek(file, 0, SEEK_END) != 0)
+        return false;
+    const long size = std::ftell(file);
+    if (size < 0 || std::fseek(file, 8, SEEK_SET) != 0)
+        return false;
+    for (;;)
+    {
+        unsigned char chunk[8];
+        if (!ReadBytes(file, chunk, sizeof chunk))
+            return false;
+        const uint32_t length = Big32(chunk);
+        const long at = std::ftell(file);
+        // The data and the check sum that follows it.
+        if (at < 0 || length > 0x7FFFFFFFu || uint64_t(at) + length + 4 > uint64_t(size))
+            return false;
+        if (std::memcmp(chunk + 4, "IEND", 4) == 0)
+            return true;
+        if (std::fseek(file, static_cast<long>(length) + 4, SEEK_CUR) != 0)
+            return false;
+    }
 }
 
 bool PngHeader(FILE* file, Header& header)
@@ -57,7 +96,13 @@ bool PngHeader(FILE* file, Header& header)
         header.height = png.height;
     }
     png_image_free(&png);
-    return read;
+    // The interlace method is the last byte of the header chunk, which comes first: after
+    // the signature, the chunk's length and name, the sizes and four one-byte fields.
+    constexpr size_t InterlaceAt = 8 + 4 + 4 + 8 + 4;
+    unsigned char start[InterlaceAt + 1];
+    std::rewind(file);
+    header.interlaced = read && (!ReadBytes(file, start, sizeof start) || start[InterlaceAt] != 0);
+    return read && ChunksWithinFile(file);
 }
 
 /// Bytes of an open file read in blocks, for walking a whole file byte by byte.
@@ -149,6 +194,7 @@ bool JpegHeader(FILE* file, Header& header)
     const bool read = jpeg_read_header(&info, TRUE) == JPEG_HEADER_OK;
     header.width = info.image_width;
     header.height = info.image_height;
+    header.cmyk = info.out_color_space == JCS_CMYK || info.out_color_space == JCS_YCCK;
     // With several scans the decoder keeps every component's coefficients, two bytes for
     // each of its samples, until the last scan has been read, and goes over the whole
     // picture once a scan; a picture of one scan (most photos) needs no walk to count them.
@@ -385,6 +431,199 @@ bool Open(const wxString& name, wxFFile& file)
     return file.Open(name, "rb");
 }
 
+/// Whether a picture of this header is decoded at all: within the pixel limit (every frame
+/// of a GIF counted) and, for a JPEG, the scans' limit; a refusal is logged quoting the
+/// file and the figure.
+bool Admit(const wxString& name, const Header& header, uint64_t maxPixels, const char* what)
+{
+    if (header.width == 0 || header.height == 0 || header.width * header.height > maxPixels ||
+        header.decoded > maxPixels)
+    {
+        wxLogError("Refused the %s '%s' of %llu x %llu pixels (%llu decoded): the limit is %llu pixels", what, name,
+                   static_cast<unsigned long long>(header.width), static_cast<unsigned long long>(header.height),
+                   static_cast<unsigned long long>(header.decoded), static_cast<unsigned long long>(maxPixels));
+        return false;
+    }
+    if (header.scans > PictureFile::MaxJpegScans)
+    {
+        wxLogError("Refused the %s '%s' of %llu x %llu pixels in %u scans: the limit is %u scans", what, name,
+                   static_cast<unsigned long long>(header.width), static_cast<unsigned long long>(header.height),
+                   header.scans, PictureFile::MaxJpegScans);
+        return false;
+    }
+    return true;
+}
+
+/// What a row decoder holds besides the rows its reader keeps, on the high side, for each
+/// pixel of the picture's width: libpng's current and previous raw rows (up to eight bytes
+/// a pixel each) and the row it hands out (four); libjpeg's sample rows of each component
+/// for the tallest block row and their upsampled copies. A JPEG of several scans keeps its
+/// coefficients besides (`Header::coefficientBytes`).
+constexpr uint64_t RowDecoderBytesPerColumn = 96;
+constexpr uint64_t RowDecoderFixedBytes = 256 * 1024;
+
+/// How a row decoder's start went.
+enum class Started
+{
+    Ready,
+    Broken,     ///< the file cannot be decoded
+    Unsupported ///< it is read only whole
+};
+
+/// The part of a row decoder that every type shares: the file, the decode's place in the
+/// gate and its bytes, given back when the decoder is destroyed (after the type's own
+/// buffers, which are destroyed first).
+class HeldRows : public PictureRows
+{
+public:
+    HeldRows(FILE* file, const Header& header)
+        : PictureRows(static_cast<int>(header.width), static_cast<int>(header.height)), m_file(file)
+    {
+    }
+    virtual Started Start() = 0;
+    PictureFile::Reservation& Held() { return m_held; }
+    void TakeTurn() { m_turn = std::make_unique<DecodeTurn>(); }
+
+protected:
+    FILE* File() { return m_file.fp(); }
+
+private:
+    PictureFile::Reservation m_held;
+    std::unique_ptr<DecodeTurn> m_turn;
+    wxFFile m_file;
+};
+
+void PngFailed(png_structp png, png_const_charp) { png_longjmp(png, 1); }
+void PngWarned(png_structp, png_const_charp) {}
+
+// A PNG's rows with the transformations the toolkit's PNG decoder asks for: palettes and
+// depths below eight bits expanded, a transparent colour made an alpha channel, sixteen bits
+// cut to their high byte, grey made RGB and a missing alpha opaque; each pixel is then put
+// on white as ImgConvertor puts a decoded picture on white, so the rows are the bytes of the
+// toolkit's picture on white. Every jump back from libpng lands in the member that called
+// it, which touches no local object after its setjmp.
+class PngRows : public HeldRows
+{
+public:
+    using HeldRows::HeldRows;
+    ~PngRows() override { png_destroy_read_struct(&m_png, &m_info, nullptr); }
+
+    Started Start() override
+    {
+        m_png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngFailed, PngWarned);
+        m_info = m_png ? png_create_info_struct(m_png) : nullptr;
+        if (!m_info)
+            return Started::Broken;
+        if (setjmp(png_jmpbuf(m_png)))
+            return Started::Broken;
+        std::rewind(File());
+        png_init_io(m_png, File());
+        png_read_info(m_png, m_info);
+        if (png_get_interlace_type(m_png, m_info) != PNG_INTERLACE_NONE)
+            return Started::Unsupported;
+        png_set_expand(m_png);
+        png_set_strip_16(m_png);
+        png_set_gray_to_rgb(m_png);
+        png_set_filler(m_png, 0xff, PNG_FILLER_AFTER);
+        png_read_update_info(m_png, m_info);
+        const size_t width = static_cast<size_t>(GetWidth());
+        if (png_get_image_width(m_png, m_info) != width ||
+            png_get_image_height(m_png, m_info) != static_cast<png_uint_32>(GetHeight()) ||
+            png_get_rowbytes(m_png, m_info) != width * 4)
+            return Started::Unsupported;
+        m_line.resize(width * 4);
+        return Started::Ready;
+    }
+
+    bool ReadRow(unsigned char* row) override
+    {
+        if (m_broken || m_next >= GetHeight())
+            return false;
+        m_row = row; // a member: nothing of this frame is used after the jump
+        if (setjmp(png_jmpbuf(m_png)))
+        {
+            m_broken = true;
+            return false;
+        }
+        png_read_row(m_png, m_line.data(), nullptr);
+        ++m_next;
+        PutOnWhite(m_line.data(), m_row);
+        return true;
+    }
+
+private:
+    void PutOnWhite(const unsigned char* pixel, unsigned char* row) const
+    {
+        for (int x = 0; x < GetWidth(); ++x, pixel += 4, row += 3)
+        {
+            const unsigned alpha = pixel[3];
+            for (int channel = 0; channel < 3; ++channel)
+                row[channel] =
+                    alpha == 255
+                        ? pixel[channel]
+                        : static_cast<unsigned char>((pixel[channel] * alpha + 255 * (255 - alpha) + 127) / 255);
+        }
+    }
+
+    png_structp m_png = nullptr;
+    png_infop m_info = nullptr;
+    std::vector<png_byte> m_line;
+    unsigned char* m_row = nullptr; // the row being read into
+    int m_next = 0;
+    bool m_broken = false;
+};
+
+// A JPEG's rows as the toolkit decodes them: libjpeg's defaults, in RGB.
+class JpegRows : public HeldRows
+{
+public:
+    using HeldRows::HeldRows;
+    ~JpegRows() override
+    {
+        if (m_created)
+            jpeg_destroy_decompress(&m_info);
+    }
+
+    Started Start() override
+    {
+        m_errors.Attach(m_info);
+        if (setjmp(m_errors.exit))
+            return Started::Broken;
+        jpeg_create_decompress(&m_info);
+        m_created = true;
+        std::rewind(File());
+        jpeg_stdio_src(&m_info, File());
+        jpeg_read_header(&m_info, TRUE);
+        if (m_info.out_color_space == JCS_CMYK || m_info.out_color_space == JCS_YCCK)
+            return Started::Unsupported;
+        m_info.out_color_space = JCS_RGB;
+        jpeg_start_decompress(&m_info);
+        if (m_info.output_components != 3 || m_info.output_width != static_cast<JDIMENSION>(GetWidth()) ||
+            m_info.output_height != static_cast<JDIMENSION>(GetHeight()))
+            return Started::Unsupported;
+        return Started::Ready;
+    }
+
+    bool ReadRow(unsigned char* row) override
+    {
+        if (m_broken || m_info.output_scanline >= m_info.output_height)
+            return false;
+        if (setjmp(m_errors.exit))
+        {
+            m_broken = true;
+            return false;
+        }
+        JSAMPROW rows[1] = {row};
+        return jpeg_read_scanlines(&m_info, rows, 1) == 1;
+    }
+
+private:
+    jpeg_decompress_struct m_info{};
+    JpegErrors m_errors;
+    bool m_created = false;
+    bool m_broken = false;
+};
+
 } // namespace
 
 bool PictureFile::ReadSize(const wxString& name, wxSize& size)
@@ -412,23 +651,9 @@ bool PictureFile::Load(const wxString& name, wxImage& image, Reservation& held, 
     held.Release();
     wxFFile file;
     Header header;
-    if (!Open(name, file) || !ReadHeader(file, header) || (type != wxBITMAP_TYPE_ANY && header.type != type))
+    if (!Open(name, file) || !ReadHeader(file, header) || (type != wxBITMAP_TYPE_ANY && header.type != type) ||
+        !Admit(name, header, maxPixels, what))
         return false;
-    if (header.width == 0 || header.height == 0 || header.width * header.height > maxPixels ||
-        header.decoded > maxPixels)
-    {
-        wxLogError("Refused the %s '%s' of %llu x %llu pixels (%llu decoded): the limit is %llu pixels", what, name,
-                   static_cast<unsigned long long>(header.width), static_cast<unsigned long long>(header.height),
-                   static_cast<unsigned long long>(header.decoded), static_cast<unsigned long long>(maxPixels));
-        return false;
-    }
-    if (header.scans > MaxJpegScans)
-    {
-        wxLogError("Refused the %s '%s' of %llu x %llu pixels in %u scans: the limit is %u scans", what, name,
-                   static_cast<unsigned long long>(header.width), static_cast<unsigned long long>(header.height),
-                   header.scans, MaxJpegScans);
-        return false;
-    }
     const uint64_t bytes = BytesInFlight(header);
     Gate().Reserve(bytes);
     held.m_bytes = bytes;
@@ -446,6 +671,46 @@ bool PictureFile::Load(const wxString& name, wxImage& image, Reservation& held, 
         return false;
     }
     return true;
+}
+
+std::unique_ptr<PictureRows> PictureFile::OpenRows(const wxString& name, uint64_t maxPixels, const char* what,
+                                                   const std::function<uint64_t(const wxSize&)>& keptRows,
+                                                   RowsOpened& opened)
+{
+    opened = RowsOpened::Refused;
+    wxFFile file;
+    Header header;
+    if (!Open(name, file) || !ReadHeader(file, header) || !Admit(name, header, maxPixels, what))
+        return nullptr;
+    std::unique_ptr<HeldRows> rows;
+    if (header.type == wxBITMAP_TYPE_PNG && !header.interlaced)
+        rows = std::make_unique<PngRows>(file.fp(), header);
+    else if (header.type == wxBITMAP_TYPE_JPEG && !header.cmyk)
+        rows = std::make_unique<JpegRows>(file.fp(), header);
+    if (!rows)
+    {
+        opened = RowsOpened::Whole;
+        return nullptr;
+    }
+    file.Detach(); // the rows close it
+    const wxSize size(static_cast<int>(header.width), static_cast<int>(header.height));
+    const uint64_t bytes = RowDecoderFixedBytes + header.width * RowDecoderBytesPerColumn + header.coefficientBytes +
+                           std::min<uint64_t>(keptRows(size), header.height) * header.width * 3;
+    Gate().Reserve(bytes);
+    rows->Held().m_bytes = bytes;
+    rows->TakeTurn();
+    switch (rows->Start())
+    {
+    case Started::Ready:
+        opened = RowsOpened::Open;
+        return rows;
+    case Started::Unsupported:
+        opened = RowsOpened::Whole;
+        return nullptr;
+    case Started::Broken:
+        break;
+    }
+    return nullptr;
 }
 
 PictureFile::Accounting PictureFile::GetAccounting() { return Gate().Get(); }

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <wx/bitmap.h>
 #include <wx/gdicmn.h>
 #include <wx/string.h>
@@ -9,6 +11,8 @@ class wxImage;
 
 namespace Dravnel::Core
 {
+
+class PictureRows;
 
 /// Decodes picture files that come from the monitored sites (photos, thumbnails, phone
 /// pictures) only after their header has told how large they are.
@@ -29,6 +33,10 @@ namespace Dravnel::Core
 /// bytes held stay within `MaxBytesInFlight`; a picture larger than that alone waits until
 /// nothing else is held. So many download workers together stay within a known amount of
 /// memory, however large the pictures a site sends.
+///
+/// A PNG or JPEG photo can also be read a row at a time (`OpenRows`): it then holds only
+/// its decoder's buffers and the rows its reader keeps, however large the picture, so that
+/// the pictures made of it are written as its rows come.
 ///
 /// Static operations only; any thread may call them.
 class PictureFile
@@ -97,6 +105,26 @@ public:
     /// cannot be loaded.
     static bool Load(const wxString& file, wxImage& image, Reservation& held, uint64_t maxPixels, const char* what,
                      wxBitmapType type = wxBITMAP_TYPE_ANY);
+
+    /// How `OpenRows` went.
+    enum class RowsOpened
+    {
+        Open,   ///< the rows are there to be read
+        Whole,  ///< the picture is read only whole, by `Load` (a GIF, a BMP, an interlaced
+                ///< PNG, a CMYK JPEG)
+        Refused ///< refused for its size or scans (logged as by `Load`), or no picture read
+    };
+
+    /// Opens a picture file to be read a row at a time, on white (`PictureRows`), when it
+    /// is a PNG or a JPEG that `Load` would decode. The rows take their share of the bytes
+    /// in flight before they are made: their decoder's buffers and `keptRows` rows of the
+    /// picture's width at three bytes a pixel (the most rows the caller holds at once,
+    /// given the picture's size from its header); they hold it, and one of the
+    /// `MaxDecodes` decodes, until they are destroyed. Null otherwise, `opened` telling
+    /// why. The calling thread holds no reservation of its own meanwhile.
+    static std::unique_ptr<PictureRows> OpenRows(const wxString& file, uint64_t maxPixels, const char* what,
+                                                 const std::function<uint64_t(const wxSize&)>& keptRows,
+                                                 RowsOpened& opened);
 
     static Accounting GetAccounting();
     /// Starts the peak of `GetAccounting` again from the bytes held now.

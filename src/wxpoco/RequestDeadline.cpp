@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
+#include <wx/thread.h>
 
 namespace
 {
@@ -108,6 +109,8 @@ private:
 
     void Run()
     {
+        // Named for whoever lists the process's threads (a profiler, /proc).
+        wxThread::SetNameForCurrent("deadlines");
         std::unique_lock<std::mutex> lock(m_lock);
         while (!m_stopping)
         {

@@ -2,6 +2,7 @@
 
 #include "data/ocr/SimpleOCRPicture.h"
 #include "imaging/ImgConvertor.h"
+#include "imaging/PictureRows.h"
 #include "support/HugePictures.h"
 #include "support/LogCapture.h"
 #include "support/ProgressiveJpeg.h"
@@ -159,6 +160,51 @@ TEST_F(PictureFileTest, PhonePicturesHaveAMuchSmallerLimit)
                                  Write(bombs[1].name, bombs[1].bytes())})
         EXPECT_FALSE(picture.LoadFromBitmap(file, true, 127)) << file;
     EXPECT_TRUE(log.Contains("2000 x 200"));
+}
+
+// Regression: the toolkit's PNG decoder reads on past the end of a file without noticing: a
+// list or phone picture of 229 bytes whose data chunk declared 1.7 GB kept a worker busy for
+// twenty seconds. A PNG whose chunks run past the end of its file, or that ends before its
+// end chunk, is no picture on any path (size, whole, rows, phone picture); bytes after the
+// end chunk change nothing.
+TEST_F(PictureFileTest, PngsCutShortAreNoPicturesOnAnyPath)
+{
+    wxImage picture(37, 21);
+    picture.SetRGB(wxRect(0, 0, 37, 21), 255, 255, 255);
+    const std::string whole = ReadBytes(Save("whole.png", picture, wxBITMAP_TYPE_PNG));
+    const size_t data = whole.find("IDAT") - 4;
+    const size_t end = whole.find("IEND") - 4;
+    std::string overlong = whole.substr(0, data + 40);
+    overlong.replace(data, 4, std::string("\x6a\x00\x00\xab", 4));
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        bool picture;
+    } cases[] = {
+        {"a data chunk declaring 1.7 GB", overlong, false},
+        {"cut in its data chunk", whole.substr(0, data + 20), false},
+        {"cut before its end chunk", whole.substr(0, end), false},
+        {"bytes after its end chunk", whole + std::string(100, 'x'), true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const wxString file = Write("cut.png", c.bytes);
+        wxSize size;
+        EXPECT_EQ(c.picture, PictureFile::ReadSize(file, size));
+        wxImage image;
+        PictureFile::Reservation held;
+        EXPECT_EQ(c.picture, PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo"));
+        held.Release();
+        PictureFile::RowsOpened opened = PictureFile::RowsOpened::Whole;
+        const std::unique_ptr<PictureRows> rows = PictureFile::OpenRows(
+            file, PictureFile::MaxPhotoPixels, "photo", [](const wxSize&) { return 2; }, opened);
+        EXPECT_EQ(c.picture, rows != nullptr);
+        EXPECT_EQ(c.picture ? PictureFile::RowsOpened::Open : PictureFile::RowsOpened::Refused, opened);
+        SimpleOCRPicture phone;
+        EXPECT_EQ(c.picture, phone.LoadFromBitmap(file, true, 127));
+    }
 }
 
 // Regression: a progressive JPEG of thousands of scans kept a decode busy for seconds

@@ -4,9 +4,9 @@
 #include "data/CatalogItemImages.h"
 #include "data/PrivateFiles.h"
 #include "imaging/ImgConvertor.h"
-#include "imaging/PictureFile.h"
 
 #include <mutex>
+#include <vector>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -59,35 +59,28 @@ bool FileHelper::ImageFileResize(CatalogItem* offer, CommandEnums::CmdDownloadFi
         return true;
     }
 
-    // One decoded image serves the three sizes; its share of the decoding budget is held
-    // until the last of them is made.
-    PictureFile::Reservation held; // outlives the picture
-    wxImage image;
-    if (!PictureFile::Load(file, image, held, PictureFile::MaxPhotoPixels, "photo"))
+    // The three sizes are made of one decoding of the photo, together, as its rows come.
+    // Every size is the stored size: a photo smaller than it is enlarged, so that every
+    // view of the offer finds its pictures at the size it lays out.
+    const CatalogItemImages::ImageType sizes[] = {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM,
+                                                  CatalogItemImages::IMAGE_SMALL};
+    std::vector<ImgConvertor::Target> targets;
+    for (const CatalogItemImages::ImageType size : sizes)
+        targets.push_back({GetImageFileName(size, file), CatalogItemImages::GetImageSize(size)});
+    const ImgConvertor::SavedSizes saved = convertor.SaveSizes(file, targets, true);
+    if (!saved.read)
     {
         wxLogError("Cannot read the picture '%s'", file);
         wxRemoveFile(file);
         return false;
     }
-    const CatalogItemImages::ImageType sizes[] = {CatalogItemImages::IMAGE_FULL, CatalogItemImages::IMAGE_MEDIUM,
-                                                  CatalogItemImages::IMAGE_SMALL};
-    wxString picture;
-    for (const CatalogItemImages::ImageType size : sizes)
-    {
-        picture = GetImageFileName(size, file);
-        const bool last = size == CatalogItemImages::IMAGE_SMALL;
-        // Every size is the stored size: a photo smaller than it is enlarged, so that every
-        // view of the offer finds its pictures at the size it lays out.
-        const bool saved = convertor.ConvertAndSave(image, file, picture, CatalogItemImages::GetImageSize(size), last,
-                                                    wxBITMAP_TYPE_JPEG);
-        if (!saved)
-        {
-            if (size == CatalogItemImages::IMAGE_FULL)
-                wxRemoveFile(file);
-            return false;
-        }
-        CopyToTemp(size, picture, tempFile);
-    }
+    for (size_t i = 0; i < saved.written; ++i)
+        CopyToTemp(sizes[i], targets[i].file, tempFile);
+    if (saved.written == 0)
+        wxRemoveFile(file); // not even the full size
+    if (saved.written < targets.size())
+        return false;
+    const wxString& picture = targets.back().file;
     std::unique_lock<std::mutex> guard = Lock(offerLock);
     if (images)
         images->AddImage(picture);

@@ -4,6 +4,7 @@
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
 #include "imaging/ImgConvertor.h"
+#include "imaging/PictureFile.h"
 #include "support/HugePictures.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
@@ -117,4 +118,25 @@ TEST_F(ImageFileResize, PicturesDeclaringHugeSizesMakeNoPictures)
         }
     EXPECT_EQ(0u, m_offer.GetImageList()->GetRawNames().GetCount());
     EXPECT_TRUE(m_offer.GetImage().empty());
+}
+
+// Regression: a photo's three sizes were made of the whole decoded picture, which took eight
+// bytes a pixel of the bytes in flight while it was decoded and scaled: a photo of 12
+// megapixels held 96 MB, so a page of large photos was made one photo after another. Its
+// rows go into the three sizes as they are decoded now, and only a few of them are held.
+TEST_F(ImageFileResize, ALargePhotosSizesAreMadeHoldingAFewOfItsRows)
+{
+    const wxString file = m_folder + "large.tmp";
+    ASSERT_TRUE(HugePictures::Write(file, HugePictures::Png(4000, 3000)));
+    PictureFile::ResetPeak();
+    ASSERT_TRUE(FileHelper::ImageFileResize(&m_offer, CommandEnums::DOWNLOAD_FILE_IMAGE, file, TempName(file)));
+    EXPECT_LT(PictureFile::GetAccounting().peak, uint64_t(4) << 20);
+    EXPECT_EQ(0u, PictureFile::GetAccounting().held);
+    // The black photo fills the full size by its height, framed by white columns.
+    const wxImage full(FileHelper::GetImageFileName(CatalogItemImages::IMAGE_FULL, file));
+    ASSERT_EQ(wxSize(680, 505), full.GetSize());
+    EXPECT_LT(full.GetRed(340, 250), 10);
+    EXPECT_GT(full.GetRed(2, 250), 245);
+    EXPECT_EQ(1u, m_offer.GetImageList()->GetRawNames().GetCount());
+    EXPECT_FALSE(wxFileExists(file));
 }
