@@ -101,6 +101,30 @@ void WindowManager::Activate(unsigned long window) const
     XFlush(display);
 }
 
+void WindowManager::Resize(unsigned long window, const wxSize& size) const
+{
+    // The window is the manager's: the request goes to the manager, which answers it.
+    Display* display = Toolkit();
+    XResizeWindow(display, window, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+    XFlush(display);
+}
+
+void WindowManager::Maximize(unsigned long window, bool maximize) const
+{
+    Display* display = Toolkit();
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = UI::DesktopFocus::GetAtom("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = maximize ? 1 : 0; // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE
+    event.xclient.data.l[1] = static_cast<long>(UI::DesktopFocus::GetAtom("_NET_WM_STATE_MAXIMIZED_VERT"));
+    event.xclient.data.l[2] = static_cast<long>(UI::DesktopFocus::GetAtom("_NET_WM_STATE_MAXIMIZED_HORZ"));
+    event.xclient.data.l[3] = 2; // from a pager
+    XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
+    XFlush(display);
+}
+
 wxPoint WindowManager::GetScreenPosition(unsigned long window)
 {
     Display* display = Toolkit();

@@ -42,6 +42,12 @@ public:
     std::vector<unsigned long> GetStacking() const;
     /// Asks the manager to activate the window, as a pager or task list asks it.
     void Activate(unsigned long window) const;
+    /// Asks the manager for a new size of the window (its client area), as a user's drag of
+    /// the window's edge gives one: the manager keeps it within the window's size limits.
+    void Resize(unsigned long window, const wxSize& size) const;
+    /// Asks the manager to maximise the window or to give it its size from before, as the
+    /// frame's button does.
+    void Maximize(unsigned long window, bool maximize) const;
     /// Where the window's top-left corner is on the screen, as the X server has it.
     static wxPoint GetScreenPosition(unsigned long window);
     /// Whether the manager has taken the window in and put it on the screen: it is in the
