@@ -61,7 +61,8 @@ void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
         // program), the other panes keep their least room from this size on: without the
         // update the dock stayed as large as before and squeezed the offer list to some 20
         // pixels, less than its scroll bar needs.
-        if (dock.size != laidOut && GetManagedWindow()->GetClientSize().y > 0)
+        const wxSize client = GetManagedWindow()->GetClientSize();
+        if (dock.size != laidOut && client.x > 0 && client.y > 0)
             Update();
     }
     event.Skip();
