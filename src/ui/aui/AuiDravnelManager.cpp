@@ -63,7 +63,14 @@ void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
         // pixels, less than its scroll bar needs.
         const wxSize client = GetManagedWindow()->GetClientSize();
         if (dock.size != laidOut && client.x > 0 && client.y > 0)
+        {
             Update();
+            // The layout keeps a dock no smaller than its panes' least size: what it shows
+            // now is the clamp's, not a size given to the dock.
+            const int laid = FindDock(m_clampDock);
+            if (laid >= 0)
+                m_clampShown = m_docks.Item(laid).size;
+        }
     }
     event.Skip();
 }
