@@ -8,6 +8,7 @@
 #include "ui/dialogs/StartupDialogs.h"
 
 #include <functional>
+#include <vector>
 #include <wx/display.h>
 #include <wx/textctrl.h>
 
@@ -57,6 +58,7 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
          "fix it in new versions of the program.",
          [&] { return dialogs.ShowCrash(true); }},
     };
+    m_manager.WatchMappings();
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.shot);
@@ -86,6 +88,16 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
                         return std::abs(middle.x - display.x / 2) < 30 && std::abs(middle.y - display.y / 2) < 30;
                     }))
                     << shown->GetScreenRect().x << "," << shown->GetScreenRect().y;
+                // Put on the screen only where it stays: measured and centred after it was
+                // mapped, it showed at one place and jumped to its own (from the screen's
+                // top-left corner when it was the first window of the program).
+                const unsigned long window = Dravnel::Test::WindowManager::XidOf(shown);
+                const wxPoint stays = Dravnel::Test::WindowManager::GetFrameRect(window).GetPosition();
+                const std::vector<wxPoint> mapped = m_manager.GetMappedPlaces(window);
+                EXPECT_FALSE(mapped.empty());
+                for (const wxPoint& place : mapped)
+                    EXPECT_EQ(stays, place)
+                        << "mapped at " << place.x << "," << place.y << ", stays at " << stays.x << "," << stays.y;
                 Shoot(shown);
 
                 // Tab from the last field goes to a button the user sees.
