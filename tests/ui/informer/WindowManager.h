@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -84,6 +85,8 @@ public:
 private:
     /// The toolkit's connection, for reading what the manager says.
     static Display* Toolkit();
+    /// Sends the manager a client message about the window, as a pager does.
+    static void AskManager(unsigned long window, const char* message, const std::array<long, 4>& data);
 
     wxProcess* m_process = nullptr; // owned; detached when the manager outlives the test
     long m_pid = 0;
