@@ -4,6 +4,7 @@
 #include "../DialogTest.h"
 #include "WindowManager.h"
 #include "core/IStartupDialogs.h"
+#include "support/GtkWarnings.h"
 #include "support/TextFit.h"
 #include "ui/dialogs/StartupDialogs.h"
 
@@ -34,7 +35,8 @@ protected:
 // account (four lines) kept the height it had for an empty message and squeezed its buttons
 // to slivers (Tab then went to a button nobody could see); the after-crash form of the crash
 // dialog kept the size of its shorter first text and cut its last line. Both sat in the
-// screen's top-left corner.
+// screen's top-left corner. Laid out before their fonts counted, the account dialog's buttons
+// drew GTK's "Negative content height" warnings.
 TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
 {
     StartupDialogs dialogs;
@@ -59,6 +61,7 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
          [&] { return dialogs.ShowCrash(true); }},
     };
     m_manager.WatchMappings();
+    Dravnel::Test::GtkWarnings warnings;
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.shot);
@@ -118,6 +121,8 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
             });
         EXPECT_EQ(IStartupDialogs::RESULT_EXIT, test.show());
     }
+    for (const std::string& line : warnings.lines)
+        ADD_FAILURE() << line;
 }
 
 } // namespace
