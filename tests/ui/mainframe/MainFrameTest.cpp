@@ -29,6 +29,7 @@
 #include "support/TempDir.h"
 #include "support/TextFit.h"
 #include "ui/DravnelTaskBarIcon.h"
+#include "ui/FrontWindow.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/aboutdlg/AboutDlg.h"
 #include "ui/artwork/Artwork.h"
@@ -780,7 +781,8 @@ TEST_F(MainFrameTest, RegressionTheGeometrySavedAtTheEndIsWhereTheWindowWasShown
 // A window shrunk to its least size by the window manager on the search page kept the offer
 // detail as high as before: the dock's size counted only at the next full layout, and the
 // offer list under the search strip got some 20 pixels, less than its scroll bar needs
-// (GTK's critical warnings at each such resize). Maximising and giving the size back too.
+// (GTK's critical warnings at each such resize). Maximising, giving the size back and the
+// way back from the tray too.
 TEST_F(MainFrameTest, RegressionTheOfferListKeepsItsRoomWhenTheWindowManagerShrinksTheWindow)
 {
     Dravnel::Test::WindowManager manager;
@@ -825,6 +827,13 @@ TEST_F(MainFrameTest, RegressionTheOfferListKeepsItsRoomWhenTheWindowManagerShri
         << frame->GetSize().x << "x" << frame->GetSize().y << " after " << least.x << "x" << least.y;
     Settle(frame);
     EXPECT_GE(list->GetSize().y, listLeast) << "given its size back";
+    // Hidden to the tray and brought back by its icon.
+    frame->Hide();
+    ASSERT_TRUE(WaitFor([&] { return !manager.IsShowing(window); }));
+    UI::FrontWindow::BringForward(frame);
+    ASSERT_TRUE(WaitFor([&] { return manager.IsShowing(window); }));
+    Settle(frame);
+    EXPECT_GE(list->GetSize().y, listLeast) << "back from the tray";
     for (const std::string& line : warnings.lines)
         ADD_FAILURE() << line;
     // The detail's own size is kept for a larger window.
