@@ -176,9 +176,14 @@ bool Manager::Resume()
 
 bool Manager::Stop()
 {
-    if (m_state.load() == STATE_STOPPED)
-        return false;
-    m_state.store(STATE_STOPPED);
+    {
+        // A step under way ends first: whatever it hands over is counted and then stopped
+        // below, and no later step hands anything over.
+        std::lock_guard<std::mutex> step(m_stepLock);
+        if (m_state.load() == STATE_STOPPED)
+            return false;
+        m_state.store(STATE_STOPPED);
+    }
     const bool isolated = m_isolatedGroup->Stop();
     const bool shared = m_sharedGroup->Stop();
     std::lock_guard<std::recursive_mutex> guard(m_lock);
@@ -329,6 +334,7 @@ SearchCriteria* Manager::GetNextCriteriaAcordingExecuteList()
 
 bool Manager::ProcessCriteria()
 {
+    std::lock_guard<std::mutex> step(m_stepLock);
     if (m_state.load() != STATE_RUNNING)
         return false;
     ++m_steps;

@@ -71,7 +71,9 @@ public:
     bool Pause();
     /// Only from paused: resumes both groups.
     bool Resume();
-    /// From running or paused: stops every run and makes every request due again.
+    /// From running or paused: stops every run and makes every request due again. An engine
+    /// step under way ends before: every run handed over is counted in `GetStartedRuns` when
+    /// this returns, and stopped.
     bool Stop();
     /// Marks the request's run-state record deleted; always true.
     bool Delete(const SearchCriteria* criteria);
@@ -179,6 +181,9 @@ private:
     /// Offers waiting for their refresh, the newest first; under `m_lock`.
     std::deque<std::unique_ptr<CatalogItem>> m_unfinished;
     std::atomic<int> m_state{STATE_STOPPED};
+    /// Held for a whole engine step and by `Stop` as it changes the state: a run a step hands
+    /// over after a stop began would neither be stopped nor be waited for.
+    std::mutex m_stepLock;
     Statistic* m_statistic; // not owned
     std::atomic<uint64_t> m_startedRuns{0};
     std::atomic<uint64_t> m_finishedRuns{0};

@@ -221,6 +221,51 @@ TEST(Manager, StopMakesEveryRequestDueAgain)
     RunOnce(*manager);
 }
 
+// The program ended with a segmentation fault when it was quit just as a run started: the
+// engine thread had chosen a request when the stop came, and handed it over afterwards. That
+// run was never stopped, and counted too late for the window's wait for running runs, which
+// let the program take down what the run still used.
+TEST(Manager, StopDuringAStepLeavesNoRunGoingOrUncounted)
+{
+    MonitorFixture engine;
+    engine.AddRequest(7);
+    auto manager = engine.NewManager(1, 1);
+    manager->UpdatePriorities();
+    ASSERT_TRUE(manager->Start());
+    // The engine thread holds on between choosing the request and handing it over until the
+    // stop has returned, or a while when the stop has to wait for the step (the stop ends by
+    // taking the scheduler's lock, which the step holds here: it cannot return before).
+    std::promise<void> chosen;
+    std::promise<void> stopped;
+    std::shared_future<void> stopSeen = stopped.get_future().share();
+    manager->SetChosenHook(
+        [&]
+        {
+            chosen.set_value();
+            stopSeen.wait_for(std::chrono::milliseconds(300));
+        });
+    std::thread engineThread([&] { manager->ProcessCriteria(); });
+    chosen.get_future().wait();
+    uint64_t started = 0;
+    std::thread stopper(
+        [&]
+        {
+            EXPECT_TRUE(manager->Stop());
+            // What the window's end reads once the stop returned: every run handed over.
+            started = manager->GetStartedRuns();
+            stopped.set_value();
+        });
+    stopper.join();
+    engineThread.join();
+    manager->SetChosenHook(nullptr);
+    EXPECT_EQ(started, manager->GetStartedRuns()) << "a run was handed over after the stop returned";
+    // The gate stays closed: only a run that the stop reached ends.
+    EXPECT_TRUE(WaitFor([&] { return manager->GetFinishedRuns() == manager->GetStartedRuns(); }))
+        << manager->GetStartedRuns() << " started, " << manager->GetFinishedRuns() << " finished";
+    EXPECT_FALSE(manager->ProcessCriteria()) << "stopped";
+    EXPECT_EQ(started, manager->GetStartedRuns());
+}
+
 TEST(Manager, NextDueTimeIsTheFirstSecondTheSearchTakesTheRequest)
 {
     // What the engine thread sleeps until: each rule that holds a request back, turned into

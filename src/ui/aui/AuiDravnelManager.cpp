@@ -11,7 +11,8 @@ AuiDravnelManager::AuiDravnelManager(wxWindow* managedWindow, unsigned int flags
 {
     // The manager stands first in the managed window's handler chain, and its own size
     // handler lays out without passing the event on: the clamp runs before it, from the
-    // dynamic table, and then lets it lay out with the clamped size.
+    // dynamic table. That handler only fits the layout of the last update into the new size,
+    // where a dock keeps its size: a clamped size is laid out by an update of its own.
     Bind(wxEVT_SIZE, &AuiDravnelManager::OnManagedSize, this);
 }
 
@@ -50,11 +51,26 @@ void AuiDravnelManager::OnManagedSize(wxSizeEvent& event)
         // size (the window being laid out or hidden) shrank the dock for good, to a pixel,
         // and the end of the program stored that.
         wxAuiDockInfo& dock = m_docks.Item(index);
+        const int laidOut = dock.size;
         if (dock.size != m_clampShown)
             m_clampWanted = dock.size;
         dock.size = m_clampWanted;
         ClampDock(m_clampDock, m_clampRest);
         m_clampShown = dock.size;
+        // Whatever resized the window (the window manager, a strip above the screen, the
+        // program), the other panes keep their least room from this size on: without the
+        // update the dock stayed as large as before and squeezed the offer list to some 20
+        // pixels, less than its scroll bar needs.
+        const wxSize client = GetManagedWindow()->GetClientSize();
+        if (dock.size != laidOut && client.x > 0 && client.y > 0)
+        {
+            Update();
+            // The layout keeps a dock no smaller than its panes' least size: what it shows
+            // now is the clamp's, not a size given to the dock.
+            const int laid = FindDock(m_clampDock);
+            if (laid >= 0)
+                m_clampShown = m_docks.Item(laid).size;
+        }
     }
     event.Skip();
 }

@@ -3,6 +3,7 @@
 #include "data/Inform.h"
 
 #include <algorithm>
+#include <gtk/gtk.h>
 #include <wx/sizer.h>
 
 namespace Dravnel::UI
@@ -31,17 +32,69 @@ bool BaseDlg::Create(wxWindow* parent, int id, const wxString& title, const wxPo
     return true;
 }
 
-void BaseDlg::OnShow(wxShowEvent& event)
+namespace
 {
-    event.Skip();
-    if (!event.IsShown() || m_shownBefore)
-        return;
-    m_shownBefore = true;
-    // GTK applies the fonts set on labels only once the window is realized: a wrapped
+
+/// Realizes the window's widgets and those of its children, as showing it would.
+void RealizeAll(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->GetHandle())
+            continue;
+        gtk_widget_realize(child->GetHandle());
+        RealizeAll(child);
+    }
+}
+
+/// Forgets the best sizes the children measured so far: measured before their fonts counted.
+void ForgetBestSizes(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        child->InvalidateBestSize();
+        ForgetBestSizes(child);
+    }
+}
+
+} // namespace
+
+bool BaseDlg::Show(bool show)
+{
+    if (show && !m_shownBefore)
+    {
+        m_shownBefore = true;
+        PlaceBeforeShowing();
+    }
+    return wxDialog::Show(show);
+}
+
+void BaseDlg::PlaceBeforeShowing()
+{
+    // GTK applies the fonts set on labels only once their widgets are realized: a wrapped
     // message measured before that is shorter than it is drawn, and the fitted dialog would
-    // squeeze its last row (the buttons) below their height. Measured again now, the dialog
-    // grows to its content and never goes below it, also when a window manager's frame
-    // takes its part of the size.
+    // squeeze its last row (the buttons) below their height. Realized now, the dialog grows
+    // to its content and never goes below it, also when a window manager's frame takes its
+    // part of the size; all before it is mapped, so that it shows where it stays instead of
+    // jumping there once on the screen.
+    if (GetHandle())
+        gtk_widget_realize(GetHandle());
+    RealizeAll(this);
+    GrowToContent();
+    // wxGTK holds the first showing of a window with a frame back until the window manager
+    // has told the frame's size (when no such window was shown before in the process: the
+    // dialogs of the start), and GTK then maps the window it made meanwhile without the place
+    // asked for: the manager put it at the screen's top-left corner. Shown at once, it opens
+    // centred, a message set after creation counted.
+    m_deferShow = false;
+    Centre(wxBOTH);
+}
+
+void BaseDlg::GrowToContent()
+{
+    ForgetBestSizes(this);
     if (wxSizer* sizer = GetSizer())
     {
         const wxSize current = GetSize();
@@ -51,10 +104,15 @@ void BaseDlg::OnShow(wxShowEvent& event)
         if (needed != current)
             SetSize(needed);
     }
-    // Centred again now that it is mapped: a window manager places a window as it likes
-    // when the position was asked for before (openbox: the screen's top-left corner), and a
-    // message set after creation changed the size around the old centre.
-    Centre(wxBOTH);
+}
+
+void BaseDlg::OnShow(wxShowEvent& event)
+{
+    event.Skip();
+    // What the frame of the window manager takes, known only now, and a style GTK applies
+    // at the mapping: the dialog grows where it stands, never moves.
+    if (event.IsShown())
+        GrowToContent();
 }
 
 void BaseDlg::OnButton(wxCommandEvent& event) { EndModal(event.GetId()); }

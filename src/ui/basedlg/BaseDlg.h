@@ -18,8 +18,9 @@ enum DialogResultId
 
 /// Base of the program's own modal dialogs. A dialog is built in two phases: `Init` sets
 /// the members and presets the return code, `Create` makes the window, calls
-/// `CreateControls`, fits it to its content (at least 365 x 255) and centres it. When it is
-/// first shown it grows to what its content then needs, never shrinks, and is centred again.
+/// `CreateControls`, fits it to its content (at least 365 x 255) and centres it. Just before it
+/// is first shown it grows to what its content then needs, never shrinks, and is centred again:
+/// it is put on the screen only where it stays.
 /// While a created dialog exists the modal-window flag of the found-offer sink is raised, so
 /// the new-offer pop-up holds back; the destructor lowers it, also for a dialog that was never
 /// created. Main thread only.
@@ -43,11 +44,18 @@ public:
     /// The least size of every dialog built on this base.
     static const wxSize minimumSize;
 
+    /// The first showing measures and places the dialog first (`ShowModal` shows through it).
+    bool Show(bool show = true) override;
+
 protected:
     /// Ends the modal loop with the id of the pressed button.
     void OnButton(wxCommandEvent& event);
 
 private:
+    /// Measures the content with the fonts it is drawn with, grows to it and centres.
+    void PlaceBeforeShowing();
+    /// Grows to what the content needs, never shrinks.
+    void GrowToContent();
     void OnShow(wxShowEvent& event);
 
     bool m_shownBefore = false;

@@ -89,14 +89,36 @@ std::vector<unsigned long> WindowManager::GetStacking() const
 
 void WindowManager::Activate(unsigned long window) const
 {
+    // From a pager: the manager obeys without second thoughts.
+    AskManager(window, "_NET_ACTIVE_WINDOW", {2, CurrentTime, 0, 0});
+}
+
+void WindowManager::Resize(unsigned long window, const wxSize& size) const
+{
+    // The window is the manager's: the request goes to the manager, which answers it.
+    Display* display = Toolkit();
+    XResizeWindow(display, window, static_cast<unsigned>(size.x), static_cast<unsigned>(size.y));
+    XFlush(display);
+}
+
+void WindowManager::Maximize(unsigned long window, bool maximize) const
+{
+    // _NET_WM_STATE_ADD or _NET_WM_STATE_REMOVE of both directions, from a pager.
+    AskManager(window, "_NET_WM_STATE",
+               {maximize ? 1 : 0, static_cast<long>(UI::DesktopFocus::GetAtom("_NET_WM_STATE_MAXIMIZED_VERT")),
+                static_cast<long>(UI::DesktopFocus::GetAtom("_NET_WM_STATE_MAXIMIZED_HORZ")), 2});
+}
+
+void WindowManager::AskManager(unsigned long window, const char* message, const std::array<long, 4>& data)
+{
     Display* display = Toolkit();
     XEvent event = {};
     event.xclient.type = ClientMessage;
     event.xclient.window = window;
-    event.xclient.message_type = UI::DesktopFocus::GetAtom("_NET_ACTIVE_WINDOW");
+    event.xclient.message_type = UI::DesktopFocus::GetAtom(message);
     event.xclient.format = 32;
-    event.xclient.data.l[0] = 2; // from a pager: the manager obeys without second thoughts
-    event.xclient.data.l[1] = CurrentTime;
+    for (size_t i = 0; i < data.size(); ++i)
+        event.xclient.data.l[i] = data[i];
     XSendEvent(display, DefaultRootWindow(display), False, SubstructureRedirectMask | SubstructureNotifyMask, &event);
     XFlush(display);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <map>
 #include <memory>
 #include <vector>
@@ -42,6 +43,12 @@ public:
     std::vector<unsigned long> GetStacking() const;
     /// Asks the manager to activate the window, as a pager or task list asks it.
     void Activate(unsigned long window) const;
+    /// Asks the manager for a new size of the window (its client area), as a user's drag of
+    /// the window's edge gives one: the manager keeps it within the window's size limits.
+    void Resize(unsigned long window, const wxSize& size) const;
+    /// Asks the manager to maximise the window or to give it its size from before, as the
+    /// frame's button does.
+    void Maximize(unsigned long window, bool maximize) const;
     /// Where the window's top-left corner is on the screen, as the X server has it.
     static wxPoint GetScreenPosition(unsigned long window);
     /// Whether the manager has taken the window in and put it on the screen: it is in the
@@ -78,6 +85,8 @@ public:
 private:
     /// The toolkit's connection, for reading what the manager says.
     static Display* Toolkit();
+    /// Sends the manager a client message about the window, as a pager does.
+    static void AskManager(unsigned long window, const char* message, const std::array<long, 4>& data);
 
     wxProcess* m_process = nullptr; // owned; detached when the manager outlives the test
     long m_pid = 0;

@@ -21,12 +21,15 @@
 #include "data/StandardPaths.h"
 #include "data/Statistic.h"
 #include "data/WebPage.h"
+#include "support/GtkWarnings.h"
 #include "support/GuiTest.h"
 #include "support/LogCapture.h"
 #include "support/ScopedEnv.h"
+#include "support/Screenshot.h"
 #include "support/TempDir.h"
 #include "support/TextFit.h"
 #include "ui/DravnelTaskBarIcon.h"
+#include "ui/FrontWindow.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/aboutdlg/AboutDlg.h"
 #include "ui/artwork/Artwork.h"
@@ -773,6 +776,68 @@ TEST_F(MainFrameTest, RegressionTheGeometrySavedAtTheEndIsWhereTheWindowWasShown
         delete frame;
         Pump();
     }
+}
+
+// A window shrunk to its least size by the window manager on the search page kept the offer
+// detail as high as before: the dock's size counted only at the next full layout, and the
+// offer list under the search strip got some 20 pixels, less than its scroll bar needs
+// (GTK's critical warnings at each such resize). Maximising, giving the size back and the
+// way back from the tray too.
+TEST_F(MainFrameTest, RegressionTheOfferListKeepsItsRoomWhenTheWindowManagerShrinksTheWindow)
+{
+    Dravnel::Test::WindowManager manager;
+    ASSERT_TRUE(manager.Start());
+    ASSERT_TRUE(WaitFor([&] { return manager.IsManaging(); }, 10000));
+    for (int i = 0; i < 8; ++i)
+        m_models.StoreOffer(200, 100, 0);
+    // A tall window whose offer detail the user made high.
+    Field("MainFrame", "Width")->GetValue() = wxVariant(1100L);
+    Field("MainFrame", "Height")->GetValue() = wxVariant(900L);
+    Field("FilterMessagesScreen", "MsgDetailPaneSize")->GetValue() = wxVariant(340L);
+    MainFrame* frame = Open(false);
+    const unsigned long window = Dravnel::Test::WindowManager::XidOf(frame);
+    ASSERT_TRUE(WaitFor([&] { return manager.IsShowing(window); }));
+    UI::MessagesView* list = frame->GetFilter()->GetMessageScreen()->GetItemsView(false);
+    ASSERT_TRUE(WaitFor([&] { return list->GetBody()->GetItemCount() >= 8; }));
+    Settle(frame);
+    ASSERT_GT(frame->GetSize().y, 800);
+    // The search strip open above the list, as the user had it.
+    list->GetBody()->SetFocus();
+    m_simulator.Char('f', wxMOD_CONTROL);
+    UI::Controls::SearchFilterPanel* strip = frame->GetFilter()->GetMessageScreen()->GetHeader();
+    ASSERT_TRUE(WaitFor([&] { return strip->IsShown() && strip->IsSearchShown(); }));
+    Settle(frame);
+
+    GtkWarnings warnings;
+    // The list pane: the column header, a body no lower than its scroll bar, the footer.
+    const int listLeast = 150;
+    // The least size, as a drag of the window's edge gives it.
+    manager.Resize(window, wxSize(300, 200));
+    ASSERT_TRUE(WaitFor([&] { return frame->GetSize().y < 600; }));
+    Settle(frame);
+    const wxSize least = frame->GetSize();
+    Screenshot(frame).Save("MainFrameTest.LeastSizeWithTheSearchStrip");
+    EXPECT_GE(list->GetSize().y, listLeast) << "at the least size";
+    manager.Maximize(window, true);
+    ASSERT_TRUE(WaitFor([&] { return frame->IsMaximized() && frame->GetSize().y > least.y; }));
+    Settle(frame);
+    EXPECT_GE(list->GetSize().y, listLeast) << "maximised";
+    manager.Maximize(window, false);
+    ASSERT_TRUE(WaitFor([&] { return !frame->IsMaximized() && frame->GetSize().y < 600; }))
+        << frame->GetSize().x << "x" << frame->GetSize().y << " after " << least.x << "x" << least.y;
+    Settle(frame);
+    EXPECT_GE(list->GetSize().y, listLeast) << "given its size back";
+    // Hidden to the tray and brought back by its icon.
+    frame->Hide();
+    ASSERT_TRUE(WaitFor([&] { return !manager.IsShowing(window); }));
+    UI::FrontWindow::BringForward(frame);
+    ASSERT_TRUE(WaitFor([&] { return manager.IsShowing(window); }));
+    Settle(frame);
+    EXPECT_GE(list->GetSize().y, listLeast) << "back from the tray";
+    for (const std::string& line : warnings.lines)
+        ADD_FAILURE() << line;
+    // The detail's own size is kept for a larger window.
+    EXPECT_EQ(340, frame->GetFilter()->GetMessageScreen()->GetDetailPaneSize());
 }
 
 TEST_F(MainFrameTest, NewOffersSetTheAlertIconAndPlayTheSoundWhenChosen)

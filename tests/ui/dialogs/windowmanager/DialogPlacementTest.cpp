@@ -4,10 +4,12 @@
 #include "../DialogTest.h"
 #include "WindowManager.h"
 #include "core/IStartupDialogs.h"
+#include "support/GtkWarnings.h"
 #include "support/TextFit.h"
 #include "ui/dialogs/StartupDialogs.h"
 
 #include <functional>
+#include <vector>
 #include <wx/display.h>
 #include <wx/textctrl.h>
 
@@ -33,7 +35,8 @@ protected:
 // account (four lines) kept the height it had for an empty message and squeezed its buttons
 // to slivers (Tab then went to a button nobody could see); the after-crash form of the crash
 // dialog kept the size of its shorter first text and cut its last line. Both sat in the
-// screen's top-left corner.
+// screen's top-left corner. Laid out before their fonts counted, the account dialog's buttons
+// drew GTK's "Negative content height" warnings.
 TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
 {
     StartupDialogs dialogs;
@@ -57,6 +60,8 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
          "fix it in new versions of the program.",
          [&] { return dialogs.ShowCrash(true); }},
     };
+    m_manager.WatchMappings();
+    Dravnel::Test::GtkWarnings warnings;
     for (const auto& test : cases)
     {
         SCOPED_TRACE(test.shot);
@@ -86,6 +91,16 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
                         return std::abs(middle.x - display.x / 2) < 30 && std::abs(middle.y - display.y / 2) < 30;
                     }))
                     << shown->GetScreenRect().x << "," << shown->GetScreenRect().y;
+                // Put on the screen only where it stays: measured and centred after it was
+                // mapped, it showed at one place and jumped to its own (from the screen's
+                // top-left corner when it was the first window of the program).
+                const unsigned long window = Dravnel::Test::WindowManager::XidOf(shown);
+                const wxPoint stays = Dravnel::Test::WindowManager::GetFrameRect(window).GetPosition();
+                const std::vector<wxPoint> mapped = m_manager.GetMappedPlaces(window);
+                EXPECT_FALSE(mapped.empty());
+                for (const wxPoint& place : mapped)
+                    EXPECT_EQ(stays, place)
+                        << "mapped at " << place.x << "," << place.y << ", stays at " << stays.x << "," << stays.y;
                 Shoot(shown);
 
                 // Tab from the last field goes to a button the user sees.
@@ -106,6 +121,8 @@ TEST_F(DialogPlacementTest, DialogsWithALateMessageShowItWholeAndCentred)
             });
         EXPECT_EQ(IStartupDialogs::RESULT_EXIT, test.show());
     }
+    for (const std::string& line : warnings.lines)
+        ADD_FAILURE() << line;
 }
 
 } // namespace

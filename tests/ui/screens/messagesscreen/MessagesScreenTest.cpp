@@ -16,6 +16,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
+#include "support/GtkWarnings.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "ui/aui/AuiBookNotebook.h"
@@ -36,7 +37,6 @@
 #include "ui/popups/CallPopup.h"
 
 #include <atomic>
-#include <glib.h>
 #include <thread>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -87,33 +87,6 @@ public:
         Bind(UI::Controls::wxEVT_MESSAGE_EDIT_CLICK_EVENT, [this](wxCommandEvent&) { seen.push_back("edit"); });
     }
     std::vector<wxString> seen;
-};
-
-/// Collects the warnings and criticals of GTK, GDK and GLib while it lives.
-class GtkWarnings
-{
-public:
-    GtkWarnings()
-    {
-        for (const char* domain : {"Gtk", "Gdk", "GLib", "GLib-GObject"})
-            m_handlers.emplace_back(
-                domain,
-                g_log_set_handler(domain, static_cast<GLogLevelFlags>(G_LOG_LEVEL_WARNING | G_LOG_LEVEL_CRITICAL),
-                                  &GtkWarnings::Handle, this));
-    }
-    ~GtkWarnings()
-    {
-        for (const auto& [domain, id] : m_handlers)
-            g_log_remove_handler(domain, id);
-    }
-    std::vector<std::string> lines;
-
-private:
-    static void Handle(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer self)
-    {
-        static_cast<GtkWarnings*>(self)->lines.push_back(std::string(domain ? domain : "") + ": " + message);
-    }
-    std::vector<std::pair<const char*, guint>> m_handlers;
 };
 
 std::string PngBytes()
