@@ -267,13 +267,14 @@ public:
         ArraySortedSizeT binned;
         ArraySortedSizeT unreadBinned;
     };
-    /// The statement FillCatalogIds runs for the node (every offer); nothing is run.
+    /// The statement `FillCatalogIdsAside` runs for the node (every offer): the offer ids of
+    /// its short-index rows; nothing is run.
     wxString GetCatalogIdsQuery(CombinationCriteria* node) const;
     /// Runs statements made by GetCatalogIdsQuery on connections of their own, opened for
-    /// reading and closed at the end, a few statements at once on threads of their own:
-    /// `lists` gets one entry per statement, in the same order. For a worker thread, while
-    /// the shared connection goes on. False when the file cannot be opened or a statement
-    /// fails.
+    /// reading and closed at the end, a few statements at once on threads of their own, with
+    /// one more that reads every offer's state: `lists` gets one entry per statement, in the
+    /// same order, as FillCatalogIds fills them for its node. For a worker thread, while the
+    /// shared connection goes on. False when the file cannot be opened or a statement fails.
     bool FillCatalogIdsAside(const std::vector<wxString>& queries, std::vector<CatalogIdLists>& lists) const;
     /// Counts the node's offers outside the bin, all of them and the unread ones; the unread
     /// count is read only after the first succeeded. A count whose select failed is unchanged.

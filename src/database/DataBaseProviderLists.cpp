@@ -10,6 +10,7 @@
 #include <Poco/SHA2Engine.h>
 #include <algorithm>
 #include <atomic>
+#include <climits>
 #include <ctime>
 #include <functional>
 #include <memory>
@@ -137,6 +138,32 @@ bool ForEachRow(DataBase& database, const wxString& sql, const std::function<voi
     return rc == SQLITE_DONE;
 }
 
+/// Puts an offer of the state into the lists of FillCatalogIds: the unread ones of a list are
+/// also in it; other states are in none.
+void AddByState(size_t id, int state, ArraySortedSizeT& visible, ArraySortedSizeT& unreadVisible,
+                ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned)
+{
+    switch (state)
+    {
+    case 0:
+        unreadVisible.Add(id);
+        visible.Add(id);
+        break;
+    case 1:
+        visible.Add(id);
+        break;
+    case 2:
+        unreadBinned.Add(id);
+        binned.Add(id);
+        break;
+    case 3:
+        binned.Add(id);
+        break;
+    default:
+        break;
+    }
+}
+
 /// The rows of a GetMessageIdsAndStateQuery statement, by state: see FillCatalogIds.
 bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT& visible,
                       ArraySortedSizeT& unreadVisible, ArraySortedSizeT& binned, ArraySortedSizeT& unreadBinned)
@@ -144,26 +171,8 @@ bool ReadIdsAndStates(DataBase& database, const wxString& sql, ArraySortedSizeT&
     return ForEachRow(database, sql,
                       [&](sqlite3_stmt* stmt)
                       {
-                          const size_t id = DataBase::GetId(0, stmt);
-                          switch (DataBase::GetFieldInt(1, stmt))
-                          {
-                          case 0:
-                              unreadVisible.Add(id);
-                              visible.Add(id);
-                              break;
-                          case 1:
-                              visible.Add(id);
-                              break;
-                          case 2:
-                              unreadBinned.Add(id);
-                              binned.Add(id);
-                              break;
-                          case 3:
-                              binned.Add(id);
-                              break;
-                          default:
-                              break;
-                          }
+                          AddByState(DataBase::GetId(0, stmt), DataBase::GetFieldInt(1, stmt), visible, unreadVisible,
+                                     binned, unreadBinned);
                       });
 }
 
@@ -213,7 +222,7 @@ bool DataBaseProvider::FillCatalogIds(CombinationCriteria* node, ArraySortedSize
 
 wxString DataBaseProvider::GetCatalogIdsQuery(CombinationCriteria* node) const
 {
-    return m_queryBuilder->GetMessageIdsAndStateQuery(node, nullptr);
+    return m_queryBuilder->GetMessageIdsQuery(node);
 }
 
 bool DataBaseProvider::FillCatalogIdsAside(const std::vector<wxString>& queries,
@@ -221,8 +230,16 @@ bool DataBaseProvider::FillCatalogIdsAside(const std::vector<wxString>& queries,
 {
     lists.clear();
     lists.resize(queries.size());
-    // Each statement reads the whole node; a few readers at once take the nodes in turn.
-    const size_t readers = std::min<size_t>(queries.size(), AsideReaders);
+    // Joined with the offers, as FillCatalogIds reads a node, each statement would look each
+    // of its offers up in the offer table, whose rows fill most of the file: at a million
+    // offers every node read the whole file once more. The nodes' statements read their
+    // short-index rows only, and the offers' states are read once from an index that holds
+    // them; they meet here, row for row as the join gives them. A few readers at once take
+    // the statements in turn, the states first.
+    std::vector<std::pair<size_t, int>> states;
+    std::vector<std::vector<size_t>> nodeIds(queries.size());
+    const size_t statements = queries.size() + 1;
+    const size_t readers = std::min<size_t>(statements, AsideReaders);
     std::atomic<size_t> next{0};
     std::atomic<bool> failed{false};
     const auto read = [&]
@@ -233,10 +250,15 @@ bool DataBaseProvider::FillCatalogIdsAside(const std::vector<wxString>& queries,
             failed = true;
             return;
         }
-        for (size_t i = next++; i < queries.size() && !failed; i = next++)
+        for (size_t i = next++; i < statements && !failed; i = next++)
         {
-            CatalogIdLists& node = lists[i];
-            if (!ReadIdsAndStates(aside, queries[i], node.visible, node.unreadVisible, node.binned, node.unreadBinned))
+            const bool done =
+                i == 0 ? ForEachRow(aside, SqlQueryBuilder::GetMessageStatesQuery(),
+                                    [&](sqlite3_stmt* stmt)
+                                    { states.emplace_back(DataBase::GetId(0, stmt), DataBase::GetFieldInt(1, stmt)); })
+                       : ForEachRow(aside, queries[i - 1],
+                                    [&](sqlite3_stmt* stmt) { nodeIds[i - 1].push_back(DataBase::GetId(0, stmt)); });
+            if (!done)
                 failed = true;
         }
     };
@@ -246,7 +268,22 @@ bool DataBaseProvider::FillCatalogIdsAside(const std::vector<wxString>& queries,
     read();
     for (std::thread& other : others)
         other.join();
-    return !failed;
+    if (failed)
+        return false;
+    std::sort(states.begin(), states.end());
+    for (size_t node = 0; node < queries.size(); ++node)
+    {
+        CatalogIdLists& to = lists[node];
+        for (size_t id : nodeIds[node])
+        {
+            // A short-index row whose offer row is gone joins no offer.
+            const auto state = std::lower_bound(states.begin(), states.end(), std::make_pair(id, INT_MIN));
+            if (state != states.end() && state->first == id)
+                AddByState(id, state->second, to.visible, to.unreadVisible, to.binned, to.unreadBinned);
+        }
+        std::vector<size_t>().swap(nodeIds[node]);
+    }
+    return true;
 }
 
 bool DataBaseProvider::ShowCatalogItemsCount(CombinationCriteria* node, size_t& unreadCount, size_t& allCount)

@@ -65,6 +65,11 @@ public:
     /// Id and state of every offer of the node, binned ones included; with `among`, only of
     /// the offers with those ids.
     wxString GetMessageIdsAndStateQuery(CombinationCriteria* node, const ArraySizeT* among = nullptr) const;
+    /// The offer id of every short-index row the node takes, as GetMessageIdsAndStateQuery
+    /// joins them, without reading the offers: their states come from `GetMessageStatesQuery`.
+    wxString GetMessageIdsQuery(CombinationCriteria* node) const;
+    /// Id and state of every stored offer, read from an index that holds both.
+    static wxString GetMessageStatesQuery();
     /// Ids of the node's visible offers created in the window; an invalid date leaves its
     /// side open. Favourites are left out unless withFavorites.
     wxString GetSelectCatalogIds(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to,
@@ -83,8 +88,10 @@ public:
     /// Appends the node's restriction: page conditions to shortPart (inside the short-index
     /// sub-select), a full-index sub-select of a request to statement; with `among`, both
     /// look at the offers with those ids only.
+    /// `offerColumn` names the offer id where statement goes: the offer table's by default,
+    /// the short-index row's when statement goes with shortPart.
     void InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart,
-                       const ArraySizeT* among = nullptr) const;
+                       const ArraySizeT* among = nullptr, const char* offerColumn = "catalogId") const;
     /// Appends the list filter (quick search, state, age, seller).
     void InitSearchFilterQueryPart(CatalogItems* list, wxString& statement, wxString& shortPart) const;
     /// The ORDER BY text of a sort key.

@@ -64,7 +64,7 @@ wxString SqlQueryBuilder::FillSearchTemplate(const wxString& pattern, const wxSt
 }
 
 void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& statement, wxString& shortPart,
-                                    const ArraySizeT* among) const
+                                    const ArraySizeT* among, const char* offerColumn) const
 {
     if (!node)
         return;
@@ -96,7 +96,8 @@ void SqlQueryBuilder::InitQueryPart(CombinationCriteria* node, wxString& stateme
                   << GetWhereAppendixForShortIndexs(node);
         const wxString full = GetWhereAppendixForIndexs(node, among);
         if (!full.empty())
-            statement << "AND catalogId IN (SELECT CatalogIndex.catalogItemID FROM CatalogIndex " << full << ") ";
+            statement << "AND " << offerColumn << " IN (SELECT CatalogIndex.catalogItemID FROM CatalogIndex " << full
+                      << ") ";
         break;
     }
     default:
@@ -248,6 +249,16 @@ wxString SqlQueryBuilder::GetMessageIdsAndStateQuery(CombinationCriteria* node, 
            "1 " +
            shortPart + JOIN_END + statement;
 }
+
+wxString SqlQueryBuilder::GetMessageIdsQuery(CombinationCriteria* node) const
+{
+    wxString statement;
+    wxString shortPart;
+    InitQueryPart(node, statement, shortPart, nullptr, "ShortCatalogIndex.catalogItemID");
+    return "SELECT catalogItemID FROM ShortCatalogIndex WHERE catalogItemID IS NOT NULL " + shortPart + statement;
+}
+
+wxString SqlQueryBuilder::GetMessageStatesQuery() { return "SELECT catalogId, stateTypeId FROM CatalogItem"; }
 
 wxString SqlQueryBuilder::GetSelectCatalogIds(CombinationCriteria* node, const wxDateTime& from, const wxDateTime& to,
                                               bool withFavorites) const

@@ -84,6 +84,12 @@ TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
         ids.push_back(Store(*Offer(state)));
     const size_t otherMark = Store(*Offer(2, 6));
     Store(*Offer(0, 5, 201)); // another page
+    // A short-index row whose offer row is gone, and an offer row without its index rows, as
+    // a killed run or a repair may leave them: neither belongs to a node.
+    const size_t gone = Store(*Offer(0));
+    Exec(wxString::Format("DELETE FROM CatalogItem WHERE catalogId=%zu;", gone));
+    const size_t unindexed = Store(*Offer(1));
+    Exec(wxString::Format("DELETE FROM ShortCatalogIndex WHERE catalogItemID=%zu;", unindexed));
 
     struct Case
     {
@@ -96,6 +102,16 @@ TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
     auto request = site.Request();
     QueryTestSite::Choose(*request, mark, 0);
     auto everything = site.Request();
+    // A condition on a parameter of the full index: the offers with a row of the colour.
+    Parameter* color = site.Add(300, 300, ParameterUI::UI_CHECKBOX, {{31, new ClassValue(wxString("red"))}});
+    auto colored = site.Request();
+    QueryTestSite::Choose(*colored, mark, 0);
+    QueryTestSite::Choose(*colored, color, 0);
+    for (size_t id : {ids[0], ids[2], gone, otherMark})
+        Exec(wxString::Format(
+            "INSERT INTO CatalogIndex (pageID, globalPageId, paramID, valueID, catalogItemID) VALUES (200, 100, 300, "
+            "31, %zu);",
+            id));
     std::vector<Case> cases;
     cases.push_back({"page",
                      std::make_unique<CombinationCriteria>(site.page),
@@ -115,6 +131,12 @@ TEST_F(OfferListQueriesTest, FillCatalogIdsSortsTheNodesOffersByState)
                      {ids[0], ids[1]},
                      {ids[0]},
                      {ids[2], ids[3]},
+                     {ids[2]}});
+    cases.push_back({"request with a condition of the full index",
+                     std::make_unique<CombinationCriteria>(colored.get()),
+                     {ids[0]},
+                     {ids[0]},
+                     {ids[2]},
                      {ids[2]}});
     // Among given offers only: those the node takes.
     cases.push_back({"request among offers",

@@ -265,6 +265,7 @@ TEST_F(SqlStatementsTest, EveryNodeFilterAndSortPrepares)
         EXPECT_TRUE(prepares(builder.ShowCatalogItemsCount(node.get(), true)));
         EXPECT_TRUE(prepares(builder.GetMessageIdsAndStateQuery(node.get())));
         EXPECT_TRUE(prepares(builder.GetMessageIdsAndStateQuery(node.get(), &among)));
+        EXPECT_TRUE(prepares(builder.GetMessageIdsQuery(node.get())));
         EXPECT_TRUE(prepares(builder.GetSelectCatalogIds(node.get(), wxDateTime::Now(), wxDateTime::Now(), false)));
         for (const auto& filter : filters)
             for (int sort = -1; sort <= 7; ++sort)
