@@ -4,6 +4,7 @@
 #include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,17 +31,18 @@ bool Waiting(ByteBudget& budget, int count)
     return AccountingComesTo(budget, [count](const ByteBudget::Accounting& a) { return a.waiting == count; });
 }
 
-/// A thread that reserves `bytes` of the budget, keeps them until told to let go, and
-/// notes when it was served among the others.
+/// A thread that reserves `bytes` of the budget and keeps them until it is destroyed. Its
+/// test declares it before the reservations it waits for, so that a failed check gives
+/// those back first instead of leaving it waiting for ever.
 struct Asker
 {
-    Asker(ByteBudget& budget, uint64_t bytes, std::atomic<int>& served, std::function<bool()> stopped = {})
+    Asker(ByteBudget& budget, uint64_t bytes, std::function<bool()> stopped = {})
         : thread(
-              [this, &budget, bytes, &served, stopped]
+              [this, &budget, bytes, stopped]
               {
                   ByteBudget::Reservation mine;
                   reserved = budget.Reserve(bytes, mine, stopped);
-                  order = ++served;
+                  returned = true;
                   while (!letGo)
                       std::this_thread::yield();
               })
@@ -53,7 +55,7 @@ struct Asker
     }
 
     std::atomic<bool> reserved{false};
-    std::atomic<int> order{0};
+    std::atomic<bool> returned{false};
     std::atomic<bool> letGo{false};
     std::thread thread;
 };
@@ -63,19 +65,19 @@ struct Asker
 TEST(ByteBudget, ReservationsAreServedInTheOrderAsked)
 {
     ByteBudget budget(100);
+    std::optional<Asker> large, small;
     ByteBudget::Reservation first;
     ASSERT_TRUE(budget.Reserve(60, first));
-    std::atomic<int> served{0};
-    Asker large(budget, 50, served);
+    large.emplace(budget, 50);
     ASSERT_TRUE(Waiting(budget, 1));
-    Asker small(budget, 10, served);
+    small.emplace(budget, 10);
     ASSERT_TRUE(Waiting(budget, 2)) << "the small one, which fits, went past the large one";
     EXPECT_EQ(60u, budget.GetAccounting().held);
     first.Release();
     ASSERT_TRUE(AccountingComesTo(budget, [](const ByteBudget::Accounting& a) { return a.held == 60; }));
     ASSERT_TRUE(Waiting(budget, 0));
-    EXPECT_TRUE(large.reserved);
-    EXPECT_TRUE(small.reserved);
+    EXPECT_TRUE(large->reserved);
+    EXPECT_TRUE(small->reserved);
 }
 
 // A reservation larger than the whole budget waits until nothing else is held, and is then
@@ -88,16 +90,16 @@ TEST(ByteBudget, AReservationLargerThanTheBudgetWaitsUntilNothingIsHeld)
     EXPECT_EQ(150u, huge.Bytes());
     huge.Release();
 
-    ByteBudget::Reservation little;
-    ASSERT_TRUE(budget.Reserve(10, little));
-    std::atomic<int> served{0};
     {
-        Asker large(budget, 150, served);
+        std::optional<Asker> large;
+        ByteBudget::Reservation little;
+        ASSERT_TRUE(budget.Reserve(10, little));
+        large.emplace(budget, 150);
         ASSERT_TRUE(Waiting(budget, 1));
-        EXPECT_EQ(0, large.order);
+        EXPECT_FALSE(large->returned);
         little.Release();
         ASSERT_TRUE(Waiting(budget, 0));
-        EXPECT_TRUE(large.reserved);
+        EXPECT_TRUE(large->reserved);
         EXPECT_EQ(150u, budget.GetAccounting().held);
     }
     EXPECT_EQ(0u, budget.GetAccounting().held);
@@ -109,22 +111,21 @@ TEST(ByteBudget, AReservationLargerThanTheBudgetWaitsUntilNothingIsHeld)
 TEST(ByteBudget, AStoppedWaiterLeavesTheLineAndTheNextIsServed)
 {
     ByteBudget budget(100);
+    std::atomic<bool> stop{false};
+    std::optional<Asker> stopping, behind;
     ByteBudget::Reservation first;
     ASSERT_TRUE(budget.Reserve(90, first));
-    std::atomic<bool> stop{false};
-    std::atomic<int> served{0};
-    Asker stopping(budget, 50, served, [&stop] { return stop.load(); });
+    stopping.emplace(budget, 50, [&stop] { return stop.load(); });
     ASSERT_TRUE(Waiting(budget, 1));
-    Asker behind(budget, 5, served);
+    behind.emplace(budget, 5);
     ASSERT_TRUE(Waiting(budget, 2));
     stop = true;
     ASSERT_TRUE(Waiting(budget, 0));
     ASSERT_TRUE(AccountingComesTo(budget, [](const ByteBudget::Accounting& a) { return a.held == 95; }));
-    EXPECT_TRUE(AccountingComesTo(budget, [&](const ByteBudget::Accounting&) { return served == 2; }));
-    EXPECT_FALSE(stopping.reserved);
-    EXPECT_TRUE(behind.reserved);
+    ASSERT_TRUE(AccountingComesTo(budget, [&](const ByteBudget::Accounting&) { return stopping->returned.load(); }));
+    EXPECT_FALSE(stopping->reserved);
+    EXPECT_TRUE(behind->reserved);
 }
-
 // The peak keeps the most bytes held at once until reset to what is held; a reservation
 // reserved again gives back what it held first, to the budget it came from.
 TEST(ByteBudget, ThePeakAndTheBytesGivenBack)
