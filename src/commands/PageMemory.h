@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/memory/ByteBudget.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,9 +16,8 @@ namespace Dravnel::Core
 /// cut; a dozen workers doing that with pages of megabytes at the same moment would take
 /// gigabytes. Each page reserves, once its bytes are in and before they are decoded, what
 /// its decoding and checks take at most (`CostOf`), and gives it back when they are done.
-/// Reservations are served in the order they were asked for, as long as the bytes held stay
-/// within `MaxBytesInFlight`; a page larger than that alone waits until nothing else is
-/// held. A worker waiting for its turn leaves the line when its stop says so.
+/// The reservations go through one `ByteBudget` of `MaxBytesInFlight` bytes, served in the
+/// order asked; a worker waiting for its turn leaves the line when its stop says so.
 ///
 /// Static operations only; any thread may call them. A thread holds one reservation at a
 /// time: asking for a second while holding one may wait for itself.
@@ -27,30 +28,9 @@ public:
     static constexpr uint64_t MaxBytesInFlight = uint64_t(256) << 20;
 
     /// A page's share of the bytes in flight, given back when destroyed or released.
-    class Reservation
-    {
-    public:
-        Reservation() = default;
-        ~Reservation() { Release(); }
-        Reservation(const Reservation&) = delete;
-        Reservation& operator=(const Reservation&) = delete;
-
-        uint64_t Bytes() const { return m_bytes; }
-        /// Gives the bytes back now.
-        void Release();
-
-    private:
-        friend class PageMemory;
-        uint64_t m_bytes = 0;
-    };
-
+    using Reservation = ByteBudget::Reservation;
     /// The state of the gate at one moment, for tests and figures.
-    struct Accounting
-    {
-        uint64_t held = 0; ///< bytes reserved now
-        uint64_t peak = 0; ///< most bytes reserved at once since the start or `ResetPeak`
-        int waiting = 0;   ///< reservations waiting for bytes
-    };
+    using Accounting = ByteBudget::Accounting;
 
     PageMemory() = delete;
 

@@ -339,36 +339,12 @@ uint64_t BytesInFlight(const Header& header)
     return bytes;
 }
 
-/// Lets `PictureFile::MaxDecodes` decodes run at once and holds the reservations of
-/// decoded pictures within `PictureFile::MaxBytesInFlight` bytes, served in the order they
-/// were asked for (a picture larger than the others is not passed over for ever); the
-/// others wait their turn.
+/// Holds the reservations of decoded pictures within `PictureFile::MaxBytesInFlight` bytes
+/// and lets `PictureFile::MaxDecodes` decodes run at once; both wait their turn.
 class DecodeGate
 {
 public:
-    void Reserve(uint64_t bytes)
-    {
-        std::unique_lock<std::mutex> lock(m_lock);
-        const uint64_t ticket = m_nextTicket++;
-        ++m_waiting;
-        m_changed.wait(
-            lock,
-            [&] { return ticket == m_serving && (m_held == 0 || m_held + bytes <= PictureFile::MaxBytesInFlight); });
-        --m_waiting;
-        ++m_serving;
-        m_held += bytes;
-        m_peak = std::max(m_peak, m_held);
-        lock.unlock();
-        m_changed.notify_all(); // the next in turn may fit as well
-    }
-    void Give(uint64_t bytes)
-    {
-        {
-            std::lock_guard<std::mutex> lock(m_lock);
-            m_held -= bytes;
-        }
-        m_changed.notify_all();
-    }
+    ByteBudget& Bytes() { return m_bytes; }
     void EnterDecode()
     {
         std::unique_lock<std::mutex> lock(m_lock);
@@ -383,30 +359,16 @@ public:
         }
         m_changed.notify_all();
     }
-    PictureFile::Accounting Get()
+    int Decoding()
     {
         std::lock_guard<std::mutex> lock(m_lock);
-        PictureFile::Accounting accounting;
-        accounting.held = m_held;
-        accounting.peak = m_peak;
-        accounting.waiting = m_waiting;
-        accounting.decoding = m_decoding;
-        return accounting;
-    }
-    void ResetPeak()
-    {
-        std::lock_guard<std::mutex> lock(m_lock);
-        m_peak = m_held;
+        return m_decoding;
     }
 
 private:
-    std::mutex m_lock;
+    ByteBudget m_bytes{PictureFile::MaxBytesInFlight};
+    std::mutex m_lock; ///< guards m_decoding
     std::condition_variable m_changed;
-    uint64_t m_held = 0;
-    uint64_t m_peak = 0;
-    uint64_t m_nextTicket = 0;
-    uint64_t m_serving = 0;
-    int m_waiting = 0;
     int m_decoding = 0;
 };
 
@@ -636,14 +598,6 @@ bool PictureFile::ReadSize(const wxString& name, wxSize& size)
     return true;
 }
 
-void PictureFile::Reservation::Release()
-{
-    if (m_bytes == 0)
-        return;
-    Gate().Give(m_bytes);
-    m_bytes = 0;
-}
-
 bool PictureFile::Load(const wxString& name, wxImage& image, Reservation& held, uint64_t maxPixels, const char* what,
                        wxBitmapType type)
 {
@@ -655,8 +609,7 @@ bool PictureFile::Load(const wxString& name, wxImage& image, Reservation& held, 
         !Admit(name, header, maxPixels, what))
         return false;
     const uint64_t bytes = BytesInFlight(header);
-    Gate().Reserve(bytes);
-    held.m_bytes = bytes;
+    Gate().Bytes().Reserve(bytes, held);
     bool loaded = false;
     {
         const DecodeTurn turn;
@@ -696,8 +649,7 @@ std::unique_ptr<PictureRows> PictureFile::OpenRows(const wxString& name, uint64_
     const wxSize size(static_cast<int>(header.width), static_cast<int>(header.height));
     const uint64_t bytes = RowDecoderFixedBytes + header.width * RowDecoderBytesPerColumn + header.coefficientBytes +
                            std::min<uint64_t>(keptRows(size), header.height) * header.width * 3;
-    Gate().Reserve(bytes);
-    rows->Held().m_bytes = bytes;
+    Gate().Bytes().Reserve(bytes, rows->Held());
     rows->TakeTurn();
     switch (rows->Start())
     {
@@ -713,8 +665,14 @@ std::unique_ptr<PictureRows> PictureFile::OpenRows(const wxString& name, uint64_
     return nullptr;
 }
 
-PictureFile::Accounting PictureFile::GetAccounting() { return Gate().Get(); }
+PictureFile::Accounting PictureFile::GetAccounting()
+{
+    Accounting accounting;
+    static_cast<ByteBudget::Accounting&>(accounting) = Gate().Bytes().GetAccounting();
+    accounting.decoding = Gate().Decoding();
+    return accounting;
+}
 
-void PictureFile::ResetPeak() { Gate().ResetPeak(); }
+void PictureFile::ResetPeak() { Gate().Bytes().ResetPeak(); }
 
 } // namespace Dravnel::Core

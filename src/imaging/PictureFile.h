@@ -1,5 +1,7 @@
 #pragma once
 
+#include "data/memory/ByteBudget.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,10 +31,9 @@ class PictureRows;
 /// Decodes of any caller pass through one gate that lets `MaxDecodes` run at once and
 /// bounds the memory of decoded pictures: each picture reserves, before it is decoded, the
 /// bytes its decoding and scaling take at most, and holds them until its caller lets the
-/// picture go. Reservations are served in the order they were asked for, as long as the
-/// bytes held stay within `MaxBytesInFlight`; a picture larger than that alone waits until
-/// nothing else is held. So many download workers together stay within a known amount of
-/// memory, however large the pictures a site sends.
+/// picture go, through one `ByteBudget` of `MaxBytesInFlight` bytes served in the order
+/// asked. So many download workers together stay within a known amount of memory, however
+/// large the pictures a site sends.
 ///
 /// A PNG or JPEG photo can also be read a row at a time (`OpenRows`): it then holds only
 /// its decoder's buffers and the rows its reader keeps, however large the picture, so that
@@ -60,31 +61,12 @@ public:
     /// as long as it holds the picture, or a full-size copy of it (declared before the
     /// picture, it outlives it). A thread holds one reservation at a time: asking for a
     /// second while holding one may wait for itself.
-    class Reservation
-    {
-    public:
-        Reservation() = default;
-        ~Reservation() { Release(); }
-        Reservation(const Reservation&) = delete;
-        Reservation& operator=(const Reservation&) = delete;
-
-        /// The bytes reserved; 0 when nothing is.
-        uint64_t Bytes() const { return m_bytes; }
-        /// Gives the bytes back now.
-        void Release();
-
-    private:
-        friend class PictureFile;
-        uint64_t m_bytes = 0;
-    };
+    using Reservation = ByteBudget::Reservation;
 
     /// The state of the gate at one moment, for tests and figures.
-    struct Accounting
+    struct Accounting : ByteBudget::Accounting
     {
-        uint64_t held = 0; ///< bytes reserved now
-        uint64_t peak = 0; ///< most bytes reserved at once since the start or `ResetPeak`
-        int waiting = 0;   ///< reservations waiting for bytes
-        int decoding = 0;  ///< decodes running
+        int decoding = 0; ///< decodes running
     };
 
     PictureFile() = delete;
