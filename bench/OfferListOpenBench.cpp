@@ -11,9 +11,9 @@
 //   window's answer time);
 // - a header click on a list that holds its node's whole list: the rows sorted in memory by
 //   price, against reading them again in that order, which is what a click did before —
-//   goal at 1 000 000: within 0.5 s; and the main thread's share of it, the values copied for
-//   the reading thread's sort (goal: 200 ms). The window's answer itself is measured on the
-//   real program by bench/offer-lists-program.
+//   goal at 1 000 000: within 0.5 s; and the main thread's share of it, the values copied in
+//   slices for the reading thread's sort, each slice sorted meanwhile (goal: 200 ms). The window's answer itself is
+//   measured on the real program by bench/offer-lists-program.
 
 #include "BenchRatio.h"
 #include "StoredOffers.h"
@@ -29,6 +29,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -203,31 +204,60 @@ void ShowReadRows(benchmark::State& state, bool recount)
 void BM_ShowReadRows(benchmark::State& state) { ShowReadRows(state, false); }
 void BM_ShowReadRowsRecounted(benchmark::State& state) { ShowReadRows(state, true); }
 
-/// A header click: the values copied on the main thread (what the window waits for), then the
-/// rows sorted from them on the reading thread; against the sort of the rows in place on the
-/// main thread, as a click did before.
+/// A header click as the program makes it: the values copied on the main thread in slices
+/// (what the window waits for), each slice's values sorted on a thread of its own while the
+/// next is copied, then the rows built from the merged runs on the reading thread; against
+/// the sort of the rows in place on the main thread, as a click did before.
 void BM_ResortMainShare(benchmark::State& state)
 {
     std::unique_ptr<CatalogItems> list = PageListByDate(At(static_cast<size_t>(state.range(0))));
     bool ascending = true;
     double whole = 0;
+    double longestSlice = 0;
+    constexpr size_t rowsPerSlice = 1 << 16;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
-        CatalogItems::SortKeys keys = list->GetSortKeys(CatalogItems::SORT_PRICE, ascending);
-        const auto copied = std::chrono::steady_clock::now();
-        state.SetIterationTime(std::chrono::duration<double>(copied - start).count());
+        std::chrono::duration<double> held{0};
+        CatalogItems::SortKeys keys;
+        keys.sortBy = CatalogItems::SORT_PRICE;
+        keys.ascending = ascending;
+        std::vector<std::future<CatalogItems::SortKeys>> runs;
+        for (size_t from = 0; from < list->GetCount(); from += rowsPerSlice)
+        {
+            const auto sliceStart = std::chrono::steady_clock::now();
+            keys.rows.reserve(rowsPerSlice);
+            list->AddSortKeys(keys, from, from + rowsPerSlice);
+            CatalogItems::SortKeys run;
+            run.sortBy = keys.sortBy;
+            run.ascending = ascending;
+            run.rows.swap(keys.rows);
+            runs.push_back(std::async(std::launch::async,
+                                      [run = std::move(run)]() mutable
+                                      {
+                                          CatalogItems::SortRows(run);
+                                          return std::move(run);
+                                      }));
+            const std::chrono::duration<double> slice = std::chrono::steady_clock::now() - sliceStart;
+            held += slice;
+            longestSlice = std::max(longestSlice, slice.count());
+        }
+        state.SetIterationTime(held.count());
+        std::vector<CatalogItems::SortKeys> sortedRuns;
+        for (std::future<CatalogItems::SortKeys>& run : runs)
+            sortedRuns.push_back(run.get());
         CatalogItems sorted;
         sorted.SetSortedBy(CatalogItems::SORT_PRICE);
         sorted.SetSortedAscending(ascending);
         sorted.ClearAll();
-        sorted.AppendSorted(std::move(keys));
+        sorted.AppendSorted(CatalogItems::JoinRuns(std::move(sortedRuns)));
         whole = std::max(whole, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
         // The offers stay the shown list's.
         sorted.TakeItems();
         ascending = !ascending;
     }
     state.counters["whole_ms"] = whole * 1e3;
+    state.counters["slice_ms"] = longestSlice * 1e3;
 }
 
 void BM_Resort(benchmark::State& state)
@@ -307,9 +337,11 @@ int main(int argc, char** argv)
                                   shown, recounted, 0.0);
         std::printf("  main thread held %.1f ms (goal: 200 ms, the window's answer time)\n", shown * 1e3);
         const double copied = reporter.RealSeconds("BM_ResortMainShare" + arg + "/manual_time");
-        std::printf("header click%s: the main thread held %.1f ms while the values are copied (goal: 200 ms); "
-                    "sorted in memory in %.2f s in all (goal at 1 000 000: 0.5 s)\n",
+        std::printf("header click%s: the main thread held %.1f ms in all while the values are copied, %.1f ms at "
+                    "most at once (goal: 200 ms); sorted in memory in %.2f s in all (goal at 1 000 000: 0.5 s; "
+                    "the last round, in the program: copied in 222-259 ms, shown 519-911 ms after the click)\n",
                     what.c_str(), copied * 1e3,
+                    reporter.Counter("BM_ResortMainShare" + arg + "/manual_time", "slice_ms"),
                     reporter.Counter("BM_ResortMainShare" + arg + "/manual_time", "whole_ms") / 1e3);
         const double resort = reporter.RealSeconds("BM_Resort" + arg + "/real_time");
         const double again = reporter.RealSeconds("BM_ReadAgain" + arg + "/real_time");

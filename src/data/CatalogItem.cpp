@@ -11,10 +11,12 @@
 #include "data/ShortIndexStruct.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdlib>
 #include <wx/log.h>
 #include <wx/longlong.h>
+#include <wx/thread.h>
 #include <wx/tokenzr.h>
 
 namespace Dravnel::Core
@@ -22,6 +24,15 @@ namespace Dravnel::Core
 
 namespace
 {
+
+std::atomic<uint64_t> mainThreadFigureChanges{0};
+
+/// Counts a change of a figure's field made on the main thread.
+void NoteFigureChange()
+{
+    if (wxIsMainThread())
+        mainThreadFigureChanges.fetch_add(1, std::memory_order_relaxed);
+}
 
 /// Doubles outside the 64-bit range (and NaN) would make the conversion undefined.
 int64_t DoubleToLong(double value)
@@ -383,7 +394,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
     case Parameter::CMT_PRICE:
         if (hasText)
             row.indxPRICE = VariantToDouble(entry);
-        m_price = row.indxPRICE;
+        SetPrice(row.indxPRICE);
         break;
     case Parameter::CMT_LIFTING_CAPACITY:
         if (hasText)
@@ -398,7 +409,7 @@ void CatalogItem::AddModelTypeIndex(SearchCriteriaParameter& entry, const wxStri
             row.indxINSTALLATIONHEIGHT = VariantToLong(entry);
         break;
     case Parameter::CMT_CURRENCY:
-        m_currencyId = ClassValue::GetCurrency(text);
+        SetCurrencyId(ClassValue::GetCurrency(text));
         row.indxCURRENCY = m_currencyId;
         break;
     case Parameter::CMT_VAT:
@@ -616,5 +627,25 @@ wxString CatalogItem::AddNumbers(const wxString& text, wxString& first, wxString
         second = tokens[1];
     return cleaned;
 }
+
+void CatalogItem::SetDateCreated(const wxDateTime& date)
+{
+    m_dateCreated = date;
+    NoteFigureChange();
+}
+
+void CatalogItem::SetPrice(double price)
+{
+    m_price = price;
+    NoteFigureChange();
+}
+
+void CatalogItem::SetCurrencyId(int id)
+{
+    m_currencyId = id;
+    NoteFigureChange();
+}
+
+uint64_t CatalogItem::GetMainThreadFigureChanges() { return mainThreadFigureChanges.load(std::memory_order_relaxed); }
 
 } // namespace Dravnel::Core

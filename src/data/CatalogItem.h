@@ -127,7 +127,7 @@ public:
     /// Sets the progress and the refused-file starts from a stored progress.
     void SetStoredProgress(int stored);
     const wxDateTime& GetDateCreated() const { return m_dateCreated; }
-    void SetDateCreated(const wxDateTime& date) { m_dateCreated = date; }
+    void SetDateCreated(const wxDateTime& date);
     /// Invalid until processing first starts.
     const wxDateTime& GetRefreshStarted() const { return GetDetails().refreshStarted; }
     void SetRefreshStarted(const wxDateTime& date) { EditDetails().refreshStarted = date; }
@@ -138,7 +138,7 @@ public:
     void SetLastInspectionDate(int date) { EditDetails().lastInspectionDate = date; }
     /// In the offer's own currency.
     double GetPrice() const { return m_price; }
-    void SetPrice(double price) { m_price = price; }
+    void SetPrice(double price);
     /// In watts.
     double GetPower() const { return GetDetails().power; }
     void SetPower(double power) { EditDetails().power = power; }
@@ -147,7 +147,13 @@ public:
     void SetMileage(uint64_t mileage) { m_mileage = mileage; }
     /// 800, 801 or 802; -1 until set.
     int GetCurrencyId() const { return m_currencyId; }
-    void SetCurrencyId(int id) { m_currencyId = id; }
+    void SetCurrencyId(int id);
+    /// Counts the changes the main thread made to any offer's price, currency or creation
+    /// time, what a list's price figures are made of: the listed offers are the main
+    /// thread's, so a count that did not move since the figures were taken says that no
+    /// listed offer changed them meanwhile. Offers made on other threads do not count. Any
+    /// thread.
+    static uint64_t GetMainThreadFigureChanges();
     const wxString& GetMark() const { return m_mark; }
     void SetMark(const wxString& text) { m_mark = text; }
     const wxString& GetModel() const { return m_model; }

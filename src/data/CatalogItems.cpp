@@ -380,16 +380,115 @@ void CatalogItems::AddKey(SortKeys& keys, CatalogItem* offer) const
     keys.rows.push_back({offer, offer->GetId(), value});
 }
 
+namespace
+{
+
+/// The statement's order of key rows: without a column newest first, then newest id; by a
+/// column its value in the list's direction, equal values by ascending id.
+class RowOrder
+{
+public:
+    explicit RowOrder(const CatalogItems::SortKeys& keys)
+        : m_newestFirst(keys.sortBy <= CatalogItems::SORT_NONE || keys.sortBy > CatalogItems::SORT_ZIP_CODE),
+          m_direction(keys.ascending ? 1.0 : -1.0)
+    {
+    }
+    bool operator()(const CatalogItems::SortKeys::Row& a, const CatalogItems::SortKeys::Row& b) const
+    {
+        if (m_newestFirst)
+            return a.value != b.value ? a.value > b.value : a.id > b.id;
+        if (a.value != b.value)
+            return m_direction * a.value < m_direction * b.value;
+        return a.id < b.id;
+    }
+
+private:
+    bool m_newestFirst;
+    double m_direction;
+};
+
+} // namespace
+
+bool CatalogItems::SortsInRuns(const SortKeys& keys)
+{
+    return keys.tiesById && keys.texts.empty() && keys.sortBy != SORT_CATEGORY && keys.sortBy != SORT_MARK &&
+           keys.sortBy != SORT_MODEL && keys.sortBy != SORT_ZIP_CODE;
+}
+
+void CatalogItems::SortRows(SortKeys& keys)
+{
+    std::sort(keys.rows.begin(), keys.rows.end(), RowOrder(keys));
+    keys.rowsSorted = true;
+}
+
+CatalogItems::SortKeys CatalogItems::JoinRuns(std::vector<SortKeys> runs)
+{
+    SortKeys keys;
+    if (runs.empty())
+        return keys;
+    keys.sortBy = runs.front().sortBy;
+    keys.ascending = runs.front().ascending;
+    keys.runs.reserve(runs.size());
+    for (SortKeys& run : runs)
+        if (!run.rows.empty())
+            keys.runs.push_back(std::move(run.rows));
+    keys.rowsSorted = true;
+    return keys;
+}
+
+template <typename AppendRow, typename Stopped, typename GiveUp>
+bool CatalogItems::AppendRuns(SortKeys& keys, const AppendRow& append, const Stopped& stopped, const GiveUp& giveUp)
+{
+    using Row = SortKeys::Row;
+    std::vector<std::vector<Row>>& runs = keys.runs;
+    size_t total = 0;
+    for (const std::vector<Row>& run : runs)
+        total += run.size();
+    ReserveMore(total);
+    // The runs are merged as their rows are appended, through a heap of the runs by their
+    // next row: a merged copy of the rows would cost as much fresh memory again.
+    const RowOrder before(keys);
+    std::vector<size_t> next(runs.size(), 0);
+    const auto later = [&](size_t a, size_t b) { return before(runs[b][next[b]], runs[a][next[a]]); };
+    std::vector<size_t> heads(runs.size());
+    std::iota(heads.begin(), heads.end(), size_t{0});
+    std::make_heap(heads.begin(), heads.end(), later);
+    constexpr size_t stopStep = 1 << 16;
+    for (size_t n = 0; !heads.empty(); ++n)
+    {
+        if (n % stopStep == stopStep - 1 && stopped())
+        {
+            // The rows not appended yet, in any order.
+            for (std::vector<Row>& run : runs)
+                run.erase(run.begin(), run.begin() + static_cast<std::ptrdiff_t>(next[&run - runs.data()]));
+            m_appendingText = nullptr;
+            return giveUp(0);
+        }
+        std::pop_heap(heads.begin(), heads.end(), later);
+        const size_t run = heads.back();
+        append(runs[run][next[run]], nullptr);
+        if (++next[run] < runs[run].size())
+            std::push_heap(heads.begin(), heads.end(), later);
+        else
+            heads.pop_back();
+    }
+    m_appendingText = nullptr;
+    return true;
+}
+
 bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop)
 {
     using Row = SortKeys::Row;
     std::vector<Row>& rows = keys.rows;
     const auto stopped = [&stop] { return stop && stop(); };
     // Stopped, the list takes every offer as a plain row, so that whoever frees it finds them.
-    const auto giveUp = [this, &rows](size_t from)
+    const auto giveUp = [this, &rows, &keys](size_t from)
     {
         for (size_t i = from; i < rows.size(); ++i)
             ArrayItemOrGroupData::Add(new ItemOrGroupData(rows[i].offer), rows[i].id);
+        for (const std::vector<Row>& run : keys.runs)
+            for (const Row& row : run)
+                ArrayItemOrGroupData::Add(new ItemOrGroupData(row.offer), row.id);
         return false;
     };
     // The list comes with the keys' column and direction, its definitions taken where the
@@ -426,52 +525,26 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
     }
     if (stopped())
         return giveUp(0);
-    // The statement's order: without a column newest first, then newest id; by a column its
-    // value in the list's direction, equal values by ascending id.
-    const bool newestFirst = !IsKnownColumn() || keys.sortBy == SORT_NONE;
-    const double direction = keys.ascending ? 1.0 : -1.0;
     // The texts move with their rows: the sort orders positions.
     std::vector<uint32_t> order(rows.size());
     std::iota(order.begin(), order.end(), uint32_t{0});
-    if (!keys.tiesById)
+    if (!keys.rowsSorted && !keys.tiesById)
+    {
+        const double direction = keys.ascending ? 1.0 : -1.0;
         std::stable_sort(order.begin(), order.end(),
                          [&rows, direction](uint32_t a, uint32_t b)
                          { return direction * rows[a].value < direction * rows[b].value; });
-    else if (newestFirst)
+    }
+    else if (!keys.rowsSorted)
+    {
+        const RowOrder before(keys);
         std::sort(order.begin(), order.end(),
-                  [&rows](uint32_t a, uint32_t b)
-                  {
-                      if (rows[a].value != rows[b].value)
-                          return rows[a].value > rows[b].value;
-                      return rows[a].id > rows[b].id;
-                  });
-    else
-        std::sort(order.begin(), order.end(),
-                  [&rows, direction](uint32_t a, uint32_t b)
-                  {
-                      if (rows[a].value != rows[b].value)
-                          return direction * rows[a].value < direction * rows[b].value;
-                      return rows[a].id < rows[b].id;
-                  });
+                  [&rows, &before](uint32_t a, uint32_t b) { return before(rows[a], rows[b]); });
+    }
     if (stopped())
         return giveUp(0);
-    ReserveMore(rows.size());
-    constexpr size_t stopStep = 1 << 16;
-    for (size_t n = 0; n < order.size(); ++n)
+    const auto append = [this](const Row& row, const wxString* text)
     {
-        if (n % stopStep == stopStep - 1 && stopped())
-        {
-            // The rows not appended yet, in any order.
-            std::vector<Row> rest;
-            rest.reserve(order.size() - n);
-            for (size_t k = n; k < order.size(); ++k)
-                rest.push_back(rows[order[k]]);
-            rows.swap(rest);
-            m_appendingText = nullptr;
-            return giveUp(0);
-        }
-        const Row& row = rows[order[n]];
-        const wxString* text = byText ? &keys.texts[order[n]] : nullptr;
         m_appendingText = text;
         const double value = row.value;
         Append(row.offer, row.id,
@@ -496,6 +569,25 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
                        return Compare(row.offer);
                    }
                });
+    };
+    constexpr size_t stopStep = 1 << 16;
+    if (!keys.runs.empty())
+        return AppendRuns(keys, append, stopped, giveUp);
+    ReserveMore(rows.size());
+    for (size_t n = 0; n < order.size(); ++n)
+    {
+        if (n % stopStep == stopStep - 1 && stopped())
+        {
+            // The rows not appended yet, in any order.
+            std::vector<Row> rest;
+            rest.reserve(order.size() - n);
+            for (size_t k = n; k < order.size(); ++k)
+                rest.push_back(rows[order[k]]);
+            rows.swap(rest);
+            m_appendingText = nullptr;
+            return giveUp(0);
+        }
+        append(rows[order[n]], byText ? &keys.texts[order[n]] : nullptr);
     }
     m_appendingText = nullptr;
     return true;

@@ -100,6 +100,11 @@ public:
         /// While the keys are taken: the factor into the system currency of each currency
         /// met (not-a-number for one without a rate).
         std::map<int, double> factors;
+        /// The rows stand in the list's order already (SortRows, JoinRuns).
+        bool rowsSorted = false;
+        /// Instead of `rows`: runs of rows each in the list's order, merged as they are
+        /// appended (JoinRuns).
+        std::vector<std::vector<Row>> runs;
     };
     /// The listed offers with their values in the column, in row order. The thread that
     /// shows the list.
@@ -111,6 +116,16 @@ public:
     /// the keys give; touches no offer but through its pointer. False when `stop` said so on
     /// the way: the list then holds every offer of the keys, in no order. Any one thread.
     bool AppendSorted(SortKeys keys, const std::function<bool()>& stop = {});
+    /// Whether the keys of the column can be sorted in runs and merged (SortRows,
+    /// MergeSorted): a column of numbers, offers of equal value by ascending id. A text
+    /// column's values are ranked among all the texts, so its keys are sorted whole.
+    static bool SortsInRuns(const SortKeys& keys);
+    /// Puts the rows of keys that SortsInRuns into the list's order, as AppendSorted orders
+    /// them. Any one thread.
+    static void SortRows(SortKeys& keys);
+    /// Keys holding the rows of runs sorted by SortRows, of one column and direction, which
+    /// AppendSorted merges as it appends them. Any one thread.
+    static SortKeys JoinRuns(std::vector<SortKeys> runs);
 
     /// Adds offers that arrive in any order, the list taking them over: they are sorted into
     /// the list's order (sort column and direction; offers of equal value keep their given
@@ -142,6 +157,9 @@ public:
 private:
     /// The offer's price in the system currency.
     double SystemPrice(const CatalogItem* offer) const;
+    /// AppendSorted's appending of keys held in sorted runs.
+    template <typename AppendRow, typename Stopped, typename GiveUp>
+    bool AppendRuns(SortKeys& keys, const AppendRow& append, const Stopped& stopped, const GiveUp& giveUp);
     /// Adds the offer with its value in the keys' column.
     void AddKey(SortKeys& keys, CatalogItem* offer) const;
     /// GetItemPosition's walk over the visible rows; false when no visible row has the id.

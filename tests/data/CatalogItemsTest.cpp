@@ -288,6 +288,55 @@ TEST_F(OfferList, RowsSortedFromCopiedValuesMatchTheSortInPlaceAndStopWithEveryO
         }
 }
 
+// A header click on a column of numbers sorts the values of each copied slice while the next
+// one is copied, and merges the sorted runs: the rows and groups of the sort in place, equal
+// values by ascending id across the runs too. A text column is ranked whole, not in runs.
+TEST_F(OfferList, RowsSortedInRunsAndMergedMatchTheSortInPlace)
+{
+    const std::vector<OfferValues> offers = MixedOffers();
+    CatalogItems shown;
+    Load(shown, CatalogItems::SORT_NONE, false, offers);
+    for (auto column : {CatalogItems::SORT_NONE, CatalogItems::SORT_DATE, CatalogItems::SORT_PRICE,
+                        CatalogItems::SORT_YEAR, CatalogItems::SORT_MILEAGE})
+        for (bool ascending : {true, false})
+            for (size_t perRun : {size_t{1}, size_t{4}, size_t{7}, offers.size()})
+            {
+                CatalogItems expected;
+                Load(expected, CatalogItems::SORT_NONE, false, offers);
+                expected.Resort(column, ascending);
+                CatalogItems::SortKeys keys;
+                keys.sortBy = column;
+                keys.ascending = ascending;
+                ASSERT_TRUE(CatalogItems::SortsInRuns(keys)) << column;
+                std::vector<CatalogItems::SortKeys> runs;
+                for (size_t from = 0; from < shown.GetCount(); from += perRun)
+                {
+                    shown.AddSortKeys(keys, from, from + perRun);
+                    CatalogItems::SortKeys run;
+                    run.sortBy = column;
+                    run.ascending = ascending;
+                    run.rows.swap(keys.rows);
+                    CatalogItems::SortRows(run);
+                    runs.push_back(std::move(run));
+                }
+                CatalogItems sorted;
+                sorted.SetSortedBy(column);
+                sorted.SetSortedAscending(ascending);
+                sorted.ClearAll();
+                EXPECT_TRUE(sorted.AppendSorted(CatalogItems::JoinRuns(std::move(runs))));
+                EXPECT_EQ(RowIds(expected), RowIds(sorted)) << column << " " << ascending << " " << perRun;
+                EXPECT_EQ(Groups(expected), Groups(sorted)) << column << " " << ascending << " " << perRun;
+                EXPECT_EQ(offers.size(), sorted.TakeItems().size());
+            }
+    for (auto column :
+         {CatalogItems::SORT_CATEGORY, CatalogItems::SORT_MARK, CatalogItems::SORT_MODEL, CatalogItems::SORT_ZIP_CODE})
+    {
+        CatalogItems::SortKeys keys;
+        keys.sortBy = column;
+        EXPECT_FALSE(CatalogItems::SortsInRuns(keys)) << column;
+    }
+}
+
 TEST_F(OfferList, AddSortedIntoAFilledListInsertsAtTheSortedPlaces)
 {
     CatalogItems list;

@@ -29,6 +29,8 @@
 #include "workflowcore/WorkFlowCore.h"
 #include "workflowcore/data/RefreshPeriods.h"
 
+#include <chrono>
+#include <future>
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
@@ -300,6 +302,126 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
         std::move(rows), ShowWhenRead(m_listLoader, m_storage.get(), sortBy, ascending, std::move(shown), false));
 }
 
+namespace
+{
+
+/// A header click's sort of the shown rows: the values copied on the main thread in slices,
+/// sorted and built into new rows on the loader's worker.
+struct MemorySort
+{
+    std::weak_ptr<OfferListLoader> loader;
+    StorageData* storage = nullptr;
+    uint64_t ticket = 0;
+    CatalogItems::SORT_BY sortBy = CatalogItems::SORT_NONE;
+    bool ascending = true;
+    std::function<void(bool)> shown;
+    /// The values being copied; for a column of numbers each slice's go to a run of their own.
+    CatalogItems::SortKeys keys;
+    bool inRuns = false;
+    /// Each slice's values, sorted on a thread of its own while the next slice is copied.
+    std::vector<std::future<CatalogItems::SortKeys>> runs;
+    std::chrono::steady_clock::time_point clicked;
+    std::chrono::steady_clock::time_point copied;
+
+    /// Whether a newer read or sort came, which ends this one.
+    std::shared_ptr<OfferListLoader> Alive() const
+    {
+        std::shared_ptr<OfferListLoader> alive = loader.lock();
+        return alive && alive->GetLatest() == ticket ? alive : nullptr;
+    }
+};
+
+long long MillisecondsBetween(std::chrono::steady_clock::time_point begin, std::chrono::steady_clock::time_point end)
+{
+    return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - begin).count());
+}
+
+/// Copies the values of the rows from `from` on, one slice, and posts the next slice or, after
+/// the last, the sort. Main thread.
+void CopySortSlice(const std::shared_ptr<MemorySort>& sort, size_t from);
+
+/// The values are all copied: the worker builds the new rows from them. Main thread.
+void SortCopiedValues(const std::shared_ptr<MemorySort>& sort)
+{
+    const std::shared_ptr<OfferListLoader> alive = sort->Alive();
+    if (!alive)
+        return;
+    CatalogItems& list = sort->storage->GetItems();
+    std::unique_ptr<CatalogItems> rows = list.MakeEmptyLike();
+    rows->SetSortedBy(sort->sortBy);
+    rows->SetSortedAscending(sort->ascending);
+    rows->ClearAll();
+    rows->PinDefinitions();
+    // The new rows hold the same offers: the id index sorted for the shown rows serves
+    // them too, where sorting it anew took a tenth of a second at a million offers.
+    auto lookups = std::make_shared<ItemDataSortedArray>(list.CopyLookups());
+    alive->Read(
+        [sort, lookups](CatalogItems& sorted, const std::function<bool()>& superseded)
+        {
+            const auto taken = std::chrono::steady_clock::now();
+            if (sort->inRuns)
+            {
+                std::vector<CatalogItems::SortKeys> sortedRuns;
+                sortedRuns.reserve(sort->runs.size());
+                for (std::future<CatalogItems::SortKeys>& run : sort->runs)
+                    sortedRuns.push_back(run.get());
+                sort->runs.clear();
+                sort->keys = CatalogItems::JoinRuns(std::move(sortedRuns));
+            }
+            const auto runsSorted = std::chrono::steady_clock::now();
+            const bool done = sorted.AppendSorted(std::move(sort->keys), superseded);
+            if (done)
+                sorted.TakeLookups(std::move(*lookups));
+            wxLogMessage("The offer list's rows are sorted in memory: %zu rows, the values copied in %lld ms, the "
+                         "reading thread free after %lld ms more, the values sorted %lld ms after, the rows built "
+                         "in %lld ms.",
+                         sorted.GetCount(), MillisecondsBetween(sort->clicked, sort->copied),
+                         MillisecondsBetween(sort->copied, taken), MillisecondsBetween(taken, runsSorted),
+                         MillisecondsBetween(runsSorted, std::chrono::steady_clock::now()));
+            return done;
+        },
+        std::move(rows), ShowWhenRead(sort->loader, sort->storage, sort->sortBy, sort->ascending, sort->shown, true),
+        true);
+}
+
+void CopySortSlice(const std::shared_ptr<MemorySort>& sort, size_t from)
+{
+    if (!sort->Alive())
+        return;
+    CatalogItems& list = sort->storage->GetItems();
+    constexpr size_t rowsPerSlice = 1 << 16;
+    if (sort->inRuns)
+        sort->keys.rows.reserve(rowsPerSlice);
+    list.AddSortKeys(sort->keys, from, from + rowsPerSlice);
+    if (sort->inRuns)
+    {
+        // The run takes the slice's values; the keys keep the rates met so far, so that
+        // every run counts a currency alike.
+        CatalogItems::SortKeys run;
+        run.sortBy = sort->sortBy;
+        run.ascending = sort->ascending;
+        run.rows.swap(sort->keys.rows);
+        sort->runs.push_back(std::async(std::launch::async,
+                                        [run = std::move(run)]() mutable
+                                        {
+                                            CatalogItems::SortRows(run);
+                                            return std::move(run);
+                                        }));
+    }
+    if (from + rowsPerSlice < list.GetCount())
+    {
+        wxTheApp->CallAfter([sort, from] { CopySortSlice(sort, from + rowsPerSlice); });
+        return;
+    }
+    sort->keys.factors.clear();
+    sort->copied = std::chrono::steady_clock::now();
+    // The id index is copied in a step of its own: with the last slice it held the window
+    // twice as long as a slice.
+    wxTheApp->CallAfter([sort] { SortCopiedValues(sort); });
+}
+
+} // namespace
+
 void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascending, std::function<void(bool)> shown)
 {
     CatalogItems& items = m_storage->GetItems();
@@ -316,51 +438,23 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
     // answers; the worker sorts copies of them and builds rows over the same offers, which stay
     // the shown list's. The rows do not change meanwhile (the offer list holds its changes while
     // a read is under way); an earlier sort's rows must not replace them either, hence the
-    // newer ticket now.
-    const uint64_t ticket = m_listLoader->Supersede();
-    auto keys = std::make_shared<CatalogItems::SortKeys>();
-    keys->sortBy = sortBy;
-    keys->ascending = ascending;
-    keys->rows.reserve(items.GetCount());
-    const std::weak_ptr<OfferListLoader> loader = m_listLoader;
-    StorageData* storage = m_storage.get();
-    auto slice = std::make_shared<std::function<void(size_t)>>();
-    *slice = [loader, storage, keys, ticket, sortBy, ascending, shown, weakSlice = std::weak_ptr(slice)](size_t from)
-    {
-        const std::shared_ptr<OfferListLoader> alive = loader.lock();
-        // A newer read or sort came: this one ends here.
-        if (!alive || alive->GetLatest() != ticket)
-            return;
-        CatalogItems& list = storage->GetItems();
-        constexpr size_t rowsPerSlice = 1 << 16;
-        list.AddSortKeys(*keys, from, from + rowsPerSlice);
-        if (from + rowsPerSlice < list.GetCount())
-        {
-            if (const std::shared_ptr<std::function<void(size_t)>> next = weakSlice.lock())
-                wxTheApp->CallAfter([next, from] { (*next)(from + rowsPerSlice); });
-            return;
-        }
-        keys->factors.clear();
-        std::unique_ptr<CatalogItems> rows = list.MakeEmptyLike();
-        rows->SetSortedBy(sortBy);
-        rows->SetSortedAscending(ascending);
-        rows->ClearAll();
-        rows->PinDefinitions();
-        // The new rows hold the same offers: the id index sorted for the shown rows serves
-        // them too, where sorting it anew took a tenth of a second at a million offers.
-        auto lookups = std::make_shared<ItemDataSortedArray>(list.CopyLookups());
-        alive->Read(
-            [keys, lookups](CatalogItems& sorted, const std::function<bool()>& superseded)
-            {
-                const bool done = sorted.AppendSorted(std::move(*keys), superseded);
-                if (done)
-                    sorted.TakeLookups(std::move(*lookups));
-                return done;
-            },
-            std::move(rows), ShowWhenRead(loader, storage, sortBy, ascending, shown, true), true);
-    };
-    // The chain of slices holds itself until its last slice.
-    wxTheApp->CallAfter([slice] { (*slice)(0); });
+    // newer ticket now. A column of numbers has each slice's values sorted on a thread of
+    // their own while the next slice is copied, and the worker merges the sorted runs as it
+    // builds the rows: the sort no longer waits for the whole copy.
+    auto sort = std::make_shared<MemorySort>();
+    sort->loader = m_listLoader;
+    sort->storage = m_storage.get();
+    sort->ticket = m_listLoader->Supersede();
+    sort->sortBy = sortBy;
+    sort->ascending = ascending;
+    sort->shown = std::move(shown);
+    sort->keys.sortBy = sortBy;
+    sort->keys.ascending = ascending;
+    sort->inRuns = CatalogItems::SortsInRuns(sort->keys);
+    if (!sort->inRuns)
+        sort->keys.rows.reserve(items.GetCount());
+    sort->clicked = std::chrono::steady_clock::now();
+    wxTheApp->CallAfter([sort] { CopySortSlice(sort, 0); });
 }
 
 bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)

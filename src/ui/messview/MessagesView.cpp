@@ -670,11 +670,14 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
 {
     // A reload that merged offers from the cache adds them to the figures, when nothing else
     // changed the list since the figures were taken. Anything else counts the list afresh,
-    // so does a reload that brought nothing new: it is how the list shows what changed in
-    // its offers behind the view's back.
+    // so does a reload that brought nothing new after a listed offer's price, currency or
+    // creation time changed behind the view's back.
     // Figures just counted for these rows (on the reading thread, or kept over a sort in
-    // memory) need no second count.
-    if ((m_figuresFresh || !moved.empty()) && m_figures.Follows(items, revision))
+    // memory) need no second count. Nor does a reload that brought nothing new while no
+    // listed offer's figures changed: those offers are changed on the main thread only, which
+    // counts every such change. A change seen meanwhile waits for the next count.
+    const uint64_t changes = Core::CatalogItem::GetMainThreadFigureChanges();
+    if ((m_figuresFresh || !moved.empty() || changes == m_figureChanges) && m_figures.Follows(items, revision))
     {
         for (Core::ItemDataBase* item : moved)
             if (const Core::CatalogItem* offer = item->GetCatalogItem())
@@ -682,7 +685,10 @@ void MessagesView::UpdateAggregateData(Core::CatalogItems& items, uint64_t revis
         m_figures.Seen(items);
     }
     else
+    {
         m_figures.Recount(items);
+        m_figureChanges = changes;
+    }
     ShowFigures();
 }
 
@@ -721,9 +727,15 @@ void MessagesView::ChangeListedOffer(Core::CatalogItem& offer, const std::functi
     Core::ItemsInGroupsBase* items = m_body->GetMessages();
     const bool follows = items && m_figures.Follows(*items, items->GetRevision());
     const ListPriceFigures::Entry before = ListPriceFigures::EntryOf(offer);
+    const bool unchanged = m_figureChanges == Core::CatalogItem::GetMainThreadFigureChanges();
     change(offer);
     if (follows)
+    {
         m_figures.Change(before, offer);
+        // The change is in the figures: the next reload needs no count for it.
+        if (unchanged)
+            m_figureChanges = Core::CatalogItem::GetMainThreadFigureChanges();
+    }
 }
 
 void MessagesView::SendMessageToUpdateExtButtons()

@@ -280,6 +280,9 @@ private:
     /// The figures were just counted for the rows a read brought: until what follows the read
     /// is done, a reload only adds what it merges.
     bool m_figuresFresh = false;
+    /// CatalogItem::GetMainThreadFigureChanges when the footer's figures last followed the
+    /// rows: a reload that merged nothing counts them afresh only when it moved.
+    uint64_t m_figureChanges = 0;
     /// What is to follow each read asked for while one is under way, in the order asked.
     std::vector<std::function<void()>> m_pendingShown;
 

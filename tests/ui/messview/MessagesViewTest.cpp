@@ -550,6 +550,7 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         control->GetEventHandler()->ProcessEvent(event);
     };
     size_t top = 0;
+    size_t merged = 0;
     const auto reload = [this] { m_view->UpdateList(0, false); };
 
     struct Step
@@ -606,6 +607,23 @@ TEST_F(MessagesViewTest, FooterFiguresFollowEveryChangeOfTheList)
         {"a listed price changed behind the view, a reload without new offers",
          [&]
          {
+             Items().Find(audi)->SetPrice(8000);
+             reload();
+         },
+         6, 2000, 5833.333333333333, 9000},
+        {"a listed price changed behind the view while one merged, then a reload without new offers",
+         [&]
+         {
+             Items().Find(audi)->SetPrice(8600);
+             merged = park(3000, m_now);
+             reload();
+             reload();
+         },
+         7, 2000, 38600.0 / 7, 9000},
+        {"that one deleted and the price changed back behind the view",
+         [&]
+         {
+             m_view->DeleteMessage(RowOf(merged));
              Items().Find(audi)->SetPrice(8000);
              reload();
          },
