@@ -10,6 +10,7 @@
 //   page_memory_bench [page sizes in MB (default 3 10 30)]
 
 #include "DemoSite.h"
+#include "DiscardLog.h"
 #include "ResidentMemory.h"
 #include "Road.h"
 #include "support/BuildFolder.h"
@@ -39,6 +40,7 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+using Dravnel::Bench::DiscardLog;
 using Dravnel::Bench::ResetPeak;
 using Dravnel::Bench::StatusKilobytes;
 using Dravnel::DemoSite::DemoSite;
@@ -53,13 +55,6 @@ class BenchApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
-};
-
-/// Drops every log record, so that no line waits in memory for a flush.
-class DiscardLog : public wxLog
-{
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
 };
 
 /// What one run measured, in kB and seconds.

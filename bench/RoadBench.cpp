@@ -21,6 +21,7 @@
 // crawl rounds alone.
 
 #include "DemoSite.h"
+#include "DiscardLog.h"
 #include "ResidentMemory.h"
 #include "Road.h"
 #include "data/CatalogItemImages.h"
@@ -67,6 +68,7 @@ namespace
 {
 
 using Clock = std::chrono::steady_clock;
+using Dravnel::Bench::DiscardLog;
 using Dravnel::Bench::ResetPeak;
 using Dravnel::Bench::StatusKilobytes;
 using Dravnel::DemoSite::DemoSite;
@@ -78,15 +80,6 @@ class BenchApp : public wxApp
 {
 public:
     bool OnInit() override { return true; }
-};
-
-/// Drops every log record. Lines logged on worker threads wait in a buffer until the main
-/// thread flushes it, as the program's idle time does; without flushing they would pile up
-/// in memory for the whole run and distort the memory figures.
-class DiscardLog : public wxLog
-{
-protected:
-    void DoLogRecord(wxLogLevel, const wxString&, const wxLogRecordInfo&) override {}
 };
 
 /// What the main thread does while the engine works: hands the workers' log lines on and
