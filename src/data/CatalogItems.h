@@ -117,7 +117,7 @@ public:
     /// the way: the list then holds every offer of the keys, in no order. Any one thread.
     bool AppendSorted(SortKeys keys, const std::function<bool()>& stop = {});
     /// Whether the keys of the column can be sorted in runs and merged (SortRows,
-    /// MergeSorted): a column of numbers, offers of equal value by ascending id. A text
+    /// JoinRuns): a column of numbers, offers of equal value by ascending id. A text
     /// column's values are ranked among all the texts, so its keys are sorted whole.
     static bool SortsInRuns(const SortKeys& keys);
     /// Puts the rows of keys that SortsInRuns into the list's order, as AppendSorted orders
