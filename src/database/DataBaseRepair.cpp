@@ -981,6 +981,14 @@ void DataBase::WriteTableDump(const wxString& table)
                 }
             }
             unreadableRows = std::move(left);
+            // Ids the reads did not reach that no damaged page can have held were never given
+            // or were deleted.
+            if (!m_lostLeaves->MayHoldLostRows(table.utf8_string()))
+            {
+                for (const UnreadableRows& unread : unreadableRows)
+                    wxLogMessage("%s of the table %s are on no page of the file.", DescribeForLog(unread), table);
+                unreadableRows.clear();
+            }
         }
     }
 

@@ -12,6 +12,7 @@ namespace
 
 constexpr unsigned char interiorIndex = 0x02;
 constexpr unsigned char interiorTable = 0x05;
+constexpr unsigned char leafIndex = 0x0A;
 constexpr unsigned char leafTable = 0x0D;
 
 uint32_t Read32(const std::string& bytes, size_t at)
@@ -160,12 +161,24 @@ void LostLeafPages::FindLeaves()
     reached[0] = true;
     if (lockPage <= m_pageCount)
         reached[lockPage] = true;
-    std::vector<uint32_t> pending{1};
+    // Pages to read: number, depth below the root, and the tree's root.
+    struct Pending
+    {
+        uint32_t number;
+        int depth;
+        uint32_t root;
+    };
+    std::vector<Pending> pending{{1, 0, 1}};
     sqlite3_stmt* stmt = nullptr;
-    if (sqlite3_prepare_v2(m_db, "SELECT rootpage FROM sqlite_master WHERE rootpage > 0", -1, &stmt, nullptr) ==
+    if (sqlite3_prepare_v2(m_db, "SELECT name, rootpage FROM sqlite_master WHERE rootpage > 0", -1, &stmt, nullptr) ==
         SQLITE_OK)
         while (sqlite3_step(stmt) == SQLITE_ROW)
-            pending.push_back(static_cast<uint32_t>(sqlite3_column_int64(stmt, 0)));
+        {
+            const auto root = static_cast<uint32_t>(sqlite3_column_int64(stmt, 1));
+            if (const char* name = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)))
+                m_roots[name] = root;
+            pending.push_back({root, 0, root});
+        }
     sqlite3_finalize(stmt);
 
     // The free list: trunk pages name their leaves.
@@ -184,27 +197,42 @@ void LostLeafPages::FindLeaves()
         trunk = Read32(page, 0);
     }
 
-    // The trees, through the interior pages that parse; leaves are marked without being read.
+    // The trees, through the interior pages that parse. A page that parses as none is
+    // damaged; its depth against that of the tree's leaves tells whether rows lay on it.
     while (!pending.empty())
     {
-        const uint32_t number = pending.back();
+        const Pending next = pending.back();
         pending.pop_back();
-        if (number == 0 || number > m_pageCount || reached[number])
+        if (next.number == 0 || next.number > m_pageCount || reached[next.number])
             continue;
-        reached[number] = true;
-        if (!ReadPage(number, page))
-            continue;
-        const size_t start = number == 1 ? 100 : 0;
-        const auto kind = static_cast<unsigned char>(page[start]);
-        if (kind != interiorTable && kind != interiorIndex)
-            continue;
-        const uint32_t cells = Read16(page, start + 3);
-        if (start + 12 + 2 * static_cast<size_t>(cells) > m_usable)
-            continue;
-        const auto child = [&](uint32_t next)
+        reached[next.number] = true;
+        Tree& tree = m_trees[next.root];
+        const size_t start = next.number == 1 ? 100 : 0;
+        if (!ReadPage(next.number, page))
         {
-            if (next > 0 && next <= m_pageCount && !reached[next])
-                pending.push_back(next);
+            tree.damagedDepths.push_back(next.depth);
+            continue;
+        }
+        const auto kind = static_cast<unsigned char>(page[start]);
+        const uint32_t cells = Read16(page, start + 3);
+        const bool interior = kind == interiorTable || kind == interiorIndex;
+        if ((!interior && kind != leafTable && kind != leafIndex) ||
+            start + (interior ? 12 : 8) + 2 * static_cast<size_t>(cells) > m_usable)
+        {
+            tree.damagedDepths.push_back(next.depth);
+            continue;
+        }
+        if (!interior)
+        {
+            tree.leafDepth = next.depth;
+            if (kind == leafTable)
+                MarkOverflow(page, start, reached);
+            continue;
+        }
+        const auto child = [&](uint32_t number)
+        {
+            if (number > 0 && number <= m_pageCount && !reached[number])
+                pending.push_back({number, next.depth + 1, next.root});
         };
         for (uint32_t i = 0; i < cells; ++i)
         {
@@ -215,18 +243,81 @@ void LostLeafPages::FindLeaves()
         child(Read32(page, start + 8));
     }
 
-    // What is left and parses as a table leaf lost its parent.
+    // What is left and parses as a table leaf lost its parent; its overflow pages are its own.
     for (uint32_t number = 2; number <= m_pageCount; ++number)
     {
         if (reached[number] || !ReadPage(number, page))
             continue;
         if (static_cast<unsigned char>(page[0]) == leafTable && Read16(page, 3) > 0)
+        {
             m_leaves.push_back(number);
+            reached[number] = true;
+            MarkOverflow(page, 0, reached);
+        }
+    }
+    // Any other page no tree reaches may be a damaged leaf whose parent was damaged too:
+    // pages of another kind of b-tree and empty pages hold no row of a table.
+    for (uint32_t number = 2; number <= m_pageCount; ++number)
+    {
+        if (reached[number] || !ReadPage(number, page))
+            continue;
+        const auto kind = static_cast<unsigned char>(page[0]);
+        if (kind == interiorTable || kind == interiorIndex || kind == leafIndex ||
+            page.find_first_not_of('\0') == std::string::npos)
+            continue;
+        ++m_unexplained;
     }
     if (!m_leaves.empty())
         wxLogWarning("%zu leaf pages of the database file cannot be reached from their tables; their rows are read "
                      "from the pages themselves.",
                      m_leaves.size());
+}
+
+void LostLeafPages::MarkOverflow(const std::string& page, size_t start, std::vector<bool>& reached) const
+{
+    const uint32_t cells = Read16(page, start + 3);
+    const size_t most = m_usable - 35;
+    const size_t least = ((m_usable - 12) * 32 / 255) - 23;
+    std::string overflow;
+    for (uint32_t i = 0; i < cells; ++i)
+    {
+        size_t at = Read16(page, start + 8 + 2 * i);
+        uint64_t payloadSize = 0;
+        uint64_t id = 0;
+        if (!ReadVarint(page, at, m_usable, payloadSize) || !ReadVarint(page, at, m_usable, id) || payloadSize <= most)
+            continue;
+        size_t local = least + (payloadSize - least) % (m_usable - 4);
+        if (local > most)
+            local = least;
+        if (at + local + 4 > m_usable)
+            continue;
+        uint32_t next = Read32(page, at + local);
+        for (uint32_t hops = 0; next > 0 && next <= m_pageCount && !reached[next] && hops < m_pageCount; ++hops)
+        {
+            reached[next] = true;
+            if (!ReadPage(next, overflow))
+                break;
+            next = Read32(overflow, 0);
+        }
+    }
+}
+
+bool LostLeafPages::MayHoldLostRows(const std::string& table) const
+{
+    if (m_unexplained > 0)
+        return true;
+    const auto root = m_roots.find(table);
+    if (root == m_roots.end())
+        return true;
+    const auto tree = m_trees.find(root->second);
+    if (tree == m_trees.end())
+        return true;
+    for (int depth : tree->second.damagedDepths)
+        // With no leaf reached, the damaged page is the root, over the leaves read from the
+        // pages (the caller knows some were).
+        if (tree->second.leafDepth >= 0 && depth >= tree->second.leafDepth)
+            return true;
+    return false;
 }
 
 bool LostLeafPages::ReadPayload(const std::string& page, size_t at, size_t payloadSize, std::string& payload) const

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sqlite3.h>
 #include <string>
@@ -48,10 +49,17 @@ public:
 
     /// The number of lost table leaves found (after the first `ReadRows`).
     size_t GetPageCount() const { return m_leaves.size(); }
+    /// After rows of the table were read from lost leaves: false when no row of it can have
+    /// been lost, i.e. every damaged page of its tree lies above its leaves and every page of
+    /// the file no tree reaches is accounted for (a lost leaf, an overflow page of one, a page
+    /// of an index or an empty page). Ids the reads did not reach are then ids no row had.
+    bool MayHoldLostRows(const std::string& table) const;
 
 private:
     bool ReadPage(uint32_t number, std::string& bytes) const;
     void FindLeaves();
+    /// Marks the overflow pages of a table leaf's cells as reached.
+    void MarkOverflow(const std::string& page, size_t start, std::vector<bool>& reached) const;
     /// The payload of one cell, its overflow pages followed; false when it does not parse.
     bool ReadPayload(const std::string& page, size_t at, size_t payloadSize, std::string& payload) const;
 
@@ -62,6 +70,19 @@ private:
     uint32_t m_pageCount = 0;
     bool m_searched = false;
     std::vector<uint32_t> m_leaves;
+    /// One b-tree of the file, as the walk from its root found it.
+    struct Tree
+    {
+        /// How far below the root its leaves lie; -1 when no leaf was reached.
+        int leafDepth = -1;
+        /// How far below the root each page that could not be parsed lies.
+        std::vector<int> damagedDepths;
+    };
+    std::map<uint32_t, Tree> m_trees;
+    std::map<std::string, uint32_t> m_roots;
+    /// Pages no tree reaches that are neither lost leaves nor their overflow pages, nor
+    /// pages of an index, nor empty.
+    size_t m_unexplained = 0;
 };
 
 } // namespace Dravnel::Core

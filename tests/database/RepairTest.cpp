@@ -472,9 +472,6 @@ struct PageDamageCase
     sqlite3_int64 textRow;
     /// Also damaged: the middle leaf under each damaged interior page.
     bool leafBelow = false;
-    /// When no row is lost, what the user is still told: a table that does not number its
-    /// rows itself cannot tell whether rows lay beyond the last one read.
-    const char* toldAnyway = "";
 };
 
 void PrintTo(const PageDamageCase& param, std::ostream* out) { *out << param.name; }
@@ -483,6 +480,10 @@ const char* const threeTimesTheOffers =
     "CREATE TEMP TABLE copied AS SELECT * FROM CatalogItem; UPDATE copied SET catalogId = catalogId + 4000;"
     "INSERT INTO CatalogItem SELECT * FROM copied; UPDATE copied SET catalogId = catalogId + 4000;"
     "INSERT INTO CatalogItem SELECT * FROM copied; DROP TABLE copied";
+
+const std::string someDeleted =
+    std::string(threeTimesTheOffers) + "; DELETE FROM CatalogItem WHERE catalogId % 40 BETWEEN 1 AND 12";
+const char* const threeTimesTheOffersSomeDeleted = someDeleted.c_str();
 
 const PageDamageCase pageDamageCases[] = {
     {"OfferLeafInTheMiddle", "CatalogItem", "", "leaf", {0.5}, 0},
@@ -494,6 +495,8 @@ const PageDamageCase pageDamageCases[] = {
     {"OfferInteriorPageInTheMiddle", "CatalogItem", threeTimesTheOffers, "internal", {0.5}, 0},
     {"OfferInteriorPageAndALeafBelowIt", "CatalogItem", threeTimesTheOffers, "internal", {0.5}, 0, true},
     {"TwoOfferInteriorPages", "CatalogItem", threeTimesTheOffers, "internal", {0.0, 1.0}, 0},
+    // Ids of deleted offers between two leaves read from the pages are no lost rows.
+    {"OfferInteriorPageOverDeletedOffers", "CatalogItem", threeTimesTheOffersSomeDeleted, "internal", {0.5}, 0},
     {"OfferTextRunningOverPages",
      "CatalogItem",
      "UPDATE CatalogItem SET fullInfo = hex(randomblob(8000)) WHERE catalogId = 2345",
@@ -502,7 +505,7 @@ const PageDamageCase pageDamageCases[] = {
      2345},
     {"IndexRowsLeafInTheMiddle", "CatalogIndex", "", "leaf", {0.5}, 0},
     {"OfferTableRoot", "CatalogItem", "", "root", {0.0}, 0},
-    {"IndexRowsTableRoot", "CatalogIndex", "", "root", {0.0}, 0, false, "CatalogIndex: the rows after id 12000"},
+    {"IndexRowsTableRoot", "CatalogIndex", "", "root", {0.0}, 0},
     {"ShortIndexRowsLeaf", "ShortCatalogIndex", "", "leaf", {0.5}, 0},
 };
 
@@ -593,10 +596,7 @@ TEST_P(PageDamageRepairTest, RepairKeepsEveryRowOfAnIntactLeafAndTellsWhichWereL
     const wxString told = m_db.GetRepairLosses();
     if (lost.empty())
     {
-        if (*c.toldAnyway)
-            EXPECT_TRUE(told.Contains(wxString(c.toldAnyway) + "\n")) << told;
-        else
-            EXPECT_EQ(told.utf8_string(), "");
+        EXPECT_EQ(told.utf8_string(), "");
         EXPECT_TRUE(
             log.Contains(wxString::Format(" of the table %s were read from leaf pages ", c.table), wxLOG_Warning));
         return;
