@@ -215,9 +215,11 @@ bool InitProcess::PrepareDataBase()
             m_destroy = false;
             return false;
         }
-        // The database layer reports a failed repair itself; the start goes on either way.
-        // Rows the repair could not read are gone from the new file: the user hears which.
-        if (m_model.RecoveryDataBase(full) && !m_model.GetRepairLosses().empty())
+        // The start goes on either way. Rows the repair could not read are gone from the new
+        // file, and a failed repair leaves the damaged file in use: the user hears which, and
+        // where the damaged file is kept.
+        m_model.RecoveryDataBase(full);
+        if (!m_model.GetRepairLosses().empty())
             AroundDialog(
                 [this]
                 {

@@ -269,6 +269,10 @@ bool ModelApp::RecoveryDataBase(bool full)
     if (!m_provider->RecoveryDataBase(full, RepairDataBaseProgress))
         return false;
     ++m_fileRebuilt;
+    // A page of the short index the repair could not read leaves intact offers without their
+    // row, and the clean-up deletes offers without one: the rows are made again first.
+    if (full)
+        m_provider->RebuildMissingShortIndexes();
     // A fast repair drops every offer, so their photos have nothing left to belong to.
     if (!full)
         RemoveAllImages();

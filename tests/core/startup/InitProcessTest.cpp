@@ -211,10 +211,15 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
         /// server-failure dialog's, if any.
         std::vector<int> answers;
         bool result;
+        /// Another program holds the file open while the repair would replace it.
+        bool held = false;
     };
     const std::vector<Case> cases{
         {"exit", {Exit}, false},
         {"repair, then off-line", {Core::IStartupDialogs::RESULT_NEXT, wxID_OK, OffLine}, true},
+        // The failed repair was only logged: the start went on with the damaged file, and the
+        // user was told nothing.
+        {"repair refused, then off-line", {Core::IStartupDialogs::RESULT_NEXT, wxID_OK, OffLine}, true, true},
     };
     const wxString file = m_home.File("dravnel.db");
     for (const Case& c : cases)
@@ -224,6 +229,7 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
         m_init.reset();
         m_model.reset();
         wxRemoveFile(file);
+        wxRemoveFile(file + ".bak");
         {
             Core::DataBase db(file);
             ASSERT_TRUE(db.Open());
@@ -235,6 +241,12 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
                 "hex(randomblob(200)) FROM n"));
         }
         ASSERT_TRUE(OverwriteMiddleLeafPage(file, "CatalogItem"));
+        sqlite3* other = nullptr;
+        if (c.held)
+        {
+            ASSERT_EQ(SQLITE_OK, sqlite3_open(file.utf8_str(), &other));
+            ASSERT_EQ(SQLITE_OK, sqlite3_exec(other, "SELECT count(*) FROM SearchCriteria", nullptr, nullptr, nullptr));
+        }
         // Nothing listens there: the talk with the service ends at once.
         m_installation.SetEndpoint(wxString::Format("https://127.0.0.1:%u/api.aspx", FreeLoopbackPort()));
         std::vector<wxString> dialogs;
@@ -247,9 +259,23 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
                                EXPECT_FALSE(m_init->GetSplash()->IsShown()) << c.name;
                            });
         EXPECT_EQ(c.result, Init().InitDravnel()) << c.name;
+        sqlite3_close(other);
         ASSERT_EQ(c.answers.size(), dialogs.size()) << c.name;
         EXPECT_EQ("repair", dialogs.front()) << c.name;
-        if (c.result)
+        if (c.held)
+        {
+            // The user hears that the repair failed, that nothing was deleted and where the
+            // damaged file is; the file is the same.
+            ASSERT_EQ(shownBefore + 3, m_modal.GetShown().size()) << c.name;
+            const ModalAnswers::Box& told = m_modal.GetShown()[shownBefore + 1];
+            EXPECT_EQ("Dravnel", told.title) << c.name;
+            EXPECT_TRUE(told.message.StartsWith("The database could not be repaired: ")) << told.message;
+            EXPECT_TRUE(told.message.Contains("in use by another program")) << told.message;
+            EXPECT_TRUE(told.message.Contains("kept as \"" + file + "\"")) << told.message;
+            EXPECT_FALSE(wxFileExists(file + ".bak")) << c.name;
+            EXPECT_FALSE(m_model->GetDataBaseProvider()->CheckDB()) << c.name;
+        }
+        else if (c.result)
         {
             // The repaired file is sound, holds every offer but those of the damaged page, and
             // the start went on over it.
@@ -261,6 +287,12 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
             ASSERT_TRUE(repaired.SelectQuery("SELECT count(*), max(catalogId) FROM CatalogItem", &stmt));
             const int kept = Core::DataBase::GetFieldInt(0, stmt);
             EXPECT_EQ(2000, Core::DataBase::GetFieldInt(1, stmt)) << c.name;
+            repaired.CloseRecordSet(stmt);
+            // Every offer kept has its short index row, which the clean-up looks for.
+            ASSERT_TRUE(repaired.SelectQuery(
+                "SELECT count(*) FROM CatalogItem WHERE catalogId NOT IN (SELECT catalogItemID FROM ShortCatalogIndex)",
+                &stmt));
+            EXPECT_EQ(0, Core::DataBase::GetFieldInt(0, stmt)) << c.name;
             repaired.CloseRecordSet(stmt);
             // The user is told how many offers went, with the splash window out of the way.
             ASSERT_EQ(shownBefore + 3, m_modal.GetShown().size()) << c.name;
