@@ -14,6 +14,7 @@
 #include "data/NetworkSettings.h"
 #include "data/ProxiesInfo.h"
 #include "data/ProxyData.h"
+#include "data/SearchCriteria.h"
 #include "data/Session.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/SearchBudget.h"
@@ -313,9 +314,17 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         // site's ordinary answer, not an error.
                         const wxLogLevel logLevel =
                             type <= CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ? wxLOG_Message : wxLOG_Error;
-                        wxLogGeneric(logLevel,
-                                     "DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
-                                     wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
+                        if (!detail && type == CommandEnums::USER_MESSAGE_SEARCH_DATA_NOT_FOUND)
+                        {
+                            const SearchCriteria* searched = command.GetSearchCriteria();
+                            wxLogMessage("The site found nothing for request %zu at '%s': the pass ends without offers",
+                                         searched ? static_cast<size_t>(searched->GetId()) : size_t(0),
+                                         wxString::FromUTF8(request.getURI()));
+                        }
+                        else
+                            wxLogGeneric(
+                                logLevel, "DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ",
+                                type, wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
                         return Fail();
                     }
                     if (level < m_deepLevel && !m_input->nextPage)
