@@ -215,6 +215,11 @@ void DownloadHtmlCommand::StoreGivenUp()
     for (const CatalogItem* offer : GetResult()->GetOutputData())
         if (offer->GetId() != 0 && offer->GetProgressStateId() == ProgressGivenUp)
             statements += GivenUpStatement(*offer);
+        else if (offer->GetId() != 0 && (offer->GetProgressStateId() & ProgressGone) != 0)
+            // Stored at once: a run whose every page is gone ends in an error before any
+            // later command stores the offer, and a start would ask the page again.
+            statements += wxString::Format("UPDATE CatalogItem SET progressStateId=%d WHERE catalogId=%zu;\n",
+                                           offer->GetStoredProgress(), offer->GetId());
     if (statements.empty())
         return;
     const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();

@@ -97,6 +97,7 @@ void DownloadHtmlItemThread::Execute()
     try
     {
         m_givenUp = false;
+        m_gone = false;
         if (!Download(settings, url, 1, text))
         {
             if (!m_givenUp)
@@ -314,6 +315,8 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         // site's ordinary answer, not an error.
                         const wxLogLevel logLevel =
                             type <= CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ? wxLOG_Message : wxLOG_Error;
+                        m_gone = detail && (type == CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ||
+                                            type == CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND);
                         if (!detail && type == CommandEnums::USER_MESSAGE_SEARCH_DATA_NOT_FOUND)
                         {
                             const SearchCriteria* searched = command.GetSearchCriteria();
@@ -379,6 +382,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             {
                 wxLogError("DownloadHtmlItemThread HTTP_NOT_FOUND '%s'", current);
                 command.SetThreadResultError(index, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND, wxString());
+                m_gone = command.m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES;
                 return Fail();
             }
             else
@@ -506,7 +510,8 @@ bool DownloadHtmlItemThread::Fail()
         if (index < offers.GetCount() && offers[index]->GetId() != 0)
         {
             offer = offers[index];
-            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) | ProgressUnfinished);
+            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) | ProgressUnfinished |
+                                      (m_gone ? ProgressGone : 0));
         }
     }
     if (offer)

@@ -56,6 +56,9 @@ private:
     wxString m_referer;
     /// The task's page was given up: its failure is told once, and its offer stays given up.
     bool m_givenUp = false;
+    /// The site answered the task's detail page as gone: its offer is marked `ProgressGone`
+    /// as it fails.
+    bool m_gone = false;
 };
 
 } // namespace Dravnel::Core

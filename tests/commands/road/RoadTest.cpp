@@ -694,6 +694,41 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
     }
 }
 
+// The site answered the offer's detail page as expired: the offer was left to be read again,
+// and every later start asked the page again, for ever, to get the same answer.
+TEST_F(ExpiredOfferRoad, RegressionAnOfferTheSiteSaidIsGoneIsNotAskedAgainAtLaterStarts)
+{
+    std::vector<size_t> expired;
+    for (size_t number = 0; number < DemoOffers; ++number)
+        if (m_site.Generator().Get(number).expired)
+            expired.push_back(number);
+    ASSERT_EQ(std::vector<size_t>{10}, expired);
+    ASSERT_TRUE(RunOnce());
+    ASSERT_TRUE(Asked(Detail(expired[0])));
+    const auto stored =
+        Rows("SELECT progressStateId FROM CatalogItem WHERE detailUrls LIKE '%" + Detail(expired[0]) + "'");
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(256, std::stoi(stored[0][0]) & 256) << stored[0][0];
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        m_road.reset();
+        m_site.ClearRequests();
+        MakeRoad();
+        ASSERT_TRUE(m_road->Start());
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const Dravnel::Core::Manager* scheduler = m_road->Scheduler();
+                return scheduler->GetFinishedRuns() >= 1 && scheduler->GetUnfinishedCount() == 0 &&
+                       scheduler->GetFinishedRuns() >= scheduler->GetStartedRuns();
+            }));
+        EXPECT_TRUE(Asked("/cars"));
+        EXPECT_FALSE(Asked(Detail(expired[0])));
+    }
+}
+
 /// Offers with rows in the index table.
 std::set<std::string> IndexedOffers(const wxString& file, const std::string& table)
 {
