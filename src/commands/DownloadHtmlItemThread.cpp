@@ -98,6 +98,7 @@ void DownloadHtmlItemThread::Execute()
     {
         m_givenUp = false;
         m_gone = false;
+        m_unanswered = false;
         if (!Download(settings, url, 1, text))
         {
             if (!m_givenUp)
@@ -409,12 +410,14 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             const wxString text = wxString::FromUTF8(e.displayText());
             wxLogMessage("DownloadHtmlItemThread: Internet problem - Msg:%s", text);
             Inform::GetInstance()->AddErrorMessage(_("Connection not available!") + " " + text);
+            m_unanswered = true;
             return Fail();
         }
         catch (const Poco::TimeoutException& e)
         {
             if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
                 continue;
+            m_unanswered = true;
             return Fail();
         }
         catch (const Poco::IOException& e)
@@ -424,6 +427,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             {
                 if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
                     continue;
+                m_unanswered = true;
                 return Fail();
             }
             if (++exceptions <= MaxExceptionRepeats)
@@ -434,6 +438,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             const wxString text = wxString::FromUTF8(e.displayText());
             wxLogError("DownloadHtmlItemThread IOException: '%s' for request '%s'", text, current);
             command.SetThreadResultError(index, text);
+            m_unanswered = true;
             return Fail();
         }
         catch (const Poco::Exception& e)
@@ -502,6 +507,11 @@ bool DownloadHtmlItemThread::Fail()
     // belong to an earlier page, not to this one. An offer given up stays so.
     if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES || m_givenUp)
         return false;
+    // A stored offer's refresh (the user opened it, or a start resumes it) whose site does
+    // not answer leaves the offer as it is shown, its stored photos and all: it is not
+    // marked as a failed download, which the lists and the detail show with a crossed
+    // picture. The page is asked again at the next refresh.
+    const bool keep = m_unanswered && m_command->HasPreviousCommand(COMMAND_TYPE_INITIAL);
     const size_t index = static_cast<size_t>(m_input->pageIndex);
     CatalogItem* offer = nullptr;
     {
@@ -510,8 +520,8 @@ bool DownloadHtmlItemThread::Fail()
         if (index < offers.GetCount() && offers[index]->GetId() != 0)
         {
             offer = offers[index];
-            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) | ProgressUnfinished |
-                                      (m_gone ? ProgressGone : 0));
+            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) |
+                                      (keep ? 0 : ProgressUnfinished) | (m_gone ? ProgressGone : 0));
         }
     }
     if (offer)

@@ -59,6 +59,9 @@ private:
     /// The site answered the task's detail page as gone: its offer is marked `ProgressGone`
     /// as it fails.
     bool m_gone = false;
+    /// The task's page got no answer (the connection refused, timed out or broken, the host
+    /// unknown): a stored offer refreshed meanwhile keeps what it shows.
+    bool m_unanswered = false;
 };
 
 } // namespace Dravnel::Core
