@@ -45,7 +45,9 @@ private:
     void Init(CommandThread* worker, InParam* input);
     /// The catalog page "NextCatalogPageUrl" names (the first page when empty); one that
     /// cannot be read is passed by for the page after it, whose address, parameters and
-    /// number become the run's next-page values, and "CatalogPagesPassedBy" counts it.
+    /// number become the run's next-page values, and "CatalogPagesPassedBy" counts it. A
+    /// page on which the site says it found nothing ends the pass as a success with the
+    /// offers found so far (`m_walkEnded`).
     bool DownloadCatalogPage();
     /// Has a worker fetch one catalog page into worker result 0 and waits for it; false,
     /// with the error, when the request cannot be built.
@@ -65,6 +67,9 @@ private:
     BannedProxy* m_bannedProxy = nullptr;         // not owned: the site-wide value holds it; null for none
     NetworkSettings* m_networkSettings = nullptr; // not owned
     unsigned long m_deepLevel = 1;
+    /// The site answered this run's catalog page with its "nothing found" page: the run has
+    /// set its result (the workflow's end), which is no error.
+    bool m_walkEnded = false;
     /// The workers started in this run; not owned (the pool owns them).
     std::vector<CommandThread*> m_workers;
 };

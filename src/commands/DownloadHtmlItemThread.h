@@ -56,6 +56,12 @@ private:
     wxString m_referer;
     /// The task's page was given up: its failure is told once, and its offer stays given up.
     bool m_givenUp = false;
+    /// The site answered the task's detail page as gone: its offer is marked `ProgressGone`
+    /// as it fails.
+    bool m_gone = false;
+    /// The task's page got no answer (the connection refused, timed out or broken, the host
+    /// unknown): a stored offer refreshed meanwhile keeps what it shows.
+    bool m_unanswered = false;
 };
 
 } // namespace Dravnel::Core

@@ -27,5 +27,10 @@ constexpr int ProgressPhotosLater = 64;
 /// reading it again would not change. Neither the catalog bit nor the detail bit is set,
 /// so no pass or start reads it again; the lists show it as an offer whose download failed.
 constexpr int ProgressGivenUp = 32;
+/// The site answered the offer's detail page as gone (the offer expired, or the page is not
+/// found): asking it again at every start would get the same answer. The offer keeps its
+/// other bits, and how the lists show it; no pass or start reads it again, but the user's
+/// own refresh (opening the offer) does, and a page read then clears the bit.
+constexpr int ProgressGone = 256;
 
 } // namespace Dravnel::Core
