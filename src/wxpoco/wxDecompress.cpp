@@ -2,7 +2,8 @@
 
 #include "wxpoco/wxPocoInputStream.h"
 
-#include <Poco/Latin1Encoding.h>
+#include <Poco/Latin9Encoding.h>
+#include <Poco/String.h>
 #include <Poco/TextEncoding.h>
 #include <Poco/Windows1251Encoding.h>
 #include <Poco/Windows1252Encoding.h>
@@ -213,6 +214,123 @@ wxString DecodeSingleBytePage(const std::string& bytes, const Poco::TextEncoding
     return text;
 }
 
+/// The charsets a page is read in.
+enum class Charset
+{
+    Unknown,
+    Utf8,
+    Windows1251,
+    Windows1252,
+    Latin9
+};
+
+/// The labels of each charset, as browsers read them. ISO-8859-1, "latin1" and US-ASCII are
+/// read as windows-1252, as every browser reads them: pages so labelled are written in it,
+/// and read as Latin-1 their bytes 0x80-0x9F ("€", "…", curly quotes, dashes) would be
+/// control characters, which the page checks drop.
+struct CharsetLabel
+{
+    const char* label;
+    Charset charset;
+};
+const CharsetLabel CharsetLabels[] = {
+    {"utf-8", Charset::Utf8},
+    {"utf8", Charset::Utf8},
+    {"unicode-1-1-utf-8", Charset::Utf8},
+    {"unicode11utf8", Charset::Utf8},
+    {"unicode20utf8", Charset::Utf8},
+    {"x-unicode20utf8", Charset::Utf8},
+    {"windows-1251", Charset::Windows1251},
+    {"cp1251", Charset::Windows1251},
+    {"x-cp1251", Charset::Windows1251},
+    {"windows-1252", Charset::Windows1252},
+    {"ansi_x3.4-1968", Charset::Windows1252},
+    {"ascii", Charset::Windows1252},
+    {"cp1252", Charset::Windows1252},
+    {"cp819", Charset::Windows1252},
+    {"csisolatin1", Charset::Windows1252},
+    {"ibm819", Charset::Windows1252},
+    {"iso-8859-1", Charset::Windows1252},
+    {"iso-ir-100", Charset::Windows1252},
+    {"iso8859-1", Charset::Windows1252},
+    {"iso88591", Charset::Windows1252},
+    {"iso_8859-1", Charset::Windows1252},
+    {"iso_8859-1:1987", Charset::Windows1252},
+    {"l1", Charset::Windows1252},
+    {"latin1", Charset::Windows1252},
+    {"us-ascii", Charset::Windows1252},
+    {"x-cp1252", Charset::Windows1252},
+    {"iso-8859-15", Charset::Latin9},
+    {"csisolatin9", Charset::Latin9},
+    {"iso8859-15", Charset::Latin9},
+    {"iso885915", Charset::Latin9},
+    {"iso_8859-15", Charset::Latin9},
+    {"l9", Charset::Latin9},
+};
+
+/// The charset a label names, the label matched whole ("iso-8859-15" is not "iso-8859-1"),
+/// case and surrounding blanks and quotes ignored.
+Charset CharsetOf(std::string label)
+{
+    Poco::trimInPlace(label);
+    if (label.size() >= 2 && (label.front() == '"' || label.front() == '\'') && label.back() == label.front())
+        label = Poco::trim(label.substr(1, label.size() - 2));
+    Poco::toLowerInPlace(label);
+    for (const CharsetLabel& known : CharsetLabels)
+        if (label == known.label)
+            return known.charset;
+    return Charset::Unknown;
+}
+
+/// The value of the "charset" parameter of a content type; a content type that is no media
+/// type (no "/") is taken as a label itself. Empty when it names no charset.
+std::string HeaderCharsetLabel(const std::string& contentType)
+{
+    if (contentType.find('/') == std::string::npos)
+        return contentType;
+    const std::string lower = Poco::toLower(contentType);
+    for (size_t at = lower.find(';'); at != std::string::npos; at = lower.find(';', at + 1))
+    {
+        const size_t name = lower.find_first_not_of(" \t", at + 1);
+        if (name == std::string::npos || lower.compare(name, 7, "charset") != 0)
+            continue;
+        const size_t equals = lower.find_first_not_of(" \t", name + 7);
+        if (equals == std::string::npos || lower[equals] != '=')
+            continue;
+        const size_t end = lower.find(';', equals);
+        return contentType.substr(equals + 1, end == std::string::npos ? std::string::npos : end - equals - 1);
+    }
+    return std::string();
+}
+
+/// Bytes at the start of a page in which a browser looks for the page's own charset.
+constexpr size_t MetaPrescanBytes = 1024;
+
+/// The charset that a page without one in its header names in a "<meta charset=...>" or
+/// "<meta http-equiv=\"Content-Type\" content=\"...; charset=...\">" near its start, as a
+/// browser reads it; empty when it names none.
+std::string MetaCharsetLabel(const std::string& bytes)
+{
+    const std::string head = Poco::toLower(bytes.substr(0, MetaPrescanBytes));
+    for (size_t at = head.find("<meta"); at != std::string::npos; at = head.find("<meta", at + 5))
+    {
+        const size_t end = head.find('>', at);
+        const std::string tag = head.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        const size_t charset = tag.find("charset");
+        if (charset == std::string::npos)
+            continue;
+        size_t value = tag.find_first_not_of(" \t\r\n", charset + 7);
+        if (value == std::string::npos || tag[value] != '=')
+            continue;
+        value = tag.find_first_not_of(" \t\r\n\"'", value + 1);
+        if (value == std::string::npos)
+            continue;
+        const size_t stop = tag.find_first_of(" \t\r\n\"';/", value);
+        return tag.substr(value, stop == std::string::npos ? std::string::npos : stop - value);
+    }
+    return std::string();
+}
+
 } // namespace
 
 wxString wxDecompress::Decompress(std::istream& source, const wxString& contentType)
@@ -353,15 +471,29 @@ wxString wxDecompress::DecodeUtf8Page(const std::string& bytes, const wxString& 
 
 bool wxDecompress::DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text)
 {
-    if (contentType.Contains("utf-8"))
+    // The header's charset holds; a page whose header names none (or one not known) may name
+    // its own, as browsers read it.
+    Charset charset = CharsetOf(HeaderCharsetLabel(std::string(contentType.utf8_str())));
+    if (charset == Charset::Unknown)
+        charset = CharsetOf(MetaCharsetLabel(bytes));
+    switch (charset)
+    {
+    case Charset::Utf8:
         text = DecodeUtf8Page(bytes, contentType);
-    else if (contentType.Contains("windows-1251"))
+        return true;
+    case Charset::Windows1251:
         text = DecodeSingleBytePage(bytes, Poco::Windows1251Encoding(), contentType);
-    else if (contentType.Contains("iso-8859-1"))
-        text = DecodeSingleBytePage(bytes, Poco::Latin1Encoding(), contentType);
-    else
-        return false;
-    return true;
+        return true;
+    case Charset::Windows1252:
+        text = DecodeSingleBytePage(bytes, Poco::Windows1252Encoding(), contentType);
+        return true;
+    case Charset::Latin9:
+        text = DecodeSingleBytePage(bytes, Poco::Latin9Encoding(), contentType);
+        return true;
+    case Charset::Unknown:
+        break;
+    }
+    return false;
 }
 
 void wxDecompress::SetMaxInflatedSize(size_t bytes) { g_maxInflatedSize = bytes; }

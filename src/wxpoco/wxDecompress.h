@@ -36,11 +36,14 @@ public:
     /// stream cut off before its end, or more than the limit.
     static bool Inflate(const void* data, size_t size, std::string& inflated);
 
-    /// `bytes` as text by the charset that the lower-case content type names (UTF-8,
-    /// windows-1251 or ISO-8859-1), leniently in each: UTF-8 as `DecodeUtf8Page` reads it, a
-    /// NUL byte or a byte undefined in a single-byte charset (0x98 in windows-1251) as U+FFFD
-    /// (logged), so that no byte costs the page. False, `text` untouched, when the content
-    /// type names none of them.
+    /// `bytes` as text by the charset that the content type's "charset" parameter names (a
+    /// content type without "/" is a label itself), or else a "<meta>" charset in the first
+    /// kilobyte of the page: UTF-8, windows-1251, windows-1252 (also for "iso-8859-1",
+    /// "latin1", "us-ascii" and their other aliases, as browsers read them) or ISO-8859-15,
+    /// a label matched whole. Leniently in each: UTF-8 as `DecodeUtf8Page` reads it, a NUL
+    /// byte or a byte undefined in a single-byte charset (0x98 in windows-1251) as U+FFFD
+    /// (logged), so that no byte costs the page. False, `text` untouched, when neither names
+    /// a charset known here.
     static bool DecodeCharset(const std::string& bytes, const wxString& contentType, wxString& text);
 
     /// A page's UTF-8 bytes as text: a stray invalid byte or NUL must not cost the whole page,

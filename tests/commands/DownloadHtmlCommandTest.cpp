@@ -311,6 +311,59 @@ TEST_F(CatalogDownload, OneByteCharsetsAreDecodedAndUnknownOnesReadAsUtf8)
     EXPECT_TRUE(log.Contains("Not support ContentType: text/html; charset=koi8-r"));
 }
 
+TEST_F(CatalogDownload, PagesLabelledLatin1KeepTheEuroQuotesAndDashesOfWindows1252)
+{
+    // A page labelled ISO-8859-1 (or an alias) is written in windows-1252, as browsers read
+    // it: its bytes 0x80-0x9F are letters, which read as Latin-1 were control characters and
+    // vanished from the page. The label counts from the header or, without one there, from
+    // the page's "<meta>"; it is matched whole, so ISO-8859-15 keeps its own euro at 0xA4.
+    const std::string signs = "\x80 9\x85 \x93q\x94 \x96 \x97 \x91"
+                              "a\x92";
+    const std::string readSigns = "\xe2\x82\xac 9\xe2\x80\xa6 \xe2\x80\x9cq\xe2\x80\x9d \xe2\x80\x93 \xe2\x80\x94 "
+                                  "\xe2\x80\x98"
+                                  "a\xe2\x80\x99";
+    struct Case
+    {
+        const char* target;
+        const char* contentType;
+        std::string head;
+        std::string body;
+        std::string text;
+        bool gzip;
+    };
+    const std::string euro = "\xe2\x82\xac";
+    const Case cases[] = {
+        {"/labelled/a", "text/html; charset=ISO-8859-1", "", signs, readSigns, false},
+        {"/labelled/b", "text/html; charset=iso-8859-1", "", signs, readSigns, true},
+        {"/labelled/c", "text/html;charset=latin1", "", signs, readSigns, false},
+        {"/labelled/d", "text/html; charset=\"us-ascii\"", "", signs, readSigns, true},
+        {"/labelled/e", "text/html", "<meta charset=\"iso-8859-1\">", signs, readSigns, false},
+        {"/labelled/f", "text/html", "<META http-equiv=\"Content-Type\" content=\"text/html; charset=ISO-8859-1\">",
+         signs, readSigns, true},
+        // The header's charset holds over the page's own.
+        {"/labelled/g", "text/html; charset=windows-1251", "<meta charset=\"iso-8859-1\">", "\xcc\xe8\xf0",
+         "\xd0\x9c\xd0\xb8\xd1\x80", false},
+        {"/labelled/h", "text/html; charset=iso-8859-15", "", "12 \xa4", "12 " + euro, false},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string page = "<html><head>" + c.head + "</head><main>" + c.body + "</main></html>";
+        server.Route(c.target,
+                     [c, page](HTTPServerRequest&, HTTPServerResponse& response, int)
+                     {
+                         if (c.gzip)
+                             response.set("Content-Encoding", "gzip");
+                         PageServer::Send(response, 200, c.contentType, c.gzip ? PageServer::Gzip(page) : page);
+                     });
+        CommandHarness download(COMMAND_TYPE_DOWNLOAD_HTML, server.Url(c.target));
+        download.SetConst("TypePage", new ClassValue(0));
+        ASSERT_TRUE(download.Run()) << c.target;
+        // The page's check keeps its content.
+        const wxString expected = wxString::FromUTF8("<main>" + c.text + "</main>");
+        EXPECT_EQ(expected, download.Output("CatalogPageText")) << c.target << " " << c.contentType;
+    }
+}
+
 /// Detail pages of offers handed over by the previous command.
 class DetailDownload : public CatalogDownload
 {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <sstream>
+#include <wx/strconv.h>
 #include <zlib.h>
 
 namespace
@@ -143,9 +144,10 @@ TEST(wxDecompress, ByteUndefinedInItsCharsetCostsOneCharacterNotThePage)
         {"text/html; charset=windows-1251", std::string("<td>\xcc\xee\xf1\xea\xe2\xe0") + '\0' + " \x98</td>",
          "<td>\xd0\x9c\xd0\xbe\xd1\x81\xd0\xba\xd0\xb2\xd0\xb0\xef\xbf\xbd \xef\xbf\xbd</td>",
          "2 NUL bytes or bytes undefined in windows-1251"},
-        // ISO-8859-1 defines every byte: 0x98 is a control of its own, only the NUL goes.
+        // A page labelled ISO-8859-1 is read as windows-1252, as browsers read it: 0x98 is a
+        // small tilde there, only the NUL goes.
         {"text/html; charset=iso-8859-1", std::string("<td>Gr\xfc\xdf") + '\0' + " \x98</td>",
-         "<td>Gr\xc3\xbc\xc3\x9f\xef\xbf\xbd \xc2\x98</td>", "1 NUL bytes or bytes undefined in ISO-8859-1"},
+         "<td>Gr\xc3\xbc\xc3\x9f\xef\xbf\xbd \xcb\x9c</td>", "1 NUL bytes or bytes undefined in windows-1252"},
         // Without a character of UTF-8, windows-1252 reads the body; it defines every byte
         // but the NUL.
         {"text/html; charset=utf-8",
@@ -165,6 +167,56 @@ TEST(wxDecompress, ByteUndefinedInItsCharsetCostsOneCharacterNotThePage)
             << c.contentType << ": " << c.text;
         EXPECT_TRUE(log.Contains(c.logged, wxLOG_Warning)) << c.contentType << ": " << c.logged;
     }
+}
+
+TEST(wxDecompress, CharsetLabelsAreMatchedWholeAsBrowsersReadThem)
+{
+    // The euro, an ellipsis and a curly quote of windows-1252, then the euro of ISO-8859-15
+    // (0xA4, the currency sign in windows-1252).
+    const std::string bytes = "\x80\x85\x93 \xa4";
+    const char* const windows1252 = "\xe2\x82\xac\xe2\x80\xa6\xe2\x80\x9c \xc2\xa4";
+    const char* const latin9 = "\xc2\x80\xc2\x85\xc2\x93 \xe2\x82\xac";
+    const std::pair<const char*, const char*> cases[] = {
+        {"text/html; charset=iso-8859-1", windows1252},
+        {"text/html; charset=\"latin1\"", windows1252},
+        {"text/html;charset=us-ascii", windows1252},
+        {"text/html; charset=windows-1252; format=flowed", windows1252},
+        {"iso_8859-1", windows1252},
+        {"text/html; charset=iso-8859-15", latin9},
+        {"text/html; charset=l9", latin9},
+    };
+    for (const auto& [contentType, text] : cases)
+    {
+        wxString decoded;
+        ASSERT_TRUE(wxDecompress::DecodeCharset(bytes, contentType, decoded)) << contentType;
+        EXPECT_EQ(wxString::FromUTF8(text), decoded) << contentType;
+    }
+    // A label that only begins like a known one names no charset known here.
+    wxString untouched = "kept";
+    EXPECT_FALSE(wxDecompress::DecodeCharset(bytes, "text/html; charset=iso-8859-1x", untouched));
+    EXPECT_FALSE(wxDecompress::DecodeCharset(bytes, "text/html; charset=koi8-r", untouched));
+    EXPECT_EQ("kept", untouched);
+}
+
+TEST(wxDecompress, APageWithoutACharsetInItsHeaderIsReadByItsMetaCharset)
+{
+    const std::string signs = "<p>\x80 \x96</p>";
+    const std::pair<std::string, const char*> cases[] = {
+        {"<meta charset=iso-8859-1>", "\xe2\x82\xac \xe2\x80\x93"},
+        {"<meta http-equiv=\"content-type\" content=\"text/html; charset=ISO-8859-1\">", "\xe2\x82\xac \xe2\x80\x93"},
+        {"<META CHARSET='windows-1251'>", "\xd0\x82 \xe2\x80\x93"},
+    };
+    for (const auto& [meta, text] : cases)
+    {
+        const std::string page = "<html><head>" + meta + "</head>" + signs;
+        wxString decoded;
+        ASSERT_TRUE(wxDecompress::DecodeCharset(page, "text/html", decoded)) << meta;
+        EXPECT_EQ(wxString::FromUTF8("<html><head>" + meta + "</head><p>" + text + "</p>"), decoded) << meta;
+    }
+    // A charset named only beyond the first kilobyte is not looked for.
+    wxString untouched;
+    EXPECT_FALSE(
+        wxDecompress::DecodeCharset(std::string(2048, ' ') + "<meta charset=iso-8859-1>", "text/html", untouched));
 }
 
 TEST(wxDecompress, AnAsciiPageWithALatin1TextIsReadWhole)
@@ -243,7 +295,8 @@ TEST(wxDecompress, CompressedBodyOfExactlyOneReadBlockIsReadWhole)
         compressed = Compress(text, 31, 0);
     }
     ASSERT_EQ(8196u, compressed.size());
-    EXPECT_EQ(wxString(text.data(), wxConvISO8859_1, text.size()),
+    // A page labelled ISO-8859-1 is read as windows-1252.
+    EXPECT_EQ(wxString(text.data(), wxCSConv(wxFONTENCODING_CP1252), text.size()),
               Decompress(compressed, "text/html; charset=iso-8859-1"));
 }
 

@@ -182,6 +182,7 @@ private:
         case FaultKind::UndefinedByte:
         case FaultKind::Latin1Text:
         case FaultKind::HostileText:
+        case FaultKind::Windows1252Text:
         case FaultKind::BigPage:
         case FaultKind::RepeatedOpenings:
             // Change how the normal answer is sent.
@@ -355,8 +356,10 @@ private:
         std::string declared = m_site.Settings().charset;
         if (m_faulty && m_fault.kind == FaultKind::HostileText)
             utf8 = Pages::WithHostileTexts(utf8);
-        if (m_faulty && m_fault.kind == FaultKind::Latin1Text)
+        if (m_faulty && (m_fault.kind == FaultKind::Latin1Text || m_fault.kind == FaultKind::Windows1252Text))
             utf8 = Pages::AsciiOnly(utf8);
+        if (m_faulty && m_fault.kind == FaultKind::Windows1252Text)
+            declared = m_fault.charset.empty() ? "iso-8859-1" : m_fault.charset;
         std::string body;
         if (m_faulty && m_fault.kind == FaultKind::WrongCharset)
         {
@@ -378,6 +381,10 @@ private:
         if (m_faulty && m_fault.kind == FaultKind::Latin1Text)
             body.insert(heading == std::string::npos ? 0 : heading + 5,
                         "\n<p class=\"seller\">" + std::string(Pages::Latin1SellerText) + "</p>");
+        const std::string description = "<div class=\"description\">";
+        const size_t signs = body.find(description);
+        if (m_faulty && m_fault.kind == FaultKind::Windows1252Text && signs != std::string::npos)
+            body.insert(signs + description.size(), Pages::Windows1252Signs);
         const bool truncated = m_faulty && m_fault.kind == FaultKind::TruncatedGzip;
         if (truncated || (m_acceptsGzip && m_site.Gzip()))
         {

@@ -40,6 +40,7 @@ enum class FaultKind
     UndefinedByte,   ///< the page with 0x98 in its heading: undefined in windows-1251, invalid in UTF-8
     Latin1Text,      ///< an ASCII page (letters outside it as entities) with a seller's text in Latin-1
     HostileText,     ///< texts with entities of no character and control characters (Pages::Hostile)
+    Windows1252Text, ///< an ASCII page declaring `charset` (default "iso-8859-1") with Pages::Windows1252Signs
     BigPage,         ///< the page padded to `hugeBytes` (Pages::Padded), compressed as any page
     RepeatedOpenings ///< the content's opening tag repeated to `hugeBytes` without its end (Pages::RepeatedOpenings)
 };

@@ -88,6 +88,12 @@ std::string LongLink(const std::string& link, size_t bytes);
 constexpr const char* Latin1SellerText = "Caf\xe9 M\xfcller Stra\xdf"
                                          "e Gr\xf6\xdf"
                                          "e";
+/// A paragraph in windows-1252 bytes of the signs that charset keeps in 0x80-0x9F, where
+/// ISO-8859-1 has control characters: the euro, an ellipsis, curly quotes and both dashes.
+/// `Windows1252SignsText` is the text it shows, in UTF-8.
+constexpr const char* Windows1252Signs = "<p>\x80 12 500 \x85 \x93Top\x94 \x96 \x91mint\x92 \x97 ok</p>";
+constexpr const char* Windows1252SignsText = "\xe2\x82\xac 12 500 \xe2\x80\xa6 \xe2\x80\x9cTop\xe2\x80\x9d \xe2\x80\x93 "
+                                             "\xe2\x80\x98mint\xe2\x80\x99 \xe2\x80\x94 ok";
 /// The page with each letter outside ASCII written as a numeric entity: a page of ASCII bytes
 /// that shows the same text.
 std::string AsciiOnly(const std::string& utf8);

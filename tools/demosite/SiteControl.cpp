@@ -66,7 +66,8 @@ bool FaultKindOf(const std::string& name, FaultKind& kind)
                                                            {"straybytes", FaultKind::StrayBytes},
                                                            {"undefinedbyte", FaultKind::UndefinedByte},
                                                            {"latin1text", FaultKind::Latin1Text},
-                                                           {"hostiletext", FaultKind::HostileText}};
+                                                           {"hostiletext", FaultKind::HostileText},
+                                                           {"windows1252text", FaultKind::Windows1252Text}};
     const auto found = kinds.find(name);
     if (found == kinds.end())
         return false;

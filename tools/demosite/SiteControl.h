@@ -22,7 +22,7 @@ ControlAnswer Control(DemoSite& site, const std::string& path, const std::string
 
 /// The kind a control request names ("slow", "redirect", "forbidden", "notfound",
 /// "servererror", "empty", "truncatedgzip", "wrongcharset", "huge", "drop", "straybytes",
-/// "undefinedbyte", "latin1text", "hostiletext", "bigpage", "repeatedopenings").
+/// "undefinedbyte", "latin1text", "hostiletext", "windows1252text", "bigpage", "repeatedopenings").
 bool FaultKindOf(const std::string& name, FaultKind& kind);
 
 } // namespace Dravnel::DemoSite

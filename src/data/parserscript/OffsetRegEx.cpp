@@ -66,6 +66,73 @@ pcre2_match_context* ThreadContext()
     return own.context;
 }
 
+/// The characters a match of a pattern may begin with, as PCRE2 looks for them before it tries
+/// a start position.
+struct StartCharacters
+{
+    enum Kind
+    {
+        Anything, ///< no start character known: every position is tried
+        Unit,     ///< `unit`, or its other case
+        Bitmap    ///< the characters of PCRE2's start bitmap (every one above 255 as 255)
+    };
+    Kind kind = Anything;
+    uint32_t unit = 0;
+    uint32_t otherCase = 0;
+    const uint8_t* bitmap = nullptr; // not owned: the compiled pattern's
+};
+
+StartCharacters StartOf(const pcre2_code* code)
+{
+    StartCharacters start;
+    uint32_t options = 0;
+    uint32_t type = 0;
+    if (pcre2_pattern_info(code, PCRE2_INFO_ALLOPTIONS, &options) != 0 || (options & PCRE2_ANCHORED) != 0 ||
+        pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODETYPE, &type) != 0)
+        return start;
+    if (type == 1 && pcre2_pattern_info(code, PCRE2_INFO_FIRSTCODEUNIT, &start.unit) == 0)
+    {
+        // Every pattern is compiled ignoring case, and PCRE2 does not say whether its first
+        // character is matched so: its other case may begin a match too, and so may any
+        // character outside ASCII (some are another case of an ASCII letter, as the Kelvin
+        // sign is of "k").
+        start.kind = StartCharacters::Unit;
+        start.otherCase = start.unit;
+        if (start.unit >= 'a' && start.unit <= 'z')
+            start.otherCase = start.unit - 'a' + 'A';
+        else if (start.unit >= 'A' && start.unit <= 'Z')
+            start.otherCase = start.unit - 'A' + 'a';
+    }
+    else if (type == 0 && pcre2_pattern_info(code, PCRE2_INFO_FIRSTBITMAP, &start.bitmap) == 0 && start.bitmap)
+        start.kind = StartCharacters::Bitmap;
+    return start;
+}
+
+/// The first position from `from` on where a match may begin; `size` when there is none.
+size_t NextStart(const StartCharacters& start, PCRE2_SPTR32 text, size_t from, size_t size)
+{
+    switch (start.kind)
+    {
+    case StartCharacters::Anything:
+        return from;
+    case StartCharacters::Unit:
+        for (; from < size; ++from)
+            if (text[from] == start.unit || text[from] == start.otherCase || (text[from] > 127 && start.unit < 128) ||
+                (start.unit > 127 && text[from] > 127))
+                return from;
+        return size;
+    case StartCharacters::Bitmap:
+        for (; from < size; ++from)
+        {
+            const uint32_t character = std::min<uint32_t>(text[from], 255);
+            if ((start.bitmap[character / 8] & (1u << (character % 8))) != 0)
+                return from;
+        }
+        return size;
+    }
+    return from;
+}
+
 } // namespace
 
 OffsetRegEx::Search::Search(const OffsetRegEx& regex, const wxString& text)
@@ -103,8 +170,23 @@ bool OffsetRegEx::Search::FindWithin(SearchBudget& budget, size_t offset, size_t
     // The start positions are tried a window at a time: the engine's call for one window
     // finds the leftmost match starting in it, as one call over the whole rest would, and
     // between two calls the time is counted and a stop is seen.
+    //
+    // Before it tries a start, the engine looks for the next character a match may begin
+    // with, on to the end of the text, whatever the window: on a long text without that
+    // character (a page that is one long attribute) each window cost a scan of the rest, the
+    // square of the text's length in all, and a call made slow by a busy machine shrank the
+    // windows further. Each window after the first therefore begins where such a character
+    // stands, found here: the engine's scan past one window's end goes no further than this
+    // one does for the next, and the search looks at each character about twice.
+    const StartCharacters starts = StartOf(m_regex.m_code);
     for (size_t from = 0;;)
     {
+        if (from > 0 && !m_regex.m_wholeCalls)
+        {
+            from = NextStart(starts, subject, from, size);
+            if (from == size)
+                return false;
+        }
         const bool last = m_regex.m_wholeCalls || size - from <= m_window;
         pcre2_set_offset_limit(m_context, last ? PCRE2_UNSET : from + m_window - 1);
         const auto before = std::chrono::steady_clock::now();

@@ -110,6 +110,46 @@ TEST(SearchBudget, AnOrdinaryPageIsSearchedWhole)
     EXPECT_FALSE(budget.IsOver());
 }
 
+// A page just under the size limit whose text after its start is one long attribute (photo
+// links), without the first character of the page checks' patterns: a search looks at each
+// character about once. Each window of start positions used to look for that character on
+// to the end of the text, the square of the page's length in all, and such a page ran out of
+// the budget on a quiet machine.
+TEST(SearchBudget, APageOfOneLongAttributeIsSearchedWithinTheBudget)
+{
+    std::string attribute = "<html><body><div class=\"gallery\" data-photos=\"";
+    while (attribute.size() < 4 * 1024 * 1024 - 100)
+        attribute += "/photo/1234/5.jpg;";
+    attribute += "\"></div>";
+    const std::string heading = "<h1 class=\"error\">Offer not found</h1>";
+    const struct
+    {
+        const char* pattern;
+        std::string page;
+        bool found;
+    } cases[] = {
+        {"<h1 class=\"error\">[^<]*not found</h1>", attribute + "</body></html>", false},
+        {"<h1 class=\"error\">[^<]*not found</h1>", attribute + heading + "</body></html>", true},
+        {"\"price\":\\s*([0-9]+)", attribute + "</body></html>", false},
+    };
+    for (const auto& c : cases)
+    {
+        OffsetRegEx regex;
+        ASSERT_TRUE(regex.Compile(c.pattern)) << c.pattern;
+        const wxString page = wxString::FromUTF8(c.page);
+        SearchBudget budget;
+        OffsetRegEx::Search search(regex, page);
+        size_t start = 0;
+        size_t length = 0;
+        EXPECT_EQ(c.found, search.Find(0, &start, &length)) << c.pattern;
+        EXPECT_FALSE(budget.IsOver()) << budget.GetReason();
+        if (c.found)
+        {
+            EXPECT_EQ(attribute.size(), start) << c.pattern;
+        }
+    }
+}
+
 // A stop reaches a search that has minutes left: the budget ends as stopped.
 TEST(SearchBudget, AStopEndsALongSearch)
 {
