@@ -7,6 +7,7 @@
 #include "ui/SplashDlg.h"
 #include "wxpoco/wxUpdater.h"
 
+#include <map>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -257,7 +258,11 @@ bool InitProcess::RunUpdate()
     }
     SetStatusText(_("Downloading updates..."));
     wxUpdater updater;
-    if (!updater.DoIt(m_downloadServer + PackagePath, m_model.GetUpdateDigest(), this))
+    // The key goes in the child's environment, which only this user can read.
+    const std::map<wxString, wxString> environment{
+        {UpdateServer::PortVariable, wxString::Format("%d", m_updateServer->GetPort())},
+        {UpdateServer::KeyVariable, m_updateServer->GetKey()}};
+    if (!updater.DoIt(m_downloadServer + PackagePath, m_model.GetUpdateDigest(), this, environment))
         return false;
     m_updateServer->SetNotify(this);
     return true;
