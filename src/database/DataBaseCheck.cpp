@@ -3,6 +3,7 @@
 #include "database/DataBase.h"
 
 #include <algorithm>
+#include <limits>
 #include <sqlite3.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -36,7 +37,10 @@ std::vector<unsigned char> CachedPages(sqlite3* db, sqlite3_file& file, size_t s
     // A negative limit only asks for the one in force, which SQLite bounded by its own.
     limit = -1;
     sqlite3_file_control(db, "main", SQLITE_FCNTL_MMAP_SIZE, &limit);
-    const size_t mapped = limit > 0 ? std::min(size, static_cast<size_t>(limit)) / pageSize * pageSize : 0;
+    // One fetch asks for at most what an int counts.
+    const size_t most = std::min({size, static_cast<size_t>(std::max<sqlite3_int64>(limit, 0)),
+                                  static_cast<size_t>(std::numeric_limits<int>::max())});
+    const size_t mapped = most / pageSize * pageSize;
     void* map = nullptr;
     if (mapped > 0 && io.xFetch(&file, 0, static_cast<int>(mapped), &map) == SQLITE_OK && map)
     {
