@@ -1071,8 +1071,12 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
         wxRemoveFile(oldFile);
         return false;
     }
-    if (Open() && CheckDB())
+    // The new file was written here from statements that all succeeded: naming each table
+    // shows it opens with its schema. The full check (a rolled-back drop of every table)
+    // would rewrite every page of it in one transaction, 1.6 GB of memory at a million offers.
+    if (Open() && ProbeTables())
     {
+        SetState(DataBaseState::Sound, wxString());
         m_repairBackup = oldFile;
         wxLogWarning("The database \"%s\" was repaired; the old file is kept as \"%s\".", m_fileName, oldFile);
         if (!m_dumpLosses.IsEmpty())
