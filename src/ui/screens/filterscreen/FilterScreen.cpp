@@ -1252,6 +1252,34 @@ void FilterScreen::ShowEntryNote(const wxArrayString& sentences, const std::vect
     m_pEntryNote->SetMinSize(dc.GetMultiLineTextExtent(note));
     m_pEntryNote->Show(!note.empty());
     GetMainPanel()->Layout();
+    // The line takes its room from the scrolled form: the wrong box being typed into stays
+    // in sight.
+    if (std::find(wrong.begin(), wrong.end(), wxWindow::FindFocus()) != wrong.end())
+        KeepInView(wxWindow::FindFocus());
+}
+
+void FilterScreen::KeepInView(wxWindow* box)
+{
+    if (!m_pScrolledArea || !box)
+        return;
+    int unitX = 0;
+    int unitY = 0;
+    m_pScrolledArea->GetScrollPixelsPerUnit(&unitX, &unitY);
+    if (unitY <= 0)
+        return;
+    const wxPoint top = m_pScrolledArea->ScreenToClient(box->GetScreenPosition());
+    const int bottom = top.y + box->GetSize().y;
+    const int height = m_pScrolledArea->GetClientSize().y;
+    int startX = 0;
+    int startY = 0;
+    m_pScrolledArea->GetViewStart(&startX, &startY);
+    if (bottom > height)
+        startY += (bottom - height + unitY - 1) / unitY;
+    else if (top.y < 0)
+        startY -= (-top.y + unitY - 1) / unitY;
+    else
+        return;
+    m_pScrolledArea->Scroll(-1, std::max(0, startY));
 }
 
 bool FilterScreen::UpdateCriretia()
@@ -1282,6 +1310,7 @@ bool FilterScreen::UpdateCriretia()
     if (wxWindow* wrong = ShowTypedEntryProblems())
     {
         wrong->SetFocus();
+        KeepInView(wrong);
         return false;
     }
 

@@ -217,6 +217,8 @@ protected:
     /// Shows the sentences in the note line and marks the boxes; no sentences hide the line.
     /// Boxes marked before and not among `wrong` are unmarked.
     void ShowEntryNote(const wxArrayString& sentences, const std::vector<wxWindow*>& wrong);
+    /// Scrolls the form the least that shows the whole box.
+    void KeepInView(wxWindow* box);
     /// Primes and shows the request-settings popup; nothing while it is shown.
     virtual void ShowPopUp();
 
