@@ -125,9 +125,15 @@ int main(int argc, char** argv)
 {
     wxInitializer initializer;
     wxLog::EnableLogging(false);
-    // Written before anything is timed, so that no benchmark pays for it.
+    // Written before anything is timed, so that no benchmark pays for it; a filter that names
+    // one size ("--benchmark_filter=/100000/") writes only that one.
+    std::string filter;
+    for (int i = 1; i < argc; ++i)
+        if (std::string(argv[i]).rfind("--benchmark_filter=", 0) == 0)
+            filter = argv[i];
     for (int64_t size : SIZES)
-        Offers(static_cast<size_t>(size));
+        if (filter.empty() || filter.find("/" + std::to_string(size) + "/") != std::string::npos)
+            Offers(static_cast<size_t>(size));
     RatioReporter reporter;
     if (!RunBenchmarks(argc, argv, reporter))
         return 1;

@@ -30,6 +30,21 @@ long ReadOwner(int fd)
 
 bool SameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
 
+/// Takes, without waiting, the write lock on the whole file as a record lock, the form the
+/// earlier versions of the program held (they know nothing of `flock`, and `flock` knows
+/// nothing of theirs). The lock belongs to the open file description rather than to the
+/// process, so that no other descriptor of the file that the process closes lets go of it;
+/// it still conflicts with the earlier versions' per-process lock. 0, or the error.
+int LockRecords(int fd)
+{
+    struct flock whole = {};
+    whole.l_type = F_WRLCK;
+    whole.l_whence = SEEK_SET;
+    whole.l_start = 0;
+    whole.l_len = 0;
+    return ::fcntl(fd, F_OFD_SETLK, &whole) == 0 ? 0 : errno;
+}
+
 } // namespace
 
 InstanceLock::InstanceLock(const wxString& path) : m_path(path) { Take(); }
@@ -38,8 +53,9 @@ InstanceLock::~InstanceLock()
 {
     if (m_fd < 0)
         return;
-    // Removed while still locked: a start that opens the old file now finds, once it has the
-    // lock, that the name no longer leads to it, and makes the file anew.
+    // Removed while both locks are still held, so that no other program holds this file: a
+    // start that opens the old file now finds, once it has the lock, that the name no longer
+    // leads to it, and makes the file anew.
     struct stat own, named;
     const wxCharBuffer name = m_path.fn_str();
     if (::fstat(m_fd, &own) == 0 && ::lstat(name, &named) == 0 && SameFile(own, named))
@@ -90,15 +106,21 @@ void InstanceLock::Take()
             ::close(fd);
             return;
         }
-        if (::flock(fd, LOCK_EX | LOCK_NB) != 0)
+        // Both forms: a version of either kind that runs holds the one it knows.
+        int error = ::flock(fd, LOCK_EX | LOCK_NB) == 0 ? 0 : errno;
+        if (error == 0)
+            error = LockRecords(fd);
+        if (error != 0)
         {
-            const int error = errno;
-            if (error == EWOULDBLOCK)
+            // The record lock's refusal differs between systems.
+            const bool held = error == EWOULDBLOCK || error == EACCES;
+            if (held)
                 m_owner = ReadOwner(fd);
+            // Closed without removing anything: the file is the holder's.
             ::close(fd);
             if (error == EINTR)
                 continue;
-            if (error != EWOULDBLOCK)
+            if (!held)
                 fail("cannot be locked", error);
             return;
         }

@@ -6,14 +6,18 @@ namespace Dravnel
 {
 
 /// Keeps a second program off a data folder while one runs on it: an exclusive advisory lock
-/// (`flock`) on an open descriptor of the lock file. The kernel lets go of the lock when the
+/// on an open descriptor of the lock file, held in both forms at once, `flock` and a record
+/// lock of the whole file (`fcntl`), since the earlier versions of the program hold and look
+/// for the record lock only and neither form sees the other. The kernel lets go of the lock when the
 /// descriptor closes, however the process ends (a crash, a kill, an out-of-memory end, a
 /// power cut), so the lock never outlives its program: neither the process id written in the
 /// file, which a later process may carry, nor the file's mode, which a restore may change,
 /// decides whether another program runs. The holder writes its process id into the file, for
 /// the log and for a restart that waits for it.
 ///
-/// The holder removes the file when it lets go. A start that opened the file just before
+/// The holder removes the file when it lets go, while it still holds both forms, so never a
+/// file another program holds; a start that finds the lock held closes its descriptor and
+/// leaves the file alone. A start that opened the file just before
 /// then holds a lock on a file that no longer has a name: each start checks, after locking,
 /// that the name still leads to the file it locked, and otherwise tries again, so that two
 /// programs never hold two different files.

@@ -15,6 +15,7 @@
 #include "data/SearchCriteria.h"
 #include "data/Session.h"
 #include "database/DataBaseProvider.h"
+#include "factory/FilesRoot.h"
 #include "factory/commands/ThreadPool.h"
 #include "factory/workflows/WorkflowContext.h"
 
@@ -305,8 +306,24 @@ void DownloadFileCommand::StartFiles(uint64_t files)
     WaitForWorkers(m_workers);
 }
 
+void DownloadFileCommand::RelocatePictures(CatalogItem& offer) const
+{
+    const WorkflowContext* context = GetContext();
+    if (!context)
+        return;
+    const FilesRoot& root = context->GetFilesRoot();
+    if (CatalogItemImages* images = offer.GetImageList())
+        if (!images->GetImageDir().empty())
+            images->SetImageDir(root.Relocate(images->GetImageDir()));
+    if (!offer.GetImage().empty())
+        offer.SetImage(root.Relocate(offer.GetImage()));
+}
+
 void DownloadFileCommand::UpdateCatalog(CatalogItem* offer, unsigned long offerIndex)
 {
+    // The stored paths name the folder the pictures are in now: a change of the data-files
+    // folder since they were written moved them.
+    RelocatePictures(*offer);
     if (offerIndex < m_sqlQueries.GetCount())
         if (const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider())
         {

@@ -72,6 +72,9 @@ private:
     int ConstInt(const wxString& name, int fallback) const;
     /// The offer at `index` of the command's offer list, or null.
     CatalogItem* Offer(size_t index);
+    /// Moves the offer's picture folder and picture path under the current data-files folder
+    /// when they lie under one the user left in this run. Under `GetLock` while workers run.
+    void RelocatePictures(CatalogItem& offer) const;
 
     wxString m_downloadFolder;
     wxString m_userAgent;

@@ -11,6 +11,8 @@
 #include "data/CatalogItemImages.h"
 #include "data/Inform.h"
 #include "data/Session.h"
+#include "factory/FilesRoot.h"
+#include "factory/workflows/WorkflowContext.h"
 #include "wxpoco/DeadlineSession.h"
 #include "wxpoco/RequestDeadline.h"
 #include "wxpoco/wxDecompress.h"
@@ -25,6 +27,7 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
+#include <functional>
 #include <stdexcept>
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -91,6 +94,19 @@ wxString ClockName()
     const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
     return wxString::Format("%lld", static_cast<long long>(ticks));
 }
+
+/// Runs its function once when it goes out of scope.
+class EndOfWriting
+{
+public:
+    explicit EndOfWriting(std::function<void()> end) : m_end(std::move(end)) {}
+    ~EndOfWriting() { m_end(); }
+    EndOfWriting(const EndOfWriting&) = delete;
+    EndOfWriting& operator=(const EndOfWriting&) = delete;
+
+private:
+    std::function<void()> m_end;
+};
 
 } // namespace
 
@@ -298,12 +314,21 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::TakeBody(std::istrea
 {
     DownloadFileCommand& command = *m_command;
     const size_t index = static_cast<size_t>(m_input->resultIndex);
-    const wxString& folder = m_input->folder;
+    // The folder is taken as the file is made, not when the run began: the user may have
+    // changed the data-files folder meanwhile, and every file written from then on goes there.
+    FilesRoot* root = command.GetContext() ? &command.GetContext()->GetFilesRoot() : nullptr;
+    const wxString folder = root ? root->Relocate(m_input->folder) : m_input->folder;
+    if (folder != m_input->folder && !wxDirExists(folder))
+        wxFileName::Mkdir(folder, wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
     {
         std::lock_guard<std::mutex> guard(command.GetLock());
         if (CatalogItemImages* images = m_offer ? m_offer->GetImageList() : nullptr)
+        {
             if (images->GetImageDir().empty())
                 images->SetImageDir(folder);
+            else if (root)
+                images->SetImageDir(root->Relocate(images->GetImageDir()));
+        }
     }
     // The name from the address is cut to a plain file name, so that no address can
     // write outside the folder; an unusable one falls back to the clock.
@@ -320,6 +345,27 @@ DownloadFileItemThread::PassOutcome DownloadFileItemThread::TakeBody(std::istrea
     }
     const wxString tempFile = folder + "temp" + wxFileName::GetPathSeparator() + wxFileName(m_file).GetFullName();
     wxLogMessage("Download file name : %s", m_file);
+    // A move of the data-files folder leaves this file and its pictures to this thread until
+    // they are complete; then they follow the folder if it changed meanwhile.
+    const wxString downloadFile = m_file;
+    std::vector<wxString> pictures;
+    for (const auto size :
+         {CatalogItemImages::IMAGE_SMALL, CatalogItemImages::IMAGE_MEDIUM, CatalogItemImages::IMAGE_FULL})
+    {
+        pictures.push_back(FileHelper::GetImageFileName(size, downloadFile));
+        pictures.push_back(FileHelper::GetImageFileName(size, tempFile));
+    }
+    if (root)
+        root->BeginWriting(downloadFile);
+    // However this pass ends, an error thrown while the body is read included.
+    const EndOfWriting end(
+        [&]
+        {
+            if (!root || root->EndWriting(downloadFile, pictures) == folder || !m_offer)
+                return;
+            std::lock_guard<std::mutex> guard(command.GetLock());
+            command.RelocatePictures(*m_offer);
+        });
 
     const size_t bytes = encoded ? static_cast<size_t>(std::max(wxDecompress::DecompressFile(body, m_file), 0))
                                  : CopyBody(body, m_file, m_input->address);

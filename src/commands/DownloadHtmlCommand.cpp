@@ -52,12 +52,14 @@ bool DownloadHtmlCommand::Stop() { return AbstractCommand::Stop(); }
 
 bool DownloadHtmlCommand::OnExecuting()
 {
+    m_walkEnded = false;
     if (!InitDownloadData())
         return false;
     const bool ok = m_typePage == CommandEnums::DOWNLOAD_CATALOG_PAGE ? DownloadCatalogPage() : DownloadDetailsPages();
     if (!ok)
         return false;
-    SetResultOk();
+    if (!m_walkEnded)
+        SetResultOk();
     return true;
 }
 
@@ -93,10 +95,22 @@ bool DownloadHtmlCommand::DownloadCatalogPage()
             return false;
         if (CollectResults())
             return true;
+        // "Nothing found" is the site's answer to a request without a match (or to a page
+        // past the last one), not a failed download: the pass ends here with the offers it
+        // has, and the request waits for its period like any other. Counted as a failure,
+        // it was asked again every 15 s in a new session, which a site bans a client for.
+        if (!IsStopped() && !GetResult()->GetThreadResults().IsEmpty() &&
+            GetResult()->GetThreadResults()[0]->GetUserMessageType() ==
+                CommandEnums::USER_MESSAGE_SEARCH_DATA_NOT_FOUND)
+        {
+            m_walkEnded = true;
+            SetResultOk(CommandTypeID::GetEmpty());
+            return true;
+        }
         // A later page that could not be read is passed by: the walk goes on with the page
         // after it, so that the offers below it are still found. The first page, a stop,
-        // a page that said something (nothing found, expired) and a page whose follower is
-        // not known end the walk as before.
+        // a page that said something else (a fuzzy request, a page not found) and a page
+        // whose follower is not known end the walk as before.
         wxString following;
         wxString followingParameters;
         wxString number;
@@ -202,6 +216,11 @@ void DownloadHtmlCommand::StoreRefused()
     for (const CatalogItem* offer : GetResult()->GetOutputData())
         if (offer->GetId() != 0 && RefusedFiles::IsPageRefused(offer->GetProgressStateId()))
             statements += RefusedPageStatement(*offer);
+        else if (offer->GetId() != 0 && (offer->GetProgressStateId() & ProgressGone) != 0)
+            // Stored at once: a run whose every page is gone ends in an error before any
+            // later command stores the offer, and a start would ask the page again.
+            statements += wxString::Format("UPDATE CatalogItem SET progressStateId=%d WHERE catalogId=%zu;\n",
+                                           offer->GetStoredProgress(), offer->GetId());
     if (statements.empty())
         return;
     const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();

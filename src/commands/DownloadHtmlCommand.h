@@ -45,15 +45,17 @@ private:
     void Init(CommandThread* worker, InParam* input);
     /// The catalog page "NextCatalogPageUrl" names (the first page when empty); one that
     /// cannot be read is passed by for the page after it, whose address, parameters and
-    /// number become the run's next-page values, and "CatalogPagesPassedBy" counts it.
+    /// number become the run's next-page values, and "CatalogPagesPassedBy" counts it. A
+    /// page on which the site says it found nothing ends the pass as a success with the
+    /// offers found so far (`m_walkEnded`).
     bool DownloadCatalogPage();
     /// Has a worker fetch one catalog page into worker result 0 and waits for it; false,
     /// with the error, when the request cannot be built.
     bool DownloadCatalogPage(const wxString& nextUrl, const wxString& nextParameters, bool updateNextPage);
     bool DownloadDetailsPages();
-    /// Stores the offers whose pages were refused as such at once (`RefusedFiles::RefusePage`):
-    /// the run may end before the offers are stored again, and a start must read them again
-    /// only while their starts allow.
+    /// Stores at once the offers whose pages were refused (`RefusedFiles::RefusePage`) or
+    /// answered as gone: the run may end before the offers are stored again, and a start must
+    /// read them again only while their starts allow, or not at all.
     void StoreRefused();
     /// The text of a workflow-wide value, empty when missing.
     wxString GlobalText(const wxString& name) const;
@@ -66,6 +68,9 @@ private:
     BannedProxy* m_bannedProxy = nullptr;         // not owned: the site-wide value holds it; null for none
     NetworkSettings* m_networkSettings = nullptr; // not owned
     unsigned long m_deepLevel = 1;
+    /// The site answered this run's catalog page with its "nothing found" page: the run has
+    /// set its result (the workflow's end), which is no error.
+    bool m_walkEnded = false;
     /// The workers started in this run; not owned (the pool owns them).
     std::vector<CommandThread*> m_workers;
 };

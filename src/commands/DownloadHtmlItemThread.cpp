@@ -16,6 +16,7 @@
 #include "data/NetworkSettings.h"
 #include "data/ProxiesInfo.h"
 #include "data/ProxyData.h"
+#include "data/SearchCriteria.h"
 #include "data/Session.h"
 #include "data/parserscript/ParserScript.h"
 #include "data/parserscript/SearchBudget.h"
@@ -98,6 +99,8 @@ void DownloadHtmlItemThread::Execute()
     try
     {
         m_givenUp = false;
+        m_gone = false;
+        m_unanswered = false;
         if (!Download(settings, url, 1, text))
         {
             if (!m_givenUp)
@@ -321,9 +324,19 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         // site's ordinary answer, not an error.
                         const wxLogLevel logLevel =
                             type <= CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ? wxLOG_Message : wxLOG_Error;
-                        wxLogGeneric(logLevel,
-                                     "DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ", type,
-                                     wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
+                        m_gone = detail && (type == CommandEnums::USER_MESSAGE_CONTENT_EXPIRED ||
+                                            type == CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND);
+                        if (!detail && type == CommandEnums::USER_MESSAGE_SEARCH_DATA_NOT_FOUND)
+                        {
+                            const SearchCriteria* searched = command.GetSearchCriteria();
+                            wxLogMessage("The site found nothing for request %zu at '%s': the pass ends without offers",
+                                         searched ? static_cast<size_t>(searched->GetId()) : size_t(0),
+                                         wxString::FromUTF8(request.getURI()));
+                        }
+                        else
+                            wxLogGeneric(
+                                logLevel, "DownloadHtmlItemThread cannot render content error:%d url:'%s', Type:%d ",
+                                type, wxString::FromUTF8(request.getURI()), static_cast<int>(command.m_typePage));
                         return Fail();
                     }
                     if (level < m_deepLevel && !m_input->nextPage)
@@ -378,6 +391,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             {
                 wxLogError("DownloadHtmlItemThread HTTP_NOT_FOUND '%s'", current);
                 command.SetThreadResultError(index, CommandEnums::USER_MESSAGE_PAGE_NOT_FOUND, wxString());
+                m_gone = command.m_typePage == CommandEnums::DOWNLOAD_DETAIL_PAGES;
                 return Fail();
             }
             else
@@ -404,12 +418,14 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             const wxString text = wxString::FromUTF8(e.displayText());
             wxLogMessage("DownloadHtmlItemThread: Internet problem - Msg:%s", text);
             Inform::GetInstance()->AddErrorMessage(_("Connection not available!") + " " + text);
+            m_unanswered = true;
             return Fail();
         }
         catch (const Poco::TimeoutException& e)
         {
             if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
                 continue;
+            m_unanswered = true;
             return Fail();
         }
         catch (const Poco::IOException& e)
@@ -419,6 +435,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             {
                 if (TimedOut(wxString::FromUTF8(e.displayText()), current, exceptions))
                     continue;
+                m_unanswered = true;
                 return Fail();
             }
             if (++exceptions <= MaxExceptionRepeats)
@@ -429,6 +446,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
             const wxString text = wxString::FromUTF8(e.displayText());
             wxLogError("DownloadHtmlItemThread IOException: '%s' for request '%s'", text, current);
             command.SetThreadResultError(index, text);
+            m_unanswered = true;
             return Fail();
         }
         catch (const Poco::Exception& e)
@@ -500,6 +518,11 @@ bool DownloadHtmlItemThread::Fail()
     // belong to an earlier page, not to this one. An offer given up stays so.
     if (m_command->m_typePage != CommandEnums::DOWNLOAD_DETAIL_PAGES || m_givenUp)
         return false;
+    // A stored offer's refresh (the user opened it, or a start resumes it) whose site does
+    // not answer leaves the offer as it is shown, its stored photos and all: it is not
+    // marked as a failed download, which the lists and the detail show with a crossed
+    // picture. The page is asked again at the next refresh.
+    const bool keep = m_unanswered && m_command->HasPreviousCommand(COMMAND_TYPE_INITIAL);
     const size_t index = static_cast<size_t>(m_input->pageIndex);
     CatalogItem* offer = nullptr;
     {
@@ -508,7 +531,8 @@ bool DownloadHtmlItemThread::Fail()
         if (index < offers.GetCount() && offers[index]->GetId() != 0)
         {
             offer = offers[index];
-            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) | ProgressUnfinished);
+            offer->SetProgressStateId((offer->GetProgressStateId() & ~ProgressInWorkflow) |
+                                      (keep ? 0 : ProgressUnfinished) | (m_gone ? ProgressGone : 0));
         }
     }
     if (offer)

@@ -59,6 +59,12 @@ private:
     /// The task's page was refused: its failure is told once, and its offer keeps the
     /// progress the refusal set.
     bool m_givenUp = false;
+    /// The site answered the task's detail page as gone: its offer is marked `ProgressGone`
+    /// as it fails.
+    bool m_gone = false;
+    /// The task's page got no answer (the connection refused, timed out or broken, the host
+    /// unknown): a stored offer refreshed meanwhile keeps what it shows.
+    bool m_unanswered = false;
     /// The share of the memory in flight of the page being decoded and checked, kept after
     /// the last page of the task until its text is handed on (`Execute`).
     PageMemory::Reservation m_held;

@@ -3,6 +3,7 @@
 #include "commands/CommandsCounterHashProvider.h"
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/CommandsHashProvider.h"
+#include "commands/LogExcerpt.h"
 #include "commands/OfferProgress.h"
 #include "commands/OfferTextLimit.h"
 #include "commands/SiteRequest.h"
@@ -290,7 +291,7 @@ ExtractCatalogTextDataCommand::WalkOffers(const wxArrayString& items, PageWalk& 
         wxString value;
         if (!FirstResult(walk.detailUrl, text, value))
         {
-            wxLogError("Cannot get pageDetailUrl for catalog: '%s'", text);
+            wxLogError("Cannot get pageDetailUrl for catalog: %s", PageExcerpt(walk.pageUrl, text));
             drop(item, key);
             continue;
         }

@@ -2,6 +2,7 @@
 
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataCommand.h"
+#include "commands/LogExcerpt.h"
 #include "commands/OfferProgress.h"
 #include "commands/OfferTextLimit.h"
 #include "commands/PageMemory.h"
@@ -355,8 +356,9 @@ CatalogItem* ExtractPageTextDataItemThread::ParseDetailPage(SearchCriteria* crit
             value = values[0];
         else if (critical)
         {
-            wxLogError("Cannot find renderResults for critical parameter. Name: %s #%d\r\nText:\r\n%s",
-                       siteParameter->GetName(), siteParameter->GetNumber(), pageText);
+            wxLogError("Cannot find renderResults for critical parameter. Name: %s #%d, page %s",
+                       siteParameter->GetName(), siteParameter->GetNumber(),
+                       PageExcerpt(offer->GetDetailUrls(), pageText));
             return Unparsed(offer);
         }
 

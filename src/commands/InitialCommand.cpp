@@ -342,7 +342,7 @@ bool InitialCommand::InitInputData()
         return true;
     }
     offer->SetProgressStateId(offer->GetProgressStateId() &
-                              ~(ProgressUnfinished | ProgressGivenUp | ProgressPageRefused));
+                              ~(ProgressUnfinished | ProgressGivenUp | ProgressGone | ProgressPageRefused));
 
     const WebPage* page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
     const WebSite* site = page ? page->GetWebSite() : nullptr;

@@ -1,6 +1,7 @@
 #include "commands/SearchRequest.h"
 
 #include "commands/InputThreadPartParametes.h"
+#include "data/ClassValue.h"
 #include "data/Parameter.h"
 #include "data/ParameterValue.h"
 #include "data/Range.h"
@@ -9,6 +10,7 @@
 #include "data/Session.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "data/text/TypedFigure.h"
 
 #include <Poco/Exception.h>
 #include <Poco/Net/HTMLForm.h>
@@ -27,6 +29,23 @@ std::string Utf8(const wxString& text) { return std::string(text.utf8_str()); }
 wxString OwnText(const SearchCriteriaParameter& parameter)
 {
     return parameter.IsNull() ? wxString() : parameter.GetString();
+}
+
+/// The text sent for a typed bound of a range pair: the figure as the program reads it
+/// ("30.000" and "30 000" go as "30000"), so that the site filters by the same number as the
+/// list does. A month and year, and any entry that is no range bound, go as typed; a bound
+/// that is no number goes empty, an open end as in the list.
+wxString SentText(const SearchCriteriaParameter& parameter, const wxString& text)
+{
+    const Parameter* site = parameter.GetParameter();
+    if (!site->GetRange())
+        return text;
+    const ParameterValue* typedBy = parameter.GetDefaultValue();
+    if (!typedBy && !site->GetValues().IsEmpty())
+        typedBy = site->GetValues()[0];
+    if (typedBy && typedBy->GetValue() && typedBy->GetValue()->GetType() == ClassValue::TYPE_SHORTDATE)
+        return text;
+    return TypedFigure::Read(text).GetDigits();
 }
 
 /// Sets the pairs into the parameters, each replacing the first entry of its name.
@@ -110,9 +129,12 @@ void AddSearchParameters(InputThreadPartParametes& record, const SearchCriteria&
                                  send == Parameter::SEND_PARAMETER3;
         if (!asParameter && send != Parameter::SEND_COOKIE)
             continue;
-        const wxString text = OwnText(parameter);
-        if (parameter.GetValue() && !text.empty())
+        const wxString own = OwnText(parameter);
+        if (parameter.GetValue() && !own.empty())
         {
+            const wxString text = SentText(parameter, own);
+            if (text.empty())
+                continue;
             // A cookie of that name is replaced; request parameters may repeat.
             if (asParameter)
             {

@@ -1,5 +1,6 @@
 #include "commands/Utils.h"
 
+#include "commands/LogExcerpt.h"
 #include "commands/OfferProgress.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
@@ -39,7 +40,7 @@ constexpr RelativeUnit RelativeUnits[] = {
 
 wxDateTime InvalidPostDate(const wxString& text)
 {
-    wxLogError("Invalid post date for GetLocalTime, got:%s", text);
+    wxLogError("Invalid post date for GetLocalTime, got:%s", TextExcerpt(text));
     return wxDateTime::Now();
 }
 

@@ -7,6 +7,7 @@
 #include "ui/SplashDlg.h"
 #include "wxpoco/wxUpdater.h"
 
+#include <map>
 #include <wx/intl.h>
 #include <wx/log.h>
 
@@ -215,9 +216,11 @@ bool InitProcess::PrepareDataBase()
             m_destroy = false;
             return false;
         }
-        // The database layer reports a failed repair itself; the start goes on either way.
-        // Rows the repair could not read are gone from the new file: the user hears which.
-        if (m_model.RecoveryDataBase(full) && !m_model.GetRepairLosses().empty())
+        // The start goes on either way. Rows the repair could not read are gone from the new
+        // file, and a failed repair leaves the damaged file in use: the user hears which, and
+        // where the damaged file is kept.
+        m_model.RecoveryDataBase(full);
+        if (!m_model.GetRepairLosses().empty())
             AroundDialog(
                 [this]
                 {
@@ -255,7 +258,11 @@ bool InitProcess::RunUpdate()
     }
     SetStatusText(_("Downloading updates..."));
     wxUpdater updater;
-    if (!updater.DoIt(m_downloadServer + PackagePath, m_model.GetUpdateDigest(), this))
+    // The key goes in the child's environment, which only this user can read.
+    const std::map<wxString, wxString> environment{
+        {UpdateServer::PortVariable, wxString::Format("%d", m_updateServer->GetPort())},
+        {UpdateServer::KeyVariable, m_updateServer->GetKey()}};
+    if (!updater.DoIt(m_downloadServer + PackagePath, m_model.GetUpdateDigest(), this, environment))
         return false;
     m_updateServer->SetNotify(this);
     return true;

@@ -3,6 +3,8 @@
 #include "core/UpdateConnection.h"
 #include "core/UpdateStream.h"
 
+#include <openssl/crypto.h>
+#include <openssl/rand.h>
 #include <sys/socket.h>
 #include <vector>
 #include <wx/app.h>
@@ -34,6 +36,19 @@ void DestroySocket(wxSocketServer* socket)
 {
     if (socket)
         socket->Destroy();
+}
+
+/// 32 bytes from OpenSSL's generator as hexadecimal digits; empty when it has none to give.
+wxString MakeKey()
+{
+    unsigned char bytes[32];
+    if (RAND_bytes(bytes, sizeof bytes) != 1)
+        return wxString();
+    wxString key;
+    for (const unsigned char byte : bytes)
+        key += wxString::Format("%02x", byte);
+    OPENSSL_cleanse(bytes, sizeof bytes);
+    return key;
 }
 
 } // namespace
@@ -71,6 +86,12 @@ bool UpdateServer::Create(const wxString& service)
         wxLogError("The update service port \"%s\" is not a port number.", service);
         return false;
     }
+    m_key = MakeKey();
+    if (m_key.empty())
+    {
+        wxLogError("The update service cannot make its key: the system has no random bytes to give.");
+        return false;
+    }
     wxIPV4address address;
     address.Hostname("127.0.0.1");
     address.Service(static_cast<unsigned short>(port));
@@ -99,9 +120,22 @@ int UpdateServer::GetPort() const
     return local.Service();
 }
 
+wxString UpdateServer::GetKeyedTopic() const { return wxString(Topic) + " " + m_key; }
+
+bool UpdateServer::IsKeyedTopic(const wxString& topic, const wxString& key)
+{
+    if (key.empty())
+        return false;
+    // The converted bytes live as long as their string: both strings are kept.
+    const wxString keyed = wxString(Topic) + " " + key;
+    const wxScopedCharBuffer expected = keyed.utf8_str();
+    const wxScopedCharBuffer given = topic.utf8_str();
+    return given.length() == expected.length() && CRYPTO_memcmp(given.data(), expected.data(), expected.length()) == 0;
+}
+
 UpdateConnection* UpdateServer::OnAcceptConnection(const wxString& topic)
 {
-    if (topic != Topic)
+    if (!IsKeyedTopic(topic, m_key))
         return nullptr;
     wxLogMessage("The update program connected to the update service.");
     auto connection = std::make_unique<UpdateConnection>();

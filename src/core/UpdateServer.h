@@ -19,10 +19,17 @@ class UpdateConnection;
 class UpdateStream;
 
 /// The local service the update program reports to while an update runs: the toolkit's TCP
-/// IPC protocol, topic "IPC UPDATE", on the loopback interface only. It keeps one connection:
-/// a client that connects takes the place of the one before, which is closed.
+/// IPC protocol on the loopback interface only. It keeps one connection: a client that
+/// connects takes the place of the one before, which is closed.
 ///
-/// Every local user can reach a loopback port, so the service trusts no client: it reads
+/// Every local user can reach a loopback port, so only the update program this program
+/// started may speak to it: `Create` makes a one-time key, which the program hands to that
+/// child in its environment (never on its command line, which every user can read), and the
+/// client connects to the topic "IPC UPDATE", a blank and the key. Any other topic is refused
+/// at the client's first message: a stranger changes nothing on screen, replaces no
+/// connection and ends nothing.
+///
+/// Nor does the service trust the client otherwise: it reads
 /// what a socket has without waiting for more (each connection's `UpdateStream` holds at most
 /// one message of bounded size), gives a client `ReadTimeOut` to connect to its topic and to
 /// finish each message it began, and hears at most `MaxClients` clients at once that have not
@@ -34,6 +41,9 @@ class UpdateServer : public wxEvtHandler
 {
 public:
     static constexpr const char* Topic = "IPC UPDATE";
+    /// The environment variables that tell the update program the service's port and key.
+    static constexpr const char* PortVariable = "DRAVNEL_UPDATE_PORT";
+    static constexpr const char* KeyVariable = "DRAVNEL_UPDATE_KEY";
     /// How long a client may take to connect to its topic, and to send the rest of a message
     /// it began.
     static constexpr std::chrono::milliseconds ReadTimeOut{5000};
@@ -48,16 +58,25 @@ public:
     UpdateServer(const UpdateServer&) = delete;
     UpdateServer& operator=(const UpdateServer&) = delete;
 
-    /// Listens on 127.0.0.1 at the TCP port `service` ("0" picks a free one, see GetPort);
-    /// false, with an error log line, when the port cannot be taken.
+    /// Makes a new key and listens on 127.0.0.1 at the TCP port `service` ("0" picks a free
+    /// one, see GetPort); false, with an error log line, when the port cannot be taken or no
+    /// key can be made.
     bool Create(const wxString& service);
     /// The port it listens on; 0 before a successful Create.
     int GetPort() const;
+    /// The key of this run (64 hexadecimal digits); empty before a successful Create. A
+    /// secret: never logged, never on a command line.
+    const wxString& GetKey() const { return m_key; }
+    /// The topic a client connects to: "IPC UPDATE", a blank and the key.
+    wxString GetKeyedTopic() const;
+    /// Whether `topic` is "IPC UPDATE", a blank and `key`, which must not be empty; compared
+    /// in a time that does not tell how much of a guess was right.
+    static bool IsKeyedTopic(const wxString& topic, const wxString& key);
     /// Another time-out than `ReadTimeOut`, for tests.
     void SetReadTimeOut(std::chrono::milliseconds timeOut) { m_readTimeOut = timeOut; }
 
-    /// Refuses every topic but "IPC UPDATE" (null); otherwise the new connection, which gets
-    /// the receiver and replaces the current one, which is deleted.
+    /// Refuses every topic but the keyed one (null), before a key was made too; otherwise the
+    /// new connection, which gets the receiver and replaces the current one, which is deleted.
     UpdateConnection* OnAcceptConnection(const wxString& topic);
 
     /// The progress display that later connections drive; not owned.
@@ -91,6 +110,7 @@ private:
     std::map<wxSocketBase*, std::unique_ptr<Client>> m_clients;
     wxTimer m_timer;
     std::chrono::milliseconds m_readTimeOut = ReadTimeOut;
+    wxString m_key;
     std::unique_ptr<UpdateConnection> m_connection;
     ILoading* m_loading = nullptr; // not owned
     std::function<void()> m_shutDown;

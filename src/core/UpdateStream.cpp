@@ -160,7 +160,7 @@ size_t UpdateStream::HandleMessage()
     {
     case CONNECT:
         if (m_connection)
-            return end(wxString::Format("it connected again, to \"%s\"", Quoted(name)));
+            return end("it connected again");
         m_connection = m_accept ? m_accept(name) : nullptr;
         if (!m_connection)
             return end(wxString::Format("the topic \"%s\" is not served", Quoted(name)));

@@ -436,6 +436,28 @@ CatalogItems::SortKeys CatalogItems::JoinRuns(std::vector<SortKeys> runs)
     return keys;
 }
 
+bool CatalogItems::FallsIn(const GroupInfo* info, const SortKeys::Row& row, const wxString* text) const
+{
+    switch (m_sortBy)
+    {
+    case SORT_DATE:
+        return info->Compare(DateOf(row.value)) == 0;
+    case SORT_PRICE:
+        return info->Compare(row.value) == 0;
+    case SORT_YEAR:
+        return info->Compare(static_cast<int>(row.value)) == 0;
+    case SORT_MILEAGE:
+        return info->Compare(static_cast<size_t>(row.value)) == 0;
+    case SORT_CATEGORY:
+    case SORT_MARK:
+    case SORT_MODEL:
+    case SORT_ZIP_CODE:
+        return text && info->Compare(*text) == 0;
+    default:
+        return Compare(row.offer);
+    }
+}
+
 template <typename AppendRow, typename Stopped, typename GiveUp>
 bool CatalogItems::AppendRuns(SortKeys& keys, const AppendRow& append, const Stopped& stopped, const GiveUp& giveUp)
 {
@@ -543,32 +565,13 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
     }
     if (stopped())
         return giveUp(0);
+    // Each call site appends through its own lambda: one appending lambda shared with the
+    // merge of runs was compiled out of line and made a grouped sort by a text column half
+    // as slow again (offer_list_bench).
     const auto append = [this](const Row& row, const wxString* text)
     {
         m_appendingText = text;
-        const double value = row.value;
-        Append(row.offer, row.id,
-               [&](const GroupInfo* info)
-               {
-                   switch (m_sortBy)
-                   {
-                   case SORT_DATE:
-                       return info->Compare(DateOf(value)) == 0;
-                   case SORT_PRICE:
-                       return info->Compare(value) == 0;
-                   case SORT_YEAR:
-                       return info->Compare(static_cast<int>(value)) == 0;
-                   case SORT_MILEAGE:
-                       return info->Compare(static_cast<size_t>(value)) == 0;
-                   case SORT_CATEGORY:
-                   case SORT_MARK:
-                   case SORT_MODEL:
-                   case SORT_ZIP_CODE:
-                       return text && info->Compare(*text) == 0;
-                   default:
-                       return Compare(row.offer);
-                   }
-               });
+        Append(row.offer, row.id, [&](const GroupInfo* info) { return FallsIn(info, row, text); });
     };
     constexpr size_t stopStep = 1 << 16;
     if (!keys.runs.empty())
@@ -587,7 +590,10 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
             m_appendingText = nullptr;
             return giveUp(0);
         }
-        append(rows[order[n]], byText ? &keys.texts[order[n]] : nullptr);
+        const Row& row = rows[order[n]];
+        const wxString* text = byText ? &keys.texts[order[n]] : nullptr;
+        m_appendingText = text;
+        Append(row.offer, row.id, [&](const GroupInfo* info) { return FallsIn(info, row, text); });
     }
     m_appendingText = nullptr;
     return true;

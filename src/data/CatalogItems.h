@@ -157,6 +157,8 @@ public:
 private:
     /// The offer's price in the system currency.
     double SystemPrice(const CatalogItem* offer) const;
+    /// Whether the row of keys (with its text, for a text column) belongs in the group.
+    bool FallsIn(const GroupInfo* info, const SortKeys::Row& row, const wxString* text) const;
     /// AppendSorted's appending of keys held in sorted runs.
     template <typename AppendRow, typename Stopped, typename GiveUp>
     bool AppendRuns(SortKeys& keys, const AppendRow& append, const Stopped& stopped, const GiveUp& giveUp);

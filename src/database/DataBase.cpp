@@ -2,6 +2,7 @@
 
 #include "data/text/PageCharacters.h"
 #include "database/DataBaseCheck.h"
+#include "database/LostLeafPages.h"
 #include "database/DataBaseLock.h"
 #include "database/SqlText.h"
 

@@ -17,6 +17,7 @@ namespace Dravnel::Core
 {
 
 class DataBaseCheck;
+class LostLeafPages;
 class ILoading;
 
 /// Column name to column index of one result set, for the name-based getters.
@@ -130,9 +131,11 @@ public:
     const wxString& GetStateText() const { return m_stateText; }
     /// The file the last successful repair kept the old database in; empty before.
     const wxString& GetRepairBackup() const { return m_repairBackup; }
-    /// For the user, what the last successful repair could not read and so left out: which
-    /// rows of which table, and where the old file is kept; empty when it read every row it
-    /// was to keep (and before the first repair).
+    /// For the user, what the last repair could not do: after a successful one, which rows of
+    /// which table it could not read and so left out, and where the old file is kept; after a
+    /// failed one, why it failed, that the program goes on with the damaged file and where
+    /// that file is. Empty when the repair kept every row it was to keep (and before the first
+    /// repair).
     const wxString& GetRepairLosses() const { return m_repairLosses; }
 
     /// Milliseconds a statement of this connection waits for another connection's lock
@@ -221,6 +224,9 @@ private:
     bool ReplaceWithDump(const wxString& dumpFile);
     /// A name beside the database that no file has yet, for the old file of a repair.
     wxString MakeBackupName() const;
+    /// Keeps, for the user, why the repair failed and where the damaged file is (`keptAs`),
+    /// and logs it; answers false.
+    bool TellRepairFailure(const wxString& why, const wxString& keptAs);
 
     wxCriticalSection m_section;
     /// The worker of the start-up check while its verdict is awaited.
@@ -228,6 +234,13 @@ private:
     sqlite3* m_dumpDb = nullptr;
     std::unique_ptr<std::string> m_dumpBuffer;
     bool m_dumpFailed = false;
+    /// The leaves of the damaged file that no b-tree reaches, found when a table first needs
+    /// them during a repair.
+    std::unique_ptr<LostLeafPages> m_lostLeaves;
+    /// Why the dump failed, for the user.
+    wxString m_dumpError;
+    /// Where the damaged file is when a failed repair could not put it back under its name.
+    wxString m_repairKeptAs;
     /// Tables whose structure could not be read from the damaged file; their definition
     /// and indexes come from the built-in schema.
     wxArrayString m_dumpMissingTables;

@@ -22,8 +22,9 @@ namespace Dravnel::Core
 /// file; in write-ahead-log mode it reads the file as it stood when the check began. What the
 /// system's cache lacks of the file is read straight through first, so that the check's walk,
 /// which jumps all over the file, and the reads beside it find their pages in the cache rather
-/// than reading each from the disk. One
-/// thread starts the check and waits for it; the destructor stops a check still running.
+/// than reading each from the disk. No descriptor of the file is opened beside SQLite's own:
+/// closing one would drop the record locks of every connection of the process. One thread
+/// starts the check and waits for it; the destructor stops a check still running.
 class DataBaseCheck
 {
 public:
@@ -50,9 +51,10 @@ public:
 
 private:
     void Run();
-    /// Reads what the system's cache lacks of the file straight through, so that its pages are
-    /// there for the walk of the check; stops early when the check is stopped.
-    void WarmFile();
+    /// Reads what the system's cache lacks of the file straight through, through the
+    /// descriptor of the worker's connection `db`, so that its pages are there for the walk of
+    /// the check; stops early when the check is stopped.
+    void WarmFile(sqlite3* db);
     bool IsStopped();
 
     const std::string m_fileName;

@@ -341,8 +341,13 @@ public:
     /// Sets the whole state to read or unread (which also takes an offer out of the bin).
     bool MarkCatalogItems(const ArraySizeT& catalogIds, bool read);
     /// Removes index rows without offer, and offers without short index row together with
-    /// their photo files.
+    /// their photo files; the offers deleted are counted in the log.
     bool DeleteUnLinkedCatalogAndIndexes(bool (*progress)(int, int));
+    /// Writes a short index row for every offer that has none, made from the offer's own
+    /// columns and its stored detail lines (which keep each value's parameter kind and value
+    /// id), so that the clean-up keeps an offer whose row a repair could not read. The number
+    /// of rows written; 0 as well when writing failed (logged).
+    size_t RebuildMissingShortIndexes();
     /// The same clean-up on a connection of its own, for a worker thread while the program
     /// runs: offers stored after `lastId` are left (their index rows may still be on the way),
     /// and the photo files go without a progress display.

@@ -4,9 +4,14 @@
 #include "data/ClassValue.h"
 #include "data/CommandData.h"
 #include "data/Contact.h"
+#include "data/DetailInfo.h"
+#include "data/DetailInfoHendler.h"
+#include "data/DetailInfoItem.h"
 #include "data/ExistMessageHash.h"
+#include "data/ExtendedData.h"
 #include "data/Parameter.h"
 #include "data/ParameterParseInfo.h"
+#include "data/ParameterUI.h"
 #include "data/Parameters.h"
 #include "data/SearchCriteriaParameter.h"
 #include "data/ShortIndexStruct.h"
@@ -28,6 +33,7 @@
 #include <vector>
 #include <wx/arrstr.h>
 #include <wx/dynarray.h>
+#include <wx/log.h>
 #include <wx/strconv.h>
 
 namespace Dravnel::Core
@@ -563,6 +569,249 @@ bool DataBaseProvider::InitRecorsetMessageHash(WebPage* page)
         record();
     index->AddKeysNoCriticalSection(pageId, batch);
     return true;
+}
+
+} // namespace Dravnel::Core
+
+namespace Dravnel::Core
+{
+
+namespace
+{
+
+/// The option bit of a ticked check box, as the parser sets it: a value whose text reads as
+/// true.
+bool IsTicked(const DetailInfoItem& line)
+{
+    const wxString text = line.GetValueText().Lower();
+    return text == "1" || text == "true" || text == "yes";
+}
+
+/// A number of a detail line's value; `fallback` when the text holds none.
+int64_t NumberOf(const DetailInfoItem& line, int64_t fallback)
+{
+    double number = 0.0;
+    if (line.GetValueText().ToCDouble(&number))
+        return static_cast<int64_t>(number);
+    return fallback;
+}
+
+/// The first and second numbers of a contact field, as the parser splits them.
+void SetNumbers(const wxString& text, wxString& first, wxString& second)
+{
+    const wxArrayString numbers = wxSplit(text, ',', '\0');
+    if (!numbers.IsEmpty())
+        first = numbers[0];
+    if (numbers.GetCount() > 1)
+        second = numbers[1];
+}
+
+/// Puts one detail line's value where the parser put it when the offer was read from its
+/// site.
+void ApplyLine(const DetailInfoItem& line, int64_t currency, ShortIndexStruct& row)
+{
+    const auto id = [&line](int64_t& member)
+    {
+        if (line.GetValueId() > 0)
+            member = static_cast<int64_t>(line.GetValueId());
+    };
+    switch (line.GetModelType())
+    {
+    case Parameter::CMT_NONE:
+        break;
+    case Parameter::CMT_MARK:
+        return id(row.indxMARK);
+    case Parameter::CMT_MODEL:
+        return id(row.indxMODEL);
+    case Parameter::CMT_CATEGORY:
+        return id(row.indxCATEGORY);
+    case Parameter::CMT_VAT:
+        return id(row.indxVAT);
+    case Parameter::CMT_FUEL_TYPE:
+        return id(row.indxFUELTYPE);
+    case Parameter::CMT_GEARBOX:
+        return id(row.indxGEARBOX);
+    case Parameter::CMT_CLIMATE_CONTROL:
+        return id(row.indxCLIMATCONTROL);
+    case Parameter::CMT_COLOR:
+        return id(row.indxBODYCOLOR);
+    case Parameter::CMT_EMISSION_CLASS:
+        return id(row.indxEUROCLASS);
+    case Parameter::CMT_EMISSIONS_STICKER:
+        return id(row.indxEMISSIONSSTICKER);
+    case Parameter::CMT_AIRBAGS:
+        return id(row.indxAIRBAGS);
+    case Parameter::CMT_SELLER:
+        id(row.indxSELLERTYPE);
+        row.indxFILTER_SELLERE_TYPE = NumberOf(line, row.indxFILTER_SELLERE_TYPE);
+        return;
+    case Parameter::CMT_MILEAGE:
+        row.indxMILEAGE = NumberOf(line, row.indxMILEAGE);
+        return;
+    case Parameter::CMT_CURRENCY:
+        // The offer's currency column holds what the parser made of it.
+        row.indxCURRENCY = currency;
+        return;
+    case Parameter::CMT_LIFTING_CAPACITY:
+        row.indxLIFTINGCAPACITY = NumberOf(line, row.indxLIFTINGCAPACITY);
+        return;
+    case Parameter::CMT_LIFTING_HEIGHT:
+        row.indxLIFTINGHEIGHT = NumberOf(line, row.indxLIFTINGHEIGHT);
+        return;
+    case Parameter::CMT_INSTALLATION_HEIGHT:
+        row.indxINSTALLATIONHEIGHT = NumberOf(line, row.indxINSTALLATIONHEIGHT);
+        return;
+    case Parameter::CMT_CUBIC_CAPACITY:
+        row.indxCUBICCAPACITY = NumberOf(line, row.indxCUBICCAPACITY);
+        return;
+    case Parameter::CMT_DOOR_COUNT:
+        row.indxDOORCOUNT = NumberOf(line, row.indxDOORCOUNT);
+        return;
+    case Parameter::CMT_SEAT_COUNT:
+        row.indxSEATCOUNT = NumberOf(line, row.indxSEATCOUNT);
+        return;
+    case Parameter::CMT_COUNTRY:
+        row.indxCOUNTRY = line.GetValueText();
+        return;
+    default:
+        // The offer's own columns hold the rest of the model types; a short-index type
+        // without a column of its own is an option bit.
+        if (ShortIndexStruct::IsShortIndexType(line.GetModelType()) &&
+            !ShortIndexStruct::GetColumnName(line.GetModelType()) && IsTicked(line))
+            row.indxChecks |= CatalogItem::GetOptionMask(static_cast<Parameter::CarsModelType>(line.GetModelType()));
+        return;
+    }
+    switch (line.GetMapType())
+    {
+    case ParameterUI::MAP_COUNTRY:
+        row.indxCOUNTRY = line.GetValueText();
+        break;
+    case ParameterUI::MAP_PHONE1:
+    case ParameterUI::MAP_PHONE2:
+        SetNumbers(line.GetValueText(), row.indxPHONE1, row.indxPHONE2);
+        break;
+    case ParameterUI::MAP_MOBILE1:
+    case ParameterUI::MAP_MOBILE2:
+        SetNumbers(line.GetValueText(), row.indxMOBILE1, row.indxMOBILE2);
+        break;
+    case ParameterUI::MAP_FAX1:
+    case ParameterUI::MAP_FAX2:
+        SetNumbers(line.GetValueText(), row.indxFAX1, row.indxFAX2);
+        break;
+    case ParameterUI::MAP_URL:
+        row.indxURL = line.GetValueText();
+        break;
+    case ParameterUI::MAP_MAIL:
+        row.indxMAIL = line.GetValueText();
+        break;
+    case ParameterUI::MAP_SKYPE:
+        row.indxSKYPE = line.GetValueText();
+        break;
+    case ParameterUI::MAP_AOL:
+        row.indxAOL = line.GetValueText();
+        break;
+    case ParameterUI::MAP_MSN:
+        row.indxMSN = line.GetValueText();
+        break;
+    case ParameterUI::MAP_ICQ:
+        row.indxICQ = line.GetValueText();
+        break;
+    default:
+        break;
+    }
+}
+
+/// The full-text words of one detail line, as they were made when the offer was stored.
+void AppendWords(const DetailInfoItem& line, wxString& fullText)
+{
+    if (line.GetUIType() == ParameterUI::UI_CHECKBOX)
+        fullText << (line.GetName().empty() ? line.GetValueLabel() : line.GetName()).Lower() << ' ';
+    else if (line.GetUIType() == ParameterUI::UI_COMBOBOX)
+        fullText << line.GetValueLabel().Lower() << ' ';
+    else
+        fullText << line.GetValueText().Lower() << ' ';
+}
+
+} // namespace
+
+size_t DataBaseProvider::RebuildMissingShortIndexes()
+{
+    // The offers' own columns hold the values the list shows and sorts by; their detail text
+    // holds every value read from the site with its parameter's kind and value id, from
+    // which the rest of the row is made as the parser made it.
+    sqlite3_stmt* stmt = nullptr;
+    if (!m_database->SelectQuery(
+            "SELECT catalogId, pageID, globalPageId, manufactureDate, mileage, power, price, currencyId, "
+            "modelVariant, zipCode, vinCode, fullInfo FROM CatalogItem WHERE catalogId NOT IN (SELECT "
+            "+catalogItemID FROM ShortCatalogIndex WHERE catalogItemID IS NOT NULL) ORDER BY catalogId;",
+            &stmt))
+        return 0;
+    size_t rebuilt = 0;
+    size_t failed = 0;
+    std::string sql;
+    const auto flush = [&]()
+    {
+        if (sql.empty())
+            return;
+        int64_t ignored = 0;
+        if (!m_database->ExecuteNonQueryUtf8(sql, ignored))
+            ++failed;
+        sql.clear();
+    };
+    sqlite3_reset(stmt);
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+    {
+        ShortIndexStruct row;
+        const sqlite3_int64 id = sqlite3_column_int64(stmt, 0);
+        if (sqlite3_column_type(stmt, 3) != SQLITE_NULL)
+            row.indxMANUFACTUREDATE = DataBase::GetFieldInt(3, stmt);
+        // A mileage of 0 is what the column holds when the site gave none.
+        if (sqlite3_column_type(stmt, 4) != SQLITE_NULL && DataBase::GetFieldInt64(4, stmt) > 0)
+            row.indxMILEAGE = DataBase::GetFieldInt64(4, stmt);
+        if (sqlite3_column_type(stmt, 5) != SQLITE_NULL && DataBase::GetFieldDouble(5, stmt) > 0.0)
+            row.indxPOWER = static_cast<int64_t>(DataBase::GetFieldDouble(5, stmt));
+        row.indxPRICE = DataBase::GetFieldDouble(6, stmt);
+        const int64_t currency = DataBase::GetFieldInt64(7, stmt);
+        row.indxMODELVARIANT = DataBase::GetFieldString(8, stmt);
+        row.indxZIP = DataBase::GetFieldString(9, stmt);
+        row.indxVIN = DataBase::GetFieldString(10, stmt);
+        std::unique_ptr<DetailInfo> detail(DetailInfoHendler::CreateDetailInfo(DataBase::GetFieldString(11, stmt)));
+        if (detail)
+        {
+            const DetailInfoItems& lines = detail->GetItems();
+            for (size_t i = 0; i < lines.GetCount(); ++i)
+            {
+                const DetailInfoItem* line = lines[i];
+                if (!line)
+                    continue;
+                ApplyLine(*line, currency, row);
+                AppendWords(*line, row.indxFullText);
+            }
+            const ExtendedData* description = detail->GetExtendedItem("Description");
+            if (description && !description->GetText().empty())
+                row.indxFullText << description->GetText().Lower();
+        }
+        SqlText text(sql);
+        text << "INSERT INTO ShortCatalogIndex VALUES (";
+        text.Whole(DataBase::GetFieldInt64(1, stmt)) << ",";
+        text.Whole(DataBase::GetFieldInt64(2, stmt));
+        for (const Column& column : SHORT_COLUMNS)
+            AppendValue(text << ",", row, column.member);
+        text << ",";
+        text.Whole(id) << ");\n";
+        ++rebuilt;
+        // A transaction for about a megabyte of rows.
+        if (sql.size() > 1000000)
+            flush();
+    }
+    m_database->CloseRecordSet(stmt);
+    flush();
+    if (failed > 0)
+        wxLogError("Some of the %zu search index rows rebuilt for offers that had lost them could not be written.",
+                   rebuilt);
+    else if (rebuilt > 0)
+        wxLogWarning("%zu offers had no search index row; their rows were rebuilt from what the offers hold.", rebuilt);
+    return failed > 0 ? 0 : rebuilt;
 }
 
 } // namespace Dravnel::Core

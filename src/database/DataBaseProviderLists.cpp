@@ -194,13 +194,15 @@ wxString UnfinishedQuery(bool photos, size_t limit, size_t first = 0, size_t las
 {
     // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
     // download, or a detail page to be read again), 64 photos not fetched yet, 128 a value's
-    // picture still to read; stateTypeId 2 is the bin. A detail page that failed is tried
-    // again as one never tried: a page the site did not answer in one run is read in the
-    // next, not left unread for good. An offer without its short index row is one a killed
-    // run stored half (or a repair left so): the clean-up after the start deletes it, so it
-    // is not fetched for nothing.
+    // picture still to read, 256 the site answered the detail page as gone (expired, not
+    // found), which asking again at each start would not change, 512 (with 1 and 16) a detail
+    // page refused for its size or a search budget, read again at the next starts up to a
+    // bound; stateTypeId 2 is the bin. A detail page that failed is
+    // tried again as one never tried: a page the site did not answer in one run is read in the next, not left unread
+    // for good. An offer without its short index row is one a killed run stored half (or a repair left so): the
+    // clean-up after the start deletes it, so it is not fetched for nothing.
     wxString sql = "SELECT CatalogItem.* FROM CatalogItem WHERE (stateTypeId & 2) = 0 AND "
-                   "((progressStateId & 3) = 1 OR (progressStateId & 130) = 130";
+                   "(progressStateId & 256) = 0 AND ((progressStateId & 3) = 1 OR (progressStateId & 130) = 130";
     if (photos)
         sql << " OR ((progressStateId & 2) = 2 AND (progressStateId & 80) != 0)";
     sql << ") AND EXISTS(SELECT 1 FROM ShortCatalogIndex WHERE catalogItemID = CatalogItem.catalogId)";

@@ -20,6 +20,7 @@
 
 #include <cstdint>
 #include <vector>
+#include <wx/log.h>
 #include <wx/thread.h>
 
 namespace Dravnel::Core
@@ -355,6 +356,8 @@ bool DeleteUnLinked(DataBase& database, size_t lastId, wxArrayString& images, bo
     }
     deleted = filled && database.ExecuteNonQuery(
                             "DELETE FROM CatalogItem WHERE catalogId IN (SELECT catalogId FROM IdsToDelete);");
+    if (deleted && !images.IsEmpty())
+        wxLogWarning("The clean-up deleted %zu offers that had no search index row.", images.GetCount());
     return database.ExecuteNonQuery("DROP TABLE IdsToDelete;");
 }
 

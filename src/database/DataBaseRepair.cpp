@@ -5,13 +5,18 @@
 #include "database/DataBaseCheck.h"
 #include "database/DataBaseLock.h"
 #include "database/DataBaseSchema.h"
+#include "database/LostLeafPages.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <unistd.h>
+#include <unordered_set>
+#include <utility>
+#include <vector>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -30,6 +35,8 @@ constexpr size_t dumpFillLimit = 1000502;
 const char* const dumpRestart = "\nBEGIN TRANSACTION;\n";
 constexpr size_t dumpRestartLength = 20;
 constexpr int repairSteps = 32;
+/// The page cache of the new file during a repair, in kilobytes.
+constexpr int dumpCacheKilobytes = 131072;
 
 /// Tables whose rows belong to offers: a fast repair writes only their structure.
 bool IsOfferBound(const wxString& table)
@@ -103,6 +110,52 @@ void AppendValue(std::string& out, sqlite3_stmt* stmt, int index)
     }
 }
 
+/// A value read from a page of the file, as `AppendValue` writes one SQLite gives.
+void AppendPageValue(std::string& out, const PageValue& value)
+{
+    switch (value.type)
+    {
+    case SQLITE_NULL:
+        out += "NULL";
+        break;
+    case SQLITE_INTEGER:
+        out += std::to_string(value.integer);
+        break;
+    case SQLITE_FLOAT:
+    {
+        if (std::isinf(value.real))
+        {
+            out += value.real > 0 ? "1e999" : "-1e999";
+            break;
+        }
+        if (std::isnan(value.real))
+        {
+            out += "NULL";
+            break;
+        }
+        char text[64];
+        sqlite3_snprintf(sizeof(text), text, "%!.17g", value.real);
+        out += text;
+        break;
+    }
+    case SQLITE_BLOB:
+    {
+        static const char digits[] = "0123456789ABCDEF";
+        out += "X'";
+        for (const char byte : value.bytes)
+        {
+            out += digits[static_cast<unsigned char>(byte) >> 4];
+            out += digits[static_cast<unsigned char>(byte) & 0x0F];
+        }
+        out += '\'';
+        break;
+    }
+    default:
+        AppendQuotedBytes(out, value.bytes.data(), static_cast<int>(value.bytes.size()));
+        break;
+    }
+}
+
 /// The tables both checks look at, in the order they are probed; the exchange-rate tables
 /// are not probed.
 const char* const probedTables[] = {
@@ -149,15 +202,24 @@ struct UnreadableRows
 class TableRows
 {
 public:
-    TableRows(sqlite3* db, const std::string& table) : m_db(db)
+    /// The rows with ids from `from` to `until`.
+    TableRows(sqlite3* db, const std::string& table, sqlite3_int64 from = firstId, sqlite3_int64 until = lastId)
+        : m_db(db), m_from(from), m_until(until)
     {
         // Without an index the statements read the table's own b-tree, in the order of its ids.
         const std::string name = QuoteName(table);
-        const std::string rows = "SELECT ROWID, * FROM " + name + " NOT INDEXED WHERE ROWID >= ?1 ORDER BY ROWID";
-        const std::string keys = "SELECT ROWID FROM " + name + " NOT INDEXED WHERE ROWID >= ?1 ORDER BY ROWID LIMIT 1";
+        const std::string rows =
+            "SELECT ROWID, * FROM " + name + " NOT INDEXED WHERE ROWID >= ?1 AND ROWID <= ?2 ORDER BY ROWID";
+        const std::string keys =
+            "SELECT ROWID FROM " + name + " NOT INDEXED WHERE ROWID >= ?1 AND ROWID <= ?2 ORDER BY ROWID LIMIT 1";
         if (sqlite3_prepare_v2(db, rows.c_str(), -1, &m_rows, nullptr) != SQLITE_OK ||
             sqlite3_prepare_v2(db, keys.c_str(), -1, &m_keys, nullptr) != SQLITE_OK)
             m_error = wxString::FromUTF8(sqlite3_errmsg(db));
+        else
+        {
+            sqlite3_bind_int64(m_rows, 2, until);
+            sqlite3_bind_int64(m_keys, 2, until);
+        }
     }
     ~TableRows()
     {
@@ -206,7 +268,7 @@ public:
             {
                 // The page that failed may follow the last row read or lie further on: a seek
                 // from just after that row tells.
-                if (m_highest == lastId)
+                if (m_highest >= m_until)
                     break;
                 m_from = m_highest + 1;
                 continue;
@@ -252,7 +314,7 @@ private:
             skipped.fromStart = false;
             skipped.first = skipped.last = key;
             m_unreadable.push_back(skipped);
-            m_done = key == lastId;
+            m_done = key >= m_until;
             m_from = key + (m_done ? 0 : 1);
             return;
         }
@@ -261,7 +323,7 @@ private:
         sqlite3_int64 passing = 0;
         for (;;)
         {
-            const sqlite3_int64 probe = failing > lastId - step ? lastId : failing + step;
+            const sqlite3_int64 probe = failing > m_until - step ? m_until : failing + step;
             rc = SeekKey(probe, key);
             if (rc == SQLITE_ROW || rc == SQLITE_DONE)
             {
@@ -269,9 +331,10 @@ private:
                 break;
             }
             failing = probe;
-            if (probe == lastId)
+            if (probe == m_until)
             {
-                skipped.toEnd = true;
+                skipped.toEnd = m_until == lastId;
+                skipped.last = m_until;
                 m_unreadable.push_back(skipped);
                 m_done = true;
                 return;
@@ -308,6 +371,8 @@ private:
     wxString m_error;
     /// Where the row statement's next seek begins.
     sqlite3_int64 m_from = firstId;
+    /// The highest id read.
+    sqlite3_int64 m_until = lastId;
     bool m_stepping = false;
     bool m_readSinceSeek = false;
     bool m_anyRow = false;
@@ -371,6 +436,139 @@ void RemoveWithSideFiles(const wxString& file)
     for (const char* suffix : sideFiles)
         if (wxFileExists(file + suffix))
             wxRemoveFile(file + suffix);
+}
+
+/// Writes, through `write`, the rows of `table` in the ranges of `unreadable` that lie on leaf
+/// pages no statement reaches, and leaves in `unreadable` what is still unread; the number of
+/// rows written. `insert` is the start of the table's insert statement.
+size_t WriteLostLeafRows(sqlite3* db, LostLeafPages& pages, const wxString& table, const std::string& insert,
+                         bool keepRowId, std::vector<UnreadableRows>& unreadable, bool& rootFolderWritten,
+                         const std::function<void(const std::string&)>& write)
+{
+    // The columns as the table declares them: which may not be NULL, and which holds the id.
+    std::vector<bool> notNull;
+    int idColumn = -1;
+    int keys = 0;
+    {
+        sqlite3_stmt* info = nullptr;
+        const std::string sql = "PRAGMA table_info(" + QuoteName(table.utf8_string()) + ")";
+        if (sqlite3_prepare_v2(db, sql.c_str(), -1, &info, nullptr) == SQLITE_OK)
+            while (sqlite3_step(info) == SQLITE_ROW)
+            {
+                const char* type = reinterpret_cast<const char*>(sqlite3_column_text(info, 2));
+                if (sqlite3_column_int(info, 5) > 0)
+                {
+                    ++keys;
+                    if (type && sqlite3_stricmp(type, "INTEGER") == 0)
+                        idColumn = static_cast<int>(notNull.size());
+                }
+                notNull.push_back(sqlite3_column_int(info, 3) != 0);
+            }
+        sqlite3_finalize(info);
+    }
+    if (notNull.empty())
+        return 0;
+    if (keys != 1)
+        idColumn = -1;
+
+    std::unordered_set<sqlite3_int64> written;
+    std::vector<std::pair<sqlite3_int64, sqlite3_int64>> spans;
+    const auto wanted = [&](sqlite3_int64 id)
+    {
+        if (written.count(id))
+            return false;
+        for (const UnreadableRows& rows : unreadable)
+            if ((rows.fromStart || id >= rows.first) && (rows.toEnd || id <= rows.last))
+                return true;
+        return false;
+    };
+    std::string part;
+    pages.ReadRows(
+        static_cast<int>(notNull.size()), wanted,
+        [&spans](sqlite3_int64 first, sqlite3_int64 last) { spans.emplace_back(first, last); },
+        [&](sqlite3_int64 id, const std::vector<PageValue>& values)
+        {
+            bool anyValue = false;
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                const bool isId = static_cast<int>(i) == idColumn;
+                // A row that breaks the table's constraints would fail the whole chunk.
+                if (values[i].type == SQLITE_NULL && notNull[i] && !isId)
+                    return;
+                anyValue = anyValue || (values[i].type != SQLITE_NULL && !isId);
+            }
+            if (!anyValue)
+                return;
+            part = insert;
+            if (keepRowId)
+                part += std::to_string(id) + ",";
+            for (size_t i = 0; i < values.size(); ++i)
+            {
+                if (i > 0)
+                    part += ',';
+                if (static_cast<int>(i) == idColumn && values[i].type == SQLITE_NULL)
+                    part += std::to_string(id);
+                else
+                    AppendPageValue(part, values[i]);
+            }
+            part += ");\n";
+            write(part);
+            written.insert(id);
+            if (keepRowId && id == 1)
+                rootFolderWritten = true;
+        });
+    if (written.empty())
+        return 0;
+
+    // What is still unread: the ids of each range that no page read covers. An open end
+    // stays only where rows may lie beyond what was read: ids start at 1, and a table that
+    // numbers its rows itself says how far it got.
+    std::sort(spans.begin(), spans.end());
+    sqlite3_int64 highestGiven = std::numeric_limits<sqlite3_int64>::max();
+    {
+        sqlite3_stmt* sequence = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT seq FROM sqlite_sequence WHERE name = ?1", -1, &sequence, nullptr) ==
+            SQLITE_OK)
+        {
+            sqlite3_bind_text(sequence, 1, table.utf8_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(sequence) == SQLITE_ROW)
+                highestGiven = sqlite3_column_int64(sequence, 0);
+        }
+        sqlite3_finalize(sequence);
+    }
+    std::vector<UnreadableRows> left;
+    for (const UnreadableRows& rows : unreadable)
+    {
+        UnreadableRows piece = rows;
+        bool open = true;
+        for (const auto& [first, last] : spans)
+        {
+            if ((!rows.toEnd && first > rows.last) || (!rows.fromStart && last < rows.first))
+                continue;
+            if (!open)
+                continue;
+            if (piece.fromStart || first > piece.first)
+            {
+                UnreadableRows before = piece;
+                before.toEnd = false;
+                before.last = first - 1;
+                if (!before.fromStart || before.last >= 1)
+                    left.push_back(before);
+            }
+            if (last == lastId)
+                open = false;
+            piece.fromStart = false;
+            piece.first = last + 1;
+        }
+        if (!open)
+            continue;
+        if (piece.toEnd && !spans.empty() && piece.first > highestGiven)
+            continue;
+        if (piece.toEnd || piece.fromStart || piece.first <= piece.last)
+            left.push_back(piece);
+    }
+    unreadable = std::move(left);
+    return written.size();
 }
 
 } // namespace
@@ -487,20 +685,21 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
 {
     // A check still reading holds the file open, which would count as another program.
     m_check.reset();
+    m_repairLosses.clear();
     if (!m_db && !Open())
-        return false;
+        return TellRepairFailure(m_stateText, m_fileName);
     if (!CheckWritable())
-        return false;
+        return TellRepairFailure(m_stateText, m_fileName);
     // This connection's own lock would hide the others'.
     Close();
     const bool held = IsHeldByOthers();
     if (!Open())
-        return false;
+        return TellRepairFailure(m_stateText, m_fileName);
     if (held)
     {
         SetState(DataBaseState::InUse,
                  DescribeState(DataBaseState::InUse, m_fileName, _("the repair waits until it is closed")));
-        return false;
+        return TellRepairFailure(m_stateText, m_fileName);
     }
     m_repairProgress = progress;
     m_repairPosition = 0;
@@ -514,9 +713,10 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
     m_dumpBuffer = std::make_unique<std::string>();
     m_dumpBuffer->reserve(dumpBufferSize);
     m_dumpFailed = false;
+    m_dumpError.clear();
+    m_repairKeptAs.clear();
     m_dumpMissingTables.Clear();
     m_dumpLosses.Clear();
-    m_repairLosses.clear();
 
     // The new file is built next to the database, so that it can be renamed over it.
     const wxString dumpFile = wxFileName::CreateTempFileName(wxFileName(m_fileName).GetPathWithSep() + "fix");
@@ -527,7 +727,9 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
         if (!dumpFile.empty())
             RemoveWithSideFiles(dumpFile);
         m_repairProgress = nullptr;
-        return false;
+        return TellRepairFailure(wxString::Format(_("the new file could not be created in the folder \"%s\""),
+                                                  wxFileName(m_fileName).GetPath()),
+                                 m_fileName);
     }
 
     // Read what can be read: without this a file shorter than its header says cannot even
@@ -536,7 +738,10 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
 
     WriteDumpPart("PRAGMA foreign_keys=OFF;\n");
     WriteDumpPart("PRAGMA default_cache_size = 4000000;\n");
-    WriteDumpPart("PRAGMA cache_size = 4000000;\n");
+    // The new file's pages are not read again while it is written: a cache the size of the
+    // file (as the stored default of four million pages makes it) only keeps memory from the
+    // system, 1.8 GB at a million offers. The bound is what building its indexes needs.
+    WriteDumpPart("PRAGMA cache_size = " + std::to_string(-dumpCacheKilobytes) + ";\n");
     WriteDumpPart("PRAGMA count_changes = OFF;\n");
     WriteDumpPart("PRAGMA page_size = 32768;\n");
     WriteDumpPart("BEGIN TRANSACTION;\n");
@@ -561,6 +766,8 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
         WriteDumpToBase();
     }
     ExecuteDirect("PRAGMA writable_schema = OFF;");
+    // It holds the connection's file handle.
+    m_lostLeaves.reset();
     m_dumpBuffer.reset();
     CloseDumpBase();
     if (m_repairProgress)
@@ -568,7 +775,10 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
 
     bool done = false;
     if (m_dumpFailed)
+    {
         RemoveWithSideFiles(dumpFile);
+        m_repairLosses = m_dumpError;
+    }
     else
     {
         Close();
@@ -577,6 +787,7 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
             SetState(DataBaseState::InUse,
                      DescribeState(DataBaseState::InUse, m_fileName, _("opened while it was being repaired")));
             RemoveWithSideFiles(dumpFile);
+            m_repairLosses = m_stateText;
         }
         else
             done = ReplaceWithDump(dumpFile);
@@ -586,7 +797,24 @@ bool DataBase::RecoveryDB(bool full, bool (*progress)(int, int))
     if (!m_db)
         Open();
     m_repairProgress = nullptr;
-    return done;
+    // The failures below keep their reason in the report; the damaged file is where it was,
+    // unless putting it back failed (`ReplaceWithDump` names it then).
+    if (!done)
+        return TellRepairFailure(m_repairLosses, m_repairKeptAs.empty() ? m_fileName : m_repairKeptAs);
+    return true;
+}
+
+bool DataBase::TellRepairFailure(const wxString& why, const wxString& keptAs)
+{
+    wxLogError("The repair of the database \"%s\" failed: %s The program goes on with the damaged file \"%s\".",
+               m_fileName, why, keptAs);
+    m_repairLosses =
+        wxString::Format(_("The database could not be repaired: %s\nNothing of it was deleted: the program goes on "
+                           "with the damaged file, which is kept as \"%s\". Offers and settings that cannot be "
+                           "read may be missing, and the repair is offered again at the next start."),
+                         why.empty() ? wxString(_("the reason is in the log")) : why, keptAs);
+    m_repairKeptAs.clear();
+    return false;
 }
 
 bool DataBase::OpenDumpBase(const wxString& fileName)
@@ -634,6 +862,8 @@ void DataBase::WriteDumpToBase()
         return;
     wxLogError("Dump fail code=[%d], descr=[%s]", sqlite3_errcode(m_dumpDb),
                wxString::FromUTF8(sqlite3_errmsg(m_dumpDb)));
+    m_dumpError = wxString::Format(_("the rows read could not be written into the new file (%s)"),
+                                   wxString::FromUTF8(sqlite3_errmsg(m_dumpDb)));
     wxLogError("Problem here: %s", wxString::FromUTF8(*m_dumpBuffer));
     if (!sqlite3_get_autocommit(m_dumpDb))
         sqlite3_exec(m_dumpDb, "ROLLBACK;", nullptr, nullptr, nullptr);
@@ -687,30 +917,79 @@ void DataBase::WriteTableDump(const wxString& table)
     insert += " VALUES(";
     size_t rows = 0;
     size_t empty = 0;
-    while (reader.IsReady() && !m_dumpFailed && reader.Next())
+    const auto writeRows = [&](TableRows& from)
     {
-        // A page cut off by a truncation reads as rows without a single value: they hold
-        // nothing to keep, and the table's NOT NULL columns would refuse the whole chunk.
-        bool anyValue = false;
-        for (int i = 1; i < columns && !anyValue; ++i)
-            anyValue = sqlite3_column_type(stmt, i) != SQLITE_NULL;
-        if (!anyValue)
+        sqlite3_stmt* row = from.GetRow();
+        while (from.IsReady() && !m_dumpFailed && from.Next())
         {
-            ++empty;
-            continue;
+            // A page cut off by a truncation reads as rows without a single value: they hold
+            // nothing to keep, and the table's NOT NULL columns would refuse the whole chunk.
+            bool anyValue = false;
+            for (int i = 1; i < columns && !anyValue; ++i)
+                anyValue = sqlite3_column_type(row, i) != SQLITE_NULL;
+            if (!anyValue)
+            {
+                ++empty;
+                continue;
+            }
+            std::string part = insert;
+            for (int i = keepRowId ? 0 : 1; i < columns; ++i)
+            {
+                if (i > (keepRowId ? 0 : 1))
+                    part += ',';
+                AppendValue(part, row, i);
+            }
+            part += ");\n";
+            WriteDumpPart(part);
+            if (keepRowId && sqlite3_column_int64(row, 0) == 1)
+                rootFolderWritten = true;
+            ++rows;
         }
-        std::string part = insert;
-        for (int i = keepRowId ? 0 : 1; i < columns; ++i)
+    };
+    writeRows(reader);
+
+    // Rows under an interior page SQLite cannot read lie on leaves that are intact but reached
+    // by no statement: they are read from the pages themselves.
+    std::vector<UnreadableRows> unreadableRows = reader.GetUnreadable();
+    if (reader.IsReady() && !unreadableRows.empty() && !m_dumpFailed)
+    {
+        if (!m_lostLeaves)
+            m_lostLeaves = std::make_unique<LostLeafPages>(m_db);
+        const size_t recovered =
+            WriteLostLeafRows(m_db, *m_lostLeaves, table, insert, keepRowId, unreadableRows, rootFolderWritten,
+                              [this](const std::string& part) { WriteDumpPart(part); });
+        if (recovered > 0)
         {
-            if (i > (keepRowId ? 0 : 1))
-                part += ',';
-            AppendValue(part, stmt, i);
+            wxLogWarning("%zu rows of the table %s were read from leaf pages no longer reached from the table.",
+                         recovered, table);
+            rows += recovered;
+            // The search past damaged pages may have stepped over a readable stretch between
+            // two of them; with the pages read, the ids left between them are read again,
+            // each stretch on its own.
+            std::vector<UnreadableRows> left;
+            for (const UnreadableRows& piece : unreadableRows)
+            {
+                TableRows again(m_db, table.utf8_string(), piece.fromStart ? firstId : piece.first,
+                                piece.toEnd ? lastId : piece.last);
+                writeRows(again);
+                if (!again.IsReady())
+                    left.push_back(piece);
+                for (UnreadableRows still : again.GetUnreadable())
+                {
+                    still.fromStart = still.fromStart && piece.fromStart;
+                    left.push_back(still);
+                }
+            }
+            unreadableRows = std::move(left);
+            // Ids the reads did not reach that no damaged page can have held were never given
+            // or were deleted.
+            if (!m_lostLeaves->MayHoldLostRows(table.utf8_string()))
+            {
+                for (const UnreadableRows& unread : unreadableRows)
+                    wxLogMessage("%s of the table %s are on no page of the file.", DescribeForLog(unread), table);
+                unreadableRows.clear();
+            }
         }
-        part += ");\n";
-        WriteDumpPart(part);
-        if (keepRowId && sqlite3_column_int64(stmt, 0) == 1)
-            rootFolderWritten = true;
-        ++rows;
     }
 
     // What could not be read is told: in the log every range, to the user how much of which
@@ -718,14 +997,14 @@ void DataBase::WriteTableDump(const wxString& table)
     wxArrayString lost;
     if (!reader.IsReady())
         lost.Add(_("every row"));
-    for (const UnreadableRows& unreadable : reader.GetUnreadable())
+    for (const UnreadableRows& unreadable : unreadableRows)
     {
         wxLogWarning("%s of the table %s cannot be read: %s", DescribeForLog(unreadable), table, unreadable.reason);
         if (lost.GetCount() < rangesNamed)
             lost.Add(DescribeForUser(unreadable));
     }
-    if (reader.GetUnreadable().size() > rangesNamed)
-        lost.Add(wxString::Format(_("%zu more ranges of ids"), reader.GetUnreadable().size() - rangesNamed));
+    if (unreadableRows.size() > rangesNamed)
+        lost.Add(wxString::Format(_("%zu more ranges of ids"), unreadableRows.size() - rangesNamed));
     if (empty > 0)
     {
         wxLogWarning("%zu rows of the table %s hold no value and are left out.", empty, table);
@@ -776,6 +1055,7 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
         (::link(m_fileName.fn_str(), oldFile.fn_str()) != 0 && !PrivateFiles::Copy(m_fileName, oldFile)))
     {
         wxLogError("Cannot keep the damaged database \"%s\" while it is replaced.", m_fileName);
+        m_repairLosses = wxString::Format(_("no copy of the damaged file could be kept beside it"));
         RemoveWithSideFiles(dumpFile);
         if (!oldFile.empty())
             wxRemoveFile(oldFile);
@@ -785,6 +1065,7 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
     if (!wxRenameFile(dumpFile, m_fileName, true))
     {
         wxLogError("Cannot replace the database \"%s\" with the repaired copy \"%s\".", m_fileName, dumpFile);
+        m_repairLosses = _("the repaired file could not take the place of the damaged one");
         RemoveWithSideFiles(dumpFile);
         MoveSideFiles(oldFile, m_fileName);
         wxRemoveFile(oldFile);
@@ -806,12 +1087,16 @@ bool DataBase::ReplaceWithDump(const wxString& dumpFile)
         return true;
     }
     wxLogError("The repaired database \"%s\" cannot be opened; the old file is put back.", m_fileName);
+    m_repairLosses = _("the repaired file failed its check");
     Close();
     for (const char* suffix : sideFiles)
         if (wxFileExists(m_fileName + suffix))
             wxRemoveFile(m_fileName + suffix);
     if (!wxRenameFile(oldFile, m_fileName, true))
+    {
         wxLogError("Cannot put back the old database; it is kept as \"%s\".", oldFile);
+        m_repairKeptAs = oldFile;
+    }
     else
         MoveSideFiles(oldFile, m_fileName);
     return false;

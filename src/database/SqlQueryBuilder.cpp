@@ -15,13 +15,16 @@
 #include "data/TextNumbers.h"
 #include "data/WebPage.h"
 #include "data/WebSite.h"
+#include "data/text/TypedFigure.h"
 #include "database/DataBase.h"
 #include "database/SqlText.h"
 #include "stringencoders/modp_numtoa.h"
 
 #include <cmath>
 #include <cstdint>
+#include <mutex>
 #include <set>
+#include <string>
 #include <wx/log.h>
 #include <wx/tokenzr.h>
 
@@ -149,9 +152,10 @@ bool ReadShortDateBound(const wxString& text, const wxString& sign, int& packed)
     return true;
 }
 
-/// The number a typed bound compares with, in the offers' index numbers: the site's own
-/// number as the user typed it, or a packed month and year. Empty, with one log line, for
-/// text that is no number: that end of the range is left open.
+/// The number a typed bound compares with, in the offers' index numbers: the figure the
+/// user typed, read as the request editor reads it (grouping and decimal marks of the
+/// locale), or a packed month and year. Empty for text that is no number: that end of the
+/// range is left open (`WarnUnreadableBounds` tells it once).
 wxString TypedBound(const SearchCriteriaParameter& entry, const wxString& text, const wxString& sign)
 {
     if (StoresShortDates(entry))
@@ -159,16 +163,43 @@ wxString TypedBound(const SearchCriteriaParameter& entry, const wxString& text, 
         int packed = 0;
         if (ReadShortDateBound(text, sign, packed))
             return Int32Text(packed);
+        return wxString();
     }
-    else
+    const TypedFigure figure = TypedFigure::Read(text);
+    return figure.IsFigure() ? TwoDecimals(figure.GetValue()) : wxString();
+}
+
+/// Logs each bound of the request that is no number, once per request and text: the
+/// statements of one request are built for every list read, tree count and batch of found
+/// offers, and one line tells as much as a thousand.
+void WarnUnreadableBounds(const SearchCriteria& criteria)
+{
+    static std::mutex lock;
+    static std::set<std::string> told;
+    const SearchCriteriaParameters& entries = criteria.GetParameters();
+    for (size_t i = 0; i < entries.GetCount(); ++i)
     {
-        double number = 0.0;
-        if (ReadCDouble(text, number))
-            return TwoDecimals(number);
+        const SearchCriteriaParameter* entry = entries[i];
+        const Parameter* parameter = entry ? entry->GetParameter() : nullptr;
+        if (!parameter || !parameter->GetRange())
+            continue;
+        const wxString text = TypedText(entry);
+        if (text.empty() || !TypedBound(*entry, text, ">=").empty())
+            continue;
+        // The request object lives as long as its row of the tree; its id tells a request
+        // read again from the database (or one not stored yet, id 0) from the one before.
+        const std::string key = std::to_string(criteria.GetId()) + "@" +
+                                std::to_string(reinterpret_cast<uintptr_t>(&criteria)) + "/" +
+                                std::to_string(parameter->GetId()) + "/" + text.utf8_string();
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            if (!told.insert(key).second)
+                continue;
+        }
+        wxLogWarning("The bound '%s' typed for \"%s\" of the search request \"%s\" is no number: the request takes "
+                     "no bound from it.",
+                     text, parameter->GetName(), criteria.GetName());
     }
-    wxLogWarning("The bound '%s' typed for \"%s\" is no number: the search request takes no bound from it.", text,
-                 entry.GetParameter()->GetName());
-    return wxString();
 }
 
 /// The two bounds joined by " AND ", either of them possibly empty.
@@ -608,6 +639,7 @@ wxString SqlQueryBuilder::BuildWhereAppendixForCatalogItems(SearchCriteria* crit
                                                             unsigned long& count) const
 {
     count = 0;
+    WarnUnreadableBounds(*criteria);
     int64_t optionMask = 0;
     std::set<size_t> handledPairs;
     wxString result;

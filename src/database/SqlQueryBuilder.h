@@ -20,6 +20,11 @@ class SearchCriteriaParameter;
 
 /// Writes the SQL text behind offer lists, search-request conditions and inserts. Stateless:
 /// every call builds a new text, the provider runs it. Safe to call from several threads.
+/// (The one thing kept is which unreadable typed bounds were already logged, so that a
+/// request's bound that is no number is told once, not for every statement built.)
+///
+/// A bound typed into a box of the request editor is read as the editor reads it
+/// (`TypedFigure`): "30.000" and "30 000" are thirty thousand.
 ///
 /// Statements are assembled by plain concatenation; no assembled text is ever used again as
 /// a format template, so values that hold "%" reach the database as they are.

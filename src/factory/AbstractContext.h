@@ -2,11 +2,13 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <wx/string.h>
 
 namespace Dravnel::Core
 {
 
+class FilesRoot;
 class SharedData;
 class Statistic;
 class WebSites;
@@ -16,8 +18,9 @@ class WebSites;
 /// price filter.
 ///
 /// Threads: the model changes the switches and the price bounds on the main thread while
-/// commands read them on workflow and pool threads, so they are atomic. The folder and the
-/// three pointers are fixed at construction.
+/// commands read them on workflow and pool threads, so they are atomic. The data-files folder
+/// is one object shared with every copy, so that a run under way writes into the folder the
+/// user chose last; the three pointers are fixed at construction.
 class AbstractContext
 {
 public:
@@ -31,8 +34,10 @@ public:
     AbstractContext& operator=(const AbstractContext&) = delete;
     virtual ~AbstractContext() = default;
 
-    /// The root folder of downloaded files.
-    const wxString& GetFilesRootPath() const { return m_filesRootPath; }
+    /// The root folder of downloaded files as it is now, with a trailing separator.
+    wxString GetFilesRootPath() const;
+    /// The root folder of downloaded files, shared by this context and its copies; never null.
+    FilesRoot& GetFilesRoot() const { return *m_filesRoot; }
     bool IsUsedShortWorkFlows() const { return m_usedShortWorkFlows.load(); }
     bool IsDisableDownloadImages() const { return m_disableDownloadImages.load(); }
     WebSites* GetWebSites() const { return m_webSites; }
@@ -50,7 +55,7 @@ public:
     void SetMorePrice(int64_t price) { m_morePrice.store(price); }
 
 private:
-    const wxString m_filesRootPath;
+    const std::shared_ptr<FilesRoot> m_filesRoot;
     std::atomic<bool> m_usedShortWorkFlows;
     std::atomic<bool> m_disableDownloadImages;
     WebSites* const m_webSites;             // not owned

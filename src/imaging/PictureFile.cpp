@@ -40,6 +40,9 @@ struct Header
     bool interlaced = false;
     /// A JPEG in CMYK, which the toolkit turns into RGB by a rule of its own.
     bool cmyk = false;
+    /// What the header declares that no decoder makes a picture of, for the log; null when
+    /// nothing.
+    const char* flaw = nullptr;
 };
 
 bool ReadBytes(FILE* file, unsigned char* bytes, size_t count) { return std::fread(bytes, 1, count, file) == count; }
@@ -283,9 +286,12 @@ bool BmpHeader(FILE* file, Header& header)
         header.height = Little16(bytes + 20);
         return true;
     }
-    // Both signed; a negative height stores the rows top down.
+    // Both signed; a negative height stores the rows top down. A negative width means
+    // nothing: the toolkit's decoder takes it for a size and stops at its own assertion.
     const auto width = static_cast<int32_t>(Little32(bytes + 18));
     const auto height = static_cast<int32_t>(Little32(bytes + 22));
+    if (width < 0)
+        header.flaw = "a negative width";
     header.width = width < 0 ? 0 - uint64_t(int64_t(width)) : uint64_t(width);
     header.height = height < 0 ? 0 - uint64_t(int64_t(height)) : uint64_t(height);
     return true;
@@ -398,6 +404,11 @@ bool Open(const wxString& name, wxFFile& file)
 /// file and the figure.
 bool Admit(const wxString& name, const Header& header, uint64_t maxPixels, const char* what)
 {
+    if (header.flaw)
+    {
+        wxLogError("Refused the %s '%s': its header declares %s", what, name, header.flaw);
+        return false;
+    }
     if (header.width == 0 || header.height == 0 || header.width * header.height > maxPixels ||
         header.decoded > maxPixels)
     {
@@ -592,7 +603,8 @@ bool PictureFile::ReadSize(const wxString& name, wxSize& size)
 {
     wxFFile file;
     Header header;
-    if (!Open(name, file) || !ReadHeader(file, header) || header.width > INT32_MAX || header.height > INT32_MAX)
+    if (!Open(name, file) || !ReadHeader(file, header) || header.flaw || header.width > INT32_MAX ||
+        header.height > INT32_MAX)
         return false;
     size = wxSize(static_cast<int>(header.width), static_cast<int>(header.height));
     return true;

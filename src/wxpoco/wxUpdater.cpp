@@ -93,7 +93,8 @@ bool wxUpdater::RemoveFolder()
     return wxFileName::Rmdir(m_updateFolder, wxPATH_RMDIR_RECURSIVE);
 }
 
-bool wxUpdater::DoIt(const wxString& url, const wxString& sha256, Dravnel::Core::ILoading* progress)
+bool wxUpdater::DoIt(const wxString& url, const wxString& sha256, Dravnel::Core::ILoading* progress,
+                     const std::map<wxString, wxString>& environment)
 {
     const bool downloaded = Download(url, sha256, progress);
     const bool unpacked = downloaded && UnZip(m_packagePath);
@@ -101,7 +102,7 @@ bool wxUpdater::DoIt(const wxString& url, const wxString& sha256, Dravnel::Core:
         wxRemoveFile(m_packagePath);
     if (!unpacked)
         return false;
-    if (StartUpdater())
+    if (StartUpdater(environment))
         return true;
     RemoveFolder();
     return false;
@@ -275,7 +276,7 @@ bool wxUpdater::Download(const wxString& url, const wxString& sha256, Dravnel::C
     return true;
 }
 
-bool wxUpdater::StartUpdater()
+bool wxUpdater::StartUpdater(const std::map<wxString, wxString>& environment)
 {
     const wxString updater = m_updateFolder + Separator() + UpdaterName;
     // An asynchronous start does not tell when the program cannot be run, so look first.
@@ -288,7 +289,13 @@ bool wxUpdater::StartUpdater()
     const wxString pid = wxString::Format("-pid=%lu", wxGetProcessId());
     const wxString exe = "-exe=" + Dravnel::Core::StandardPaths::GetInstance()->GetExecutablePath();
     const wchar_t* const argv[] = {updater.wc_str(), pid.wc_str(), exe.wc_str(), nullptr};
-    if (wxExecute(argv, wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE) <= 0)
+    // The toolkit starts the child with exactly the variables given, so the program's own go
+    // first.
+    wxExecuteEnv env;
+    wxGetEnvMap(&env.env);
+    for (const auto& [name, value] : environment)
+        env.env[name] = value;
+    if (wxExecute(argv, wxEXEC_ASYNC | wxEXEC_HIDE_CONSOLE, nullptr, &env) <= 0)
     {
         wxLogError("Cannot start the update program \"%s\"", updater);
         return false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <map>
 #include <wx/string.h>
 
 namespace Dravnel::Core
@@ -33,10 +34,12 @@ public:
     /// Downloads the package at the HTTPS `url` into the user data folder, refuses it unless
     /// the status is 200 and its SHA-256 digest equals `sha256` (hexadecimal, as the content
     /// service's version check delivers it), unpacks it and starts the update program with
-    /// the process id and executable path of this program. The package file is deleted in
-    /// every case. True only when the update program was started. `progress` (not owned)
-    /// may be null.
-    bool DoIt(const wxString& url, const wxString& sha256, Dravnel::Core::ILoading* progress);
+    /// the process id and executable path of this program, and `environment` added to (or
+    /// replacing in) its environment: the place for what other users must not read, as every
+    /// user can read a process's command line. The package file is deleted in every case.
+    /// True only when the update program was started. `progress` (not owned) may be null.
+    bool DoIt(const wxString& url, const wxString& sha256, Dravnel::Core::ILoading* progress,
+              const std::map<wxString, wxString>& environment = {});
     /// Unpacks the zip archive into the update folder, which must not exist yet. Entries
     /// with an absolute name or a ".." component refuse the whole archive. False, with the
     /// folder removed again, when the archive is unreadable or an entry fails.
@@ -54,8 +57,8 @@ private:
     /// Fetches the package into the package file; false, with an error log line, on any
     /// network or file failure, a status other than 200 or a digest other than `sha256`.
     bool Download(const wxString& url, const wxString& sha256, Dravnel::Core::ILoading* progress);
-    /// Starts "Updater" from the update folder, not waiting for it.
-    bool StartUpdater();
+    /// Starts "Updater" from the update folder with `environment` added, not waiting for it.
+    bool StartUpdater(const std::map<wxString, wxString>& environment);
 
     wxString m_updateFolder;
     wxString m_packagePath;

@@ -3,6 +3,8 @@
 #include "support/TempDir.h"
 
 #include <csignal>
+#include <cstdio>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -119,6 +121,125 @@ TEST(InstanceLock, TheKernelLetsGoOfTheLockOfAProcessThatIsKilled)
     EXPECT_TRUE(wxFileName::Exists(path));
     EXPECT_TRUE(lock.TryAgain()) << lock.GetError();
     EXPECT_EQ(std::to_string(::getpid()) + "\n", Content(path));
+}
+
+/// A process that holds the lock file in the earlier versions' form: made only when missing,
+/// a record lock of the whole file, its process id with a zero byte after it; when told to
+/// end, it ends as those versions did, removing the file by its name.
+class EarlierVersion
+{
+public:
+    explicit EarlierVersion(const std::string& name)
+    {
+        if (::pipe(m_ready) != 0 || ::pipe(m_end) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid != 0)
+        {
+            ::close(m_ready[1]);
+            ::close(m_end[0]);
+            char byte = 0;
+            m_holding = ::read(m_ready[0], &byte, 1) == 1 && byte == 'y';
+            return;
+        }
+        // Only calls that are safe after a fork.
+        const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool locked = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) == 0;
+        char pid[32];
+        const int length = std::snprintf(pid, sizeof pid, "%d", static_cast<int>(::getpid())) + 1;
+        const bool written = locked && ::write(fd, pid, static_cast<size_t>(length)) == length;
+        ::write(m_ready[1], written ? "y" : "n", 1);
+        char byte = 0;
+        ::read(m_end[0], &byte, 1);
+        if (written)
+            ::unlink(name.c_str());
+        ::_exit(0);
+    }
+    ~EarlierVersion() { End(); }
+
+    bool IsHolding() const { return m_holding; }
+    pid_t GetPid() const { return m_pid; }
+    /// Ends the process as the earlier versions end, and waits for it.
+    void End()
+    {
+        if (m_pid <= 0)
+            return;
+        ::write(m_end[1], "x", 1);
+        int status = 0;
+        ::waitpid(m_pid, &status, 0);
+        ::close(m_ready[0]);
+        ::close(m_end[1]);
+        m_pid = -1;
+    }
+
+private:
+    int m_ready[2] = {-1, -1};
+    int m_end[2] = {-1, -1};
+    pid_t m_pid = -1;
+    bool m_holding = false;
+};
+
+ino_t Inode(const wxString& path)
+{
+    struct stat info;
+    return ::lstat(path.fn_str(), &info) == 0 ? info.st_ino : 0;
+}
+
+// An earlier version holds a record lock, which flock does not see: a new version started
+// beside it ran too, and once the earlier one ended and removed the file, a second new start
+// ran as well, both writing one log.
+TEST(InstanceLock, AnEarlierVersionsRecordLockKeepsANewStartOffAndItsFileAlone)
+{
+    TempDir folder;
+    const wxString path = folder.File("lock");
+    EarlierVersion earlier(std::string(path.fn_str()));
+    ASSERT_TRUE(earlier.IsHolding());
+    const std::string content = Content(path);
+    const ino_t inode = Inode(path);
+    {
+        InstanceLock lock(path);
+        EXPECT_FALSE(lock.IsHeld());
+        EXPECT_TRUE(lock.IsAnotherRunning()) << lock.GetError();
+        EXPECT_EQ(earlier.GetPid(), lock.GetOwner());
+        EXPECT_FALSE(lock.TryAgain());
+    }
+    EXPECT_EQ(inode, Inode(path)) << "the refused start removed the earlier version's file";
+    EXPECT_EQ(content, Content(path)) << "the refused start wrote into the earlier version's file";
+
+    earlier.End();
+    InstanceLock lock(path);
+    EXPECT_TRUE(lock.IsHeld()) << lock.GetError();
+}
+
+// The other way round: a holder of the new kind must be seen by a process that looks for
+// either form, the record lock the earlier versions test as well as flock.
+TEST(InstanceLock, TheHolderHoldsBothForms)
+{
+    TempDir folder;
+    const wxString path = folder.File("lock");
+    InstanceLock lock(path);
+    ASSERT_TRUE(lock.IsHeld()) << lock.GetError();
+    const std::string name(path.fn_str());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        const int fd = ::open(name.c_str(), O_RDWR);
+        struct flock whole = {};
+        whole.l_type = F_WRLCK;
+        whole.l_whence = SEEK_SET;
+        const bool recordRefused = fd >= 0 && ::fcntl(fd, F_SETLK, &whole) != 0;
+        const bool flockRefused = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+        ::_exit((recordRefused ? 0 : 1) | (flockRefused ? 0 : 2));
+    }
+    int status = 0;
+    ASSERT_EQ(child, ::waitpid(child, &status, 0));
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status) & 1) << "another process got the record lock";
+    EXPECT_EQ(0, WEXITSTATUS(status) & 2) << "another process got the flock";
 }
 
 TEST(InstanceLock, AFileThatCannotBeALockIsAnErrorNotAnotherProgram)

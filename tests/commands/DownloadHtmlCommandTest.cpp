@@ -411,7 +411,9 @@ TEST_F(DetailDownload, FailedPagesMarkTheirOffersAndSkippedOnesStayEmpty)
     EXPECT_EQ("3", harness.Output("PageContentsNumbers"));
     EXPECT_EQ(8 | 1, Offer(0)->GetProgressStateId());
     EXPECT_EQ(8 | 1, Offer(1)->GetProgressStateId());
-    EXPECT_EQ(16 | 1, Offer(2)->GetProgressStateId());
+    // A page the site says is not there: its offer is marked as one the site said is gone,
+    // which no later start asks again.
+    EXPECT_EQ(256 | 16 | 1, Offer(2)->GetProgressStateId());
 }
 
 TEST_F(DetailDownload, AFailedCatalogPageChangesNoOffer)

@@ -92,6 +92,23 @@ INSTANTIATE_TEST_SUITE_P(
                     "http://s/list",
                     "price_from=1500",
                     "sid=s1"},
+        // A typed bound went out as typed: the site read "30.000" by its own rules while the
+        // list read another number. It goes out as the figure the program reads.
+        RequestCase{"regression_typed_grouped_bounds_go_out_as_the_figures_the_list_reads",
+                    {{P::PRICE_FROM, {0}, "30.000"}, {P::PRICE_TO, {0}, wxString::FromUTF8("1\u00A0000\u00A0000")}},
+                    "http://s/list",
+                    "price_from=30000&price_to=1000000",
+                    "sid=s1"},
+        RequestCase{"typed_decimal_bound_goes_out_in_plain_digits",
+                    {{P::PRICE_FROM, {0}, "1.234,50"}},
+                    "http://s/list",
+                    "price_from=1234.5",
+                    "sid=s1"},
+        RequestCase{"typed_bound_that_is_no_number_leaves_the_end_open_as_the_list_does",
+                    {{P::PRICE_FROM, {0}, "20k"}, {P::PRICE_TO, {0}, "9000"}},
+                    "http://s/list",
+                    "price_to=9000",
+                    "sid=s1"},
         RequestCase{"typed_cookie_parameter", {{P::ZIP, {0}, "10115"}}, "http://s/list", "", "zip=10115&sid=s1"},
         RequestCase{
             "address_query_wins", {{P::KIND, {1}, ""}}, "http://s/list?kind=all&page=2", "kind=all&page=2", "sid=s1"}),

@@ -1,4 +1,5 @@
 #include "QueryTestSite.h"
+#include "data/ArrayCatalogs.h"
 #include "data/ArrayFavoriteFolders.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItems.h"
@@ -112,11 +113,12 @@ protected:
     X(indxLIFTINGCAPACITY)                                                                                             \
     X(indxCUBICCAPACITY)                                                                                               \
     X(indxLIFTINGHEIGHT)                                                                                               \
-    X(indxINSTALLATIONHEIGHT) X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE)              \
-        X(indxFILTER_SELLERE_TYPE) X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT)          \
-            X(indxSEATCOUNT) X(indxBODYCOLOR) X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL)       \
-                X(indxMAIL) X(indxSKYPE) X(indxAOL) X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1)  \
-                    X(indxPHONE2) X(indxFAX1) X(indxFAX2) X(indxChecks) X(indxFullText)
+    X(indxINSTALLATIONHEIGHT)                                                                                          \
+    X(indxCURRENCY) X(indxVAT) X(indxFUELTYPE) X(indxGEARBOX) X(indxSELLERTYPE) X(indxFILTER_SELLERE_TYPE)             \
+        X(indxCOUNTRY) X(indxZIP) X(indxVIN) X(indxCLIMATCONTROL) X(indxDOORCOUNT) X(indxSEATCOUNT) X(indxBODYCOLOR)   \
+            X(indxEUROCLASS) X(indxEMISSIONSSTICKER) X(indxAIRBAGS) X(indxURL) X(indxMAIL) X(indxSKYPE) X(indxAOL)     \
+                X(indxMSN) X(indxICQ) X(indxMOBILE1) X(indxMOBILE2) X(indxPHONE1) X(indxPHONE2) X(indxFAX1)            \
+                    X(indxFAX2) X(indxChecks) X(indxFullText)
 
 void Distinct(int64_t& member, int i) { member = (int64_t{1} << 33) + i; }
 void Distinct(int32_t& member, int i) { member = 2011 * 16 + i; }
@@ -242,6 +244,91 @@ TEST_F(OfferIndexesTest, StatementTextsKeepEveryKindOfValue)
     const std::unique_ptr<ShortIndexStruct> read = provider.GetShortIndex(8);
     EXPECT_EQ(odd.Left(odd.length() - 2) + "b", read->indxMODELVARIANT);
     EXPECT_EQ(-2, read->indxMANUFACTUREDATE);
+}
+
+// A repair that could not read a page of the short index kept the offers but not their rows,
+// and the next start's clean-up deleted those intact offers without a word. The rows are
+// made again from what each offer holds, the same as the parser made them; an offer the
+// clean-up still deletes is counted in the log.
+TEST_F(OfferIndexesTest, ShortRowsARepairLostAreRebuiltAndTheCleanUpKeepsTheirOffers)
+{
+    struct Case
+    {
+        const char* name;
+        int markPosition;
+        const char* priceText;
+        bool ticked;
+        const char* phoneText;
+    };
+    const Case cases[] = {
+        {"every value", 1, "12500", true, "030 1234"},
+        {"another mark, no option", 0, "99.5", false, "0171 555"},
+        {"no phone", 1, "7000", true, ""},
+    };
+    std::vector<std::unique_ptr<CatalogItem>> offers;
+    ArrayCatalogs batch;
+    for (const Case& c : cases)
+    {
+        auto item = std::make_unique<CatalogItem>();
+        item->SetPageID(200);
+        item->SetGlobalPageId(100);
+        item->SetDateCreated(wxDateTime(static_cast<time_t>(1700000000)));
+        item->SetCurrencyId(801);
+        item->SetShortIndex(new ShortIndexStruct());
+        item->AddIndex(new SearchCriteriaParameter(mark, mark->GetValues()[c.markPosition], nullptr, 0, true),
+                       mark->GetValues()[c.markPosition]->GetText());
+        auto* amount = new SearchCriteriaParameter(price, nullptr, realDefault.get(), 0, true);
+        double number = 0;
+        wxString(c.priceText).ToCDouble(&number);
+        *static_cast<wxVariant*>(amount) = number;
+        item->AddIndex(amount, c.priceText);
+        if (c.ticked)
+            item->AddIndex(new SearchCriteriaParameter(gps, gps->GetValues()[0], nullptr, 0, true), "1");
+        if (*c.phoneText)
+        {
+            auto* call = new SearchCriteriaParameter(phone, nullptr, textDefault.get(), 0, true);
+            *static_cast<wxVariant*>(call) = wxString(c.phoneText);
+            item->AddIndex(call, c.phoneText);
+        }
+        batch.Add(item.get());
+        offers.push_back(std::move(item));
+    }
+    ASSERT_TRUE(provider.AddCatalogItems(batch));
+    std::vector<std::unique_ptr<ShortIndexStruct>> stored;
+    for (const auto& offer : offers)
+        stored.push_back(provider.GetShortIndex(offer->GetId()));
+
+    // What the repair left: the offers without their short rows.
+    ASSERT_TRUE(provider.RunQuery("DELETE FROM ShortCatalogIndex"));
+    Dravnel::Test::LogCapture log;
+    EXPECT_EQ(offers.size(), provider.RebuildMissingShortIndexes());
+    for (size_t i = 0; i < offers.size(); ++i)
+    {
+        const std::unique_ptr<ShortIndexStruct> rebuilt = provider.GetShortIndex(offers[i]->GetId());
+        // The caption of a ticked check box is no part of what an offer keeps: its words
+        // have the value's label instead.
+        if (cases[i].ticked)
+            stored[i]->indxFullText.Replace("p30 ", "v31 ");
+#define COMPARE(member) EXPECT_EQ(stored[i]->member, rebuilt->member) << cases[i].name << ": " << #member;
+        SHORT_INDEX_MEMBERS(COMPARE)
+#undef COMPARE
+    }
+    EXPECT_EQ(0u, provider.RebuildMissingShortIndexes()) << "every offer has its row";
+    ASSERT_TRUE(provider.DeleteUnLinkedCatalogAndIndexes(nullptr));
+    size_t kept = 0;
+    ASSERT_TRUE(provider.GetCount("SELECT COUNT(*) FROM CatalogItem;", kept));
+    EXPECT_EQ(offers.size(), kept);
+    EXPECT_FALSE(log.Contains("The clean-up deleted", wxLOG_Warning));
+
+    // Without the rebuild the clean-up deletes them, and says how many.
+    ASSERT_TRUE(provider.RunQuery("DELETE FROM ShortCatalogIndex WHERE catalogItemID <> " +
+                                  wxString::Format("%zu", offers[0]->GetId())));
+    ASSERT_TRUE(provider.DeleteUnLinkedCatalogAndIndexes(nullptr));
+    ASSERT_TRUE(provider.GetCount("SELECT COUNT(*) FROM CatalogItem;", kept));
+    EXPECT_EQ(1u, kept);
+    EXPECT_TRUE(log.Contains(
+        wxString::Format("The clean-up deleted %zu offers that had no search index row.", offers.size() - 1),
+        wxLOG_Warning));
 }
 
 TEST_F(OfferIndexesTest, UpdateRewritesTheShortRow)

@@ -463,8 +463,10 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
 {
     // Progress bits: 1 catalog read, 2 detail read, 4 all photos fetched, 16 a failed
     // download, 64 photos not fetched yet, 128 a value's picture still to read (photos on or
-    // off); state 2 is the bin. A detail page that failed (1 | 16) is read again as one never
-    // tried: nothing is left at a progress no pass takes.
+    // off), 256 the site answered the detail page as gone; state 2 is the bin. A detail page
+    // that failed (1 | 16) is read again as one never tried: nothing is left at a progress no
+    // pass takes. One the site said is gone (expired, not found) was asked again at every
+    // start, for ever.
     struct Case
     {
         int progress;
@@ -472,10 +474,20 @@ TEST_F(OfferStorageTest, UnfinishedOffersAreThoseARunLeftHalfDoneNewestFirst)
         bool unfinished;
         bool photos;
     };
-    const Case cases[] = {{1, 0, true, false},       {1 | 64, 0, true, false},       {1 | 16, 0, true, false},
-                          {2, 0, false, false},      {4, 0, false, false},           {2 | 64, 0, false, true},
-                          {2 | 16, 0, false, true},  {1, 2, false, false},           {2 | 64, 2, false, false},
-                          {2 | 128, 0, true, false}, {2 | 16 | 128, 0, true, false}, {2 | 128, 2, false, false}};
+    const Case cases[] = {{1, 0, true, false},
+                          {1 | 64, 0, true, false},
+                          {1 | 16, 0, true, false},
+                          {2, 0, false, false},
+                          {4, 0, false, false},
+                          {2 | 64, 0, false, true},
+                          {2 | 16, 0, false, true},
+                          {1, 2, false, false},
+                          {2 | 64, 2, false, false},
+                          {2 | 128, 0, true, false},
+                          {2 | 16 | 128, 0, true, false},
+                          {2 | 128, 2, false, false},
+                          {1 | 16 | 256, 0, false, false},
+                          {1 | 256, 0, false, false}};
     std::vector<std::unique_ptr<CatalogItem>> offers;
     for (const Case& c : cases)
     {

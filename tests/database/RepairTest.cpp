@@ -468,26 +468,35 @@ struct PageDamageCase
     /// Which pages of that kind, in the order of their keys: 0 the first, 1 the last.
     std::vector<double> where;
     /// For damaged overflow pages, the one row whose text runs over them (their ids are not
-    /// in the pages); else 0: the rows under the damaged pages are read from the file.
+    /// in the pages); else 0: the rows on the damaged pages are read from the file.
     sqlite3_int64 textRow;
+    /// Also damaged: the middle leaf under each damaged interior page.
+    bool leafBelow = false;
 };
 
 void PrintTo(const PageDamageCase& param, std::ostream* out) { *out << param.name; }
+
+const char* const threeTimesTheOffers =
+    "CREATE TEMP TABLE copied AS SELECT * FROM CatalogItem; UPDATE copied SET catalogId = catalogId + 4000;"
+    "INSERT INTO CatalogItem SELECT * FROM copied; UPDATE copied SET catalogId = catalogId + 4000;"
+    "INSERT INTO CatalogItem SELECT * FROM copied; DROP TABLE copied";
+
+const std::string someDeleted =
+    std::string(threeTimesTheOffers) + "; DELETE FROM CatalogItem WHERE catalogId % 40 BETWEEN 1 AND 12";
+const char* const threeTimesTheOffersSomeDeleted = someDeleted.c_str();
 
 const PageDamageCase pageDamageCases[] = {
     {"OfferLeafInTheMiddle", "CatalogItem", "", "leaf", {0.5}, 0},
     {"TwoOfferLeaves", "CatalogItem", "", "leaf", {0.25, 0.75}, 0},
     {"FirstOfferLeaf", "CatalogItem", "", "leaf", {0.0}, 0},
     {"LastOfferLeaf", "CatalogItem", "", "leaf", {1.0}, 0},
-    // Three times the offers give the offer table a level of interior pages below its root.
-    {"OfferInteriorPageInTheMiddle",
-     "CatalogItem",
-     "CREATE TEMP TABLE copied AS SELECT * FROM CatalogItem; UPDATE copied SET catalogId = catalogId + 4000;"
-     "INSERT INTO CatalogItem SELECT * FROM copied; UPDATE copied SET catalogId = catalogId + 4000;"
-     "INSERT INTO CatalogItem SELECT * FROM copied; DROP TABLE copied",
-     "internal",
-     {0.5},
-     0},
+    // Three times the offers give the offer table a level of interior pages below its root;
+    // the rows lie on the leaves below it, which are intact.
+    {"OfferInteriorPageInTheMiddle", "CatalogItem", threeTimesTheOffers, "internal", {0.5}, 0},
+    {"OfferInteriorPageAndALeafBelowIt", "CatalogItem", threeTimesTheOffers, "internal", {0.5}, 0, true},
+    {"TwoOfferInteriorPages", "CatalogItem", threeTimesTheOffers, "internal", {0.0, 1.0}, 0},
+    // Ids of deleted offers between two leaves read from the pages are no lost rows.
+    {"OfferInteriorPageOverDeletedOffers", "CatalogItem", threeTimesTheOffersSomeDeleted, "internal", {0.5}, 0},
     {"OfferTextRunningOverPages",
      "CatalogItem",
      "UPDATE CatalogItem SET fullInfo = hex(randomblob(8000)) WHERE catalogId = 2345",
@@ -496,6 +505,8 @@ const PageDamageCase pageDamageCases[] = {
      2345},
     {"IndexRowsLeafInTheMiddle", "CatalogIndex", "", "leaf", {0.5}, 0},
     {"OfferTableRoot", "CatalogItem", "", "root", {0.0}, 0},
+    {"IndexRowsTableRoot", "CatalogIndex", "", "root", {0.0}, 0},
+    {"ShortIndexRowsLeaf", "ShortCatalogIndex", "", "leaf", {0.5}, 0},
 };
 
 class PageDamageRepairTest : public RepairTest, public testing::WithParamInterface<PageDamageCase>
@@ -520,9 +531,10 @@ wxString ToldOfRun(sqlite3_int64 first, sqlite3_int64 last, sqlite3_int64 tableF
 } // namespace
 
 // The dump read each table with one statement and stopped at its first error: one damaged
-// page in the middle of 300 000 offers lost every offer after it, and nobody was told. Every
-// row SQLite can still read is kept, the rest is named to the user.
-TEST_P(PageDamageRepairTest, RepairKeepsEveryReadableRowAndTellsWhichWereLost)
+// page in the middle of 300 000 offers lost every offer after it, and nobody was told. Then
+// one damaged interior page lost every row of the leaves below it, though they were intact.
+// Only the rows on damaged leaves go, and they are named to the user.
+TEST_P(PageDamageRepairTest, RepairKeepsEveryRowOfAnIntactLeafAndTellsWhichWereLost)
 {
     const PageDamageCase& c = GetParam();
     if (*c.prepare)
@@ -536,17 +548,30 @@ TEST_P(PageDamageRepairTest, RepairKeepsEveryReadableRowAndTellsWhichWereLost)
     const Dravnel::Test::PageList pages = Dravnel::Test::PagesOf(m_file, c.table, c.kind);
     ASSERT_GE(pages.pages.size(), c.kind == std::string("root") ? 1u : 3u);
     std::set<sqlite3_int64> lost;
+    const bool interior = c.kind != std::string("leaf") && c.kind != std::string("overflow");
+    std::vector<sqlite3_int64> damaged;
     for (double where : c.where)
     {
         const sqlite3_int64 page = pages.pages[static_cast<size_t>(where * (pages.pages.size() - 1))];
+        damaged.push_back(page);
         if (c.textRow)
             lost.insert(c.textRow);
-        else
+        else if (!interior)
             for (sqlite3_int64 id : Dravnel::Test::RowIdsUnder(m_file, page, pages.pageSize))
                 lost.insert(id);
-        ASSERT_TRUE(Dravnel::Test::OverwritePage(m_file, page, pages.pageSize));
+        if (c.leafBelow)
+        {
+            const std::vector<sqlite3_int64> children = Dravnel::Test::ChildPages(m_file, page, pages.pageSize);
+            ASSERT_GE(children.size(), 3u);
+            const sqlite3_int64 leaf = children[children.size() / 2];
+            for (sqlite3_int64 id : Dravnel::Test::RowIdsUnder(m_file, leaf, pages.pageSize))
+                lost.insert(id);
+            damaged.push_back(leaf);
+        }
     }
-    ASSERT_FALSE(lost.empty());
+    for (sqlite3_int64 page : damaged)
+        ASSERT_TRUE(Dravnel::Test::OverwritePage(m_file, page, pages.pageSize));
+    ASSERT_TRUE(interior || !lost.empty());
 
     Dravnel::Test::LogCapture log;
     ASSERT_TRUE(m_db.Open());
@@ -567,8 +592,15 @@ TEST_P(PageDamageRepairTest, RepairKeepsEveryReadableRowAndTellsWhichWereLost)
         EXPECT_TRUE(after == expected) << offerTables[t];
     }
 
-    // Each run of lost ids is named, with the table.
+    // Each run of lost ids is named, with the table; nothing when no row was lost.
     const wxString told = m_db.GetRepairLosses();
+    if (lost.empty())
+    {
+        EXPECT_EQ(told.utf8_string(), "");
+        EXPECT_TRUE(
+            log.Contains(wxString::Format(" of the table %s were read from leaf pages ", c.table), wxLOG_Warning));
+        return;
+    }
     EXPECT_TRUE(told.Contains(wxString(c.table) + ": ")) << told;
     EXPECT_TRUE(told.Contains(m_file + ".bak")) << told;
     const size_t t = std::find(offerTables.begin(), offerTables.end(), wxString(c.table)) - offerTables.begin();

@@ -129,6 +129,17 @@ TEST_F(SqlConditionsTest, RegressionTypedBoundsBecomeRangeConditions)
         {"upper only", 8, false, "", " 20000 ", "ShortCatalogIndex.indxPRICE<=20000", 0},
         {"upper only, no lower entry", 8, false, nullptr, "20000.5", "ShortCatalogIndex.indxPRICE<=20000.5", 0},
         {"empty", 8, false, "", "", "", 0},
+        // Grouped figures are the whole figures the user meant, never a smaller one.
+        {"grouped with points", 8, false, "5.000", "30.000",
+         "ShortCatalogIndex.indxPRICE>=5000 AND ShortCatalogIndex.indxPRICE<=30000", 0},
+        {"grouped with commas", 8, false, "1,500", "1,030,000",
+         "ShortCatalogIndex.indxPRICE>=1500 AND ShortCatalogIndex.indxPRICE<=1030000", 0},
+        {"grouped with blanks", 8, false, "5 000", "30\u00A0000",
+         "ShortCatalogIndex.indxPRICE>=5000 AND ShortCatalogIndex.indxPRICE<=30000", 0},
+        {"grouped with thin spaces and apostrophes", 0, false, "5\u202F000", "30'000",
+         " (CatalogIndex.paramID=80 AND CatalogIndex.digitalValue>=5000 AND CatalogIndex.digitalValue<=30000) ", 0},
+        {"decimal marks", 8, false, "999,5", "1.234,75",
+         "ShortCatalogIndex.indxPRICE>=999.5 AND ShortCatalogIndex.indxPRICE<=1234.75", 0},
         {"not a number", 8, false, "30k", "40000", "ShortCatalogIndex.indxPRICE<=40000", 1},
         {"neither a number", 8, false, "abc", "1e", "", 2},
         {"years", 5, true, "2010", "2015",
@@ -156,7 +167,7 @@ TEST_F(SqlConditionsTest, RegressionTypedBoundsBecomeRangeConditions)
         auto request = local.Request();
         for (const auto& [parameter, typed] : {std::make_pair(lower, c.lower), std::make_pair(upper, c.upper)})
             if (typed)
-                *static_cast<wxVariant*>(QueryTestSite::Choose(*request, parameter, 0)) = wxString(typed);
+                *static_cast<wxVariant*>(QueryTestSite::Choose(*request, parameter, 0)) = wxString::FromUTF8(typed);
         Dravnel::Test::LogCapture log;
         unsigned long count = 0;
         EXPECT_EQ(wxString(c.expected),
@@ -165,6 +176,38 @@ TEST_F(SqlConditionsTest, RegressionTypedBoundsBecomeRangeConditions)
         EXPECT_EQ(*c.expected ? 1u : 0u, count) << c.name;
         EXPECT_EQ(c.warnings, log.Texts(wxLOG_Warning).size()) << c.name;
     }
+}
+
+// The warning for a bound that is no number was written for every statement built: each list
+// read, each tree count and each batch of found offers.
+TEST_F(SqlConditionsTest, RegressionABoundThatIsNoNumberIsToldOncePerRequestAndText)
+{
+    const auto [lower, upper] = site.AddPair(80, 81, 8, ParameterUI::UI_TEXT, Parameter::GE_LE,
+                                             {{1, new ClassValue(0), true}}, {{2, new ClassValue(0), true}});
+    const auto typed = [&](SearchCriteria& request, const char* low, const char* high)
+    {
+        *static_cast<wxVariant*>(QueryTestSite::Choose(request, lower, 0)) = wxString(low);
+        *static_cast<wxVariant*>(QueryTestSite::Choose(request, upper, 0)) = wxString(high);
+    };
+    auto first = site.Request(7101);
+    auto second = site.Request(7102);
+    typed(*first, "twenty", "40000");
+    typed(*second, "twenty", "40000");
+    Dravnel::Test::LogCapture log;
+    for (int statement = 0; statement < 20; ++statement)
+    {
+        ShortPart(first.get());
+        FullPart(first.get());
+        ShortPart(second.get());
+    }
+    EXPECT_EQ(2u, log.Texts(wxLOG_Warning).size()) << "one line for each of the two requests";
+    // Another text of the same request is told once more.
+    typed(*first, "twenty", "forty");
+    for (int statement = 0; statement < 20; ++statement)
+        ShortPart(first.get());
+    const std::vector<wxString> warnings = log.Texts(wxLOG_Warning);
+    ASSERT_EQ(3u, warnings.size());
+    EXPECT_TRUE(warnings.back().Contains("'forty'")) << warnings.back();
 }
 
 TEST_F(SqlConditionsTest, ModelVariantWords)

@@ -207,9 +207,9 @@ private:
         for (size_t p = 0; p < demo->GetParameters().GetCount(); ++p)
         {
             const Parameter* parameter = demo->GetParameters()[p];
-            // Scripts are named after their parameter; the price range's after the range.
-            const std::string name =
-                parameter->GetName() == "price_from" ? "price" : parameter->GetName().utf8_string();
+            // Scripts are named after their parameter; a range's (price, mileage) after the range.
+            const std::string name = parameter->GetRange() ? parameter->GetRange()->GetText().utf8_string()
+                                                           : parameter->GetName().utf8_string();
             if (parameter->GetParseInfo())
                 scripts[name + ".ps"] = parameter->GetParseInfo()->GetExtractScript();
             if (parameter->GetName() == "phone")

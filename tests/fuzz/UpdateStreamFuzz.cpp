@@ -2,9 +2,12 @@
 // them to its loopback port while an update runs: whole, and byte by byte. Whatever comes,
 // it holds no more than one bounded message, answers only in the protocol's own replies,
 // hands the handlers only what a message carried, and once it has ended reads nothing more.
+// The service's own key check accepts the client; the corpus's sessions carry the key below,
+// and a client without it reaches no handler at all.
 #include "FuzzSupport.h"
 #include "core/ILoading.h"
 #include "core/UpdateConnection.h"
+#include "core/UpdateServer.h"
 #include "core/UpdateStream.h"
 
 #include <algorithm>
@@ -15,10 +18,14 @@
 #include <string>
 
 using Dravnel::Core::UpdateConnection;
+using Dravnel::Core::UpdateServer;
 using Dravnel::Core::UpdateStream;
 
 namespace
 {
+
+/// The key of the corpus's sessions.
+const char* const Key = "0123456789abcdef0123456789abcdef0123456789abcdef0123456789abcdef";
 
 /// The splash display's part: it only counts.
 class Loading : public Dravnel::Core::ILoading
@@ -26,9 +33,15 @@ class Loading : public Dravnel::Core::ILoading
 public:
     int GetProgressWeight() override { return 1000 - m_step; }
     int GetStep() override { return m_step; }
-    void DoProgress(int n) override { m_step += n % 1000; }
-    void SetStatusText(const wxString&) override {}
+    void DoProgress(int n) override
+    {
+        m_step += n % 1000;
+        ++calls;
+    }
+    void SetStatusText(const wxString&) override { ++calls; }
     void Update() override {}
+
+    int calls = 0;
 
 private:
     int m_step = 0;
@@ -66,9 +79,19 @@ void Drive(const std::string& bytes, size_t piece)
     Loading loading;
     UpdateConnection connection;
     connection.SetNotify(&loading);
-    connection.SetShutDown([] {});
-    connection.SetDisconnected([] {});
-    UpdateStream stream([&connection](const wxString& topic) { return topic == "IPC UPDATE" ? &connection : nullptr; });
+    int ends = 0;
+    connection.SetShutDown([&ends] { ++ends; });
+    connection.SetDisconnected([&ends] { ++ends; });
+    bool accepted = false;
+    UpdateStream stream(
+        [&connection, &accepted](const wxString& topic)
+        {
+            const bool keyed = UpdateServer::IsKeyedTopic(topic, Key);
+            if (keyed != (topic == wxString("IPC UPDATE ") + Key))
+                std::abort(); // the key check let another topic in, or kept the keyed one out
+            accepted = accepted || keyed;
+            return keyed ? &connection : nullptr;
+        });
     bool goesOn = true;
     for (size_t at = 0; at < bytes.size(); at += piece)
     {
@@ -80,6 +103,8 @@ void Drive(const std::string& bytes, size_t piece)
     }
     if (!goesOn && stream.GetError().empty() && !stream.HasDisconnected())
         std::abort(); // ended without a reason
+    if (!accepted && (loading.calls != 0 || ends != 0 || !connection.GetAdviseItem().empty()))
+        std::abort(); // a client without the key reached the display or ended the run
 }
 
 void Whole(const Dravnel::Test::FuzzInput& input) { Drive(input.text, input.text.size() + 1); }

@@ -99,6 +99,55 @@ TEST_F(PictureFileTest, SizesComeFromTheHeaderOfEachTypeRead)
     }
 }
 
+// A BMP stores its height signed (negative: the rows top down) but its width is a size: the
+// toolkit's decoder took a negative one for the picture's size and stopped at its own
+// assertion. The header check refuses it, with a line saying why.
+TEST_F(PictureFileTest, BmpsOfANegativeWidthAreRefusedBeforeTheDecoder)
+{
+    const std::string saved = ReadBytes(Save("p.bmp", wxImage(37, 21), wxBITMAP_TYPE_BMP));
+    ASSERT_GT(saved.size(), 26u);
+    const auto withSize = [&saved](int32_t width, int32_t height)
+    {
+        std::string bytes = saved;
+        for (int i = 0; i < 4; ++i)
+        {
+            bytes[18 + i] = static_cast<char>((static_cast<uint32_t>(width) >> (8 * i)) & 0xFF);
+            bytes[22 + i] = static_cast<char>((static_cast<uint32_t>(height) >> (8 * i)) & 0xFF);
+        }
+        return bytes;
+    };
+    struct Case
+    {
+        const char* name;
+        int32_t width;
+        int32_t height;
+        bool read;
+    };
+    const Case cases[] = {
+        {"rows bottom up", 37, 21, true},
+        {"rows top down", 37, -21, true},
+        {"a negative width", -37, 21, false},
+        {"a negative width and height", -37, -21, false},
+    };
+    for (const Case& c : cases)
+    {
+        const wxString file = Write(wxString::Format("%s.bmp", c.name), withSize(c.width, c.height));
+        LogCapture log;
+        wxSize size;
+        EXPECT_EQ(c.read, PictureFile::ReadSize(file, size)) << c.name;
+        wxImage image;
+        PictureFile::Reservation held;
+        EXPECT_EQ(c.read, PictureFile::Load(file, image, held, 1000000, "photo")) << c.name;
+        if (c.read)
+        {
+            EXPECT_EQ(wxSize(37, 21), size) << c.name;
+            EXPECT_EQ(wxSize(37, 21), image.GetSize()) << c.name;
+        }
+        else
+            EXPECT_TRUE(log.Contains("its header declares a negative width")) << c.name;
+    }
+}
+
 TEST_F(PictureFileTest, TheLimitCountsPixelsAndAGifsFramesTogether)
 {
     const wxString fits = Save("fits.png", wxImage(40, 25), wxBITMAP_TYPE_PNG);

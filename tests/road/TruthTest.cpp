@@ -301,8 +301,10 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         const int progress = offer.GetProgressStateId();
         if (truth.expired)
         {
-            // Its detail page says it has expired: kept with its catalog data, to be read again.
-            tally.Add("expired offers kept unread", (progress & 16) != 0 && offer.GetMark() == truth.make,
+            // Its detail page says it has expired: kept with its catalog data, and not read
+            // again at later starts.
+            tally.Add("expired offers kept unread",
+                      (progress & 16) != 0 && (progress & 256) != 0 && offer.GetMark() == truth.make,
                       where + ": progress " + std::to_string(progress));
             continue;
         }

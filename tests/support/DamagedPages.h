@@ -107,6 +107,27 @@ inline std::vector<sqlite3_int64> RowIdsUnder(const wxString& file, sqlite3_int6
     return ids;
 }
 
+/// The pages an interior page of a table's b-tree points to, in the order of their keys.
+inline std::vector<sqlite3_int64> ChildPages(const wxString& file, sqlite3_int64 page, sqlite3_int64 pageSize)
+{
+    std::ifstream stream(file.utf8_string(), std::ios::binary);
+    std::string bytes(static_cast<size_t>(pageSize), '\0');
+    stream.seekg(static_cast<std::streamoff>((page - 1) * pageSize));
+    stream.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
+    std::vector<sqlite3_int64> children;
+    const size_t header = page == 1 ? 100 : 0;
+    if (!stream || bytes[header] != 0x05)
+        return children;
+    const auto byte = [&bytes](size_t at) { return static_cast<unsigned char>(bytes[at]); };
+    const auto number = [&byte](size_t at)
+    { return sqlite3_int64((byte(at) << 24) | (byte(at + 1) << 16) | (byte(at + 2) << 8) | byte(at + 3)); };
+    const size_t cells = (byte(header + 3) << 8) | byte(header + 4);
+    for (size_t i = 0; i < cells; ++i)
+        children.push_back(number((byte(header + 12 + 2 * i) << 8) | byte(header + 13 + 2 * i)));
+    children.push_back(number(header + 8));
+    return children;
+}
+
 /// Overwrites one page with a byte SQLite takes for no page kind. Connections that stay open
 /// may keep the page's old content in their caches.
 inline testing::AssertionResult OverwritePage(const wxString& file, sqlite3_int64 page, sqlite3_int64 pageSize)

@@ -26,11 +26,19 @@ GuiTest::GuiTest()
 
 GuiTest::~GuiTest()
 {
-    m_frame->Destroy();
-    // Destroy only schedules; the frame goes at the next idle round.
-    Pump();
+    DestroyFrame();
     m_activator.reset();
     m_loop.reset();
+}
+
+void GuiTest::DestroyFrame()
+{
+    if (!m_frame)
+        return;
+    m_frame->Destroy();
+    m_frame = nullptr;
+    // Destroy only schedules; the frame goes at the next idle round.
+    Pump();
 }
 
 void GuiTest::SetFrameClientSize(const wxSize& size)

@@ -23,8 +23,13 @@ protected:
     GuiTest();
     ~GuiTest() override;
 
-    /// The frame, shown at (0, 0) with the given client size.
+    /// The frame, shown at (0, 0) with the given client size; null after DestroyFrame.
     wxFrame* GetFrame() const { return m_frame; }
+    /// Destroys the frame and every window in it now, with what is pending for them. For a
+    /// fixture whose members its windows point at: its destructor calls this, because the
+    /// members are gone before this class's destructor runs, and a paint still pending
+    /// then would draw with them.
+    void DestroyFrame();
     void SetFrameClientSize(const wxSize& size);
 
     /// Handles what is pending now (events, idle, CallAfter), a bounded number of rounds.

@@ -7,17 +7,21 @@
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <map>
+#include <sstream>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 #include <wx/dir.h>
 #include <wx/filename.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -138,7 +142,9 @@ TEST_F(UpdaterTest, GoodPackageIsUnpackedAndUpdaterStartedWithPidAndExecutable)
     RecordingLoading loading(1000, 0);
     LogCapture log;
 
-    ASSERT_TRUE(updater.DoIt(Serve("/good/mac_update.zip", package), Sha256(package), &loading));
+    // What other users must not read goes in the environment, which only this user reads.
+    const std::map<wxString, wxString> environment{{"DRAVNEL_UPDATE_KEY", "k3y-of-this-run"}, {"HOME", "/elsewhere"}};
+    ASSERT_TRUE(updater.DoIt(Serve("/good/mac_update.zip", package), Sha256(package), &loading, environment));
 
     EXPECT_TRUE(log.Texts().empty());
     EXPECT_FALSE(wxFileName::FileExists(updater.GetPackagePath()));
@@ -156,12 +162,25 @@ TEST_F(UpdaterTest, GoodPackageIsUnpackedAndUpdaterStartedWithPidAndExecutable)
     EXPECT_EQ(folder + "/Updater", wxString::FromUTF8(lines[1]));
     EXPECT_EQ("-pid=" + std::to_string(::getpid()), lines[2]);
     EXPECT_EQ("-exe=" + Dravnel::Core::StandardPaths::GetInstance()->GetExecutablePath(), wxString::FromUTF8(lines[3]));
+    // The variables given are added to (or replace) this program's own.
+    const pid_t program = static_cast<pid_t>(std::stol(lines[0]));
+    std::vector<std::string> variables;
+    std::istringstream environ(std::string(ReadBytes(wxString::Format("/proc/%d/environ", program))));
+    for (std::string variable; std::getline(environ, variable, '\0');)
+        variables.push_back(variable);
+    const auto has = [&variables](const std::string& variable)
+    { return std::find(variables.begin(), variables.end(), variable) != variables.end(); };
+    EXPECT_TRUE(has("DRAVNEL_UPDATE_KEY=k3y-of-this-run"));
+    EXPECT_TRUE(has("HOME=/elsewhere"));
+    wxString home;
+    ASSERT_TRUE(wxGetEnv("DRAVNEL_HOME", &home));
+    EXPECT_TRUE(has("DRAVNEL_HOME=" + std::string(home.utf8_str())));
+    EXPECT_EQ(std::string::npos, ReadBytes(wxString::Format("/proc/%d/cmdline", program)).find("k3y"));
 
     // While the update program works, a new start must not touch it; once it has ended,
     // its file is a leftover.
     EXPECT_TRUE(updater.IsRunning());
     EXPECT_TRUE(wxFileName::FileExists(folder + "/Updater"));
-    const pid_t program = static_cast<pid_t>(std::stol(lines[0]));
     ASSERT_EQ(0, ::kill(program, SIGTERM));
     EXPECT_TRUE(WaitFor([&] { return !updater.IsRunning(); }));
     EXPECT_FALSE(wxFileName::FileExists(folder + "/Updater"));

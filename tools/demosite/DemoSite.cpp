@@ -480,7 +480,12 @@ bool DemoSite::Start(const Options& options, std::string& error)
         return false;
     try
     {
-        Poco::Net::ServerSocket socket(Poco::Net::SocketAddress("127.0.0.1", options.port), 64);
+        // Without SO_REUSEPORT, which the socket's one-step constructor sets: a port another
+        // server holds is refused, not shared with it (scripts/run asks for the port of a data
+        // folder's earlier runs and takes another one when it is in use).
+        Poco::Net::ServerSocket socket;
+        socket.bind(Poco::Net::SocketAddress("127.0.0.1", options.port), true, false);
+        socket.listen(64);
         m_port = socket.address().port();
         m_server.Start(new StandIn::HandlerFactoryFor<PageHandler, DemoSite>(*this), socket, PoolThreads);
         return !options.photoHost ||

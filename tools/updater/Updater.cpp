@@ -7,8 +7,9 @@
 //
 // While the program waits, the stand-in reports to the program's update service as the real
 // update program does: it connects to 127.0.0.1 at the port in DRAVNEL_UPDATE_PORT (4242 when
-// unset), topic "IPC UPDATE", pokes "Text" and "Progress" ("12"), requests "Width", "width" and
-// "Version", and writes what it was answered into "Updater.ipc" next to itself, one
+// unset), topic "IPC UPDATE", a blank and the one-time key the program put in
+// DRAVNEL_UPDATE_KEY (the service refuses any other topic), pokes "Text" and "Progress" ("12"), requests "Width",
+// "width" and "Version", and writes what it was answered into "Updater.ipc" next to itself, one
 // "<item>=<answer>" line each ("<item> refused" for a refusal). Then it pokes "ShutDown", or
 // only disconnects when DRAVNEL_UPDATER_END is "disconnect".
 #include <cerrno>
@@ -70,8 +71,9 @@ bool Report(const std::string& record)
     if (!toolkit.IsOk())
         return false;
     wxTCPClient client;
+    const std::string topic = "IPC UPDATE " + Environment("DRAVNEL_UPDATE_KEY", "");
     std::unique_ptr<wxConnectionBase> connection(
-        client.MakeConnection("127.0.0.1", Environment("DRAVNEL_UPDATE_PORT", "4242"), "IPC UPDATE"));
+        client.MakeConnection("127.0.0.1", Environment("DRAVNEL_UPDATE_PORT", "4242"), topic));
     if (!connection)
     {
         std::fprintf(stderr, "Updater: the program's update service does not answer\n");

@@ -20,7 +20,10 @@
 #include "data/WebSite.h"
 #include "database/DataBaseProvider.h"
 #include "database/DataBaseSchema.h"
+#include "factory/FilesRoot.h"
+#include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
+#include "workflowcore/data/CoreContext.h"
 
 #include <malloc.h>
 #include <utility>
@@ -266,6 +269,10 @@ bool ModelApp::RecoveryDataBase(bool full)
     if (!m_provider->RecoveryDataBase(full, RepairDataBaseProgress))
         return false;
     ++m_fileRebuilt;
+    // A page of the short index the repair could not read leaves intact offers without their
+    // row, and the clean-up deletes offers without one: the rows are made again first.
+    if (full)
+        m_provider->RebuildMissingShortIndexes();
     // A fast repair drops every offer, so their photos have nothing left to belong to.
     if (!full)
         RemoveAllImages();
@@ -476,8 +483,15 @@ bool ModelApp::MoveImages(const wxString& oldPath, const wxString& newPath)
         }
 
     // Files first, stored paths after: a path in the database must never name a file that
-    // is not there. One file that cannot move brings every moved one back.
-    const wxArrayString files = CollectFiles(from);
+    // is not there. One file that cannot move brings every moved one back. A download still
+    // writing its file in the old folder moves it and its pictures itself once they are
+    // complete (the engine writes into the new folder from the moment it was chosen).
+    const Manager* manager = m_core ? m_core->GetFlowManager() : nullptr;
+    const FilesRoot* root = manager && manager->GetContext() ? &manager->GetContext()->GetFilesRoot() : nullptr;
+    wxArrayString files;
+    for (const wxString& file : CollectFiles(from))
+        if (!root || !root->IsBeingWritten(file))
+            files.Add(file);
     FileGauge gauge(m_host, files.size(), _("Wait, files are being moved..."), IModelHost::PICTURE_MOVED_FILES);
     std::vector<std::pair<wxString, wxString>> moved;
     bool ok = true;

@@ -6,6 +6,7 @@
 #include "core/model/StorageData.h"
 #include "data/CatalogItem.h"
 #include "database/DataBaseProvider.h"
+#include "factory/FilesRoot.h"
 #include "workflowcore/Manager.h"
 #include "workflowcore/WorkFlowCore.h"
 #include "workflowcore/data/CoreContext.h"
@@ -290,9 +291,13 @@ bool ModelApp::SetDataPath(const wxVariant& value)
                    value.GetType());
         return false;
     }
-    // The running context keeps its folder; the files are moved by MoveImages.
+    // Every writer of the running engine, runs under way included, writes into the new folder
+    // from now on; the files already there are moved by MoveImages.
+    const wxString folder = GetFullPath(value.GetString(), true);
     if (ManagerSettings* settings = GetEngineSettings())
-        settings->filesPath = value.GetString();
+        settings->filesPath = folder;
+    if (CoreContext* context = EngineContext(m_core))
+        context->GetFilesRoot().Set(folder);
     ApplyEngineSettings();
     return true;
 }

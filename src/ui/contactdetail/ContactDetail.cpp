@@ -399,7 +399,7 @@ void ContactDetail::OnHtmlLinkClicked(wxHtmlLinkEvent& event)
     const wxString href = event.GetLinkInfo().GetHref();
     const wxString scheme = href.BeforeFirst(':').Lower();
     if (!href.Contains(":"))
-        wxLogWarning("The contact page's link '%s' is not opened.", href);
+        wxLogWarning("The contact page's link '%s' is not opened.", Controls::UrlLauncher::Shown(href));
     else if (scheme == "http" || scheme == "https")
         Controls::UrlLauncher::Open(href);
     else if (scheme == "mailto")
@@ -407,7 +407,7 @@ void ContactDetail::OnHtmlLinkClicked(wxHtmlLinkEvent& event)
     else if (scheme == "callto")
         Controls::UrlLauncher::OpenCall(href);
     else
-        wxLogWarning("The contact page's link '%s' is not opened.", href);
+        wxLogWarning("The contact page's link '%s' is not opened.", Controls::UrlLauncher::Shown(href));
 }
 
 } // namespace Dravnel::UI

@@ -23,7 +23,7 @@ void TellNotOpened(const wxString& address)
         {
             wxMessageBox(wxString::Format(_("No program of this desktop opens \"%s:\" addresses: \"%s\" was "
                                             "not opened."),
-                                          address.BeforeFirst(':'), address),
+                                          address.BeforeFirst(':'), UrlLauncher::Shown(address)),
                          _("Information"), wxOK | wxICON_WARNING);
         });
 }
@@ -42,8 +42,8 @@ public:
     {
         if (status != 0)
         {
-            wxLogError("xdg-open could not open \"%s\" (exit status %d): the desktop has no program for it.", m_address,
-                       status);
+            wxLogError("xdg-open could not open \"%s\" (exit status %d): the desktop has no program for it.",
+                       UrlLauncher::Shown(m_address), status);
             // Told once the opener's ending is handled, not inside it.
             TellNotOpened(m_address);
         }
@@ -67,7 +67,8 @@ bool LaunchWithDesktop(const wxString& address)
     const wxString program = path.FindAbsoluteValidPath("xdg-open");
     if (program.empty())
     {
-        wxLogError("\"%s\" was not opened: no xdg-open on the search path (PATH) to hand it to.", address);
+        wxLogError("\"%s\" was not opened: no xdg-open on the search path (PATH) to hand it to.",
+                   UrlLauncher::Shown(address));
         TellNotOpened(address);
         return false;
     }
@@ -77,7 +78,7 @@ bool LaunchWithDesktop(const wxString& address)
         return true;
     // Not started: wx has not taken the watcher.
     delete opener;
-    wxLogError("The address \"%s\" could not be handed to xdg-open.", address);
+    wxLogError("The address \"%s\" could not be handed to xdg-open.", UrlLauncher::Shown(address));
     return false;
 }
 
@@ -106,7 +107,7 @@ bool UrlLauncher::Open(const wxString& url)
 {
     if (!IsWebAddress(url))
     {
-        wxLogWarning("Refused to open '%s': not an http or https address.", url);
+        wxLogWarning("Refused to open '%s': not an http or https address.", Shown(url));
         return false;
     }
     // Through xdg-open as calls and mails go: the toolkit's browser launch reports nothing
@@ -120,7 +121,7 @@ bool UrlLauncher::OpenCall(const wxString& address)
 {
     if (!IsCallAddress(address))
     {
-        wxLogWarning("Refused to call '%s': not a callto, tel or skype address.", address);
+        wxLogWarning("Refused to call '%s': not a callto, tel or skype address.", Shown(address));
         return false;
     }
     const Opener& opener = GetOpener();
@@ -136,11 +137,19 @@ bool UrlLauncher::OpenMail(const wxString& address)
 {
     if (!IsMailAddress(address))
     {
-        wxLogWarning("Refused to write to '%s': not a mailto address.", address);
+        wxLogWarning("Refused to write to '%s': not a mailto address.", Shown(address));
         return false;
     }
     const Opener& opener = GetOpener();
     return opener ? opener(address) : LaunchWithDesktop(address);
+}
+
+wxString UrlLauncher::Shown(const wxString& address)
+{
+    // Cut at the first "?" or "#": what follows is the query or the fragment in every scheme
+    // the launcher takes (a "?" cannot stand in a path or a host unencoded).
+    const size_t end = address.find_first_of("?#");
+    return end == wxString::npos ? address : address.Left(end);
 }
 
 void UrlLauncher::SetOpener(Opener opener) { GetOpener() = std::move(opener); }

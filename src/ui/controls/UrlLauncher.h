@@ -9,8 +9,9 @@ namespace Dravnel::UI::Controls
 /// The one way the program hands an address to the desktop: only http and https addresses
 /// go out as web pages, only "callto:", "tel:" and "skype:" addresses as calls and only
 /// "mailto:" addresses as new mails; anything
-/// else (a "file:" or "javascript:" text taken from a page) is refused and logged. Tests
-/// replace the opener. Main thread only.
+/// else (a "file:" or "javascript:" text taken from a page) is refused and logged. Logs and
+/// message boxes show an address without its query (`Shown`). Tests replace the opener.
+/// Main thread only.
 class UrlLauncher
 {
 public:
@@ -35,6 +36,9 @@ public:
     static bool IsCallAddress(const wxString& address);
     /// True for a "mailto:" address (scheme in any case) with something after the colon.
     static bool IsMailAddress(const wxString& address);
+    /// The address as the log and the user see it: without its query and fragment, which
+    /// may carry a credential (the maker's opinion and account pages carry the user code).
+    static wxString Shown(const wxString& address);
     /// Replaces the opener of web, call and mail addresses (an empty one restores the desktop's).
     static void SetOpener(Opener opener);
 

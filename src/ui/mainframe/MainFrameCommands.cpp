@@ -347,9 +347,10 @@ void MainFrame::OnAbout(wxCommandEvent&)
 
 void MainFrame::OpenPage(const wxString& url)
 {
-    // The opinion page's address carries the user code: only the scheme and host are logged.
+    // The opinion page's address carries the user code in its query: the address is logged
+    // without it.
     if (!Controls::UrlLauncher::Open(url))
-        wxLogWarning("The maker's page could not be opened (%s).", url.BeforeFirst('?'));
+        wxLogWarning("The maker's page could not be opened (%s).", Controls::UrlLauncher::Shown(url));
 }
 
 void MainFrame::OnHelp(wxCommandEvent&) { OpenPage(m_pages.base + m_pages.help); }

@@ -13,13 +13,16 @@
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/FileHelper.h"
 #include "data/CatalogItemImages.h"
+#include "factory/FilesRoot.h"
 #include "support/LogCapture.h"
 #include "support/TempDir.h"
 #include "wxpoco/wxDecompress.h"
 
 #include <algorithm>
+#include <chrono>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 #include <wx/dir.h>
 #include <wx/filename.h>
 #include <wx/image.h>
@@ -326,6 +329,70 @@ TEST_F(DownloadFiles, AddressNamesStayInTheDayFolderAndNeverOverwriteEachOther)
     EXPECT_FALSE(std::equal(one.GetData(), one.GetData() + bytes, two.GetData()));
     EXPECT_EQ(DayFolder() + "Fx.jpg.jpg",
               Offer(2)->GetImageList()->GetFullNameByIndex(0, CatalogItemImages::IMAGE_FULL));
+}
+
+// The run took the data-files folder when it began: after the user chose another folder in
+// the options, photos downloaded later in the same run went on into the old one, while the
+// setting named the new one.
+TEST_F(DownloadFiles, APhotoDownloadedAfterTheFolderChangedLandsInTheNewFolder)
+{
+    const std::string photo = Pictures::Photo(3, 1, 0);
+    const wxString sep = wxFileName::GetPathSeparator();
+    struct Case
+    {
+        const char* name;
+        /// Whether the folder changes once part of the photo was written, rather than before
+        /// its answer comes.
+        bool midBody;
+    };
+    const std::vector<Case> cases{{"changed before the answer", false}, {"changed while the file is written", true}};
+    int number = 0;
+    for (const Case& c : cases)
+    {
+        m_engine->GetFilesRoot().Set(m_root);
+        const wxString oldDay = m_engine->GetFilesRootPath() + "imgs" + sep + wxDateTime::Now().FormatISODate() + sep;
+        const wxString newRoot = m_dir.File(wxString::Format("moved%d", ++number)) + sep;
+        PageServer server;
+        server.Route("/photo/",
+                     [&](auto&, Poco::Net::HTTPServerResponse& response, int)
+                     {
+                         if (!c.midBody)
+                         {
+                             m_engine->GetFilesRoot().Set(newRoot);
+                             PageServer::Send(response, 200, "image/jpeg", photo);
+                             return;
+                         }
+                         response.setStatus(Poco::Net::HTTPResponse::HTTP_OK);
+                         response.setContentType("image/jpeg");
+                         response.setContentLength(static_cast<std::streamsize>(photo.size()));
+                         std::ostream& out = response.send();
+                         const size_t half = photo.size() / 2;
+                         out.write(photo.data(), static_cast<std::streamsize>(half));
+                         out.flush();
+                         // The rest once the download file is there, in the folder taken before.
+                         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+                         while (wxDir::FindFirst(oldDay, "*.tmp", wxDIR_FILES).empty() &&
+                                std::chrono::steady_clock::now() < deadline)
+                             std::this_thread::sleep_for(std::chrono::milliseconds(1));
+                         m_engine->GetFilesRoot().Set(newRoot);
+                         out.write(photo.data() + half, static_cast<std::streamsize>(photo.size() - half));
+                     });
+        const wxString oldRoot = m_engine->GetFilesRootPath();
+        ASSERT_TRUE(Run({NewOffer(static_cast<size_t>(number), 1)}, {wxString::FromUTF8(server.Url("/photo/a.jpg"))}))
+            << c.name;
+        ASSERT_EQ(newRoot, m_engine->GetFilesRootPath()) << c.name;
+
+        const wxString newDay = newRoot + "imgs" + sep + wxDateTime::Now().FormatISODate() + sep;
+        EXPECT_EQ(std::vector<wxString>{}, FilesBelow(oldRoot)) << c.name << ": left in the old folder";
+        EXPECT_EQ(3u, FilesBelow(newDay).size()) << c.name;
+        const CatalogItem& offer = *Offer(0);
+        EXPECT_EQ(newDay, offer.GetImageList()->GetImageDir()) << c.name;
+        const wxString full = offer.GetImageList()->GetFullNameByIndex(0, CatalogItemImages::IMAGE_FULL);
+        EXPECT_TRUE(full.StartsWith(newDay) && wxFileExists(full)) << c.name << ": " << full;
+        EXPECT_TRUE(offer.GetImage().StartsWith(newDay) && wxFileExists(offer.GetImage()))
+            << c.name << ": " << offer.GetImage();
+        m_harness.command.reset();
+    }
 }
 
 TEST_F(DownloadFiles, FaultsFailTheirFileAndLeaveNoDownloadFile)

@@ -712,6 +712,35 @@ TEST_F(ExtractPage, HugeDescriptionsAreCutAtACharacterAndDeepNestingIsParsed)
     EXPECT_TRUE(Stored(2, "fullInfo").Contains(wxString::FromUTF8(offer.description[0])));
 }
 
+// A site that changed its layout: a critical value is no longer where the script looks for
+// it. The failure used to log the whole page, megabytes a line, for every offer of every
+// pass; the line now carries the page's address, its length and its start.
+TEST_F(ExtractPage, RegressionACriticalValueMissingLogsTheStartOfThePageNotThePage)
+{
+    const std::vector<size_t> numbers = StoreCatalog();
+    ASSERT_LE(1u, numbers.size()) << m_catalog->Result()->GetCommandError();
+    std::vector<wxString> pages = DetailPages(numbers);
+    pages.resize(1);
+    ASSERT_TRUE(pages[0].Replace("<td class=\"make\">", "<td class=\"maker\">") > 0);
+    pages[0] += wxString('x', 2 * 1024 * 1024);
+    m_log.Clear();
+    Run(pages);
+
+    bool named = false;
+    for (const wxString& line : m_log.Texts(wxLOG_Error))
+    {
+        SCOPED_TRACE(line.Left(300).utf8_string());
+        EXPECT_LT(line.length(), 1024u);
+        if (!line.Contains("Cannot find renderResults for critical parameter"))
+            continue;
+        named = true;
+        EXPECT_TRUE(line.Contains(OfferAt(0)->GetDetailUrls()));
+        EXPECT_TRUE(line.Contains(" characters: "));
+        EXPECT_FALSE(line.Contains("\n"));
+    }
+    EXPECT_TRUE(named);
+}
+
 // Detail pages with a photo address far longer than any real one, and with so many photos
 // that their addresses together outgrow an offer: the first offer is refused (no address of
 // it stored, its detail page left to be read again), the second keeps the photos whose

@@ -47,6 +47,13 @@ void BatchLog::OnUpdate(CatalogItemInformation update)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_updates.push_back(update.kind);
+    m_progress.push_back(update.item ? update.item->GetProgressStateId() : 0);
+}
+
+std::vector<int> BatchLog::UpdatedProgress() const
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    return m_progress;
 }
 
 std::vector<int> BatchLog::Updates() const

@@ -49,11 +49,14 @@ public:
     std::vector<wxString> DetailUrls() const;
     /// The change flags of every single-offer update, in order.
     std::vector<int> Updates() const;
+    /// The offer's progress in every single-offer update, in order.
+    std::vector<int> UpdatedProgress() const;
 
 private:
     mutable std::mutex m_lock;
     std::vector<size_t> m_sizes;
     std::vector<int> m_updates;
+    std::vector<int> m_progress;
     std::vector<wxString> m_urls;
 };
 

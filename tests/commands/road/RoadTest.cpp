@@ -730,6 +730,41 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
     }
 }
 
+// The site answered the offer's detail page as expired: the offer was left to be read again,
+// and every later start asked the page again, for ever, to get the same answer.
+TEST_F(ExpiredOfferRoad, RegressionAnOfferTheSiteSaidIsGoneIsNotAskedAgainAtLaterStarts)
+{
+    std::vector<size_t> expired;
+    for (size_t number = 0; number < DemoOffers; ++number)
+        if (m_site.Generator().Get(number).expired)
+            expired.push_back(number);
+    ASSERT_EQ(std::vector<size_t>{10}, expired);
+    ASSERT_TRUE(RunOnce());
+    ASSERT_TRUE(Asked(Detail(expired[0])));
+    const auto stored =
+        Rows("SELECT progressStateId FROM CatalogItem WHERE detailUrls LIKE '%" + Detail(expired[0]) + "'");
+    ASSERT_EQ(1u, stored.size());
+    EXPECT_EQ(256, std::stoi(stored[0][0]) & 256) << stored[0][0];
+
+    for (int start = 1; start <= 2; ++start)
+    {
+        SCOPED_TRACE(start);
+        m_road.reset();
+        m_site.ClearRequests();
+        MakeRoad();
+        ASSERT_TRUE(m_road->Start());
+        ASSERT_TRUE(WaitFor(
+            [&]
+            {
+                const Dravnel::Core::Manager* scheduler = m_road->Scheduler();
+                return scheduler->GetFinishedRuns() >= 1 && scheduler->GetUnfinishedCount() == 0 &&
+                       scheduler->GetFinishedRuns() >= scheduler->GetStartedRuns();
+            }));
+        EXPECT_TRUE(Asked("/cars"));
+        EXPECT_FALSE(Asked(Detail(expired[0])));
+    }
+}
+
 /// Offers with rows in the index table.
 std::set<std::string> IndexedOffers(const wxString& file, const std::string& table)
 {
@@ -1509,6 +1544,48 @@ TEST_F(PhotoHostRoad, PhotosWhoseStoredAddressesMovedComeFromTheDetailPageReadAg
         EXPECT_EQ(static_cast<size_t>(offer.photos), PhotoCount(row[1])) << row[1];
     }
     EXPECT_NE(before, m_site.PhotoAddress());
+}
+
+// The user opens the photos of a stored offer, whose first photo the search run fetched, while
+// the site answers no request for its photos or its pages (a new session still opens): the
+// refresh asked the photos and then the page again, and marked the offer as a failed download,
+// which the list and the detail show with a crossed picture instead of the photo on disk.
+TEST_F(RoadFixture, RegressionAStoredOfferRefreshedWhileItsSiteDoesNotAnswerKeepsWhatItShows)
+{
+    ASSERT_TRUE(RunOnce());
+    Road& road = *m_road;
+    size_t number = 0;
+    while (m_site.Generator().Get(number).photos != 5)
+        ASSERT_LT(++number, Offers);
+    const std::string where = "detailUrls='" + m_site.Address() + Detail(number) + "'";
+    const auto before = Rows("SELECT catalogId, images, progressStateId FROM CatalogItem WHERE " + where);
+    ASSERT_EQ(1u, before.size());
+    ASSERT_EQ(0, std::stoi(before[0][2]) & 0x30) << before[0][2];
+    std::unique_ptr<Dravnel::Core::CatalogItem> offer = road.Database().GetCatalogItemById(std::stoul(before[0][0]));
+    ASSERT_TRUE(offer);
+
+    Fault drop;
+    drop.kind = FaultKind::Drop;
+    drop.count = 0;
+    m_site.SetFault("/photo/", drop);
+    m_site.SetFault("/offer/", drop);
+    m_site.ClearRequests();
+    const size_t updates = road.Batches().UpdatedProgress().size();
+    const uint64_t finished = road.Scheduler()->GetFinishedRuns();
+    ASSERT_TRUE(road.Engine()->Process(offer.get()));
+    ASSERT_TRUE(WaitForRuns(finished + 1));
+    ASSERT_TRUE(Asked("/photo/" + std::to_string(number) + "/"));
+    ASSERT_TRUE(Asked(Detail(number)));
+
+    // What the screen was told of the offer, and what is stored, is no failed download.
+    const std::vector<int> progress = road.Batches().UpdatedProgress();
+    for (size_t i = updates; i < progress.size(); ++i)
+        EXPECT_EQ(0, progress[i] & 0x30) << "update " << i << ": progress " << progress[i];
+    const auto after = Rows("SELECT images, progressStateId FROM CatalogItem WHERE " + where);
+    ASSERT_EQ(1u, after.size());
+    EXPECT_EQ(0, std::stoi(after[0][1]) & 0x30) << after[0][1];
+    EXPECT_EQ(before[0][1], after[0][0]);
+    CheckPhotos(after[0][0]);
 }
 
 TEST_F(RoadFixture, OpeningAnOffersPhotosFetchesTheOthersInTheirThreeSizes)

@@ -73,9 +73,13 @@ TEST_F(ModelEngineTest, RelativeDataFolderIsStoredResolved)
     EXPECT_EQ(resolved, Field("DataFilesPath")->GetValue().GetString());
     EXPECT_EQ(resolved, Settings().filesPath);
 
+    // A run under way works on a copy of the context taken when it began: it writes into the
+    // new folder all the same.
+    const Core::AbstractContext running(Context());
     ASSERT_TRUE(Field("DataFilesPath")->SetValue(wxVariant("/elsewhere/")));
     EXPECT_EQ("/elsewhere/", Settings().filesPath);
-    EXPECT_EQ(resolved, Context().GetFilesRootPath()) << "running commands keep their folder";
+    EXPECT_EQ("/elsewhere/", Context().GetFilesRootPath());
+    EXPECT_EQ("/elsewhere/", running.GetFilesRootPath()) << "a run under way kept the old folder";
 }
 
 TEST_F(ModelEngineTest, SwitchesAndPricesReachSettingsAndContextAtOnce)

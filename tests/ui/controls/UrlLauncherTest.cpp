@@ -123,23 +123,40 @@ namespace
 {
 
 /// The three kinds of address the buttons hand to the desktop: a web page (the globe
-/// buttons, links), a call (the phone buttons) and a mail.
+/// buttons, links, the maker's opinion and account pages with the user code in their query),
+/// a call (the phone buttons) and a mail; and the address as the log and the user see it.
 struct DesktopAddress
 {
     const char* address;
     bool (*open)(const wxString&);
+    const char* shown;
 };
 
 const DesktopAddress desktopAddresses[] = {
-    {"https://demo.dravnel.test/offer/7.html", &UrlLauncher::Open},
-    {"tel:+4930123456", &UrlLauncher::OpenCall},
-    {"mailto:seller@dravnel.test", &UrlLauncher::OpenMail},
+    {"https://demo.dravnel.test/offer/7.html", &UrlLauncher::Open, "https://demo.dravnel.test/offer/7.html"},
+    {"https://maker.dravnel.test/opinion?secret=T0KEN-5ecret:client-42", &UrlLauncher::Open,
+     "https://maker.dravnel.test/opinion"},
+    {"https://maker.dravnel.test/account?secret=T0KEN-5ecret%3Aclient-42&cmd=settings#top", &UrlLauncher::Open,
+     "https://maker.dravnel.test/account"},
+    {"tel:+4930123456", &UrlLauncher::OpenCall, "tel:+4930123456"},
+    {"skype:+4930123456?call", &UrlLauncher::OpenCall, "skype:+4930123456"},
+    {"mailto:seller@dravnel.test", &UrlLauncher::OpenMail, "mailto:seller@dravnel.test"},
+    {"mailto:seller@dravnel.test?body=T0KEN-5ecret", &UrlLauncher::OpenMail, "mailto:seller@dravnel.test"},
 };
 
-wxString NotOpenedText(const wxString& address)
+wxString NotOpenedText(const wxString& shown)
 {
-    return "No program of this desktop opens \"" + address.BeforeFirst(':') + ":\" addresses: \"" + address +
+    return "No program of this desktop opens \"" + shown.BeforeFirst(':') + ":\" addresses: \"" + shown +
            "\" was not opened.";
+}
+
+/// Whether any captured line holds the user code of the table's addresses, or a part of it.
+bool LogsTheUserCode(LogCapture& log)
+{
+    for (const Dravnel::Test::LogLine& line : log.Lines())
+        if (line.text.Contains("T0KEN") || line.text.Contains("client-42"))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -160,9 +177,10 @@ TEST_F(UrlLauncherTest, AnAddressTheDesktopHasNoProgramForIsToldToTheUser)
         ASSERT_TRUE(WaitFor([&] { return m_modal.GetShown().size() > shown; }, 20000));
         EXPECT_EQ(std::vector<std::string>{kind.address}, desktop.Arguments());
         ASSERT_EQ(shown + 1, m_modal.GetShown().size());
-        EXPECT_EQ(NotOpenedText(kind.address), m_modal.GetShown().back().message);
-        EXPECT_TRUE(log.Contains(wxString::Format("xdg-open could not open \"%s\" (exit status 3)", kind.address),
-                                 wxLOG_Error));
+        EXPECT_EQ(NotOpenedText(kind.shown), m_modal.GetShown().back().message);
+        EXPECT_TRUE(
+            log.Contains(wxString::Format("xdg-open could not open \"%s\" (exit status 3)", kind.shown), wxLOG_Error));
+        EXPECT_FALSE(LogsTheUserCode(log));
     }
 }
 
@@ -184,9 +202,10 @@ TEST_F(UrlLauncherTest, RegressionWithoutXdgOpenNothingIsStartedAndTheUserIsTold
             EXPECT_EQ(std::string::npos, terminal.Text().find("execvp")) << terminal.Text();
         }
         ASSERT_EQ(shown + 1, m_modal.GetShown().size());
-        EXPECT_EQ(NotOpenedText(kind.address), m_modal.GetShown().back().message);
-        EXPECT_TRUE(log.Contains(
-            wxString::Format("\"%s\" was not opened: no xdg-open on the search path", kind.address), wxLOG_Error));
+        EXPECT_EQ(NotOpenedText(kind.shown), m_modal.GetShown().back().message);
+        EXPECT_TRUE(log.Contains(wxString::Format("\"%s\" was not opened: no xdg-open on the search path", kind.shown),
+                                 wxLOG_Error));
+        EXPECT_FALSE(LogsTheUserCode(log));
     }
 }
 

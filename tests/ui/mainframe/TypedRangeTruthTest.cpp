@@ -1,19 +1,21 @@
 // Requests with ranges the user types list what they ask for. The local demo, its offers
-// priced in dollars and in euros and its mileage a range the user types as well, is crawled
-// by the seeded request that takes every offer. Then the user makes requests in the editor
-// with typed prices and typed mileages (both bounds, a lower one only, an upper one only).
-// Each lists exactly the stored offers that the demo site itself answers for the same
-// filter, compared offer by offer; its row of the search-request tree counts them and its
-// list's footer shows their figures. When the site adds offers that the seeded request
-// finds, each typed request counts as new the ones inside its range.
+// priced in dollars and in euros, is crawled with the shipped definition by the seeded request
+// that takes every offer. Then the user makes requests in the editor, under a German
+// interface, typing into every typed box of the demo's editor (prices and mileages: both
+// bounds, a lower one only, an upper one only), with the figures grouped as users write them
+// ("30.000", "30 000", a no-break space, a thin space, an apostrophe). Each lists exactly the
+// stored offers that the demo site itself answers for the same filter, compared offer by
+// offer; the site is asked with the figures the list reads; its row of the search-request
+// tree counts them and its list's footer shows their figures. When the site adds offers
+// that the seeded request finds, each typed request counts as new the ones inside its range.
 #include "DemoFixture.h"
 #include "data/CatalogItem.h"
 #include "data/ExchangeRateInfo.h"
 #include "data/ItemOrGroupData.h"
 #include "data/Parameter.h"
+#include "data/PinnedLocale.h"
 #include "data/SearchCriteria.h"
 #include "data/SearchCriteriaParameter.h"
-#include "support/TempDir.h"
 #include "ui/controls/AggregateFooterCtrl.h"
 #include "ui/controls/MessageListBox.h"
 #include "ui/filtertree/FilterTree.h"
@@ -25,8 +27,8 @@
 #include "ui/screens/filterscreen/Relations.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
-#include <Poco/Process.h>
 #include <algorithm>
+#include <cctype>
 #include <iostream>
 #include <map>
 #include <set>
@@ -53,6 +55,15 @@ struct TypedRequest
     DemoSite::Filter filter;
 };
 
+/// The make as the site's filter names it.
+std::string Lower(const char* make)
+{
+    std::string text = make;
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
 /// What a request lists, next to what the site answers for its filter.
 struct Listed
 {
@@ -65,16 +76,17 @@ struct Listed
 class TypedRangeTruthTest : public DemoWindowTest
 {
 protected:
-    /// The demo's definition with the mileage a range the user types.
-    StandInDefinition TypedMileageDefinition()
+    /// The filter of the demo site that each typed box of the demo's editor sets, by the
+    /// box's parameter name; a typed box not named here is one the test cannot compare.
+    static const std::map<std::string, int DemoSite::Filter::*>& TypedBoxes()
     {
-        const std::string variant = m_definitions.File("demosite.json").utf8_string();
-        const Poco::Process::Args args = {DRAVNEL_SOURCE_DIR "/tests/ui/mainframe/typed_mileage_sitedef.py",
-                                          DRAVNEL_SOURCE_DIR "/tools/demosite/sitedef/demosite.json", variant};
-        EXPECT_EQ(0, Poco::Process::launch("python3", args).wait());
-        StandInDefinition definition = StandInDefinition::Demo();
-        definition.sources = {variant};
-        return definition;
+        static const std::map<std::string, int DemoSite::Filter::*> boxes = {
+            {"price_from", &DemoSite::Filter::priceFrom},
+            {"price_to", &DemoSite::Filter::priceTo},
+            {"mileage_from", &DemoSite::Filter::mileageFrom},
+            {"mileage_to", &DemoSite::Filter::mileageTo},
+        };
+        return boxes;
     }
 
     /// The request made in the editor as a user makes it, checked less often than the seeded
@@ -100,6 +112,12 @@ protected:
             if (!parameter)
                 continue;
             const std::string name = parameter->GetName().utf8_string();
+            if (dynamic_cast<wxTextCtrl*>(relation->m_pControl))
+            {
+                m_editorBoxes.insert(name);
+                EXPECT_EQ(1u, TypedBoxes().count(name)) << "the demo's editor has a typed box \"" << name
+                                                        << "\" that the test cannot compare with the site";
+            }
             const auto text = request.typed.find(name);
             if (auto* field = dynamic_cast<wxTextCtrl*>(relation->m_pControl); field && text != request.typed.end())
             {
@@ -229,7 +247,8 @@ protected:
         }
     }
 
-    TempDir m_definitions;
+    /// The names of the typed boxes the demo's editor showed.
+    std::set<std::string> m_editorBoxes;
 };
 
 TEST_F(TypedRangeTruthTest, RegressionRequestsWithTypedRangesListWhatTheSiteAnswersForThem)
@@ -240,8 +259,9 @@ TEST_F(TypedRangeTruthTest, RegressionRequestsWithTypedRangesListWhatTheSiteAnsw
     siteOptions.pageSize = 10;
     siteOptions.variety.twoCurrencies = true;
     ASSERT_TRUE(StartDemoSite(siteOptions));
-    const StandInDefinition definition = TypedMileageDefinition();
-    ASSERT_TRUE(PrepareDemo(definition));
+    // A German interface: its decimal mark is a comma and it groups thousands with points.
+    const PinnedLocale german(wxLANGUAGE_GERMAN);
+    ASSERT_TRUE(PrepareDemo());
     HoldEngineClock();
     ASSERT_TRUE(OpenWindow());
     // The wide request crawls first: every offer of the site is stored.
@@ -254,38 +274,41 @@ TEST_F(TypedRangeTruthTest, RegressionRequestsWithTypedRangesListWhatTheSiteAnsw
               << " offers" << std::endl;
     ASSERT_EQ(long(m_site.OfferCount()), stored);
 
-    const auto filter =
-        [](std::set<std::string> makes, int priceFrom, int priceTo, int mileageFrom = 0, int mileageTo = 0)
+    // A filter of the site from the boxes typed, read as figures by the test itself.
+    const auto filter = [](std::set<std::string> makes, const std::map<std::string, const char*>& typed)
     {
         DemoSite::Filter f;
         f.makes = std::move(makes);
-        f.priceFrom = priceFrom;
-        f.priceTo = priceTo;
-        f.mileageFrom = mileageFrom;
-        f.mileageTo = mileageTo;
+        for (const auto& [name, figure] : typed)
+            f.*TypedBoxes().at(name) = std::stoi(figure);
         return f;
     };
-    // The editor wants both price fields filled, from 1 to 1000000: a request for any price
-    // types the widest range the site accepts. The mileage fields may stay empty.
-    const std::pair<std::string, const char*> anyPriceFrom = {"price_from", "1"};
-    const std::pair<std::string, const char*> anyPriceTo = {"price_to", "1000000"};
+    const auto made = [&filter](const char* name, const char* make, std::map<std::string, const char*> typed,
+                                std::map<std::string, const char*> figures)
+    {
+        return TypedRequest{name, make, std::move(typed),
+                            filter(make ? std::set<std::string>{Lower(make)} : std::set<std::string>{}, figures)};
+    };
+    // The editor wants both price boxes filled, from 1 to 1000000: a request for any price
+    // types the widest range the site accepts. The mileage boxes may stay empty.
     const std::vector<TypedRequest> requests = {
-        {"BMW under 30k", "BMW", {{"price_from", "1000"}, {"price_to", "30000"}}, filter({"bmw"}, 1000, 30000)},
-        {"Toyota", "Toyota", {{"price_from", "10000"}, {"price_to", "20000"}}, filter({"toyota"}, 10000, 20000)},
-        {"From 25000", nullptr, {{"price_from", "25000"}, anyPriceTo}, filter({}, 25000, 1000000)},
-        {"Up to 9000", nullptr, {anyPriceFrom, {"price_to", "9000"}}, filter({}, 1, 9000)},
-        {"Mileage 90000 to 180000 km",
-         nullptr,
-         {anyPriceFrom, anyPriceTo, {"mileage_from", "90000"}, {"mileage_to", "180000"}},
-         filter({}, 1, 1000000, 90000, 180000)},
-        {"From 150000 km",
-         nullptr,
-         {anyPriceFrom, anyPriceTo, {"mileage_from", "150000"}},
-         filter({}, 1, 1000000, 150000, 0)},
-        {"Ford up to 120000 km",
-         "Ford",
-         {anyPriceFrom, anyPriceTo, {"mileage_to", "120000"}},
-         filter({"ford"}, 1, 1000000, 0, 120000)},
+        made("BMW under 30k", "BMW", {{"price_from", "1.000"}, {"price_to", "30.000"}},
+             {{"price_from", "1000"}, {"price_to", "30000"}}),
+        made("Toyota", "Toyota", {{"price_from", "10 000"}, {"price_to", "20\u00A0000"}},
+             {{"price_from", "10000"}, {"price_to", "20000"}}),
+        made("From 25000", nullptr, {{"price_from", "25\u202F000"}, {"price_to", "1.000.000"}},
+             {{"price_from", "25000"}, {"price_to", "1000000"}}),
+        made("Up to 9000", nullptr, {{"price_from", "1"}, {"price_to", "9'000"}},
+             {{"price_from", "1"}, {"price_to", "9000"}}),
+        made("Mileage 90000 to 180000 km", nullptr,
+             {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_from", "90\u2009000"}, {"mileage_to", "180.000"}},
+             {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_from", "90000"}, {"mileage_to", "180000"}}),
+        made("From 150000 km", nullptr, {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_from", "150000"}},
+             {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_from", "150000"}}),
+        made("Ford up to 120000 km", "Ford", {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_to", "120 000"}},
+             {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_to", "120000"}}),
+        made("Up to 120000 km", nullptr, {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_to", "120000"}},
+             {{"price_from", "1"}, {"price_to", "1000000"}, {"mileage_to", "120000"}}),
     };
     const wxDataViewItem seededRow = TreeRow({"Demo classifieds", "Cars", "Cars"});
     ASSERT_TRUE(seededRow.IsOk());
@@ -294,11 +317,23 @@ TEST_F(TypedRangeTruthTest, RegressionRequestsWithTypedRangesListWhatTheSiteAnsw
     for (const TypedRequest& request : requests)
         ASSERT_TRUE(MakeRequest(request, seeded)) << request.name;
     ASSERT_TRUE(SettleRuns());
-    // The site is asked with the typed bounds, as the user typed them.
-    bool asked = false;
-    for (const DemoSite::LoggedRequest& logged : m_site.Requests())
-        asked = asked || logged.target.find("make=bmw&price_from=1000&price_to=30000") != std::string::npos;
-    EXPECT_TRUE(asked) << "the site was never asked for the BMWs under 30000";
+    // Every typed box of the demo's editor was typed into by some request.
+    std::set<std::string> typedInto;
+    for (const TypedRequest& entry : requests)
+        for (const auto& [name, text] : entry.typed)
+            typedInto.insert(name);
+    EXPECT_FALSE(m_editorBoxes.empty());
+    EXPECT_EQ(m_editorBoxes, typedInto) << "a typed box of the demo's editor is left untried";
+    // The site is asked with the figures the list reads, whatever grouping the user typed.
+    for (const char* asked :
+         {"make=bmw&price_from=1000&price_to=30000", "price_to=20000", "price_from=25000&price_to=1000000",
+          "mileage_from=90000&mileage_to=180000", "make=ford&price_from=1&price_to=1000000&mileage_to=120000"})
+    {
+        bool found = false;
+        for (const DemoSite::LoggedRequest& logged : m_site.Requests())
+            found = found || logged.target.find(asked) != std::string::npos;
+        EXPECT_TRUE(found) << "the site was never asked for " << asked;
+    }
     for (const TypedRequest& request : requests)
         ExpectSiteAnswer(request, "after the crawl");
 

@@ -854,12 +854,15 @@ TEST_F(MessagesViewTest, TheFooterCountsWhatIsListedAtOnceWhenRowsLeaveTheList)
         const char* name;
         ItemsInGroupsBase::CatalogType type;
         int state;
-        void (MessagesView::*remove)(size_t);
+        // A lambda, not a pointer to the member: GCC 12's undefined-behaviour check reports a
+        // call through such a pointer made in a test body as a call of the wrong type.
+        std::function<void(MessagesView&, size_t)> remove;
     };
     const Case cases[] = {
-        {"deleting", ItemsInGroupsBase::CATALOG_CRITERIA, CatalogItem::STATE_UNREAD, &MessagesView::DeleteMessage},
+        {"deleting", ItemsInGroupsBase::CATALOG_CRITERIA, CatalogItem::STATE_UNREAD,
+         [](MessagesView& view, size_t row) { view.DeleteMessage(row); }},
         {"restoring from the bin", ItemsInGroupsBase::CATALOG_BIN, CatalogItem::STATE_BIN,
-         &MessagesView::RestoreMessage},
+         [](MessagesView& view, size_t row) { view.RestoreMessage(row); }},
     };
     for (const Case& test : cases)
     {
@@ -871,15 +874,15 @@ TEST_F(MessagesViewTest, TheFooterCountsWhatIsListedAtOnceWhenRowsLeaveTheList)
         ASSERT_EQ(3, footer.count) << test.name;
 
         // A price in the middle leaves: the figures follow; then the highest: counted afresh.
-        (m_view->*test.remove)(RowOf(ids[7000]));
+        test.remove(*m_view, RowOf(ids[7000]));
         EXPECT_EQ(2, footer.count) << test.name;
         EXPECT_DOUBLE_EQ(5000, footer.minimumPrice) << test.name;
         EXPECT_DOUBLE_EQ(7000, footer.middlePrice) << test.name;
         EXPECT_DOUBLE_EQ(9000, footer.maximumPrice) << test.name;
-        (m_view->*test.remove)(RowOf(ids[9000]));
+        test.remove(*m_view, RowOf(ids[9000]));
         EXPECT_EQ(1, footer.count) << test.name;
         EXPECT_DOUBLE_EQ(5000, footer.maximumPrice) << test.name;
-        (m_view->*test.remove)(RowOf(ids[5000]));
+        test.remove(*m_view, RowOf(ids[5000]));
         EXPECT_EQ(0, footer.count) << test.name;
     }
 }

@@ -59,6 +59,8 @@ protected:
         navigate->ActivatePane(pages[1]);
         Settle(navigate);
     }
+    // Every caption points at the icons, which go before the base class's destructor runs.
+    ~AuiNavigateTest() override { DestroyFrame(); }
 
     /// The page's window rectangle when the open pane is 480 pixels high at the index.
     wxRect OpenRect(int index) const

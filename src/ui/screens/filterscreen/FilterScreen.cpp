@@ -39,6 +39,7 @@
 #include "ui/screens/filterrules/DependentChangeRules.h"
 #include "ui/screens/filterrules/FilterControlRules.h"
 #include "ui/screens/filterrules/FilterValueRules.h"
+#include "ui/screens/filterrules/TypedEntryRules.h"
 
 #include <algorithm>
 #include <gtk/gtk.h>
@@ -55,6 +56,7 @@
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tooltip.h>
 #include <wx/weakref.h>
 #include <wx/xrc/xh_bmp.h>
 #include <wx/xrc/xh_chckb.h>
@@ -83,6 +85,9 @@ const wxColour kOthersLabelColour(65, 65, 67);
 const wxColour kDisabledNameBackground(204, 204, 204);
 /// The toggle greys the name field darker than a request that opens disabled.
 const wxColour kToggledNameBackground(176, 176, 176);
+/// A typed box that holds what the request cannot take, and the sentence that says why.
+const wxColour kProblemBackground(255, 210, 210);
+const wxColour kProblemText(170, 20, 20);
 
 wxBitmap Picture(const char* name) { return Artwork::GetBitmap("FilterScreen", name); }
 
@@ -470,6 +475,12 @@ void FilterScreen::CreateControls()
     areaSizer->Add(m_pAdvancedPart, 1, wxEXPAND);
     m_pAdvancedBar->SetManagedPanel(m_pAdvancedPart);
 
+    // What is wrong with a typed box is said here, in the editor, while the user types.
+    m_pEntryNote = new wxStaticText(panel, wxID_ANY, wxEmptyString);
+    m_pEntryNote->SetForegroundColour(kProblemText);
+    top->Add(m_pEntryNote, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 10);
+    m_pEntryNote->Hide();
+
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALL | wxALIGN_RIGHT, 5);
     buttons->Add(new wxButton(panel, wxID_OK, "Ok"), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
@@ -510,6 +521,7 @@ void FilterScreen::InitScreen(Core::SearchCriteria* criteria)
         AddValueToControls(page && page->GetWebSite() ? page->GetWebSite()->GetCurrencyId() : 0);
         InitAllValue();
         MarkRequiredFields();
+        ShowTypedEntryProblems();
         ActivateCriteria();
 
         FitLabels(GetMainPanel());
@@ -1176,6 +1188,72 @@ void FilterScreen::ShowValidateErrorMessage(const Core::Parameter* parameter, wx
     wxMessageBox(message, wxGetTranslation("Error"), wxOK | wxICON_ERROR);
 }
 
+wxWindow* FilterScreen::ShowTypedEntryProblems()
+{
+    std::vector<TypedEntryRules::Box> boxes;
+    std::vector<wxWindow*> controls;
+    for (size_t r = 0; r < m_relations.GetCount(); ++r)
+    {
+        const ParamControlRelation* relation = m_relations[r];
+        auto* text = dynamic_cast<wxTextCtrl*>(relation->m_pControl);
+        if (!text || !relation->m_pParameter || !relation->m_pParameter->GetParameter())
+            continue;
+        boxes.push_back(
+            {relation->m_pParameter->GetParameter(), relation->m_pParameter->GetDefaultValue(), text->GetValue()});
+        controls.push_back(text);
+    }
+    const std::vector<wxString> sentences = TypedEntryRules::Check(boxes);
+    wxArrayString told;
+    std::vector<wxWindow*> wrong;
+    for (size_t i = 0; i < sentences.size(); ++i)
+        if (!sentences[i].empty())
+        {
+            told.Add(sentences[i]);
+            wrong.push_back(controls[i]);
+        }
+    ShowEntryNote(told, wrong);
+    return wrong.empty() ? nullptr : wrong.front();
+}
+
+void FilterScreen::ShowEntryNote(const wxArrayString& sentences, const std::vector<wxWindow*>& wrong)
+{
+    for (auto marked = m_markedBoxes.begin(); marked != m_markedBoxes.end();)
+    {
+        if (std::find(wrong.begin(), wrong.end(), marked->first) != wrong.end())
+        {
+            ++marked;
+            continue;
+        }
+        auto* box = const_cast<wxWindow*>(marked->first);
+        box->SetBackgroundColour(marked->second);
+        box->UnsetToolTip();
+        box->Refresh();
+        marked = m_markedBoxes.erase(marked);
+    }
+    for (size_t i = 0; i < wrong.size(); ++i)
+    {
+        wxWindow* box = wrong[i];
+        if (m_markedBoxes.count(box) == 0)
+            m_markedBoxes[box] = box->GetBackgroundColour();
+        box->SetBackgroundColour(kProblemBackground);
+        box->SetToolTip(i < sentences.size() ? sentences[i] : wxString());
+        box->Refresh();
+    }
+    if (!m_pEntryNote)
+        return;
+    const wxString note = wxJoin(sentences, '\n', '\0');
+    if (note == m_pEntryNote->GetLabel() && m_pEntryNote->IsShown() == !note.empty())
+        return;
+    m_pEntryNote->SetLabel(note);
+    // GTK measures a hidden label as empty, and the label was made empty: its lines are
+    // measured here, so that the sizer gives them their room.
+    wxClientDC dc(m_pEntryNote);
+    dc.SetFont(m_pEntryNote->GetFont());
+    m_pEntryNote->SetMinSize(dc.GetMultiLineTextExtent(note));
+    m_pEntryNote->Show(!note.empty());
+    GetMainPanel()->Layout();
+}
+
 bool FilterScreen::UpdateCriretia()
 {
     if (!m_pCriteria)
@@ -1198,6 +1276,14 @@ bool FilterScreen::UpdateCriretia()
     // A name left empty is the one the tree shows for the new request.
     const wxString name = m_pNameCtrl->GetValue();
     m_pCriteria->SetName(wxString(name).Trim(true).Trim(false).empty() ? _("New search request") : name);
+
+    // A typed figure that is no number, out of what its box takes or an upper bound below the
+    // lower one is named in the editor, beside the box, and the request is not saved.
+    if (wxWindow* wrong = ShowTypedEntryProblems())
+    {
+        wrong->SetFocus();
+        return false;
+    }
 
     for (size_t r = 0; r < m_relations.GetCount(); ++r)
     {
@@ -1248,10 +1334,23 @@ bool FilterScreen::UpdateCriretia()
             auto* text = dynamic_cast<wxTextCtrl*>(control);
             if (!text)
                 break;
-            const wxString value = text->GetValue();
+            // A figure is kept in plain digits: the list and the site read the same number.
+            const wxString value =
+                TypedEntryRules::SavedText({definition, parameter->GetDefaultValue(), text->GetValue()});
             if (check && !check->IsValid(value))
             {
-                ShowValidateErrorMessage(definition, control);
+                // Only an empty box is unfilled; a box that holds text the check refuses
+                // is told so in the editor.
+                if (wxString(value).Trim(true).Trim(false).empty())
+                    ShowValidateErrorMessage(definition, control);
+                else
+                {
+                    wxArrayString sentence;
+                    sentence.Add(wxString::Format(wxGetTranslation("The %s does not take \"%s\"."),
+                                                  TypedEntryRules::BoxName(*definition), value));
+                    ShowEntryNote(sentence, {control});
+                    control->SetFocus();
+                }
                 return false;
             }
             static_cast<wxVariant&>(*parameter) = value;
@@ -2224,7 +2323,10 @@ void FilterScreen::OnCheckBox(wxCommandEvent& event)
 void FilterScreen::OnTextBox(wxCommandEvent& event)
 {
     if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
+    {
         RunDependChanges(control);
+        ShowTypedEntryProblems();
+    }
 }
 
 void FilterScreen::OnRadioBox(wxCommandEvent& event)

@@ -6,17 +6,19 @@
 #include "ui/screens/wxScreen.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
+#include <wx/colour.h>
 #include <wx/string.h>
 
 class wxBitmapButton;
-class wxColour;
 class wxFocusEvent;
 class wxPaintEvent;
 class wxPanel;
 class wxScrolledWindow;
 class wxSlider;
+class wxStaticText;
 class wxSizer;
 class wxTextCtrl;
 class wxXmlResource;
@@ -120,6 +122,11 @@ public:
     wxScrolledWindow* GetScrolledArea() const { return m_pScrolledArea; }
     Controls::BarPanel* GetAdvancedBar() const { return m_pAdvancedBar; }
     wxTextCtrl* GetNameCtrl() const { return m_pNameCtrl; }
+    /// The line above the buttons that names what is wrong with a typed box; hidden while
+    /// nothing is.
+    wxStaticText* GetEntryNote() const { return m_pEntryNote; }
+    /// Whether the box is marked as holding something the request cannot take.
+    bool IsMarked(const wxWindow* box) const { return m_markedBoxes.count(box) > 0; }
     wxBitmapButton* GetActiveButton() const { return m_pActiveButton; }
     wxBitmapButton* GetOptionsButton() const { return m_pOptionsButton; }
     CritariaPopup* GetPopup() const { return m_pPopup.get(); }
@@ -202,6 +209,14 @@ protected:
                             bool upper);
     /// Puts the focus on the control and tells the user which field to fill.
     void ShowValidateErrorMessage(const Core::Parameter* parameter, wxWindow* control);
+    /// Judges every typed box of a figure (a text that is no number, a figure the box does
+    /// not take, an upper bound below the lower one): marks each wrong box, names what is
+    /// wrong in the editor's note line (hidden when all is well) and answers the first
+    /// wrong box, or null.
+    wxWindow* ShowTypedEntryProblems();
+    /// Shows the sentences in the note line and marks the boxes; no sentences hide the line.
+    /// Boxes marked before and not among `wrong` are unmarked.
+    void ShowEntryNote(const wxArrayString& sentences, const std::vector<wxWindow*>& wrong);
     /// Primes and shows the request-settings popup; nothing while it is shown.
     virtual void ShowPopUp();
 
@@ -271,6 +286,9 @@ private:
     wxBitmapButton* m_pOptionsButton = nullptr;
     std::unique_ptr<CritariaPopup> m_pPopup;
     wxTextCtrl* m_pNameCtrl = nullptr;
+    wxStaticText* m_pEntryNote = nullptr;
+    /// The boxes marked wrong, with the background each had before.
+    std::map<const wxWindow*, wxColour> m_markedBoxes;
     wxBitmapButton* m_pActiveButton = nullptr;
     /// The request being edited, the very object of the page's request list; not owned.
     Core::SearchCriteria* m_pCriteria = nullptr;

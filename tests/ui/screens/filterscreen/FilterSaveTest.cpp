@@ -4,6 +4,7 @@
 #include "data/ExchangeRateInfo.h"
 #include "data/ParameterParseInfo.h"
 #include "data/SiteBuilder.h"
+#include "data/ValidateExpression.h"
 #include "data/WebPages.h"
 #include "database/DataBaseProvider.h"
 #include "support/GuiTest.h"
@@ -14,12 +15,14 @@
 #include "ui/screens/filterscreen/FilterScreen.h"
 #include "ui/screens/wxScreenEvent.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 #include <wx/bmpbuttn.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 using namespace Dravnel;
@@ -236,6 +239,115 @@ TEST_F(FilterSaveTest, ComboTextIsMatchedIgnoringCaseOrRefusedNamingTheField)
     const SearchCriteriaParameter* make = request->GetParameters()[0];
     ASSERT_NE(nullptr, make->GetValue());
     EXPECT_EQ(3002u, make->GetValue()->GetId());
+}
+
+// "30.000" was saved as typed and read as 30, "abc" in a figure box and an upper price below
+// the lower one were saved without a word, and "20k" was refused as an unfilled field. Now
+// each is named in the editor as it is typed (the box marked, a sentence above the buttons,
+// no message box), Ok keeps the editor open, and what is saved are the figures the user meant.
+TEST_F(FilterSaveTest, RegressionTypedFiguresAreReadAsMeantAndWhatIsWrongIsNamedInTheEditor)
+{
+    Dravnel::Test::SiteBuilder site("pricey", WebSite::WEB_SITE_CLASSIFIEDS, 5);
+    auto* check = new ValidateExpression();
+    check->SetCondition(ValidateExpression::CONDITION_INSIDE);
+    check->SetLower(new ClassValue(1));
+    check->SetUpper(new ClassValue(1000000));
+    auto* checkTo = new ValidateExpression();
+    checkTo->SetCondition(ValidateExpression::CONDITION_INSIDE);
+    checkTo->SetLower(new ClassValue(1));
+    checkTo->SetUpper(new ClassValue(1000000));
+    const auto pair = [](size_t from, size_t to, size_t at)
+    {
+        auto* range = new Range(from, to, "pair");
+        range->SetIndexFrom(at);
+        range->SetIndexTo(at + 1);
+        return range;
+    };
+    site.AddParameter(510, 1, "price_from", Parameter::CMT_PRICE, {{5100, "any", false, true}}, ParameterUI::UI_TEXT,
+                      pair(510, 511, 0), check);
+    site.AddParameter(511, 2, "price_to", Parameter::CMT_PRICE, {{5110, "any", false, true}}, ParameterUI::UI_TEXT,
+                      pair(510, 511, 0), checkTo);
+    site.AddParameter(512, 3, "mileage_from", Parameter::CMT_MILEAGE, {{5120, "any", false, true}},
+                      ParameterUI::UI_TEXT, pair(512, 513, 2));
+    site.AddParameter(513, 4, "mileage_to", Parameter::CMT_MILEAGE, {{5130, "any", false, true}}, ParameterUI::UI_TEXT,
+                      pair(512, 513, 2));
+    site.Site()->SetCurrencyId(800);
+    WebPage* page = site.AddPage(500, "Priced", nullptr);
+    for (size_t k = 0; k < 4; ++k)
+        site.AllowAll(page, k);
+    Model().GetStorageData()->GetSites().Add(site.Release().release());
+
+    SearchCriteria* request = NewRequest(page, SearchCriteria::SEARCH_CRITERIA_LOCAL, "priced");
+    Open(request);
+    std::map<size_t, wxTextCtrl*> boxes;
+    for (size_t i = 0; i < m_screen->GetRelations().GetCount(); ++i)
+        if (auto* text = dynamic_cast<wxTextCtrl*>(m_screen->GetRelations()[i]->m_pControl))
+            boxes[m_screen->GetRelations()[i]->m_pParameter->GetParameter()->GetId()] = text;
+    ASSERT_EQ(4u, boxes.size());
+    wxStaticText* note = m_screen->GetEntryNote();
+    ASSERT_NE(nullptr, note);
+    EXPECT_FALSE(note->IsShown()) << "nothing is wrong in an empty form";
+
+    const struct
+    {
+        const char* texts[4]; // price from, to, mileage from, to
+        const char* note;     // empty: nothing is wrong
+        int marked;           // the box marked, -1 none
+    } steps[] = {
+        {{"abc", "30000", "", ""}, "\"abc\" is no number: type the lower Price in digits, such as 30000 or 30 000.", 0},
+        {{"20k", "30000", "", ""}, "\"20k\" is no number: type the lower Price in digits, such as 30000 or 30 000.", 0},
+        {{"5000", "1000", "", ""}, "The upper Price (1000) is below the lower one (5000).", 1},
+        {{"5000", "2 000 000", "", ""}, "The upper Price takes figures from 1 to 1000000, not 2 000 000.", 1},
+        {{"5000", "30000", "150 000", "90.000"}, "The upper Mileage (90.000) is below the lower one (150 000).", 3},
+    };
+    for (const auto& step : steps)
+    {
+        for (size_t b = 0; b < 4; ++b)
+            boxes[510 + b]->SetValue(wxString::FromUTF8(step.texts[b]));
+        Pump();
+        EXPECT_TRUE(note->IsShown()) << step.note;
+        EXPECT_EQ(wxString::FromUTF8(step.note), note->GetLabel());
+        for (size_t b = 0; b < 4; ++b)
+            EXPECT_EQ(int(b) == step.marked, m_screen->IsMarked(boxes[510 + b])) << step.note << " box " << b;
+        if (step.marked == 1)
+        {
+            m_screen->SetSize(GetFrame()->GetClientSize());
+            Settle(m_screen);
+            EXPECT_GT(note->GetSize().y, 0) << "the sentence takes its room above the buttons";
+            const Dravnel::Test::Screenshot shot = Shoot(boxes[511]);
+            const wxSize size = boxes[511]->GetClientSize();
+            EXPECT_GT(shot.CountColour(wxRect(size), wxColour(255, 210, 210)), size_t(size.x * size.y / 4))
+                << "the marked box shows its mark";
+            shot.Save();
+            Shoot(m_screen).Save("FilterSaveTest.TypedFigureEditor");
+        }
+        // Ok keeps the editor open and says the same, without a message box (one would fail
+        // the test) and without calling a filled box unfilled.
+        Press(wxID_OK);
+        EXPECT_TRUE(m_results.empty()) << step.note;
+        EXPECT_TRUE(m_answers.GetShown().empty()) << step.note;
+        EXPECT_EQ(wxString::FromUTF8(step.note), note->GetLabel());
+        EXPECT_EQ(0u, Rows());
+    }
+
+    // Grouped figures are what the user meant; they are saved as plain digits, the one form
+    // the list and the site both read.
+    const char* grouped[] = {"5.000", "30\u00A0000", "", "120,000"};
+    for (size_t b = 0; b < 4; ++b)
+        boxes[510 + b]->SetValue(wxString::FromUTF8(grouped[b]));
+    Pump();
+    EXPECT_FALSE(note->IsShown()) << note->GetLabel();
+    for (size_t b = 0; b < 4; ++b)
+        EXPECT_FALSE(m_screen->IsMarked(boxes[510 + b])) << b;
+    Press(wxID_OK);
+    ASSERT_EQ(std::vector<int>{wxID_OK}, m_results);
+    std::map<size_t, wxString> saved;
+    for (const SearchCriteriaParameter* entry : request->GetParameters())
+        saved[entry->GetParameter()->GetId()] = entry->IsNull() ? wxString() : entry->GetString();
+    EXPECT_EQ("5000", saved[510]);
+    EXPECT_EQ("30000", saved[511]);
+    EXPECT_EQ("", saved[512]);
+    EXPECT_EQ("120000", saved[513]);
 }
 
 TEST_F(FilterSaveTest, NewGlobalRequestGetsOneChildPerMonitoredSite)
