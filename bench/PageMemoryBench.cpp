@@ -1,18 +1,23 @@
-// Resident memory of detail pages in flight: the engine walking the demo site (30 offers on
-// pages of 10, so ten detail pages fetched at once; photos off) whose detail pages are
-// padded to a size and compressed on the wire, against the plain run over the site's own
-// pages of a few kilobytes. Each run is a process of its own, so that what one run left in
-// the allocator does not count in the next. Prints each run's peak resident memory and what
-// it holds once the pass is over, the peak above the plain run's per MB of pages in flight,
-// and the goals: with 30 MB pages a peak below 1 GB, after a pass of 10 MB pages at most
-// 100 MB more than after the plain pass. Pages above the limit of an offer's page (4 MiB)
-// are refused before they are decoded; 3 MB pages are read whole.
-//   page_memory_bench [page sizes in MB (default 3 10 30)]
+// Resident memory of detail pages in flight: the engine walking the demo site (40 offers on
+// pages of 20, so a detail step of twenty pages; photos off) whose detail pages are padded
+// to a size and compressed on the wire, against the plain run over the site's own pages of
+// a few kilobytes. Each run is a process of its own, so that what one run left in the
+// allocator does not count in the next. Prints each run's peak resident memory and what it
+// holds once the pass is over, the peak above the plain run's per MB of pages in flight,
+// and the goals: with pages just under the limit of an offer's page (4 MiB) a peak at most
+// 400 MB above the plain run's, with 30 MB pages a peak below 1 GB, after a pass of 10 MB
+// pages at most 100 MB more than after the plain pass. Pages above the limit are refused
+// before they are decoded; 3 MB pages and those just under the limit are read whole. The
+// allocator runs with the program's settings unless the environment names a candidate
+// (AllocatorCandidate.h).
+//   page_memory_bench [page sizes in MB, "under" for just under the limit (default 3 under 10 30)]
 
+#include "AllocatorCandidate.h"
 #include "DemoSite.h"
 #include "DiscardLog.h"
 #include "ResidentMemory.h"
 #include "Road.h"
+#include "commands/DownloadLimits.h"
 #include "support/BuildFolder.h"
 #include "support/TempDir.h"
 #include "workflowcore/Manager.h"
@@ -48,8 +53,16 @@ using Dravnel::DemoSite::Fault;
 using Dravnel::DemoSite::FaultKind;
 using Dravnel::Test::Road;
 
-constexpr size_t Offers = 30;
-constexpr size_t PageSize = 10;
+constexpr size_t Offers = 40;
+constexpr size_t PageSize = 20;
+/// The page size of "under": just under the limit of an offer's page.
+constexpr size_t UnderTheLimit = Dravnel::Core::DownloadLimits::MaxDetailPageBytes - 32 * 1024;
+
+/// The bytes of a page size as given on the command line.
+size_t PageBytes(const std::string& size)
+{
+    return size == "under" ? UnderTheLimit : static_cast<size_t>(std::stod(size) * 1024 * 1024);
+}
 
 class BenchApp : public wxApp
 {
@@ -83,9 +96,9 @@ size_t Count(const wxString& file, const char* sql)
     return count;
 }
 
-/// One pass over the site with detail pages of `megabytes` (0: the site's own), in this
-/// process; prints the figures on one line for the parent.
-int Child(size_t megabytes)
+/// One pass over the site with detail pages of `bytes` (0: the site's own), in this process;
+/// prints the figures on one line for the parent.
+int Child(size_t bytes)
 {
     DemoSite site;
     DemoSite::Options options;
@@ -98,12 +111,12 @@ int Child(size_t megabytes)
         std::cerr << "page_memory_bench: " << error << std::endl;
         return 1;
     }
-    if (megabytes > 0)
+    if (bytes > 0)
     {
         Fault big;
         big.kind = FaultKind::BigPage;
         big.count = 0;
-        big.hugeBytes = megabytes * 1024 * 1024;
+        big.hugeBytes = bytes;
         for (size_t number = 0; number < Offers; ++number)
             site.SetFault("/offer/" + std::to_string(number) + ".html", big);
     }
@@ -146,12 +159,12 @@ int Child(size_t megabytes)
 }
 
 /// Runs `Child` in a process of its own.
-Figures Run(const std::string& self, size_t megabytes)
+Figures Run(const std::string& self, size_t bytes)
 {
     Figures figures;
     Poco::Pipe output;
     Poco::ProcessHandle child =
-        Poco::Process::launch(self, {"--child", std::to_string(megabytes)}, nullptr, &output, nullptr);
+        Poco::Process::launch(self, {"--child", std::to_string(bytes)}, nullptr, &output, nullptr);
     Poco::PipeInputStream stream(output);
     std::string line;
     while (std::getline(stream, line))
@@ -168,7 +181,7 @@ Figures Run(const std::string& self, size_t megabytes)
     }
     const int status = child.wait();
     if (status != 0)
-        std::fprintf(stderr, "page_memory_bench: the run of %zu MB pages ended with %d\n", megabytes, status);
+        std::fprintf(stderr, "page_memory_bench: the run of pages of %zu bytes ended with %d\n", bytes, status);
     return figures;
 }
 
@@ -193,6 +206,7 @@ int main(int argc, char** argv)
         wxInitAllImageHandlers();
         delete wxLog::SetActiveTarget(std::getenv("PAGE_MEMORY_BENCH_LOG") ? static_cast<wxLog*>(new wxLogStderr)
                                                                            : new DiscardLog);
+        Dravnel::Bench::ApplyAllocatorCandidate();
         Dravnel::Core::EngineClock::UseSystemTime();
         Dravnel::Core::EngineClock::SetFixedTime(Dravnel::Core::EngineClock::Now());
         const int status = Child(std::stoul(argv[2]));
@@ -200,33 +214,45 @@ int main(int argc, char** argv)
         wxEntryCleanup();
         return status;
     }
-    std::vector<size_t> sizes;
+    std::vector<std::string> sizes;
     for (int i = 1; i < argc; ++i)
-        sizes.push_back(std::stoul(argv[i]));
+        sizes.push_back(argv[i]);
     if (sizes.empty())
-        sizes = {3, 10, 30};
+        sizes = {"3", "under", "10", "30"};
+    std::printf("allocator: %s\n", Dravnel::Bench::ApplyAllocatorCandidate().c_str());
     const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
     const Figures plain = Run(self, 0);
     Print("plain pages", plain);
     bool met = true;
-    for (const size_t megabytes : sizes)
+    for (const std::string& size : sizes)
     {
-        const Figures run = Run(self, megabytes);
-        const std::string name = std::to_string(megabytes) + " MB pages";
-        Print(name.c_str(), run);
-        // Ten detail pages of a catalog page are fetched at once.
-        const double inFlight = double(megabytes * std::min(PageSize, Offers));
-        std::printf("%-16s %.1f MB resident above the plain run per MB of pages in flight (%.0f MB in flight); "
-                    "after the pass %+ld kB against the plain run\n",
-                    "", double(run.peak - plain.peak) / 1024.0 / inFlight, inFlight, run.after - plain.after);
+        const size_t bytes = PageBytes(size);
+        const double megabytes = double(bytes) / 1024 / 1024;
+        const Figures run = Run(self, bytes);
+        char name[64];
+        std::snprintf(name, sizeof name, "%.2f MB pages", megabytes);
+        Print(name, run);
+        // The detail pages of a catalog page are fetched in one step.
+        const double inFlight = megabytes * double(std::min(PageSize, Offers));
+        std::printf("%-16s peak %+ld kB against the plain run: %.1f MB resident above it per MB of pages in a "
+                    "detail step (%.0f MB); after the pass %+ld kB against the plain run\n",
+                    "", run.peak - plain.peak, double(run.peak - plain.peak) / 1024.0 / inFlight, inFlight,
+                    run.after - plain.after);
+        if (bytes <= Dravnel::Core::DownloadLimits::MaxDetailPageBytes && bytes > 3 * 1024 * 1024 &&
+            run.peak - plain.peak > 400 * 1024)
+        {
+            std::printf("goal missed: with pages of %.2f MB the peak is more than 400 MB above the plain run's\n",
+                        megabytes);
+            met = false;
+        }
         if (megabytes >= 30 && run.peak >= 1024 * 1024)
         {
-            std::printf("goal missed: the peak with %zu MB pages is 1 GB or more\n", megabytes);
+            std::printf("goal missed: the peak with %.0f MB pages is 1 GB or more\n", megabytes);
             met = false;
         }
         if (megabytes >= 10 && run.after - plain.after > 100 * 1024)
         {
-            std::printf("goal missed: after a pass of %zu MB pages the process holds more than 100 MB above the plain "
+            std::printf("goal missed: after a pass of %.0f MB pages the process holds more than 100 MB above the plain "
                         "run\n",
                         megabytes);
             met = false;

@@ -7,9 +7,11 @@
 // Prints each run's peak resident memory above what the process held before it and its
 // time, with the goals: the program's path at most 1.2 times the unbounded baseline's time,
 // its reserved bytes within the budget and its peak below the baseline's. Scales with wx
-// core: run it under xvfb-run.
+// core: run it under xvfb-run. The allocator runs with the program's settings unless the
+// environment names a candidate (AllocatorCandidate.h).
 //   picture_memory_bench [photos (default 16)]
 
+#include "AllocatorCandidate.h"
 #include "ResidentMemory.h"
 #include "commands/FileHelper.h"
 #include "data/CatalogItem.h"
@@ -187,6 +189,7 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     delete wxLog::SetActiveTarget(new wxLogStderr);
     wxLog::SetLogLevel(wxLOG_Warning);
+    std::printf("allocator: %s\n", Dravnel::Bench::ApplyAllocatorCandidate().c_str());
 
     const wxString deep = wxFileName::CreateTempFileName("dravnel-deep") + ".png";
     const wxString small = wxFileName::CreateTempFileName("dravnel-small") + ".jpg";

@@ -18,8 +18,10 @@
 // loop's); the busy processes' time is not the bench's own and is not counted. The site
 // answers every request after 50 ms, as a real site does (the engine's many workers overlap
 // the waits, as the loop's do); --delay MS sets another wait, 0 for none. --crawl runs the
-// crawl rounds alone.
+// crawl rounds alone. The allocator runs with the program's settings unless the environment
+// names a candidate (AllocatorCandidate.h).
 
+#include "AllocatorCandidate.h"
 #include "DemoSite.h"
 #include "DiscardLog.h"
 #include "ResidentMemory.h"
@@ -671,6 +673,7 @@ int main(int argc, char** argv)
     wxInitAllImageHandlers();
     // The commands log their steps as in the program, but no line is written out.
     delete wxLog::SetActiveTarget(new DiscardLog);
+    std::printf("allocator: %s\n", Dravnel::Bench::ApplyAllocatorCandidate().c_str());
     if (sizes.empty())
         sizes = {1000, 10000, 100000};
     // The clock stands still: a request that finished does not run again while others run.

@@ -4,6 +4,7 @@
 #include "commands/DownloadHtmlItemThread.h"
 #include "commands/InParam.h"
 #include "commands/OfferProgress.h"
+#include "commands/RefusedFiles.h"
 #include "commands/SearchRequest.h"
 #include "commands/SiteRequest.h"
 #include "commands/Utils.h"
@@ -199,7 +200,7 @@ bool DownloadHtmlCommand::DownloadDetailsPages()
         wxMilliSleep(DetailStartPauseMs);
     }
     WaitForWorkers(m_workers);
-    StoreGivenUp();
+    StoreRefused();
     SetOutputConst("PageContentsNumbers", new ClassValue(count));
     if (!CollectResults())
     {
@@ -209,12 +210,12 @@ bool DownloadHtmlCommand::DownloadDetailsPages()
     return true;
 }
 
-void DownloadHtmlCommand::StoreGivenUp()
+void DownloadHtmlCommand::StoreRefused()
 {
     wxString statements;
     for (const CatalogItem* offer : GetResult()->GetOutputData())
-        if (offer->GetId() != 0 && offer->GetProgressStateId() == ProgressGivenUp)
-            statements += GivenUpStatement(*offer);
+        if (offer->GetId() != 0 && RefusedFiles::IsPageRefused(offer->GetProgressStateId()))
+            statements += RefusedPageStatement(*offer);
         else if (offer->GetId() != 0 && (offer->GetProgressStateId() & ProgressGone) != 0)
             // Stored at once: a run whose every page is gone ends in an error before any
             // later command stores the offer, and a start would ask the page again.
@@ -224,7 +225,9 @@ void DownloadHtmlCommand::StoreGivenUp()
         return;
     const DataBaseProvider* database = CommandsDataBaseProvider::GetInstance()->GetDataBaseProvider();
     if (database && !database->RunQuery(statements))
-        wxLogError("The offers given up could not be stored so; a later start reads their pages again: %s", statements);
+        wxLogError("The offers whose pages were refused could not be stored so; a later start reads their pages "
+                   "again: %s",
+                   statements);
 }
 
 wxString DownloadHtmlCommand::GlobalText(const wxString& name) const

@@ -53,9 +53,10 @@ private:
     /// with the error, when the request cannot be built.
     bool DownloadCatalogPage(const wxString& nextUrl, const wxString& nextParameters, bool updateNextPage);
     bool DownloadDetailsPages();
-    /// Stores the offers whose pages were given up as such at once: the run may end before
-    /// the offers are stored again, and a start must not read them again.
-    void StoreGivenUp();
+    /// Stores at once the offers whose pages were refused (`RefusedFiles::RefusePage`) or
+    /// answered as gone: the run may end before the offers are stored again, and a start must
+    /// read them again only while their starts allow, or not at all.
+    void StoreRefused();
     /// The text of a workflow-wide value, empty when missing.
     wxString GlobalText(const wxString& name) const;
     /// The integer of a constant, `fallback` when missing.

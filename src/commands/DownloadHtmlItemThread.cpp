@@ -6,6 +6,8 @@
 #include "commands/OfferProgress.h"
 #include "commands/PageMemory.h"
 #include "commands/PageResponse.h"
+#include "commands/PageText.h"
+#include "commands/RefusedFiles.h"
 #include "commands/SiteRequest.h"
 #include "data/BannedProxy.h"
 #include "data/CatalogItem.h"
@@ -127,8 +129,12 @@ void DownloadHtmlItemThread::Execute()
     else if (!name.empty())
         // The catalog's addresses (photos) are resolved against it.
         m_command->SetThreadOutputValue(index, "CatalogPageUrl", new ClassValue(url));
+    // A detail page waits for its parsing as UTF-8, a quarter of its text (`PageText`); it is
+    // made so within the share of the memory in flight that its download took.
     if (!name.empty())
-        m_command->SetThreadOutputValue(index, name, ClassValue::TakingText(text));
+        m_command->SetThreadOutputValue(index, name,
+                                        detail ? PageText::TakingText(text) : ClassValue::TakingText(text));
+    m_held.Release();
     m_input.reset();
     m_command = nullptr;
 }
@@ -147,6 +153,8 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
     bool renewed = false;
     for (;;)
     {
+        // No share of the memory in flight is held while the site is asked.
+        m_held.Release();
         if (command.IsStopped())
             return Fail();
         std::unique_ptr<Poco::Net::HTTPClientSession> session;
@@ -276,7 +284,7 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                                                             limit));
                 // Its text and the pieces its checks cut wait for their share of the memory
                 // of the pages in flight.
-                PageMemory::Reservation held;
+                PageMemory::Reservation& held = m_held;
                 if (!PageMemory::Reserve(PageMemory::CostOf(bytes.size()), held,
                                          [&command] { return command.IsStopped(); }))
                     return Fail();
@@ -480,10 +488,10 @@ bool DownloadHtmlItemThread::GiveUp(const wxString& url, const wxString& reason)
         wxLogError("DownloadHtmlItemThread the page '%s' is refused: %s", url, reason);
         return false;
     }
-    // Reading the page again would end the same way: the offer keeps its catalog entry and
-    // is read by no later pass or start (the command stores it so). It is no failure of the
-    // walk, which goes on with the other offers even when every page of a catalog page is
-    // given up.
+    // Reading the page again in this run would end the same way: the offer keeps its catalog
+    // entry and waits for a later start, or is read by no later pass or start once its page
+    // was refused at enough starts (the command stores it so). It is no failure of the walk,
+    // which goes on with the other offers even when every page of a catalog page is refused.
     m_givenUp = true;
     CatalogItem* offer = nullptr;
     {
@@ -492,12 +500,15 @@ bool DownloadHtmlItemThread::GiveUp(const wxString& url, const wxString& reason)
         if (index < offers.GetCount() && offers[index]->GetId() != 0)
         {
             offer = offers[index];
-            offer->SetProgressStateId(ProgressGivenUp);
+            RefusedFiles::RefusePage(*offer, url, reason);
         }
     }
-    wxLogError("The offer page '%s' is refused and its offer given up: %s", url, reason);
-    if (offer)
-        m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
+    if (!offer)
+    {
+        wxLogError("The offer page '%s' is refused: %s", url, reason);
+        return false;
+    }
+    m_command->UpdateItemOnFilterScreen(CatalogItemInformation{offer, CatalogItemInformation::CHANGE_STATE});
     return false;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "commands/InParam.h"
+#include "commands/PageMemory.h"
 #include "factory/commands/CommandThread.h"
 
 #include <memory>
@@ -46,7 +47,8 @@ private:
     /// The end of a failed download: a detail page's offer is marked to be read again.
     bool Fail();
     /// The end of a page refused for what it is (`reason`), with one log line: a detail
-    /// page's offer is given up for good, as reading the page again would end the same way.
+    /// page's offer waits for a later start, or is given up for good once its page was
+    /// refused at enough starts (`RefusedFiles::RefusePage`).
     bool GiveUp(const wxString& url, const wxString& reason);
 
     DownloadHtmlCommand* m_command = nullptr; // not owned
@@ -54,7 +56,8 @@ private:
     unsigned long m_deepLevel = 1;
     /// Set before sub-pages are fetched; kept from one task to the next.
     wxString m_referer;
-    /// The task's page was given up: its failure is told once, and its offer stays given up.
+    /// The task's page was refused: its failure is told once, and its offer keeps the
+    /// progress the refusal set.
     bool m_givenUp = false;
     /// The site answered the task's detail page as gone: its offer is marked `ProgressGone`
     /// as it fails.
@@ -62,6 +65,9 @@ private:
     /// The task's page got no answer (the connection refused, timed out or broken, the host
     /// unknown): a stored offer refreshed meanwhile keeps what it shows.
     bool m_unanswered = false;
+    /// The share of the memory in flight of the page being decoded and checked, kept after
+    /// the last page of the task until its text is handed on (`Execute`).
+    PageMemory::Reservation m_held;
 };
 
 } // namespace Dravnel::Core

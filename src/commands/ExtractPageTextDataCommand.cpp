@@ -2,6 +2,7 @@
 
 #include "commands/CommandsDataBaseProvider.h"
 #include "commands/ExtractPageTextDataItemThread.h"
+#include "commands/PageText.h"
 #include "commands/Utils.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemInformation.h"
@@ -69,10 +70,17 @@ bool ExtractPageTextDataCommand::OnExecuting()
             std::lock_guard<std::mutex> guard(m_workersGuard);
             m_workers.push_back(worker);
         }
-        // A page is read where it is held and copied once, into its worker.
-        const wxString converted = page->GetType() == ClassValue::TYPE_STRING ? wxString() : page->GetString();
-        static_cast<ExtractPageTextDataItemThread*>(worker)->Init(
-            this, page->GetType() == ClassValue::TYPE_STRING ? page->GetText() : converted, static_cast<size_t>(slot));
+        // A page kept as UTF-8 is read where it is held, and made text by its worker; a page
+        // given as text is copied once, into its worker.
+        auto* extract = static_cast<ExtractPageTextDataItemThread*>(worker);
+        if (const PageText* kept = PageText::Of(page))
+            extract->Init(this, *kept, static_cast<size_t>(slot));
+        else
+        {
+            const wxString converted = page->GetType() == ClassValue::TYPE_STRING ? wxString() : page->GetString();
+            extract->Init(this, page->GetType() == ClassValue::TYPE_STRING ? page->GetText() : converted,
+                          static_cast<size_t>(slot));
+        }
     }
     {
         // Only this thread changes the list; the copy lets IsWorkFinished read it meanwhile.

@@ -5,6 +5,8 @@
 #include "commands/LogExcerpt.h"
 #include "commands/OfferProgress.h"
 #include "commands/OfferTextLimit.h"
+#include "commands/PageMemory.h"
+#include "commands/PageText.h"
 #include "commands/RefusedFiles.h"
 #include "commands/SiteRequest.h"
 #include "commands/Utils.h"
@@ -103,6 +105,16 @@ void ExtractPageTextDataItemThread::Init(ExtractPageTextDataCommand* command, co
 {
     m_command = command;
     m_pageText = pageText;
+    m_page = nullptr;
+    m_slot = slot;
+    SetWork(command, slot);
+}
+
+void ExtractPageTextDataItemThread::Init(ExtractPageTextDataCommand* command, const PageText& page, size_t slot)
+{
+    m_command = command;
+    m_pageText.clear();
+    m_page = &page;
     m_slot = slot;
     SetWork(command, slot);
 }
@@ -114,9 +126,18 @@ void ExtractPageTextDataItemThread::Execute()
     CatalogItem* offer = command.GetResult()->GetOutputData()[m_slot];
     const WorkflowContext* context = command.GetContext();
     const bool photos = !context || !context->IsDisableDownloadImages();
-    // The page is the task's own: a pooled worker holds no page between its tasks.
+    // The page is the task's own: a pooled worker holds no page between its tasks. A page
+    // kept as UTF-8 is made text again within its share of the memory of the pages in
+    // flight, given back once the page is parsed; a stop while it waits leaves it unread.
+    PageMemory::Reservation held;
     wxString page;
     page.swap(m_pageText);
+    if (const PageText* kept = m_page)
+    {
+        m_page = nullptr;
+        if (PageMemory::Reserve(PageMemory::CostOf(kept->GetBytes()), held, [&command] { return command.IsStopped(); }))
+            page = kept->GetText();
+    }
 
     if (page.empty())
     {
@@ -137,28 +158,29 @@ void ExtractPageTextDataItemThread::Execute()
     m_picturesLater.clear();
     {
         // The page's pattern searches share one budget, which a stop ends too. A page that
-        // runs out of it would do so again: its offer is given up, keeping its catalog entry.
+        // runs out of it would do so again in this run: its offer keeps its catalog entry and
+        // waits for a later start, or is given up once refused at enough starts.
         SearchBudget searches([&command] { return command.IsStopped(); });
         offer = ParseDetailPage(command.GetSearchCriteria(), page);
         if (searches.IsOver() && !searches.IsStopped())
         {
             CatalogItem* given = command.GetResult()->GetOutputData()[m_slot];
-            wxLogError("The offer page '%s' is refused and its offer given up: %s", given->GetDetailUrls(),
-                       searches.GetReason());
-            given->SetProgressStateId(ProgressGivenUp);
+            RefusedFiles::RefusePage(*given, given->GetDetailUrls(), searches.GetReason());
             if (photos)
             {
                 std::lock_guard<std::mutex> guard(command.GetLock());
                 command.SetOutputValue(wxString::Format("DownloadFileUrl_%d", slot), new ClassValue(wxString()));
             }
-            // No failure of the walk: the offer is stored as given up with the others.
-            command.m_sql[m_slot] = GivenUpStatement(*given);
+            // No failure of the walk: the offer is stored as refused with the others.
+            command.m_sql[m_slot] = RefusedPageStatement(*given);
             command.SetThreadResultOk(m_slot);
             command.UpdateItemOnFilterScreen(CatalogItemInformation{given, CatalogItemInformation::CHANGE_STATE});
             m_command = nullptr;
             return;
         }
     }
+    wxString().swap(page);
+    held.Release();
     if (!offer)
     {
         command.SetThreadResultError(m_slot, "Render error");

@@ -11,6 +11,8 @@
 namespace Dravnel::Core
 {
 
+class PageText;
+
 class CatalogItem;
 class ExtractPageTextDataCommand;
 class Parameter;
@@ -30,6 +32,9 @@ public:
 
     /// Stores the command, the page text and the slot, and announces the work.
     void Init(ExtractPageTextDataCommand* command, const wxString& pageText, size_t slot);
+    /// Stores the command, the page kept as UTF-8 (borrowed: the command's run value holds
+    /// it until its workers are done) and the slot, and announces the work.
+    void Init(ExtractPageTextDataCommand* command, const PageText& page, size_t slot);
 
     /// The offer of the worker's slot completed from the page, or null when the page could
     /// not be read at all (stopped, no parameters, a page procedure missing). An offer that
@@ -65,6 +70,7 @@ private:
 
     ExtractPageTextDataCommand* m_command = nullptr; // not owned; null when idle
     wxString m_pageText;
+    const PageText* m_page = nullptr; // not owned: the command's run value
     size_t m_slot = 0;
     /// The address of the page's first photo that the photo command fetches, when it does.
     wxString m_firstPhoto;

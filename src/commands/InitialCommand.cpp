@@ -341,7 +341,8 @@ bool InitialCommand::InitInputData()
         SetResultOk(CommandTypeID::GetEmpty());
         return true;
     }
-    offer->SetProgressStateId(offer->GetProgressStateId() & ~(ProgressUnfinished | ProgressGivenUp | ProgressGone));
+    offer->SetProgressStateId(offer->GetProgressStateId() &
+                              ~(ProgressUnfinished | ProgressGivenUp | ProgressGone | ProgressPageRefused));
 
     const WebPage* page = GetSearchCriteria() ? GetSearchCriteria()->GetPage() : nullptr;
     const WebSite* site = page ? page->GetWebSite() : nullptr;

@@ -23,14 +23,23 @@ using DownloadLimits::ProgressUnfinished;
 /// The offer's photos are fetched later.
 constexpr int ProgressPhotosLater = 64;
 /// The whole progress of an offer given up for good: its detail page was refused for what
-/// it is (larger than an offer's page may be, or a pattern search over its limits), which
-/// reading it again would not change. Neither the catalog bit nor the detail bit is set,
-/// so no pass or start reads it again; the lists show it as an offer whose download failed.
+/// it is (larger than an offer's page may be, or a pattern search over its limits) at
+/// `RefusedFiles::MaxStarts` starts. Neither the catalog bit nor the detail bit is set, so
+/// no pass or start reads it again; the lists show it as an offer whose download failed.
 constexpr int ProgressGivenUp = 32;
 /// The site answered the offer's detail page as gone (the offer expired, or the page is not
 /// found): asking it again at every start would get the same answer. The offer keeps its
 /// other bits, and how the lists show it; no pass or start reads it again, but the user's
 /// own refresh (opening the offer) does, and a page read then clears the bit.
 constexpr int ProgressGone = 256;
+/// The offer's detail page was refused for what it is at fewer starts than that: a page may
+/// be refused for a busy machine, or for a site's passing fault. Set with
+/// `ProgressPageRefusedNow`, so that the next start reads the page again as an unfinished
+/// offer's, and the lists show its download failed; its starts are counted with the offer as
+/// a refused file's (`RefusedFiles`).
+/// (`CatalogItem::WaitsForRefusedFile` knows the bit.)
+constexpr int ProgressPageRefused = 512;
+/// The whole progress of an offer whose detail page is read again at a later start.
+constexpr int ProgressPageRefusedNow = ProgressCatalogRead | ProgressUnfinished | ProgressPageRefused;
 
 } // namespace Dravnel::Core

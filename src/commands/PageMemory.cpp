@@ -1,6 +1,6 @@
 #include "commands/PageMemory.h"
 
-#include <malloc.h>
+#include "data/memory/AllocatorSettings.h"
 
 namespace Dravnel::Core
 {
@@ -8,21 +8,10 @@ namespace Dravnel::Core
 namespace
 {
 
-/// Blocks from this size on are mapped on their own (see `PageBudget`).
-constexpr int LargeBlock = 1 << 20;
-
-/// The budget of the pages in flight, and the allocator set for them.
+/// The budget of the pages in flight; the allocator is set for their texts first.
 struct PageBudget
 {
-    PageBudget()
-    {
-        // Page texts of megabytes are made and freed by many workers. glibc raises its mmap
-        // threshold to the size of the first such block freed, after which the blocks come
-        // from the workers' arenas and stay there when freed: the process held gigabytes
-        // after a pass of big pages. A fixed threshold keeps every large block mapped, and
-        // gives it back to the system when it is freed.
-        mallopt(M_MMAP_THRESHOLD, LargeBlock);
-    }
+    PageBudget() { AllocatorSettings::Apply(); }
 
     ByteBudget budget{PageMemory::MaxBytesInFlight};
 };

@@ -9,13 +9,15 @@
 namespace Dravnel::Core
 {
 
-/// Bounds the memory of the pages that the download workers of the whole process decode
-/// and check at once.
+/// Bounds the memory of the pages that the workers of the whole process decode, check and
+/// parse at once.
 ///
 /// A page's bytes become a text of four bytes a character, which the page checks search and
 /// cut; a dozen workers doing that with pages of megabytes at the same moment would take
 /// gigabytes. Each page reserves, once its bytes are in and before they are decoded, what
-/// its decoding and checks take at most (`CostOf`), and gives it back when they are done.
+/// its decoding and checks take at most (`CostOf`), and gives it back once its text is
+/// handed on as UTF-8 (`PageText`); the worker that parses the page reserves again before
+/// it makes the text anew, and gives it back once the page is parsed.
 /// The reservations go through one `ByteBudget` of `MaxBytesInFlight` bytes, served in the
 /// order asked; a worker waiting for its turn leaves the line when its stop says so.
 ///
@@ -34,8 +36,9 @@ public:
 
     PageMemory() = delete;
 
-    /// What a page of `bytes` bytes takes from its decoding to the end of its checks: its
-    /// bytes, its text, and the pieces its checks cut from the text.
+    /// What a page of `bytes` bytes (or UTF-8 bytes of its text) takes from its decoding to
+    /// the end of its checks, or of its parsing: its bytes, its text, and the pieces cut from
+    /// the text.
     static uint64_t CostOf(size_t bytes);
 
     /// Waits until the bytes can be held and gives them to `held` (whatever it held before

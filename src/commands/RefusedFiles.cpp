@@ -1,5 +1,6 @@
 #include "commands/RefusedFiles.h"
 
+#include "commands/OfferProgress.h"
 #include "data/CatalogItem.h"
 #include "data/DetailInfo.h"
 
@@ -32,6 +33,26 @@ bool GiveUp(CatalogItem& offer, const wxString& what)
     wxLogWarning("The offer '%s' gives up %s: it was not got at %u starts", offer.GetDetailUrls(), what, starts);
     return true;
 }
+
+bool RefusePage(CatalogItem& offer, const wxString& url, const wxString& reason)
+{
+    if (offer.GetRefusedFileStarts() == 0)
+        offer.SetRefusedFileStarts(1);
+    const unsigned starts = offer.GetRefusedFileStarts();
+    if (starts >= MaxStarts)
+    {
+        offer.SetProgressStateId(ProgressGivenUp);
+        wxLogError("The offer page '%s' is refused and its offer given up: %s (refused at %u starts)", url, reason,
+                   starts);
+        return true;
+    }
+    offer.SetProgressStateId(ProgressPageRefusedNow);
+    wxLogWarning("The offer page '%s' is refused: %s; it is read again at a later start (refused at %u of %u starts)",
+                 url, reason, starts, MaxStarts);
+    return false;
+}
+
+bool IsPageRefused(int progress) { return progress == ProgressGivenUp || progress == ProgressPageRefusedNow; }
 
 void KeepPictures(DetailInfo& detail, const std::vector<Picture>& pictures)
 {

@@ -12,7 +12,8 @@ class DetailInfo;
 
 /// The files of an offer that the site did not give: the picture of a value (a phone number
 /// drawn as a picture), whose offer is stored from its detail page without that value and
-/// asks the picture again alone, and the first photo. Each is asked again at later starts
+/// asks the picture again alone, the first photo, and the detail page refused for what it
+/// is (its size, or a pattern search over its limits). Each is asked again at later starts
 /// and given up, with a log line, once it was asked at `MaxStarts` starts, so that the work
 /// of a start does not grow with every offer ever found. The starts are counted with the
 /// offer (`CatalogItem::GetRefusedFileStarts`, kept in its stored progress).
@@ -38,6 +39,14 @@ void CountStart(CatalogItem& offer);
 /// refusal counts this run as the offer's first start. True, logged, when the file is given
 /// up now: it was asked at `MaxStarts` starts.
 bool GiveUp(CatalogItem& offer, const wxString& what);
+
+/// The offer's detail page at `url` was refused for what it is (`reason`): the offer waits to
+/// be read again at a later start (`ProgressPageRefusedNow`) or, once its page was refused at
+/// `MaxStarts` starts, is given up for good (`ProgressGivenUp`). Sets the offer's progress
+/// and logs the refusal; true when the offer is given up.
+bool RefusePage(CatalogItem& offer, const wxString& url, const wxString& reason);
+/// Whether the progress is one that `RefusePage` sets.
+bool IsPageRefused(int progress);
 
 /// Keeps the pictures to read again with the offer's detail, replacing those kept before;
 /// none: forgets them.

@@ -289,10 +289,10 @@ void ExtractUnits(const std::function<int(const wxString&)>& constant, wxArrayIn
         units.Add(constant(name));
 }
 
-wxString GivenUpStatement(const CatalogItem& offer)
+wxString RefusedPageStatement(const CatalogItem& offer)
 {
-    return wxString::Format("UPDATE CatalogItem SET progressStateId=%d WHERE catalogId=%zu;\n", ProgressGivenUp,
-                            offer.GetId());
+    return wxString::Format("UPDATE CatalogItem SET progressStateId=%d WHERE catalogId=%zu;\n",
+                            offer.GetStoredProgress(), offer.GetId());
 }
 
 } // namespace Dravnel::Core

@@ -41,9 +41,10 @@ SearchCriteriaParameter* CreateIndex(wxString& text, const wxString& secondText,
 /// listed value; null otherwise. New, owned by the caller.
 SearchCriteriaParameter* OptimisticCreateIndex(SearchCriteriaParameter* parameter, SearchCriteria* criteria);
 
-/// The statement that stores an offer as given up for good (`ProgressGivenUp`), alone: its
-/// row keeps everything else it holds.
-wxString GivenUpStatement(const CatalogItem& offer);
+/// The statement that stores the progress of an offer whose detail page was refused
+/// (`RefusedFiles::RefusePage`), with its starts, alone: its row keeps everything else it
+/// holds.
+wxString RefusedPageStatement(const CatalogItem& offer);
 
 /// Records a downloaded image address: the list picture (type 0) or a photo (1, 2).
 void FillCatalogImage(CatalogItem* item, CommandEnums::CmdDownloadFileType type, const wxString& address);

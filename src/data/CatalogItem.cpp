@@ -212,7 +212,10 @@ void CatalogItem::SetRefusedFileStarts(unsigned starts)
 
 bool CatalogItem::WaitsForRefusedFile(int progress)
 {
-    return (progress & PROGRESS_PICTURES_LATER) != 0 ||
+    // 512: the detail page was refused for what it is (its size, or a pattern search over its
+    // limits), and is read again at a later start (the site commands' `ProgressPageRefused`).
+    constexpr int PageRefused = 512;
+    return (progress & (PROGRESS_PICTURES_LATER | PageRefused)) != 0 ||
            ((progress & PROGRESS_DETAIL_READ) != 0 && (progress & PROGRESS_UNFINISHED) != 0);
 }
 

@@ -195,7 +195,9 @@ wxString UnfinishedQuery(bool photos, size_t limit, size_t first = 0, size_t las
     // Progress bits: 1 catalog entry read, 2 detail page read, 16 unfinished (a failed
     // download, or a detail page to be read again), 64 photos not fetched yet, 128 a value's
     // picture still to read, 256 the site answered the detail page as gone (expired, not
-    // found), which asking again at each start would not change; stateTypeId 2 is the bin. A detail page that failed is
+    // found), which asking again at each start would not change, 512 (with 1 and 16) a detail
+    // page refused for its size or a search budget, read again at the next starts up to a
+    // bound; stateTypeId 2 is the bin. A detail page that failed is
     // tried again as one never tried: a page the site did not answer in one run is read in the next, not left unread
     // for good. An offer without its short index row is one a killed run stored half (or a repair left so): the
     // clean-up after the start deletes it, so it is not fetched for nothing.

@@ -1,5 +1,6 @@
 #include "imaging/ImgConvertor.h"
 
+#include "data/memory/AllocatorSettings.h"
 #include "imaging/JpegErrors.h"
 #include "imaging/PictureFile.h"
 #include "imaging/PictureRows.h"
@@ -18,9 +19,6 @@
 #include <immintrin.h>
 #endif
 #include <jpeglib.h>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -843,27 +841,6 @@ private:
     wxFile m_file;
 };
 
-// Every photo passes through several picture buffers of about a megabyte (the decoded
-// photo, the scaled picture, the canvas), made and freed by many download workers at once.
-// The C library would map each of them afresh and unmap it on release: the first touch of
-// every page faults, and every unmapping interrupts each processor running a thread of the
-// process to flush its address translations, which made scaling a photo many times slower
-// with the workers busy than alone. Such buffers are therefore kept in the heap for reuse; only far larger ones are
-// still mapped of their own, and freed heap memory goes back to the system in large steps.
-// Each worker allocates from an arena of its own, which keeps as much freed memory as the
-// step before it gives any back: a step as large as an arena (64 MB) left every worker that
-// once decoded a large picture holding some 50 MB for good, so the step stays well above a
-// photo's buffers and well below an arena.
-void KeepLargeBuffersInHeap()
-{
-#if defined(__GLIBC__)
-    constexpr int MappedFrom = 32 * 1024 * 1024;
-    constexpr int ReturnedFrom = 16 * 1024 * 1024;
-    if (mallopt(M_MMAP_THRESHOLD, MappedFrom) != 1 || mallopt(M_TRIM_THRESHOLD, ReturnedFrom) != 1)
-        wxLogWarning("ImgConvertor: the allocator kept its own thresholds");
-#endif
-}
-
 } // namespace
 
 ImgConvertor* ImgConvertor::GetInstance()
@@ -873,7 +850,8 @@ ImgConvertor* ImgConvertor::GetInstance()
     std::lock_guard<std::mutex> guard(creation);
     if (!m_instance)
     {
-        KeepLargeBuffersInHeap();
+        // The photos' buffers stay in the heaps for reuse (see `AllocatorSettings`).
+        AllocatorSettings::Apply();
         m_instance = new ImgConvertor;
     }
     return m_instance;

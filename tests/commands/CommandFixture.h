@@ -6,6 +6,7 @@
 // test.
 
 #include "commands/CommandCreators.h"
+#include "commands/PageText.h"
 #include "contracts/CommandResultData.h"
 #include "data/BannedProxy.h"
 #include "data/CatalogItem.h"
@@ -143,10 +144,12 @@ public:
         return command->Execute();
     }
 
-    /// The text of an output value of the last run, or "<none>".
+    /// The text of an output value of the last run (a detail page's too), or "<none>".
     wxString Output(const wxString& name) const
     {
         const ValueData* value = command->GetResult()->GetOutputValues().Find(name);
+        if (const PageText* page = value ? PageText::Of(value->GetValue()) : nullptr)
+            return page->GetText();
         return value && value->GetValue() ? value->GetValue()->GetString() : wxString("<none>");
     }
 

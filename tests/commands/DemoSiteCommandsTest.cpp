@@ -8,6 +8,7 @@
 #include "commands/DownloadLimits.h"
 #include "commands/OfferProgress.h"
 #include "commands/PageMemory.h"
+#include "commands/RefusedFiles.h"
 #include "commands/SiteRequest.h"
 #include "data/parserscript/SearchBudget.h"
 #include "support/LogCapture.h"
@@ -381,10 +382,11 @@ TEST_F(DemoSiteCommands, FaultsFailTheirPageWithALogLine)
 
 // A detail page far larger than an offer's page may be (30 MB, a few kilobytes on the wire),
 // and one on which the page check's pattern backtracks from every repeated opening tag, are
-// refused with one error line each, without holding their worker, and their offers are given
-// up for good; the other offer's page is read as before, and no page's text was held beyond
-// its share of the memory in flight.
-TEST_F(DemoSiteCommands, PagesRefusedForWhatTheyAreGiveTheirOffersUpWithOneLogLine)
+// refused with one log line each, without holding their worker: the first offer, refused at
+// its first start, waits for a later start; the second, refused at its last, is given up for
+// good. The other offer's page is read as before, and no page's text was held beyond its
+// share of the memory in flight.
+TEST_F(DemoSiteCommands, PagesRefusedForWhatTheyAreWaitForALaterStartOrGiveTheirOffersUpWithOneLogLine)
 {
     const int64_t budget = SearchBudget::GetMilliseconds();
     SearchBudget::SetMilliseconds(200);
@@ -410,6 +412,8 @@ TEST_F(DemoSiteCommands, PagesRefusedForWhatTheyAreGiveTheirOffersUpWithOneLogLi
         offer->SetId(static_cast<size_t>(10 + i));
         offer->SetProgressStateId(ProgressInWorkflow | ProgressCatalogRead);
         offer->SetDetailUrls(site.Address() + "/offer/" + std::to_string(i) + ".html");
+        if (i == 2)
+            offer->SetRefusedFileStarts(RefusedFiles::MaxStarts);
         previous.GetOutputData().Add(offer);
     }
     PageMemory::ResetPeak();
@@ -422,24 +426,23 @@ TEST_F(DemoSiteCommands, PagesRefusedForWhatTheyAreGiveTheirOffersUpWithOneLogLi
     EXPECT_EQ("<none>", details->Output("PageContent_2"));
     const ArrayCatalogs& offers = details->command->GetResult()->GetOutputData();
     EXPECT_EQ(ProgressInWorkflow | ProgressCatalogRead, offers[0]->GetProgressStateId());
-    EXPECT_EQ(ProgressGivenUp, offers[1]->GetProgressStateId());
+    EXPECT_EQ(ProgressPageRefusedNow, offers[1]->GetProgressStateId());
+    EXPECT_EQ(1u, offers[1]->GetRefusedFileStarts());
     EXPECT_EQ(ProgressGivenUp, offers[2]->GetProgressStateId());
 
-    const std::vector<wxString> errors = log.Texts();
-    ASSERT_EQ(2u, errors.size()) << wxJoin(wxArrayString(errors.size(), errors.data()), '\n');
     const wxString address = site.Address();
-    // The workers end in any order.
-    const bool bigFirst = errors[0].Contains("/offer/1.html");
-    EXPECT_EQ("The offer page '" + address +
-                  "/offer/1.html' is refused and its offer given up: the page is larger than the 4194304 bytes an "
-                  "offer's page may have",
-              errors[bigFirst ? 0 : 1]);
-    const wxString& searched = errors[bigFirst ? 1 : 0];
+    const std::vector<wxString> errors = log.Texts();
+    ASSERT_EQ(1u, errors.size()) << wxJoin(wxArrayString(errors.size(), errors.data()), '\n');
+    const wxString& searched = errors[0];
     EXPECT_TRUE(searched.StartsWith("The offer page '" + address +
                                     "/offer/2.html' is refused and its offer given up: the search for "
                                     "'<div id=\"content\">.*<!--/content-->' in a text of "))
         << searched;
-    EXPECT_TRUE(searched.EndsWith("took more than 200 ms of processor time")) << searched;
+    EXPECT_TRUE(searched.EndsWith("took more than 200 ms of processor time (refused at 3 starts)")) << searched;
+    EXPECT_TRUE(log.Contains("The offer page '" + address +
+                                 "/offer/1.html' is refused: the page is larger than the 4194304 bytes an offer's "
+                                 "page may have; it is read again at a later start (refused at 1 of 3 starts)",
+                             wxLOG_Warning));
 
     // The big page never took its text's share; the others gave theirs back.
     EXPECT_EQ(0u, PageMemory::GetAccounting().held);

@@ -7,6 +7,7 @@
 
 #include "DemoSite.h"
 #include "Pages.h"
+#include "commands/OfferProgress.h"
 #include "commands/RefusedFiles.h"
 #include "data/CatalogItem.h"
 #include "data/CatalogItemImages.h"
@@ -315,8 +316,12 @@ std::vector<PageWalk> Walks(const std::vector<std::string>& targets)
 TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
 {
     // A catalog page and a detail page carry a NUL and a byte that is no UTF-8: each costs
-    // one character, not the page (no page is asked twice, no offer is missing below).
+    // one character, not the page (no page is asked twice, no offer is missing below). A
+    // detail page labelled ISO-8859-1 keeps the euro, quotes and dashes of windows-1252 in its
+    // stored description, as a browser shows them (read as Latin-1 they were lost).
     FaultEveryTime(FaultKind::StrayBytes, {"/cars?page=2", Detail(Offers - 3)});
+    const size_t signs = Offers - 5;
+    FaultEveryTime(FaultKind::Windows1252Text, {Detail(signs)});
     ASSERT_TRUE(RunOnce());
     Road& road = *m_road;
 
@@ -382,6 +387,10 @@ TEST_F(RoadFixture, SearchRequestFromStartPageToStoredOffers)
         EXPECT_TRUE(std::any_of(offer.description.begin(), offer.description.end(),
                                 [&](const std::string& section) { return row[4].find(section) != std::string::npos; }))
             << row[4];
+        if (row[0] == m_site.Address() + Detail(signs))
+        {
+            EXPECT_NE(std::string::npos, row[4].find(Dravnel::DemoSite::Pages::Windows1252SignsText)) << row[4];
+        }
         wxString phone = wxString::FromUTF8(offer.phone);
         Dravnel::Core::CatalogItem::ClearPhone(phone);
         phones += phone.utf8_string() == row[5];
@@ -467,11 +476,12 @@ TEST_F(RoadFixture, AnUnreadableCatalogPageIsPassedByAndReadByALaterWalk)
     EXPECT_EQ(Offers, expected.size());
 }
 
-TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreGivenUpAndTheWalkGoesOn)
+TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreReadAgainAtLaterStartsUpToTheBoundThenGivenUp)
 {
     // A detail page of 30 MB (a few kilobytes on the wire) on the first catalog page, and
     // one of 900 KB repeating the content's opening tag on the second, whose page check
-    // would backtrack for minutes.
+    // would backtrack for minutes. Such a page was given up at once, for good, even when a
+    // busy machine or a site's passing fault refused it.
     const size_t big = Offers - 2;
     const size_t backtracking = Offers - 1 - PageSize - 3;
     Fault fault;
@@ -488,20 +498,46 @@ TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreGivenUpAndTheWalkGoesOn)
     const std::vector<std::string> targets = Targets();
     for (const char* page : {"/cars?page=2", "/cars?page=3"})
         EXPECT_NE(targets.end(), std::find(targets.begin(), targets.end(), page)) << page;
-    const auto progress = Rows("SELECT detailUrls, progressStateId FROM CatalogItem");
-    ASSERT_EQ(Offers, progress.size());
-    for (const auto& row : progress)
+    const unsigned bound = Dravnel::Core::RefusedFiles::MaxStarts;
+    const int shift = Dravnel::Core::CatalogItem::REFUSED_FILE_STARTS_SHIFT;
+    const int waiting = Dravnel::Core::ProgressPageRefusedNow;
+    for (unsigned start = 1;; ++start)
     {
-        const bool givenUp =
-            row[0] == m_site.Address() + Detail(big) || row[0] == m_site.Address() + Detail(backtracking);
-        EXPECT_EQ(givenUp ? "32" : "2", row[1]) << row[0];
+        SCOPED_TRACE("start " + std::to_string(start));
+        // Refused at fewer starts than the bound, the offers wait for the next start, with
+        // the starts counted; refused at the bound, they are given up.
+        const std::string refused =
+            start < bound ? std::to_string(waiting | static_cast<int>(start << shift)) : std::string("32");
+        const auto progress = Rows("SELECT detailUrls, progressStateId FROM CatalogItem");
+        ASSERT_EQ(Offers, progress.size());
+        for (const auto& row : progress)
+        {
+            const bool isRefused =
+                row[0] == m_site.Address() + Detail(big) || row[0] == m_site.Address() + Detail(backtracking);
+            EXPECT_EQ(isRefused ? refused : "2", row[1]) << row[0];
+        }
+        const std::vector<std::string> all = Targets();
+        for (const size_t number : {big, backtracking})
+            EXPECT_EQ(1, std::count(all.begin(), all.end(), Detail(number))) << number;
+        if (start == bound)
+            break;
+        m_site.ClearRequests();
+        m_road.reset();
+        MakeRoad();
+        ASSERT_EQ(2u, m_road->Scheduler()->GetUnfinishedCount());
+        ASSERT_TRUE(m_road->Start());
+        ASSERT_TRUE(WaitForRuns(3));
+        ASSERT_TRUE(WaitFor([&] { return m_road->Scheduler()->GetUnfinishedCount() == 0; }));
+        ASSERT_TRUE(
+            WaitFor([&] { return m_road->Scheduler()->GetFinishedRuns() >= m_road->Scheduler()->GetStartedRuns(); }));
     }
-    EXPECT_TRUE(m_log.Contains("The offer page '" + m_site.Address() + Detail(big) +
-                               "' is refused and its offer given up: the page is larger than"));
+    EXPECT_TRUE(m_log.Contains(
+        "The offer page '" + m_site.Address() + Detail(big) + "' is refused: the page is larger than", wxLOG_Warning));
     EXPECT_TRUE(m_log.Contains("The offer page '" + m_site.Address() + Detail(backtracking) +
                                "' is refused and its offer given up: the search for"));
 
     // The next start takes neither up again, nor does a later pass.
+    m_site.ClearRequests();
     m_road.reset();
     MakeRoad();
     EXPECT_EQ(0u, m_road->Scheduler()->GetUnfinishedCount());
@@ -509,7 +545,7 @@ TEST_F(RoadFixture, DetailPagesTooBigOrBacktrackingAreGivenUpAndTheWalkGoesOn)
     ASSERT_TRUE(WaitForRuns(1));
     const std::vector<std::string> all = Targets();
     for (const size_t number : {big, backtracking})
-        EXPECT_EQ(1, std::count(all.begin(), all.end(), Detail(number))) << number;
+        EXPECT_EQ(0, std::count(all.begin(), all.end(), Detail(number))) << number;
 }
 
 TEST_F(RoadFixture, StopEndsAWorkerSearchingABacktrackingPage)
