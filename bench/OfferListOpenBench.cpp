@@ -11,12 +11,16 @@
 //   window's answer time);
 // - a header click on a list that holds its node's whole list: the rows sorted in memory by
 //   price, against reading them again in that order, which is what a click did before —
-//   goal at 1 000 000: within 0.5 s; and the main thread's share of it, the values copied in
-//   slices for the reading thread's sort, each slice sorted meanwhile (goal: 200 ms). The window's answer itself is
-//   measured on the real program by bench/offer-lists-program.
+//   goal at 1 000 000: within 0.5 s; and the main thread's share of it through the program's
+//   own copy (SortValueCopy): the values copied in slices for the reading thread's sort, each
+//   slice of numbers sorted meanwhile, and the id index copied after them (goal: 200 ms at
+//   once), for "Price" and for the text column "Model" over models of 2000 kinds. The
+//   window's answer itself is measured on the real program by bench/offer-lists-program.
 
 #include "BenchRatio.h"
 #include "StoredOffers.h"
+#include "core/model/SortValueCopy.h"
+#include "data/CatalogItem.h"
 #include "data/CatalogItems.h"
 #include "data/CombinationCriteria.h"
 #include "data/ExchangeRateInfo.h"
@@ -32,6 +36,7 @@
 #include <future>
 #include <map>
 #include <memory>
+#include <random>
 #include <string>
 #include <wx/init.h>
 
@@ -204,61 +209,78 @@ void ShowReadRows(benchmark::State& state, bool recount)
 void BM_ShowReadRows(benchmark::State& state) { ShowReadRows(state, false); }
 void BM_ShowReadRowsRecounted(benchmark::State& state) { ShowReadRows(state, true); }
 
-/// A header click as the program makes it: the values copied on the main thread in slices
-/// (what the window waits for), each slice's values sorted on a thread of its own while the
-/// next is copied, then the rows built from the merged runs on the reading thread; against
-/// the sort of the rows in place on the main thread, as a click did before.
-void BM_ResortMainShare(benchmark::State& state)
+/// Gives the offers of the list models of 2000 kinds, so that a sort by the model column
+/// meets as many groups as a real list does (the stored offers share one model).
+void VariedModels(CatalogItems& list)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> kind(0, 1999);
+    for (size_t row = 0; row < list.GetCount(); ++row)
+    {
+        const ItemOrGroupData* data = list.Item(row);
+        if (CatalogItem* offer = !data->IsGroup() && data->GetItem() ? data->GetItem()->GetCatalogItem() : nullptr)
+            offer->SetModel(wxString::Format("Model %04d", kind(random)));
+    }
+}
+
+/// A header click as the program makes it, through the program's own copy: the values copied
+/// on the main thread in slices (what the window waits for), a column of numbers having each
+/// slice sorted on a thread of its own while the next is copied, then the id index copied in
+/// a step of its own; the rows built on the reading thread. The manual time is the main
+/// thread's share; "whole_ms" the click to the rows built, "slice_ms" the longest single step.
+void ResortMainShare(benchmark::State& state, CatalogItems::SORT_BY column)
 {
     std::unique_ptr<CatalogItems> list = PageListByDate(At(static_cast<size_t>(state.range(0))));
+    if (column == CatalogItems::SORT_MODEL)
+        VariedModels(*list);
     bool ascending = true;
     double whole = 0;
     double longestSlice = 0;
-    constexpr size_t rowsPerSlice = 1 << 16;
+    size_t groups = 0;
     for (auto _ : state)
     {
         const auto start = std::chrono::steady_clock::now();
         std::chrono::duration<double> held{0};
-        CatalogItems::SortKeys keys;
-        keys.sortBy = CatalogItems::SORT_PRICE;
-        keys.ascending = ascending;
-        std::vector<std::future<CatalogItems::SortKeys>> runs;
-        for (size_t from = 0; from < list->GetCount(); from += rowsPerSlice)
+        const auto step = [&](const auto& work)
         {
-            const auto sliceStart = std::chrono::steady_clock::now();
-            keys.rows.reserve(rowsPerSlice);
-            list->AddSortKeys(keys, from, from + rowsPerSlice);
-            CatalogItems::SortKeys run;
-            run.sortBy = keys.sortBy;
-            run.ascending = ascending;
-            run.rows.swap(keys.rows);
-            runs.push_back(std::async(std::launch::async,
-                                      [run = std::move(run)]() mutable
-                                      {
-                                          CatalogItems::SortRows(run);
-                                          return std::move(run);
-                                      }));
-            const std::chrono::duration<double> slice = std::chrono::steady_clock::now() - sliceStart;
-            held += slice;
-            longestSlice = std::max(longestSlice, slice.count());
+            const auto stepStart = std::chrono::steady_clock::now();
+            const auto result = work();
+            const std::chrono::duration<double> taken = std::chrono::steady_clock::now() - stepStart;
+            held += taken;
+            longestSlice = std::max(longestSlice, taken.count());
+            return result;
+        };
+        SortValueCopy copy(column, ascending, list->GetCount());
+        while (!step([&] { return copy.CopySlice(*list); }))
+        {
         }
+        ItemDataSortedArray lookups;
+        step(
+            [&]
+            {
+                lookups = list->CopyLookups();
+                return true;
+            });
         state.SetIterationTime(held.count());
-        std::vector<CatalogItems::SortKeys> sortedRuns;
-        for (std::future<CatalogItems::SortKeys>& run : runs)
-            sortedRuns.push_back(run.get());
         CatalogItems sorted;
-        sorted.SetSortedBy(CatalogItems::SORT_PRICE);
+        sorted.SetSortedBy(column);
         sorted.SetSortedAscending(ascending);
         sorted.ClearAll();
-        sorted.AppendSorted(CatalogItems::JoinRuns(std::move(sortedRuns)));
+        sorted.AppendSorted(copy.TakeKeys());
+        sorted.TakeLookups(std::move(lookups));
         whole = std::max(whole, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        groups = sorted.GetGroups().GetCount();
         // The offers stay the shown list's.
         sorted.TakeItems();
         ascending = !ascending;
     }
     state.counters["whole_ms"] = whole * 1e3;
     state.counters["slice_ms"] = longestSlice * 1e3;
+    state.counters["groups"] = static_cast<double>(groups);
 }
+
+void BM_ResortMainShare(benchmark::State& state) { ResortMainShare(state, CatalogItems::SORT_PRICE); }
+void BM_ResortMainShareText(benchmark::State& state) { ResortMainShare(state, CatalogItems::SORT_MODEL); }
 
 void BM_Resort(benchmark::State& state)
 {
@@ -301,6 +323,7 @@ BENCHMARK(BM_AllSitesAside)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_ShowReadRows)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ShowReadRowsRecounted)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ResortMainShare)->Apply(Sizes)->UseManualTime();
+BENCHMARK(BM_ResortMainShareText)->Apply(Sizes)->UseManualTime();
 BENCHMARK(BM_ReadAgain)->Apply(Sizes)->UseRealTime();
 BENCHMARK(BM_Resort)->Apply(Sizes)->UseRealTime();
 
@@ -336,13 +359,16 @@ int main(int argc, char** argv)
                                       "counting the figures on the main thread",
                                   shown, recounted, 0.0);
         std::printf("  main thread held %.1f ms (goal: 200 ms, the window's answer time)\n", shown * 1e3);
-        const double copied = reporter.RealSeconds("BM_ResortMainShare" + arg + "/manual_time");
-        std::printf("header click%s: the main thread held %.1f ms in all while the values are copied, %.1f ms at "
-                    "most at once (goal: 200 ms); sorted in memory in %.2f s in all (goal at 1 000 000: 0.5 s; "
-                    "the last round, in the program: copied in 222-259 ms, shown 519-911 ms after the click)\n",
-                    what.c_str(), copied * 1e3,
-                    reporter.Counter("BM_ResortMainShare" + arg + "/manual_time", "slice_ms"),
-                    reporter.Counter("BM_ResortMainShare" + arg + "/manual_time", "whole_ms") / 1e3);
+        for (const char* name : {"BM_ResortMainShare", "BM_ResortMainShareText"})
+        {
+            const std::string run = name + arg + "/manual_time";
+            std::printf("header click on %s%s: the main thread held %.1f ms in all while the values and the id index "
+                        "are copied, %.1f ms at most at once (goal: 200 ms); sorted in memory in %.2f s in all "
+                        "(goal at 1 000 000: 0.5 s), %.0f groups\n",
+                        std::string(name) == "BM_ResortMainShare" ? "\"Price\"" : "\"Model\"", what.c_str(),
+                        reporter.RealSeconds(run) * 1e3, reporter.Counter(run, "slice_ms"),
+                        reporter.Counter(run, "whole_ms") / 1e3, reporter.Counter(run, "groups"));
+        }
         const double resort = reporter.RealSeconds("BM_Resort" + arg + "/real_time");
         const double again = reporter.RealSeconds("BM_ReadAgain" + arg + "/real_time");
         RatioReporter::PrintRatio("price sort in memory" + what + " against reading them again", resort, again, 0.0);

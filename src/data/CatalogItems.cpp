@@ -371,7 +371,7 @@ void CatalogItems::AddKey(SortKeys& keys, CatalogItem* offer) const
     case SORT_MARK:
     case SORT_MODEL:
     case SORT_ZIP_CODE:
-        keys.texts.push_back(TextOf(offer, keys.sortBy));
+        keys.AddText(TextOf(offer, keys.sortBy));
         break;
     default:
         value = static_cast<double>(Milliseconds(offer->GetDateCreated()));
@@ -411,7 +411,7 @@ private:
 
 bool CatalogItems::SortsInRuns(const SortKeys& keys)
 {
-    return keys.tiesById && keys.texts.empty() && keys.sortBy != SORT_CATEGORY && keys.sortBy != SORT_MARK &&
+    return keys.tiesById && keys.textEnds.empty() && keys.sortBy != SORT_CATEGORY && keys.sortBy != SORT_MARK &&
            keys.sortBy != SORT_MODEL && keys.sortBy != SORT_ZIP_CODE;
 }
 
@@ -522,7 +522,7 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
         m_stringGroupInfo.SetSorted(keys.ascending);
     }
     InitIndexInGroupInfo();
-    const bool byText = !keys.texts.empty() && keys.texts.size() == rows.size();
+    const bool byText = !keys.textEnds.empty() && keys.textEnds.size() == rows.size();
     if (byText)
     {
         // Each distinct text is ranked once among the others, by the ordinal comparison of the
@@ -530,9 +530,8 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
         std::unordered_map<std::wstring_view, size_t> distinct;
         std::vector<size_t> first;
         first.reserve(rows.size());
-        for (const wxString& text : keys.texts)
-            first.push_back(
-                distinct.try_emplace(std::wstring_view(text.wc_str(), text.length()), distinct.size()).first->second);
+        for (size_t row = 0; row < rows.size(); ++row)
+            first.push_back(distinct.try_emplace(keys.Text(row), distinct.size()).first->second);
         std::vector<std::wstring_view> texts(distinct.size());
         for (const auto& [text, index] : distinct)
             texts[index] = text;
@@ -577,6 +576,9 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
     if (!keys.runs.empty())
         return AppendRuns(keys, append, stopped, giveUp);
     ReserveMore(rows.size());
+    wxString currentText;
+    std::wstring_view textView;
+    bool hasText = false;
     for (size_t n = 0; n < order.size(); ++n)
     {
         if (n % stopStep == stopStep - 1 && stopped())
@@ -591,7 +593,19 @@ bool CatalogItems::AppendSorted(SortKeys keys, const std::function<bool()>& stop
             return giveUp(0);
         }
         const Row& row = rows[order[n]];
-        const wxString* text = byText ? &keys.texts[order[n]] : nullptr;
+        const wxString* text = nullptr;
+        if (byText)
+        {
+            // The rows of one text come together: a text is made once a group.
+            const std::wstring_view view = keys.Text(order[n]);
+            if (!hasText || view != textView)
+            {
+                currentText = wxString(view.data(), view.size());
+                textView = view;
+                hasText = true;
+            }
+            text = &currentText;
+        }
         m_appendingText = text;
         Append(row.offer, row.id, [&](const GroupInfo* info) { return FallsIn(info, row, text); });
     }

@@ -6,6 +6,8 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 #include <wx/arrstr.h>
 
@@ -92,8 +94,23 @@ public:
         SORT_BY sortBy = SORT_NONE;
         bool ascending = true;
         std::vector<Row> rows;
-        /// The texts of a text column, in step with `rows`.
-        std::vector<wxString> texts;
+        /// The texts of a text column, in step with `rows`: their characters one after
+        /// another, each row's text ending where `textEnds` says. Copying a text costs no
+        /// allocation of its own, and a longer list moves its characters only (a vector of
+        /// strings copied every string each time it grew).
+        std::wstring textChars;
+        std::vector<size_t> textEnds;
+        /// The text of the row at the position.
+        std::wstring_view Text(size_t row) const
+        {
+            const size_t begin = row == 0 ? 0 : textEnds[row - 1];
+            return std::wstring_view(textChars.data() + begin, textEnds[row] - begin);
+        }
+        void AddText(const wxString& text)
+        {
+            textChars.append(text.wc_str(), text.length());
+            textEnds.push_back(textChars.size());
+        }
         /// Offers of equal value by ascending id, as the statement orders them; otherwise
         /// in the order of `rows`.
         bool tiesById = true;

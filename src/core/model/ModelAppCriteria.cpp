@@ -3,6 +3,7 @@
 #include "configuration/Settings.h"
 #include "core/model/ModelApp.h"
 #include "core/model/OfferListLoader.h"
+#include "core/model/SortValueCopy.h"
 #include "core/model/StorageData.h"
 #include "data/ArraySizeT.h"
 #include "data/CatalogItem.h"
@@ -30,10 +31,10 @@
 #include "workflowcore/data/RefreshPeriods.h"
 
 #include <chrono>
-#include <future>
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
+#include <wx/timer.h>
 
 namespace Dravnel::Core
 {
@@ -309,17 +310,18 @@ namespace
 /// sorted and built into new rows on the loader's worker.
 struct MemorySort
 {
+    MemorySort(CatalogItems::SORT_BY column, bool up, size_t rows)
+        : sortBy(column), ascending(up), copy(column, up, rows)
+    {
+    }
+
     std::weak_ptr<OfferListLoader> loader;
     StorageData* storage = nullptr;
     uint64_t ticket = 0;
     CatalogItems::SORT_BY sortBy = CatalogItems::SORT_NONE;
     bool ascending = true;
     std::function<void(bool)> shown;
-    /// The values being copied; for a column of numbers each slice's go to a run of their own.
-    CatalogItems::SortKeys keys;
-    bool inRuns = false;
-    /// Each slice's values, sorted on a thread of its own while the next slice is copied.
-    std::vector<std::future<CatalogItems::SortKeys>> runs;
+    SortValueCopy copy;
     std::chrono::steady_clock::time_point clicked;
     std::chrono::steady_clock::time_point copied;
 
@@ -331,14 +333,30 @@ struct MemorySort
     }
 };
 
+/// Calls `call` on the main thread from the toolkit's main loop, after the input and paints
+/// waiting there: calls posted with CallAfter run back to back in one idle pass, so a chain
+/// of slices posted that way held the window for the whole copy.
+void CallSoon(std::function<void()> call)
+{
+    auto* timer = new wxTimer();
+    timer->Bind(wxEVT_TIMER,
+                [timer, call = std::move(call)](wxTimerEvent&)
+                {
+                    // The timer goes once its event is over.
+                    wxTheApp->CallAfter([timer] { delete timer; });
+                    call();
+                });
+    timer->StartOnce(1);
+}
+
 long long MillisecondsBetween(std::chrono::steady_clock::time_point begin, std::chrono::steady_clock::time_point end)
 {
     return static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(end - begin).count());
 }
 
-/// Copies the values of the rows from `from` on, one slice, and posts the next slice or, after
-/// the last, the sort. Main thread.
-void CopySortSlice(const std::shared_ptr<MemorySort>& sort, size_t from);
+/// Copies the values of the next slice of rows, and posts the next slice or, after the last,
+/// the sort. Main thread.
+void CopySortSlice(const std::shared_ptr<MemorySort>& sort);
 
 /// The values are all copied: the worker builds the new rows from them. Main thread.
 void SortCopiedValues(const std::shared_ptr<MemorySort>& sort)
@@ -359,17 +377,9 @@ void SortCopiedValues(const std::shared_ptr<MemorySort>& sort)
         [sort, lookups](CatalogItems& sorted, const std::function<bool()>& superseded)
         {
             const auto taken = std::chrono::steady_clock::now();
-            if (sort->inRuns)
-            {
-                std::vector<CatalogItems::SortKeys> sortedRuns;
-                sortedRuns.reserve(sort->runs.size());
-                for (std::future<CatalogItems::SortKeys>& run : sort->runs)
-                    sortedRuns.push_back(run.get());
-                sort->runs.clear();
-                sort->keys = CatalogItems::JoinRuns(std::move(sortedRuns));
-            }
+            CatalogItems::SortKeys keys = sort->copy.TakeKeys();
             const auto runsSorted = std::chrono::steady_clock::now();
-            const bool done = sorted.AppendSorted(std::move(sort->keys), superseded);
+            const bool done = sorted.AppendSorted(std::move(keys), superseded);
             if (done)
                 sorted.TakeLookups(std::move(*lookups));
             wxLogMessage("The offer list's rows are sorted in memory: %zu rows, the values copied in %lld ms, the "
@@ -384,40 +394,19 @@ void SortCopiedValues(const std::shared_ptr<MemorySort>& sort)
         true);
 }
 
-void CopySortSlice(const std::shared_ptr<MemorySort>& sort, size_t from)
+void CopySortSlice(const std::shared_ptr<MemorySort>& sort)
 {
     if (!sort->Alive())
         return;
-    CatalogItems& list = sort->storage->GetItems();
-    constexpr size_t rowsPerSlice = 1 << 16;
-    if (sort->inRuns)
-        sort->keys.rows.reserve(rowsPerSlice);
-    list.AddSortKeys(sort->keys, from, from + rowsPerSlice);
-    if (sort->inRuns)
+    if (!sort->copy.CopySlice(sort->storage->GetItems()))
     {
-        // The run takes the slice's values; the keys keep the rates met so far, so that
-        // every run counts a currency alike.
-        CatalogItems::SortKeys run;
-        run.sortBy = sort->sortBy;
-        run.ascending = sort->ascending;
-        run.rows.swap(sort->keys.rows);
-        sort->runs.push_back(std::async(std::launch::async,
-                                        [run = std::move(run)]() mutable
-                                        {
-                                            CatalogItems::SortRows(run);
-                                            return std::move(run);
-                                        }));
-    }
-    if (from + rowsPerSlice < list.GetCount())
-    {
-        wxTheApp->CallAfter([sort, from] { CopySortSlice(sort, from + rowsPerSlice); });
+        CallSoon([sort] { CopySortSlice(sort); });
         return;
     }
-    sort->keys.factors.clear();
     sort->copied = std::chrono::steady_clock::now();
     // The id index is copied in a step of its own: with the last slice it held the window
     // twice as long as a slice.
-    wxTheApp->CallAfter([sort] { SortCopiedValues(sort); });
+    CallSoon([sort] { SortCopiedValues(sort); });
 }
 
 } // namespace
@@ -441,20 +430,13 @@ void ModelApp::ResortCatalogItemsLater(CatalogItems::SORT_BY sortBy, bool ascend
     // newer ticket now. A column of numbers has each slice's values sorted on a thread of
     // their own while the next slice is copied, and the worker merges the sorted runs as it
     // builds the rows: the sort no longer waits for the whole copy.
-    auto sort = std::make_shared<MemorySort>();
+    auto sort = std::make_shared<MemorySort>(sortBy, ascending, items.GetCount());
     sort->loader = m_listLoader;
     sort->storage = m_storage.get();
     sort->ticket = m_listLoader->Supersede();
-    sort->sortBy = sortBy;
-    sort->ascending = ascending;
     sort->shown = std::move(shown);
-    sort->keys.sortBy = sortBy;
-    sort->keys.ascending = ascending;
-    sort->inRuns = CatalogItems::SortsInRuns(sort->keys);
-    if (!sort->inRuns)
-        sort->keys.rows.reserve(items.GetCount());
     sort->clicked = std::chrono::steady_clock::now();
-    wxTheApp->CallAfter([sort] { CopySortSlice(sort, 0); });
+    CallSoon([sort] { CopySortSlice(sort); });
 }
 
 bool ModelApp::RereadFavoriteMessages(FavoriteFolder* folder, CatalogItems::SORT_BY sortBy, bool ascending)

@@ -668,7 +668,8 @@ void FilterTree::OnItemActivated(wxDataViewEvent& event)
                     tree->ShowActivatedRows(item);
                 if (self.get() && after)
                     after();
-            });
+            },
+            false, static_cast<unsigned long>(event.GetTimestamp()));
     }
     m_previousItem = m_activeItem;
     m_activeItem = item;

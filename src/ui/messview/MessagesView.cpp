@@ -33,6 +33,14 @@
 #include <wx/time.h>
 #include <wx/utils.h>
 
+#ifdef __WXGTK__
+#include <gdk/gdk.h>
+#include <gtk/gtk.h>
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+#endif
+
 namespace Dravnel::UI
 {
 
@@ -584,7 +592,41 @@ void MessagesView::ShowSorted()
     SendMessageToUpdateExtButtons();
 }
 
-void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
+namespace
+{
+
+/// The X server's time of the input event being handled, 0 when none is.
+unsigned long InputTimeNow()
+{
+#ifdef __WXGTK__
+    return gtk_get_current_event_time();
+#else
+    return 0;
+#endif
+}
+
+/// Milliseconds from the X server time `since` to the server's time now, read from the
+/// server through the window's top-level window; -1 where there is no X server.
+long long ServerMillisecondsSince(wxWindow* window, unsigned long since)
+{
+#if defined(__WXGTK__) && defined(GDK_WINDOWING_X11)
+    wxWindow* top = since ? wxGetTopLevelParent(window) : nullptr;
+    GdkWindow* gdkWindow = top && top->m_widget ? gtk_widget_get_window(top->m_widget) : nullptr;
+    // A toplevel's window hears of its property changes, which the server's time is read with.
+    if (!gdkWindow || !GDK_IS_X11_WINDOW(gdkWindow))
+        return -1;
+    // The server's times are milliseconds that wrap after 2^32.
+    return static_cast<long long>(static_cast<uint32_t>(gdk_x11_get_server_time(gdkWindow) - since));
+#else
+    (void)window;
+    (void)since;
+    return -1;
+#endif
+}
+
+} // namespace
+
+void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld, unsigned long inputTime)
 {
     if (!m_controler)
         return;
@@ -633,10 +675,18 @@ void MessagesView::ReadLater(std::function<void()> shown, bool resortHeld)
         // The detail panes take the selected offer of the new rows now: the offer they
         // showed is freed with the old rows.
         view->SendSelectEvent(1);
-        wxLogMessage("The offer list shows %zu rows, %lld ms after they were asked for.", view->GetItemCount(),
-                     static_cast<long long>((wxGetUTCTimeMillis() - view->m_readAsked).GetValue()));
+        const long long sinceAsked = (wxGetUTCTimeMillis() - view->m_readAsked).GetValue();
+        const long long sinceInput = ServerMillisecondsSince(view, view->m_askingInput);
+        if (sinceInput >= 0)
+            wxLogMessage("The offer list shows %zu rows, %lld ms after they were asked for, %lld ms after the "
+                         "click or key that asked for them.",
+                         view->GetItemCount(), sinceAsked, sinceInput);
+        else
+            wxLogMessage("The offer list shows %zu rows, %lld ms after they were asked for.", view->GetItemCount(),
+                         sinceAsked);
     };
     m_readAsked = wxGetUTCTimeMillis();
+    m_askingInput = inputTime ? inputTime : InputTimeNow();
     // A sort in memory keeps the offers, and so the footer's figures, when they stand for
     // the rows now; a read brings other offers.
     Core::ItemsInGroupsBase* rows = m_body->GetMessages();

@@ -113,8 +113,10 @@ public:
     /// `shown`. A newer re-read supersedes this one. With `resortHeld` the rows held are
     /// sorted in memory instead where the controller can (a header click), else read again.
     /// Meanwhile the shown rows stay as they are: reloads that would merge arriving offers
-    /// wait, and deleting or restoring is refused with a word to the user.
-    void ReadLater(std::function<void()> shown, bool resortHeld = false);
+    /// wait, and deleting or restoring is refused with a word to the user. `inputTime` is
+    /// the X server time of the click or key that asked (0: the input being handled now, if
+    /// any), from which the log times the rows shown.
+    void ReadLater(std::function<void()> shown, bool resortHeld = false, unsigned long inputTime = 0);
     /// True while a re-read of ReadLater is under way.
     bool IsReadingRows() const { return m_readingRows; }
     /// Tells the offer screen to show the selected offer: 0 after its delay, 1 forced, 2
@@ -275,6 +277,8 @@ private:
     bool m_readingRows = false;
     /// When the newest read under way was asked for (for the log).
     wxLongLong m_readAsked;
+    /// The X server time of the input that asked for it; 0 when unknown.
+    unsigned long m_askingInput = 0;
     /// The newest read under way is a sort in memory of the rows the figures counted.
     bool m_figuresKept = false;
     /// The figures were just counted for the rows a read brought: until what follows the read

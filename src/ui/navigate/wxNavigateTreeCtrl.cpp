@@ -17,7 +17,8 @@ namespace
 {
 
 constexpr int ActivateTimerId = 8895;
-/// A burst of selection changes activates only its last one.
+/// A selection change within this long of the one before belongs to the same burst (arrow
+/// keys held down): the burst's last selection is activated once it ends.
 constexpr int ActivateDelayMs = 350;
 
 } // namespace
@@ -228,15 +229,46 @@ void wxNavigateTreeCtrl::OnCollapsed(wxDataViewEvent& event) { GetStore()->SetEx
 
 void wxNavigateTreeCtrl::OnSelectionChanged(wxDataViewEvent&)
 {
-    m_activateTimer.Stop();
+#ifdef __WXGTK__
+    // The X server's time of the click or key that changed the selection: the page times
+    // what it shows from there.
+    m_selectionTime = gtk_get_current_event_time();
+#endif
+    if (m_activateTimer.IsRunning())
+    {
+        // Within a burst the last selection is activated when the burst ends.
+        m_burstPending = true;
+        m_activateTimer.StartOnce(ActivateDelayMs);
+        return;
+    }
+    // A change after a quiet spell is activated at once, once the toolkit has finished
+    // handling the click: a timer there made every click wait for it.
     m_activateTimer.StartOnce(ActivateDelayMs);
+    if (!m_activationPosted)
+    {
+        m_activationPosted = true;
+        CallAfter(&wxNavigateTreeCtrl::ActivateSelection);
+    }
+}
+
+void wxNavigateTreeCtrl::ActivateSelection()
+{
+    m_activationPosted = false;
+    m_activated = GetSelection();
+    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, this, m_activated);
+    event.SetEventObject(nullptr);
+    event.SetTimestamp(m_selectionTime);
+    GetEventHandler()->ProcessEvent(event);
 }
 
 void wxNavigateTreeCtrl::OnTimer(wxTimerEvent&)
 {
-    wxDataViewEvent event(wxEVT_DATAVIEW_ITEM_ACTIVATED, this, GetSelection());
-    event.SetEventObject(nullptr);
-    GetEventHandler()->ProcessEvent(event);
+    if (!m_burstPending)
+        return;
+    m_burstPending = false;
+    // A burst that came back to the item it started on has nothing new to show.
+    if (!m_activationPosted && GetSelection() != m_activated)
+        ActivateSelection();
 }
 
 } // namespace Dravnel::UI::Controls

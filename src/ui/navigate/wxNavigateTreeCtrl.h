@@ -13,7 +13,9 @@ namespace Dravnel::UI::Controls
 
 /// The tree of a navigator page: one name-and-icon column over its own model, icons
 /// addressed by index into an image list, every model change sent to the control, and
-/// an item activation raised 350 ms after the selection last changed. Main thread only.
+/// an item activation raised for a selection change: at once after a quiet spell, and for
+/// a burst of changes (each within 350 ms of the one before) once more for its last
+/// selection, 350 ms after it. Main thread only.
 class wxNavigateTreeCtrl : public wxDataViewCtrl
 {
 public:
@@ -24,8 +26,8 @@ public:
                        const wxValidator& validator = wxDefaultValidator);
     ~wxNavigateTreeCtrl() override;
 
-    /// True while a selection change waits for its delayed activation.
-    bool IsActivationPending() const { return m_activateTimer.IsRunning(); }
+    /// True while a selection change may still bring an activation: until its burst ended.
+    bool IsActivationPending() const { return m_activationPosted || m_activateTimer.IsRunning(); }
 
     wxDataViewItem AppendItem(const wxDataViewItem& parent, const wxString& text, int image = -1,
                               int expandedImage = -1, wxClientData* data = nullptr);
@@ -78,9 +80,18 @@ private:
     void OnCollapsed(wxDataViewEvent& event);
     void OnSelectionChanged(wxDataViewEvent& event);
     void OnTimer(wxTimerEvent& event);
+    /// Raises the item activation for the selection now, with the time of the input that
+    /// selected it as the event's time stamp.
+    void ActivateSelection();
 
     std::unique_ptr<ArrayOfBitmaps> m_images;
+    /// Runs while selection changes come within the burst's delay of each other.
     wxTimer m_activateTimer;
+    wxDataViewItem m_activated;
+    bool m_activationPosted = false; // an activation waits for the toolkit to finish the click
+    bool m_burstPending = false;     // a change within the burst waits for the burst's end
+    /// The X server time of the input that last changed the selection; 0 when unknown.
+    unsigned long m_selectionTime = 0;
     bool m_showPending = false; // an EnsureVisible waits for the next idle time
 
     wxDECLARE_DYNAMIC_CLASS_NO_COPY(wxNavigateTreeCtrl);

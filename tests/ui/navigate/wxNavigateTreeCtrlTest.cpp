@@ -10,7 +10,6 @@
 #include <vector>
 #include <wx/dcmemory.h>
 #include <wx/sizer.h>
-#include <wx/stopwatch.h>
 
 namespace Dravnel::Test
 {
@@ -37,7 +36,6 @@ struct Activation
 {
     wxWindowID id;
     wxDataViewItem item;
-    long elapsedMs;
 };
 
 /// Counts the model's notifications.
@@ -66,51 +64,115 @@ protected:
         GetFrame()->SetSizer(sizer);
         GetFrame()->Layout();
         tree->Bind(wxEVT_DATAVIEW_ITEM_ACTIVATED,
-                   [this](wxDataViewEvent& event) {
-                       activations.push_back({event.GetId(), event.GetItem(), clock.Time()});
+                   [this](wxDataViewEvent& event)
+                   {
+                       activations.push_back({event.GetId(), event.GetItem()});
+                       timestamps.push_back(event.GetTimestamp());
                    });
     }
 
     wxNavigateTreeCtrl* tree;
-    wxStopWatch clock;
     std::vector<Activation> activations;
+    std::vector<long> timestamps;
 };
 
-TEST_F(wxNavigateTreeCtrlTest, ABurstOfSelectionsActivatesOnceForTheLastSelection)
+TEST_F(wxNavigateTreeCtrlTest, ASelectionAfterAQuietSpellActivatesWithoutWaitingForATimer)
+{
+    // Regression: every selection waited 350 ms for a timer before its page was asked for.
+    const wxDataViewItem first = tree->AppendItem(wxDataViewItem(), "first");
+    tree->AppendItem(wxDataViewItem(), "second");
+    Settle(tree);
+
+    tree->SelectItem(first);
+    EXPECT_TRUE(activations.empty()) << "activated inside the toolkit's handling of the change";
+    // Posted calls only: no timer runs here.
+    wxTheApp->ProcessPendingEvents();
+
+    ASSERT_EQ(1u, activations.size());
+    EXPECT_EQ(TreeId, activations[0].id);
+    EXPECT_EQ(first, activations[0].item);
+}
+
+TEST_F(wxNavigateTreeCtrlTest, ABurstActivatesItsFirstSelectionAtOnceAndItsLastWhenItEnds)
 {
     std::vector<wxDataViewItem> items;
     for (const char* name : {"one", "two", "three"})
         items.push_back(tree->AppendItem(wxDataViewItem(), name));
     Settle(tree);
 
-    clock.Start();
-    tree->SelectItem(items[0]);
-    WaitFor([this] { return clock.Time() >= 100; });
-    tree->SelectItem(items[1]);
-    WaitFor([this] { return clock.Time() >= 200; });
-    tree->SelectItem(items[2]);
-    const long third = clock.Time();
-    ASSERT_TRUE(WaitFor([this] { return !activations.empty(); }));
-    // Nothing else is coming: wait well past another delay.
-    WaitFor([this, third] { return clock.Time() >= third + 800; }, 1500);
-
-    ASSERT_EQ(1u, activations.size());
-    EXPECT_EQ(TreeId, activations[0].id);
-    EXPECT_EQ(items[2], activations[0].item);
-    EXPECT_GE(activations[0].elapsedMs - third, 340);
-    EXPECT_LE(activations[0].elapsedMs - third, 350 + 350);
+    struct Case
+    {
+        const char* what;
+        std::vector<size_t> selected;
+        std::vector<size_t> activated;
+    };
+    const Case cases[] = {
+        {"a burst ending elsewhere", {0, 1, 2}, {0, 2}},
+        {"a burst back where it started", {1, 2, 1}, {1}},
+        {"a burst of one", {2}, {2}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // A quiet spell first: the burst before has ended.
+        ASSERT_TRUE(WaitFor([this] { return !tree->IsActivationPending(); }));
+        tree->Select(items[(c.selected.front() + 1) % items.size()]);
+        ASSERT_TRUE(WaitFor([this] { return !tree->IsActivationPending(); }));
+        activations.clear();
+        // Each change handled before the next comes, as the user's clicks and keys are.
+        for (size_t index : c.selected)
+        {
+            tree->SelectItem(items[index]);
+            wxTheApp->ProcessPendingEvents();
+        }
+        ASSERT_TRUE(WaitFor([this] { return !tree->IsActivationPending(); }));
+        // Whatever comes later than the burst's end would be a stray activation.
+        Pump();
+        std::vector<wxDataViewItem> expected;
+        for (size_t index : c.activated)
+            expected.push_back(items[index]);
+        std::vector<wxDataViewItem> got;
+        for (const Activation& activation : activations)
+            got.push_back(activation.item);
+        EXPECT_EQ(expected, got);
+    }
 }
 
-TEST_F(wxNavigateTreeCtrlTest, ActivationCarriesTheSelectionWhenTheTimerFires)
+TEST_F(wxNavigateTreeCtrlTest, AClickedRowsActivationCarriesTheClicksServerTime)
+{
+    tree->AppendItem(wxDataViewItem(), "first");
+    const wxDataViewItem second = tree->AppendItem(wxDataViewItem(), "second");
+    Settle(tree);
+    timestamps.clear();
+    const wxRect row = tree->GetItemRect(second);
+    Click(tree, wxPoint(row.x + row.width / 2, row.y + row.height / 2));
+    ASSERT_TRUE(WaitFor([this] { return !activations.empty(); }));
+    EXPECT_EQ(second, activations.back().item);
+    ASSERT_FALSE(timestamps.empty());
+    // The X server's time of the click: what the offer list times its rows from.
+    EXPECT_NE(0, timestamps.back());
+    // A selection made by the program, after the click's burst, has no input behind it.
+    ASSERT_TRUE(WaitFor([this] { return !tree->IsActivationPending(); }));
+    tree->SelectFirstItem();
+    wxTheApp->ProcessPendingEvents();
+    ASSERT_FALSE(timestamps.empty());
+    EXPECT_EQ(0, timestamps.back());
+}
+
+TEST_F(wxNavigateTreeCtrlTest, ActivationAtABurstsEndCarriesTheSelectionThen)
 {
     const wxDataViewItem first = tree->AppendItem(wxDataViewItem(), "first");
     const wxDataViewItem second = tree->AppendItem(wxDataViewItem(), "second");
+    const wxDataViewItem third = tree->AppendItem(wxDataViewItem(), "third");
     Settle(tree);
     tree->SelectFirstItem();
-    tree->Select(second);
-    ASSERT_TRUE(WaitFor([this] { return !activations.empty(); }));
-    EXPECT_EQ(second, activations[0].item);
-    EXPECT_NE(first, activations[0].item);
+    wxTheApp->ProcessPendingEvents();
+    // A change within the burst, then the selection moved without an event.
+    tree->SelectItem(second);
+    tree->Select(third);
+    ASSERT_TRUE(WaitFor([this] { return activations.size() >= 2; }));
+    EXPECT_EQ(first, activations[0].item);
+    EXPECT_EQ(third, activations[1].item);
 }
 
 TEST_F(wxNavigateTreeCtrlTest, DeletingTheOnlyChildMakesTheParentALeafAndSelectsIt)
