@@ -205,6 +205,9 @@ private:
     void KeepWindowState();
     /// Shows the window the first time, at its stored place and size (see MainFrame.cpp).
     bool FirstShow();
+    /// Before the first showing: learns the window manager's frame and gives the window its
+    /// opening size with it, so that it is mapped at its place and size at once.
+    void SizeWithFrame();
     void InitMeasureUI();
     void CreateControls();
     void CreateToolBar();
@@ -286,6 +289,8 @@ private:
     /// The size the window opens at, its frame included; empty when it opens maximized or
     /// once the window has it with the frame the window manager gave it.
     wxSize m_openSize;
+    /// Where the window opens, its frame's top-left corner.
+    wxPoint m_openPlace;
     /// The window was shown once.
     bool m_everShown = false;
     AuiMainManager m_manager;

@@ -316,7 +316,10 @@ TEST_P(MainFrameGeometryTest, StoredGeometryIsTakenWithinItsLimits)
 
 const GeometryCase geometryCases[] = {
     {"Defaults", 820, 500, 25, 25, {1040, 500}, {25, 25}},
-    {"OnlyWider", 1200, 500, 0, 0, {1040, 500}, {0, 0}},
+    // The smallest size counts as stored: a screen 1040 pixels wide keeps it.
+    {"WiderAtTheSmallestHeight", 1200, 500, 0, 0, {1200, 500}, {0, 0}},
+    {"SmallestWidthTaller", 1040, 600, 0, 0, {1040, 600}, {0, 0}},
+    {"OnlyWiderThanTooLow", 1200, 480, 0, 0, {1040, 500}, {0, 0}},
     {"Larger", 1200, 640, 10, 10, {1200, 640}, {10, 10}},
     {"WidthBeyondAnyScreen", 20000, 640, 0, 0, {1040, 500}, {0, 0}},
     {"NegativeXAndTooLargeY", 820, 500, -5, 10001, {1040, 500}, {0, 20}},
