@@ -127,7 +127,8 @@ bool MainFrame::Create(const wxString& title, long style)
     InitMeasureUI();
 
     // The notifier belongs to the found-offer sink from here on.
-    Core::Inform::GetInstance()->SetInformer(new Informer(this));
+    m_informer = new Informer(this);
+    Core::Inform::GetInstance()->SetInformer(m_informer);
 
     wxIcon icon;
     icon.CopyFromBitmap(Artwork::GetBitmap("Application", "car_icon"));

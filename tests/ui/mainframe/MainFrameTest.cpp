@@ -514,10 +514,17 @@ TEST_F(MainFrameTest, CloseHidesTheProgramWhileMonitoringGoesOnAndTheTrayBringsI
     EXPECT_FALSE(m_window->IsShown());
     EXPECT_EQ("Application is collapsed!", Core::Inform::GetInstance()->GetInformationMessage());
     EXPECT_TRUE(Model().GetCore()->IsRunning());
+    UI::Informer* notice = m_window->GetInformer();
+    ASSERT_NE(nullptr, notice);
+    EXPECT_TRUE(WaitFor([notice] { return notice->IsShown(); })) << "the notice tells where the program went";
 
     wxCommandEvent restore(wxEVT_MENU, UI::DravnelTaskBarIcon::ID_RESTORE);
     m_icon->ProcessEvent(restore);
     EXPECT_TRUE(m_window->IsShown());
+    // The notice stayed on the screen until the program ended: it goes with the window's
+    // coming back.
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_EQ("", Core::Inform::GetInstance()->GetInformationMessage());
 }
 
 /// How the user shows or hides the program before it ends, and how it ends.
