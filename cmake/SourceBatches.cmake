@@ -22,6 +22,7 @@ set(DRAVNEL_UNBATCHED_SOURCES
     # after it in a batch.
     src/ui/informer/DesktopFocus.cpp
     src/ui/FrontWindow.cpp
+    src/ui/FrameExtents.cpp
     tests/ui/informer/WindowManager.cpp
     tests/support/Wheel.cpp
     tests/ui/controls/ContactListBoxTest.cpp

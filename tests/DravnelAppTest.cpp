@@ -812,8 +812,12 @@ TEST_F(DravnelAppTest, RegressionTheMainWindowOpensWhereAndAsLargeAsItWasLeftUnd
     ASSERT_NE(0u, start());
     ASSERT_TRUE(EndInOrder(*program));
 
-    // Where and how large the window was left, frame and all: the first as the issue saw it.
-    const wxRect places[] = {wxRect(120, 50, 1402, 925), wxRect(0, 0, 1100, 700), wxRect(61, 33, 1180, 800)};
+    manager.WatchMappings();
+    // Where and how large the window was left, frame and all: the first as the issue saw it;
+    // the last two at the smallest width the window takes, the last down to the screen's
+    // bottom edge (1024), where a window mapped larger than its frame does not fit.
+    const wxRect places[] = {wxRect(120, 50, 1402, 925), wxRect(0, 0, 1100, 700), wxRect(61, 33, 1180, 800),
+                             wxRect(0, 0, 1040, 600), wxRect(0, 424, 1040, 600)};
     for (const wxRect& place : places)
     {
         SCOPED_TRACE(testing::Message() << "left at " << place.x << "," << place.y << ", " << place.width << "x"
@@ -839,6 +843,13 @@ TEST_F(DravnelAppTest, RegressionTheMainWindowOpensWhereAndAsLargeAsItWasLeftUnd
                 << "opened at " << WindowManager::GetFrameRect(window).x << "," << WindowManager::GetFrameRect(window).y
                 << ", " << WindowManager::GetFrameRect(window).width << "x"
                 << WindowManager::GetFrameRect(window).height;
+            // In one step: the window was mapped 2 pixels wider and 25 taller, and shrank to its
+            // size 10 to 300 ms later (moved by the manager where the larger one did not fit).
+            std::string frames;
+            for (const wxRect& frame : manager.GetMappedFrames(window))
+                frames += " " + std::to_string(frame.x) + "," + std::to_string(frame.y) + " " +
+                          std::to_string(frame.width) + "x" + std::to_string(frame.height);
+            EXPECT_EQ(std::vector<wxRect>{place}, manager.GetMappedFrames(window)) << "mapped as" << frames;
             ASSERT_TRUE(EndInOrder(*program));
             EXPECT_EQ(place, StoredGeometry(ReadBytes(File("rc/dravnel.config"))));
             // Nor did GTK find a window it could not lay out (the menu bar of a window made at

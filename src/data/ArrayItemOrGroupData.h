@@ -160,6 +160,23 @@ public:
         return static_cast<size_t>(std::find(m_ids.begin() + static_cast<std::ptrdiff_t>(from), m_ids.end(), id) -
                                    m_ids.begin());
     }
+    /// FindRecordedId looked for outward from `near`, where the item stood before the rows
+    /// moved: the search costs the distance it moved, not the length of the list.
+    size_t FindRecordedIdNear(size_t id, size_t near) const
+    {
+        const size_t count = m_ids.size();
+        if (count == 0)
+            return count;
+        near = std::min(near, count - 1);
+        for (size_t distance = 0; distance <= near || near + distance < count; ++distance)
+        {
+            if (near + distance < count && m_ids[near + distance] == id)
+                return near + distance;
+            if (distance > 0 && distance <= near && m_ids[near - distance] == id)
+                return near - distance;
+        }
+        return count;
+    }
     /// The revision of the rows as they are now.
     uint64_t GetRevision() const { return m_revision; }
     /// The revision at which the rows were last replaced as a whole.

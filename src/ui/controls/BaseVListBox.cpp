@@ -118,6 +118,10 @@ void BaseVListBox::SetItems(Core::ItemsInGroupsBase* items, bool reset)
     if (items == m_items && !reset)
         return;
     ClearSelected();
+    // The toolkit keeps selected row numbers through a new count: the next refill would take
+    // the rows at those numbers in the new list for a selection, and the detail panes would
+    // show (and mark read) an offer the user never chose there.
+    DeselectRows();
     m_firstVisible = nullptr;
     m_items = items;
     // Other rows: what was drawn says nothing about them.
@@ -286,64 +290,80 @@ void BaseVListBox::RestoreSelection()
         FillSelectedMessageItems();
         return;
     }
-    const bool anySelected = GetSelectedCount() > 0;
-    if (HasMultipleSelection())
-        DeselectAll();
-    else
-        wxVListBox::SetSelection(wxNOT_FOUND);
+    DeselectRows();
 
-    // Each saved entry is looked for near its saved place, moved by as much as the entry
-    // before it moved: rows keep their order through a merge, so the search costs how far the
-    // rows moved, not the length of the list. An entry that is gone (the rows were read anew)
-    // is looked for once over every row, which then serves the rest through one map.
+    // Each saved item is looked for by its id near its saved place, moved by as much as the
+    // entry before it moved: rows keep their order through a merge, so the search costs how
+    // far the rows moved, not the length of the list. The entries themselves may have been
+    // freed by a re-read, and a new row may stand at a freed one's address: only ids tell.
+    // An item that is not near is looked for once over every row, which then serves the rest
+    // through one map. A heading has no id: it is found only among the rows it was saved
+    // from.
     const size_t saved = m_selectedItems.GetCount();
-    std::vector<size_t> fullRows(saved, m_items->GetCount());
-    if (anySelected)
+    const size_t count = m_items->GetCount();
+    const bool sameRows = m_items->GetGeneration() == m_selectedGeneration;
+    const auto holds = [this](size_t row, size_t id)
     {
-        std::unordered_map<const Core::ItemOrGroupData*, size_t> everyRow;
-        long long moved = 0;
-        for (size_t i = 0; i < saved; ++i)
+        const Core::ItemOrGroupData* entry = m_items->Item(row);
+        return !entry->IsGroup() && entry->GetItem() && entry->GetItem()->GetId() == id;
+    };
+    std::vector<size_t> fullRows(saved, count);
+    std::unordered_map<size_t, size_t> everyRow;
+    long long moved = 0;
+    for (size_t i = 0; i < saved; ++i)
+    {
+        const long long place = i < m_selectedPlaces.size() ? static_cast<long long>(m_selectedPlaces[i]) : 0;
+        const size_t near = static_cast<size_t>(std::max(0LL, place + moved));
+        const size_t id = i < m_selectedIds.size() ? m_selectedIds[i] : HeadingId;
+        size_t found = count;
+        if (id == HeadingId)
         {
-            const Core::ItemOrGroupData* entry = m_selectedItems[i];
-            if (everyRow.empty())
-            {
-                const long long place = i < m_selectedPlaces.size() ? static_cast<long long>(m_selectedPlaces[i]) : 0;
-                const size_t found = m_items->FindNear(entry, static_cast<size_t>(std::max(0LL, place + moved)));
-                if (found < m_items->GetCount())
+            if (sameRows)
+                found = m_items->FindNear(m_selectedItems[i], near);
+        }
+        else if (everyRow.empty())
+        {
+            found = m_items->FindRecordedIdNear(id, near);
+            if (found < count && !holds(found, id))
+                found = count;
+            if (found == count)
+                for (size_t row = 0; row < count; ++row)
                 {
-                    fullRows[i] = found;
-                    moved = static_cast<long long>(found) - place;
-                    continue;
+                    const Core::ItemOrGroupData* entry = m_items->Item(row);
+                    if (!entry->IsGroup() && entry->GetItem())
+                        everyRow.emplace(entry->GetItem()->GetId(), row);
                 }
-                for (size_t row = 0; row < m_items->GetCount(); ++row)
-                    everyRow.emplace(m_items->Item(row), row);
-            }
-            const auto found = everyRow.find(entry);
-            if (found != everyRow.end())
-                fullRows[i] = found->second;
+        }
+        if (found == count && id != HeadingId && !everyRow.empty())
+        {
+            const auto row = everyRow.find(id);
+            if (row != everyRow.end())
+                found = row->second;
+        }
+        if (found < count)
+        {
+            fullRows[i] = found;
+            moved = static_cast<long long>(found) - place;
         }
     }
-    // The displayed rows, in one walk over the groups for the entries found in order; an entry
-    // not found or hidden in a closed group stands for row 0.
+    // The displayed rows, in one walk over the groups for the entries found in order. An entry
+    // not found, or hidden in a closed group, is not selected: no other row stands for it.
     std::vector<size_t> ordered;
     for (size_t full : fullRows)
-        if (full < m_items->GetCount() && (ordered.empty() || full >= ordered.back()))
+        if (full < count && (ordered.empty() || full >= ordered.back()))
             ordered.push_back(full);
     const std::vector<size_t> orderedRows = m_items->VisibleRows(ordered);
     std::vector<size_t> selected;
     selected.reserve(saved);
     for (size_t i = 0, next = 0; i < saved; ++i)
     {
-        size_t row = 0;
-        if (fullRows[i] < m_items->GetCount())
-        {
-            if (next < ordered.size() && ordered[next] == fullRows[i])
-                row = orderedRows[next++];
-            else
-                row = m_items->VisibleRows({fullRows[i]})[0];
-            if (row == Core::ItemsInGroupsBase::HiddenRow)
-                row = 0;
-        }
+        if (fullRows[i] >= count)
+            continue;
+        size_t row = Core::ItemsInGroupsBase::HiddenRow;
+        if (next < ordered.size() && ordered[next] == fullRows[i])
+            row = orderedRows[next++];
+        else
+            row = m_items->VisibleRows({fullRows[i]})[0];
         if (row < GetItemCount())
             selected.push_back(row);
     }
@@ -386,12 +406,27 @@ void BaseVListBox::RestoreSelection()
     for (size_t row : rows)
         visible.Add(row);
     ClearSelected();
+    m_selectedGeneration = m_items->GetGeneration();
     for (size_t index : m_items->ConvertIndexs(visible))
-        if (index < m_items->GetCount())
-        {
-            m_selectedItems.Add(m_items->Item(index));
-            m_selectedPlaces.push_back(index);
-        }
+        SaveEntry(index);
+}
+
+void BaseVListBox::SaveEntry(size_t index)
+{
+    if (index >= m_items->GetCount())
+        return;
+    Core::ItemOrGroupData* entry = m_items->Item(index);
+    m_selectedItems.Add(entry);
+    m_selectedPlaces.push_back(index);
+    m_selectedIds.push_back(!entry->IsGroup() && entry->GetItem() ? entry->GetItem()->GetId() : HeadingId);
+}
+
+void BaseVListBox::DeselectRows()
+{
+    if (GetSelectedCount() == 0)
+        return;
+    // In a multiple-selection list this deselects every row too.
+    wxVListBox::SetSelection(wxNOT_FOUND);
 }
 
 bool BaseVListBox::ReadSetting(Configuration::FieldInfo* field) const { return field && field->GetValue().GetBool(); }
@@ -446,14 +481,11 @@ void BaseVListBox::FillSelectedMessageItems()
     ClearSelected();
     if (!m_items)
         return;
+    m_selectedGeneration = m_items->GetGeneration();
     Core::ArraySizeT rows;
     FillSelectedItems(rows);
     for (size_t index : m_items->ConvertIndexs(rows))
-        if (index < m_items->GetCount())
-        {
-            m_selectedItems.Add(m_items->Item(index));
-            m_selectedPlaces.push_back(index);
-        }
+        SaveEntry(index);
 }
 
 int BaseVListBox::GetSelected() const

@@ -55,15 +55,18 @@ public:
     ~BaseVListBox() override;
 
     /// Takes the model (not owned; null for none). A different model, or `reset`, forgets
-    /// the saved selection and top row. The caller follows with SetItemCount.
+    /// the saved selection, the selected rows and the top row: the rows of another list are
+    /// other offers, and none of them was chosen. The caller follows with SetItemCount.
     void SetItems(Core::ItemsInGroupsBase* items, bool reset);
     Core::ItemsInGroupsBase* GetItems() const { return m_items; }
     /// Remembers the model entry at the top of the view (when `keep`), to be put back on
     /// top by the next SetItemCount, whose stripes then stay with that entry's row.
     void InitFirstVisible(bool keep);
     /// The refill: stripe parity, count, saved selection and top row (or row 0 when the
-    /// settings "MessageOnTop" and "AutoScrollOnTop" are both on). A count that did not shrink
-    /// repaints only the rows that look different from how they were drawn.
+    /// settings "MessageOnTop" and "AutoScrollOnTop" are both on). The saved selection is
+    /// found again by the items' ids (headings while the rows were not replaced); what is not
+    /// found any more, or hides in a closed group, is not selected. A count that did not
+    /// shrink repaints only the rows that look different from how they were drawn.
     void SetItemCount(size_t count) override;
     /// Draws the rows in `rect` (all without one) anew at the next paint; held back while a
     /// refill moves the rows under the painted picture.
@@ -83,6 +86,7 @@ public:
     {
         m_selectedItems.Clear();
         m_selectedPlaces.clear();
+        m_selectedIds.clear();
     }
     /// The first selected row, or -1.
     int GetSelected() const;
@@ -200,6 +204,12 @@ protected:
     /// The full-list rows of m_selectedItems when they were saved, in step with them: where a
     /// refill starts to look for them.
     std::vector<size_t> m_selectedPlaces;
+    /// The ids of the items of m_selectedItems, in step with them; `HeadingId` for a heading.
+    /// The entries may be freed by a re-read of the rows: the ids are what is looked for.
+    std::vector<size_t> m_selectedIds;
+    /// The generation of the rows (`GetGeneration`) when the selection was saved: a heading is
+    /// found again only among the same rows.
+    uint64_t m_selectedGeneration = 0;
     Core::ItemOrGroupData* m_firstVisible = nullptr; // not owned
     /// The full-list row and the displayed row of m_firstVisible when it was remembered.
     size_t m_firstVisiblePlace = 0;
@@ -211,6 +221,9 @@ protected:
     wxCursor m_handCursor{wxCURSOR_HAND};
 
 private:
+    /// The id saved for a selected heading.
+    static constexpr size_t HeadingId = static_cast<size_t>(-1);
+
     /// How a row was drawn: where, on which background, and what the subclass drew in it.
     struct RowLook
     {
@@ -278,9 +291,13 @@ private:
     /// hold as they look now, and the area below the last row.
     void RefreshChangedRows();
     void RefreshButton(const ButtonInformation* button, const wxRect& row);
-    /// Selects the rows of the saved entries again, found near their saved places, and saves
-    /// what is selected then.
+    /// Selects the rows of the saved entries again, found by id near their saved places, and
+    /// saves what is selected then.
     void RestoreSelection();
+    /// Appends the entry of the full-list row to the saved selection.
+    void SaveEntry(size_t index);
+    /// Deselects every row of the toolkit's list.
+    void DeselectRows();
     /// Scrolls the remembered top entry back to the top; true when it was found, with its
     /// displayed row in `row`.
     bool RestoreTopRow(size_t& row);

@@ -196,8 +196,10 @@ void Informer::CreateControls()
 
     for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_strip, m_iconPanel})
         window->Bind(wxEVT_ENTER_WINDOW, &Informer::OnEnterWindow, this);
-    for (wxWindow* window :
-         std::initializer_list<wxWindow*>{m_strip, m_iconPanel, m_html, m_closeButton, m_carTab, m_infoTab, m_errorTab})
+    // The window itself too: the pointer can leave it from its own area (the borders around
+    // the page), and a notice held by the pointer then stayed on the screen for good.
+    for (wxWindow* window : std::initializer_list<wxWindow*>{this, m_strip, m_iconPanel, m_html, m_closeButton,
+                                                             m_carTab, m_infoTab, m_errorTab})
         window->Bind(wxEVT_LEAVE_WINDOW, &Informer::OnLeaveWindow, this);
     m_html->Bind(wxEVT_HTML_LINK_CLICKED, &Informer::OnLinkCliked, this);
     m_html->Bind(wxEVT_HTML_CELL_HOVER, &Informer::OnCellHover, this);
@@ -464,6 +466,15 @@ void Informer::OnCloseClick(wxCommandEvent&)
 }
 
 void Informer::OnClose(wxCloseEvent&) { CloseWindow(); }
+
+void Informer::WithdrawInformation(const wxString& text)
+{
+    if (text.empty() || m_inform->GetInformationMessage() != text)
+        return;
+    m_inform->ClearInformationMessage();
+    if (IsShown() && m_activePage == PAGE_INFORMATION && (m_unviewed & ~PAGE_INFORMATION) == PAGE_NONE)
+        CloseWindow();
+}
 
 void Informer::CloseWindow()
 {

@@ -90,6 +90,11 @@ public:
     /// The notifier never keeps the program running once the main window is gone.
     bool ShouldPreventAppExit() const override { return false; }
 
+    /// The information text no longer holds (the main window, hidden to the tray, is shown
+    /// again): when the sink still holds it, it is cleared, and the notice goes at once when
+    /// it shows that text and has nothing else the user has not seen. Main thread.
+    void WithdrawInformation(const wxString& text);
+
     /// Loads the own SMTP server's account into the mailer and fetches the mail templates
     /// once (they are asked for again after a failure).
     void InitMailer();

@@ -11,6 +11,7 @@
 #include "data/Statistic.h"
 #include "ui/DravnelArtProvider.h"
 #include "ui/DravnelTaskBarIcon.h"
+#include "ui/FrameExtents.h"
 #include "ui/ITaskBarIconBackend.h"
 #include "ui/artwork/Artwork.h"
 #include "ui/controls/ActionThreadsCtrl.h"
@@ -126,7 +127,8 @@ bool MainFrame::Create(const wxString& title, long style)
     InitMeasureUI();
 
     // The notifier belongs to the found-offer sink from here on.
-    Core::Inform::GetInstance()->SetInformer(new Informer(this));
+    m_informer = new Informer(this);
+    Core::Inform::GetInstance()->SetInformer(m_informer);
 
     wxIcon icon;
     icon.CopyFromBitmap(Artwork::GetBitmap("Application", "car_icon"));
@@ -142,11 +144,14 @@ bool MainFrame::Create(const wxString& title, long style)
     {
         long width = LongOf("MainFrame", "Width", MinWidth);
         long height = LongOf("MainFrame", "Height", MinHeight);
+        // A size beyond any screen is no stored size. The smallest size the window takes counts:
+        // a screen just that large (1040 pixels wide) keeps its stored size too.
+        const bool stored = width <= 10000 && height <= 10000;
         if (width > 10000)
             width = MinWidth;
         if (height > 10000)
             height = MinHeight;
-        if (width > MinWidth && height > MinHeight)
+        if (stored && width >= MinWidth && height >= MinHeight)
             SetSize(wxSize(static_cast<int>(width), static_cast<int>(height)));
         long x = LongOf("MainFrame", "X", 25);
         long y = LongOf("MainFrame", "Y", 25);
@@ -160,6 +165,7 @@ bool MainFrame::Create(const wxString& title, long style)
         // place and opened a window stored at the screen's corner under the pointer.
         gtk_window_move(GTK_WINDOW(GetHandle()), static_cast<int>(x), static_cast<int>(y));
         m_openSize = GetSize();
+        m_openPlace = wxPoint(static_cast<int>(x), static_cast<int>(y));
     }
 
     CreateControls();
@@ -247,15 +253,51 @@ bool MainFrame::FirstShow()
     // place; its size, which counted no frame yet, is given again once the frame is known.
     m_deferShow = false;
     if (m_openSize.x > 0)
+    {
+        SizeWithFrame();
         g_signal_connect_after(GetHandle(), "property-notify-event", G_CALLBACK(OnFrameExtents), this);
+    }
     return wxFrame::Show(true);
+}
+
+void MainFrame::SizeWithFrame()
+{
+    // Without the frame's widths the toolkit asks for the stored size (the frame's) as the size
+    // of the window's inside: the window was mapped larger by the frame and shrank 10 to 300 ms
+    // later, and where the larger window did not fit the screen the manager moved it away from
+    // its place. Asked of the manager before the mapping, the window is mapped at its stored
+    // place and size in one step. Without an answer the frame is corrected after the mapping
+    // (KeepOpenSize), as before.
+    FrameExtents::Widths widths;
+    if (!FrameExtents::Ask(this, 500, widths))
+        return;
+    DecorSize decor;
+    decor.left = widths.left;
+    decor.right = widths.right;
+    decor.top = widths.top;
+    decor.bottom = widths.bottom;
+    // The toolkit keeps the inside's size through a change of the frame: the whole size is
+    // given again with the frame known, and the size limits the manager gets count it.
+    GTKUpdateDecorSize(decor);
+    // The toolkit took the smallest size, equal to the window's size so far, for one to keep
+    // the inside at, and grew it by the frame: the window could no longer be as small as it
+    // was left (a 1040 pixels wide screen could not hold it).
+    SetMinSize(wxSize(MinWidth, MinHeight));
+    SetSize(m_openSize);
+    // The realisation the question needed may have taken the place the window was given.
+    gtk_window_move(GTK_WINDOW(GetHandle()), m_openPlace.x, m_openPlace.y);
+    SendSizeEvent();
 }
 
 void MainFrame::KeepOpenSize()
 {
     g_signal_handlers_disconnect_by_func(GetHandle(), reinterpret_cast<gpointer>(OnFrameExtents), this);
     if (m_openSize.x > 0 && !IsMaximized() && !IsIconized() && GetSize() != m_openSize)
+    {
+        // The smallest size grew by the frame with the window's (see SizeWithFrame).
+        SetMinSize(wxSize(MinWidth, MinHeight));
         SetSize(m_openSize);
+    }
     m_openSize = wxSize();
 }
 

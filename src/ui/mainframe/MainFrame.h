@@ -48,6 +48,7 @@ class ContactTree;
 class DravnelTaskBarIcon;
 class FavoriteTree;
 class FilterTree;
+class Informer;
 class ISoundPlayer;
 class OptionsTree;
 class ScreenContainer;
@@ -187,6 +188,8 @@ public:
     Core::ModelApp* GetModel() override { return m_model; }
     wxString GetBaseUrl() const override { return m_pages.base; }
 
+    /// The notifier (owned by the found-offer sink); null before Create and after the end.
+    Informer* GetInformer() const { return m_informer; }
     /// Keeps the window's place as it was last shown before hiding it: under a window
     /// manager a hidden window's place is the toolkit's guess, and the end of the program
     /// (often from the tray, the window hidden) saves it for the next start.
@@ -205,6 +208,9 @@ private:
     void KeepWindowState();
     /// Shows the window the first time, at its stored place and size (see MainFrame.cpp).
     bool FirstShow();
+    /// Before the first showing: learns the window manager's frame and gives the window its
+    /// opening size with it, so that it is mapped at its place and size at once.
+    void SizeWithFrame();
     void InitMeasureUI();
     void CreateControls();
     void CreateToolBar();
@@ -286,6 +292,10 @@ private:
     /// The size the window opens at, its frame included; empty when it opens maximized or
     /// once the window has it with the frame the window manager gave it.
     wxSize m_openSize;
+    /// Where the window opens, its frame's top-left corner.
+    wxPoint m_openPlace;
+    /// The notifier; owned by the found-offer sink, which keeps it while the window lives.
+    Informer* m_informer = nullptr;
     /// The window was shown once.
     bool m_everShown = false;
     AuiMainManager m_manager;

@@ -27,6 +27,7 @@
 #include "ui/controls/UrlLauncher.h"
 #include "ui/filtertree/FilterTree.h"
 #include "ui/filtertree/FilterTreeEvents.h"
+#include "ui/informer/Informer.h"
 #include "ui/mainframe/ISoundPlayer.h"
 #include "ui/mainframe/MainFrame.h"
 #include "ui/messview/MessagesView.h"
@@ -117,7 +118,12 @@ bool MainFrame::Show(bool show)
         m_shownRect = GetRect();
     if (show && !m_everShown)
         return FirstShow();
-    return wxFrame::Show(show);
+    const bool comesBack = show && !IsShown();
+    const bool changed = wxFrame::Show(show);
+    // The notice that the program went to the tray is out of date once its window is back.
+    if (comesBack && m_informer)
+        m_informer->WithdrawInformation(_("Application is collapsed!"));
+    return changed;
 }
 
 MainFrame::~MainFrame()
@@ -166,6 +172,7 @@ MainFrame::~MainFrame()
     for (const char* name : {"Size", "Distance", "Weight", "Capacity", "Power", "Rate", "Torque", "Currency"})
         if (Configuration::FieldInfo* field = settings->GetField("MeasureUI", name))
             field->RemoveSetObject(this);
+    m_informer = nullptr;
     Core::Inform::GetInstance()->SetInformer(nullptr);
     if (m_artProvider)
         wxArtProvider::Delete(m_artProvider);

@@ -538,13 +538,82 @@ TEST_F(BaseVListBoxTest, SelectionFollowsItsEntriesThroughARefill)
     EXPECT_EQ(3u, rows[0]);
     EXPECT_EQ(5u, rows[1]);
 
-    // With nothing selected before the refill, row 0 is selected.
+    // With the rows deselected behind the list's back, the remembered entries are selected
+    // again, never row 0, which nobody chose.
     m_list->DeselectAll();
     m_list->SetItemCount(7);
     rows.Clear();
     m_list->FillSelectedItems(rows);
-    ASSERT_EQ(1u, rows.GetCount());
-    EXPECT_EQ(0u, rows[0]);
+    ASSERT_EQ(2u, rows.GetCount());
+    EXPECT_EQ(3u, rows[0]);
+    EXPECT_EQ(5u, rows[1]);
+}
+
+// A refill finds the remembered rows by their items' ids: rows read anew are other objects, and
+// one may stand at a freed one's address. The list selected row 0 for an entry it did not find,
+// and a list of another source kept the selected row numbers: the offer in that row was shown
+// and marked read, though nobody chose it.
+TEST_F(BaseVListBoxTest, RegressionARefillSelectsOnlyTheRememberedItemsByTheirIds)
+{
+    NumberGroupedList other(NumberGroupedList::COLUMN_NONE);
+    other.Load(true);
+    for (size_t id = 1; id <= 6; ++id)
+        other.Add(new NumberItem(id, static_cast<int>(id) * 10));
+    enum Change
+    {
+        ReadAnew,
+        Reset,
+        OtherList
+    };
+    struct Case
+    {
+        const char* name;
+        Change change;
+        /// ReadAnew: the ids of the new items, in row order, each showing its id as its number.
+        std::vector<size_t> ids;
+        std::vector<int> selected;
+    };
+    const std::vector<Case> cases = {
+        {"rows read anew in another order", ReadAnew, {7, 6, 5, 4, 3, 2, 1}, {5, 3}},
+        {"one of them gone", ReadAnew, {1, 2, 3, 4}, {3}},
+        {"both gone", ReadAnew, {1, 2, 4, 6}, {}},
+        {"the same list reset", Reset, {}, {}},
+        {"another list with the same ids", OtherList, {}, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Fill(NumberGroupedList::COLUMN_NONE, {1, 2, 3, 4, 5, 6});
+        m_list->SetSelection(2);
+        m_list->SetSelection(4);
+        m_list->SaveSelected();
+        switch (c.change)
+        {
+        case ReadAnew:
+            m_model->ClearAll();
+            for (size_t id : c.ids)
+                m_model->Add(new NumberItem(id, static_cast<int>(id)));
+            m_list->SetItemCount(m_model->GetGroupCount());
+            break;
+        case Reset:
+            m_list->SetItems(m_model.get(), true);
+            m_list->SetItemCount(m_model->GetGroupCount());
+            break;
+        case OtherList:
+            m_list->SetItems(&other, false);
+            m_list->SetItemCount(other.GetGroupCount());
+            break;
+        }
+        Dravnel::Core::ArraySizeT rows;
+        m_list->FillSelectedItems(rows);
+        std::vector<int> selected;
+        for (size_t row : rows)
+            selected.push_back(static_cast<NumberItem*>(m_list->GetEntry(row)->GetItem())->m_number);
+        EXPECT_EQ(c.selected, selected);
+        EXPECT_EQ(c.selected.empty(), m_list->GetSelectedItem() == nullptr);
+    }
+    m_list->SetItems(nullptr, true);
+    m_list->SetItemCount(0);
 }
 
 TEST_F(BaseVListBoxTest, ControlClickTogglesTheRow)

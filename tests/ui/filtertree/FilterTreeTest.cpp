@@ -16,13 +16,16 @@
 #include "database/DataBaseProvider.h"
 #include "support/LogCapture.h"
 #include "support/ModalAnswers.h"
+#include "ui/controls/MessageListBox.h"
 #include "ui/filtertree/FilterCriteriaControler.h"
 #include "ui/filtertree/FilterTreeItemInfoData.h"
 #include "ui/messview/MessagesView.h"
 #include "ui/screens/ScreenContainer.h"
 #include "ui/screens/messagesscreen/MessagesScreen.h"
 
+#include <algorithm>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -527,6 +530,98 @@ TEST_F(FilterTreeTest, OpeningANodeLeavesTheWindowFreeUntilItsRowsAreInAndTheNew
     OpenRow(Row("carmarket"));
     EXPECT_EQ((std::vector<size_t>{market}), ListedIds(*items));
     EXPECT_EQ(items->GetGroupCount(), view->GetItemCount());
+}
+
+// Opening another request's list kept the row number selected in the previous list: the offer
+// in that row of the new list was shown and marked read 1.25 s later, though the user never
+// chose it (3 of 5 read offers of one session). A re-read of the same list selected row 0 in
+// place of the chosen offer, whose row it no longer found.
+TEST_F(FilterTreeTest, RegressionOnlyOffersTheUserChoseAreSelectedAndMarkedRead)
+{
+    std::vector<size_t> used;
+    std::vector<size_t> market;
+    for (int i = 0; i < 4; ++i)
+    {
+        used.push_back(m_models.StoreOffer(200, 100, 0));
+        market.push_back(m_models.StoreOffer(300, 100, 0));
+    }
+    MakeTree();
+    // The page in front places its offer screen.
+    m_tree->SetFocus();
+    Pump();
+    WaitForRows();
+    for (const wxDataViewItem& row :
+         {Row("autoland"), Row("autoland", "Used"), Row("carmarket"), Row("carmarket", "Cars")})
+        m_tree->Expand(row);
+    UI::MessagesScreen* screen = m_tree->GetMessageScreen();
+    UI::MessagesView* view = screen->GetItemsView(false);
+    Core::CatalogItems* items = m_tree->GetControler()->GetItemsView();
+    const auto isRead = [this](size_t id)
+    {
+        const std::unique_ptr<Core::CatalogItem> stored = Model().GetDataBaseProvider()->GetCatalogItemById(id);
+        return stored && (stored->GetStateTypeId() & Core::CatalogItem::STATE_READ) != 0;
+    };
+    const auto readOnes = [&](const std::vector<size_t>& ids)
+    {
+        std::vector<size_t> read;
+        for (size_t id : ids)
+            if (isRead(id))
+                read.push_back(id);
+        return read;
+    };
+    // Clicks the offer's row as the user does.
+    const auto click = [&](size_t id)
+    {
+        const size_t row = items->GetItemPosition(items->Find(id));
+        view->GetBody()->ScrollToRow(row);
+        Settle(GetFrame());
+        const wxRect shown = view->GetBody()->GetItemRect(row);
+        ASSERT_FALSE(shown.IsEmpty()) << "offer " << id << " is not shown";
+        Click(view->GetBody(), wxPoint(shown.x + 120, shown.y + std::min(shown.height / 2, 12)));
+        ASSERT_TRUE(WaitFor([&] { return view->GetSelectedCatalog() && view->GetSelectedCatalog()->GetId() == id; }))
+            << "offer " << id << " in row " << row << ", selected "
+            << (view->GetSelectedCatalog() ? view->GetSelectedCatalog()->GetId() : 0);
+    };
+    // What the read timer does when it fires now.
+    const auto fireReadTimer = [&]
+    {
+        wxTimerEvent event(screen->GetReadTimer());
+        screen->OnTimer(event);
+    };
+
+    OpenRow(Row("autoland", "Used", "audi"));
+    ASSERT_EQ(m_tree->GetMessageScreen(), m_container->GetCurrentScreen());
+    ASSERT_GE(view->GetItemCount(), 4u);
+    const size_t chosen = items->Find(used[2]) ? used[2] : 0;
+    ASSERT_NE(0u, chosen);
+    click(chosen);
+    ASSERT_TRUE(WaitFor([&] { return isRead(chosen); }, 5000)) << "the chosen offer is marked read";
+
+    OpenRow(Row("carmarket", "Cars", "vw"));
+    ASSERT_NE(nullptr, items->Find(market[0]));
+    Pump();
+    EXPECT_EQ(0u, view->GetSelectedCount()) << "no offer of the new list is selected";
+    EXPECT_EQ(nullptr, view->GetSelectedCatalog());
+    EXPECT_EQ(0u, screen->GetShownId());
+    EXPECT_FALSE(screen->GetReadTimer().IsRunning());
+    fireReadTimer();
+    EXPECT_EQ(std::vector<size_t>{}, readOnes(market));
+
+    // The list read again (new offers of the node) keeps the offer the user chose, by its id.
+    OpenRow(Row("autoland", "Used", "audi"));
+    const size_t second = used[1];
+    click(second);
+    m_models.StoreOffer(200, 100, 0);
+    m_tree->UpdateMessageView();
+    WaitForRows();
+    Pump();
+    ASSERT_NE(nullptr, view->GetSelectedCatalog());
+    EXPECT_EQ(second, view->GetSelectedCatalog()->GetId());
+    EXPECT_EQ(1u, view->GetSelectedCount());
+    ASSERT_TRUE(WaitFor([&] { return isRead(second); }, 5000));
+    fireReadTimer();
+    EXPECT_EQ((std::vector<size_t>{second, chosen}), readOnes({used[0], used[1], used[2], used[3]}));
+    EXPECT_EQ(std::vector<size_t>{}, readOnes(market));
 }
 
 TEST_F(FilterTreeTest, ASortOfANodesWholeListIsMadeInMemoryInTheStatementsOrder)

@@ -278,6 +278,45 @@ TEST_F(InformerTest, FadeOutTakesElevenTicksAndTheMouseHoldsTheWindow)
     EXPECT_EQ("-m", Flags());
 }
 
+// The pointer held the notice and left it from the window's own area (the borders around the
+// page): no countdown started, and "Application is collapsed!" stayed until the program ended.
+// A text withdrawn while it shows takes the notice along, unless it has more to tell.
+TEST_F(InformerTest, RegressionANoticeLeftFromItsBordersGoesAfterItsTimeAndAWithdrawnTextTakesItAlong)
+{
+    GetFrame()->Hide();
+    Inform::GetInstance()->AddInformationMessage("Application is collapsed!");
+    Pump();
+    ASSERT_TRUE(m_informer->IsShown());
+    Tick(Informer::ID_FADE_IN, 10);
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    enter.SetEventObject(m_informer);
+    m_informer->ProcessWindowEvent(enter);
+    EXPECT_FALSE(m_informer->GetTimer(Informer::ID_CLOSE_COUNTDOWN).IsRunning());
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    leave.SetEventObject(m_informer);
+    leave.SetPosition(m_informer->ScreenToClient(wxPoint(5, 500)));
+    m_informer->ProcessWindowEvent(leave);
+    EXPECT_TRUE(m_informer->GetTimer(Informer::ID_CLOSE_COUNTDOWN).IsRunning());
+    EXPECT_EQ(5 * 333, m_informer->GetTimer(Informer::ID_CLOSE_COUNTDOWN).GetInterval());
+
+    // Another text leaves it alone; the text shown takes it along.
+    m_informer->WithdrawInformation("Sites were updated");
+    EXPECT_TRUE(m_informer->IsShown());
+    m_informer->WithdrawInformation("Application is collapsed!");
+    EXPECT_FALSE(m_informer->IsShown());
+    EXPECT_EQ("", Inform::GetInstance()->GetInformationMessage());
+
+    // With an error the user has not seen yet, the notice stays for it.
+    Inform::GetInstance()->AddInformationMessage("Application is collapsed!");
+    Inform::GetInstance()->AddErrorMessage("No connection");
+    Pump();
+    ASSERT_TRUE(m_informer->IsShown());
+    m_informer->WithdrawInformation("Application is collapsed!");
+    EXPECT_TRUE(m_informer->IsShown());
+    EXPECT_EQ("", Inform::GetInstance()->GetInformationMessage());
+    EXPECT_EQ("No connection", Inform::GetInstance()->GetErrorMessage());
+}
+
 TEST_F(InformerTest, CloseButtonClearsAllThreeKinds)
 {
     GetFrame()->Hide();

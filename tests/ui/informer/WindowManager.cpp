@@ -205,14 +205,21 @@ void WindowManager::WatchMappings()
     XSync(m_other, False);
 }
 
-std::vector<wxPoint> WindowManager::GetMappedPlaces(unsigned long window)
+void WindowManager::ReadWatched()
 {
-    if (!m_other)
-        return {};
     // Everything the server sent so far: the toolkit's connection is flushed first, so what
     // the program asked for is in.
     XSync(Toolkit(), False);
     XSync(m_other, False);
+    // A window's rectangle with its border on both sides, and noted while it is mapped.
+    const auto note = [this](unsigned long window, int x, int y, int width, int height, int border)
+    {
+        const wxRect rect(x, y, width + 2 * border, height + 2 * border);
+        m_rects[window] = rect;
+        const auto mapped = m_mappedRects.find(window);
+        if (mapped != m_mappedRects.end() && !m_unmapped[window] && mapped->second.back() != rect)
+            mapped->second.push_back(rect);
+    };
     while (XPending(m_other) > 0)
     {
         XEvent event;
@@ -220,22 +227,48 @@ std::vector<wxPoint> WindowManager::GetMappedPlaces(unsigned long window)
         switch (event.type)
         {
         case CreateNotify:
-            m_places[event.xcreatewindow.window] = wxPoint(event.xcreatewindow.x, event.xcreatewindow.y);
+        {
+            const XCreateWindowEvent& created = event.xcreatewindow;
+            m_places[created.window] = wxPoint(created.x, created.y);
+            note(created.window, created.x, created.y, created.width, created.height, created.border_width);
             break;
+        }
         case ConfigureNotify:
-            m_places[event.xconfigure.window] = wxPoint(event.xconfigure.x, event.xconfigure.y);
+        {
+            const XConfigureEvent& configured = event.xconfigure;
+            m_places[configured.window] = wxPoint(configured.x, configured.y);
+            note(configured.window, configured.x, configured.y, configured.width, configured.height,
+                 configured.border_width);
             break;
+        }
         case ReparentNotify:
             m_frames[event.xreparent.window] = event.xreparent.parent;
             m_places[event.xreparent.window] = wxPoint(event.xreparent.x, event.xreparent.y);
             break;
         case MapNotify:
-            m_mapped[event.xmap.window].push_back(m_places[event.xmap.window]);
+        {
+            const unsigned long window = event.xmap.window;
+            m_mapped[window].push_back(m_places[window]);
+            m_unmapped[window] = false;
+            std::vector<wxRect>& rects = m_mappedRects[window];
+            if (rects.empty() || rects.back() != m_rects[window])
+                rects.push_back(m_rects[window]);
+            break;
+        }
+        case UnmapNotify:
+            m_unmapped[event.xunmap.window] = true;
             break;
         default:
             break;
         }
     }
+}
+
+std::vector<wxPoint> WindowManager::GetMappedPlaces(unsigned long window)
+{
+    if (!m_other)
+        return {};
+    ReadWatched();
     std::vector<wxPoint> places = m_mapped[window];
     const auto frame = m_frames.find(window);
     if (frame != m_frames.end())
@@ -244,6 +277,15 @@ std::vector<wxPoint> WindowManager::GetMappedPlaces(unsigned long window)
         places.insert(places.end(), framed.begin(), framed.end());
     }
     return places;
+}
+
+std::vector<wxRect> WindowManager::GetMappedFrames(unsigned long window)
+{
+    if (!m_other)
+        return {};
+    ReadWatched();
+    const auto frame = m_frames.find(window);
+    return m_mappedRects[frame != m_frames.end() ? frame->second : window];
 }
 
 unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)

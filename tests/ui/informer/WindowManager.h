@@ -72,6 +72,10 @@ public:
     /// a window that shows at one place before it moves to its own has two places here, or
     /// a first one that is not where it stays.
     std::vector<wxPoint> GetMappedPlaces(unsigned long window);
+    /// The rectangles the frame the window is in (or the window itself, without a frame) had
+    /// on the screen from its mapping on, borders included, each change once, as the X server
+    /// told them since WatchMappings: a window mapped larger than it stays has two here.
+    std::vector<wxRect> GetMappedFrames(unsigned long window);
 
     /// Opens a window of the other program at the screen rectangle and shows it; 0 when it
     /// could not.
@@ -100,6 +104,12 @@ private:
     std::map<unsigned long, wxPoint> m_places;
     std::map<unsigned long, unsigned long> m_frames;
     std::map<unsigned long, std::vector<wxPoint>> m_mapped;
+    /// Each window's last rectangle, borders included, and the rectangles it had while mapped.
+    std::map<unsigned long, wxRect> m_rects;
+    std::map<unsigned long, std::vector<wxRect>> m_mappedRects;
+    std::map<unsigned long, bool> m_unmapped;
+    /// Reads what the watching was sent so far.
+    void ReadWatched();
 };
 
 } // namespace Dravnel::Test

@@ -316,7 +316,10 @@ TEST_P(MainFrameGeometryTest, StoredGeometryIsTakenWithinItsLimits)
 
 const GeometryCase geometryCases[] = {
     {"Defaults", 820, 500, 25, 25, {1040, 500}, {25, 25}},
-    {"OnlyWider", 1200, 500, 0, 0, {1040, 500}, {0, 0}},
+    // The smallest size counts as stored: a screen 1040 pixels wide keeps it.
+    {"WiderAtTheSmallestHeight", 1200, 500, 0, 0, {1200, 500}, {0, 0}},
+    {"SmallestWidthTaller", 1040, 600, 0, 0, {1040, 600}, {0, 0}},
+    {"OnlyWiderThanTooLow", 1200, 480, 0, 0, {1040, 500}, {0, 0}},
     {"Larger", 1200, 640, 10, 10, {1200, 640}, {10, 10}},
     {"WidthBeyondAnyScreen", 20000, 640, 0, 0, {1040, 500}, {0, 0}},
     {"NegativeXAndTooLargeY", 820, 500, -5, 10001, {1040, 500}, {0, 20}},
@@ -511,10 +514,17 @@ TEST_F(MainFrameTest, CloseHidesTheProgramWhileMonitoringGoesOnAndTheTrayBringsI
     EXPECT_FALSE(m_window->IsShown());
     EXPECT_EQ("Application is collapsed!", Core::Inform::GetInstance()->GetInformationMessage());
     EXPECT_TRUE(Model().GetCore()->IsRunning());
+    UI::Informer* notice = m_window->GetInformer();
+    ASSERT_NE(nullptr, notice);
+    EXPECT_TRUE(WaitFor([notice] { return notice->IsShown(); })) << "the notice tells where the program went";
 
     wxCommandEvent restore(wxEVT_MENU, UI::DravnelTaskBarIcon::ID_RESTORE);
     m_icon->ProcessEvent(restore);
     EXPECT_TRUE(m_window->IsShown());
+    // The notice stayed on the screen until the program ended: it goes with the window's
+    // coming back.
+    EXPECT_FALSE(notice->IsShown());
+    EXPECT_EQ("", Core::Inform::GetInstance()->GetInformationMessage());
 }
 
 /// How the user shows or hides the program before it ends, and how it ends.

@@ -380,7 +380,9 @@ void MessagesScreen::OnTimer(wxTimerEvent& event)
             RequestOfferRefresh(offer);
         return;
     }
-    Core::CatalogItem* offer = FindOffer(m_nReadId);
+    // Only the offer the pages still show has been looked at for the whole time.
+    Core::CatalogItem* offer = m_nReadId == m_nShownId ? FindOffer(m_nReadId) : nullptr;
+    m_nReadId = 0;
     if (!offer)
         return;
     MarkRead(offer);
@@ -453,6 +455,8 @@ void MessagesScreen::ShowDetail(Core::CatalogItem* offer, bool force, bool photo
     if (!offer)
     {
         m_nShownId = 0;
+        m_readTimer.Stop();
+        m_nReadId = 0;
         RemoveDetailPages();
         m_pImagesDetail->SetCatalog(nullptr);
         m_pMessageDetail->SetCatalog(nullptr, wxString(), 0);
@@ -498,9 +502,16 @@ void MessagesScreen::RebuildPages(Core::CatalogItem* offer)
         detail->GetContact()->CopyData(m_pContact.get());
     m_pMessageDetail->SetCatalog(offer, searchText, row);
 
-    if (!(offer->GetStateTypeId() & Core::CatalogItem::STATE_READ) && wxIsMainThread())
+    // The time counts for the offer shown: one shown before it is not marked for it. The same
+    // offer built again (refreshed, or the list read anew) keeps its time, even when its read
+    // bit was set meanwhile for the refresh request.
+    if (m_nReadId != offer->GetId())
     {
         m_readTimer.Stop();
+        m_nReadId = 0;
+    }
+    if (!(offer->GetStateTypeId() & Core::CatalogItem::STATE_READ) && wxIsMainThread())
+    {
         const long steps = m_pTimeAsReadField ? m_pTimeAsReadField->GetValue().GetLong() : 5;
         m_readTimer.StartOnce(static_cast<int>(steps * ReadStepMilliseconds));
         m_nReadId = offer->GetId();

@@ -37,7 +37,10 @@
 #include "ui/popups/CallPopup.h"
 
 #include <atomic>
+#include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/mstream.h>
@@ -502,6 +505,52 @@ TEST_F(MessagesScreenTest, FavouritesStoreTheReadMarkButKeepTheCounters)
     ASSERT_TRUE(WaitFor([&] { return (ReadStored(id)->GetStateTypeId() & CatalogItem::STATE_READ) != 0; }, 3000));
     EXPECT_EQ(1u, counters->GetMessageCount(&page).first);
     EXPECT_TRUE(m_owner.seen.empty());
+}
+
+// The read timer ran on for an unread offer once the pages had moved on to an offer read before,
+// or to none: it was marked read though nobody had looked at it for the time.
+TEST_F(MessagesScreenTest, RegressionTheReadMarkGoesOnlyToTheOfferStillShown)
+{
+    const size_t unread = Store(false, false, 0);
+    const size_t read = Store(false, false, 0, CatalogItem::STATE_READ);
+    Show(ItemsInGroupsBase::CATALOG_FAVORITE);
+    const auto selectNone = [this]
+    {
+        UI::Controls::MessageListBox* body = View()->GetBody();
+        body->DeselectAll();
+        wxCommandEvent event(wxEVT_LISTBOX, body->GetId());
+        event.SetEventObject(body);
+        event.SetInt(-1);
+        body->GetEventHandler()->ProcessEvent(event);
+        ASSERT_TRUE(WaitFor([&] { return m_screen->GetShownId() == 0; }));
+    };
+    const std::vector<std::pair<const char*, std::function<void()>>> moves = {
+        {"an offer read before shown", [&] { ShowRow(1, read); }},
+        {"no offer shown", selectNone},
+    };
+    for (const auto& [what, moveOn] : moves)
+    {
+        SCOPED_TRACE(what);
+        ShowRow(0, unread);
+        ASSERT_TRUE(m_screen->GetReadTimer().IsRunning());
+        moveOn();
+        EXPECT_FALSE(m_screen->GetReadTimer().IsRunning());
+        // Had it fired all the same:
+        wxTimerEvent fire(m_screen->GetReadTimer());
+        m_screen->OnTimer(fire);
+        EXPECT_FALSE(ReadStored(unread)->GetStateTypeId() & CatalogItem::STATE_READ);
+        EXPECT_FALSE(Offer(unread)->GetStateTypeId() & CatalogItem::STATE_READ);
+    }
+
+    // The same offer built again while it waits (its refresh came, its read bit set in memory
+    // for the refresh request) keeps its time and is marked.
+    ShowRow(0, unread);
+    Offer(unread)->SetStateTypeId(CatalogItem::STATE_READ);
+    m_screen->ShowDetail(Offer(unread), true, false);
+    EXPECT_TRUE(m_screen->GetReadTimer().IsRunning());
+    wxTimerEvent fire(m_screen->GetReadTimer());
+    m_screen->OnTimer(fire);
+    EXPECT_TRUE(ReadStored(unread)->GetStateTypeId() & CatalogItem::STATE_READ);
 }
 
 TEST_F(MessagesScreenTest, UnreadDetailAsksTheEngineOnceAndARefusalUndoesTheReadBit)
