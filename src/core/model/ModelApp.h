@@ -299,7 +299,8 @@ public:
     /// start-up load read of the file beside its check is dropped first.
     bool RecoveryDataBase(bool full);
     /// For the user, the rows the last repair could not read and so lost, which tables and how
-    /// many; empty when it kept every row it was to keep.
+    /// many, and the short index rows made again; or why a repair failed and where the damaged
+    /// file is. Empty when it kept every row it was to keep.
     wxString GetRepairLosses() const;
     /// Whether the database lacks an index the program gained after the file was made.
     bool HasMissingIndexes();
@@ -449,6 +450,8 @@ private:
     std::vector<std::unique_ptr<CatalogItem>> m_unfinishedOffers;
     /// Counts the repairs that rebuilt the database file: what was read before one is stale.
     unsigned m_fileRebuilt = 0;
+    /// Offers whose short index row the last repair had lost and that got it made again.
+    size_t m_shortRowsRebuilt = 0;
     /// The last offer stored before the engine could store any: the clean-up's bound.
     size_t m_cleanUpBound = 0;
     bool m_cleanUpPrepared = false;

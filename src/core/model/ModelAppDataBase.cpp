@@ -266,20 +266,33 @@ bool ModelApp::RecoveryDataBase(bool full)
     // The start-up load may have begun reading the file beside its check: the repair replaces
     // the file only while no other connection holds it, and what was read of it goes.
     DropUnfinishedRead();
+    m_shortRowsRebuilt = 0;
     if (!m_provider->RecoveryDataBase(full, RepairDataBaseProgress))
         return false;
     ++m_fileRebuilt;
     // A page of the short index the repair could not read leaves intact offers without their
     // row, and the clean-up deletes offers without one: the rows are made again first.
     if (full)
-        m_provider->RebuildMissingShortIndexes();
+        m_shortRowsRebuilt = m_provider->RebuildMissingShortIndexes();
     // A fast repair drops every offer, so their photos have nothing left to belong to.
     if (!full)
         RemoveAllImages();
     return true;
 }
 
-wxString ModelApp::GetRepairLosses() const { return m_provider ? m_provider->GetRepairLosses() : wxString(); }
+wxString ModelApp::GetRepairLosses() const
+{
+    if (!m_provider)
+        return wxString();
+    wxString losses = m_provider->GetRepairLosses();
+    // Lost short index rows are no lost offers: the user hears that they were made again.
+    if (!losses.empty() && m_shortRowsRebuilt > 0)
+        losses << "\n"
+               << wxString::Format(_("The search index rows of %zu offers were made again from the offers, which are "
+                                     "all kept."),
+                                   m_shortRowsRebuilt);
+    return losses;
+}
 
 bool ModelApp::HasMissingIndexes() { return m_provider && m_provider->HasMissingIndexes(); }
 

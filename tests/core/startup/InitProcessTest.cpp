@@ -301,6 +301,12 @@ TEST_F(InitProcessTest, APageDamagedInTheMiddleOfTheOffersBringsTheRepairDialog)
             EXPECT_TRUE(told.message.Contains(wxString::Format("CatalogItem: up to %d rows with ids ", 2000 - kept)))
                 << told.message;
             EXPECT_GT(kept, 1900) << c.name;
+            // The offers had no short index rows: they were made again, and the user hears so.
+            EXPECT_TRUE(told.message.EndsWith(
+                wxString::Format("The search index rows of %d offers were made again from the offers, which are all "
+                                 "kept.",
+                                 kept)))
+                << told.message;
         }
         else
             EXPECT_FALSE(m_log.Contains("Delete catalog indexes", wxLOG_Message)) << c.name;
