@@ -850,7 +850,7 @@ ImgConvertor* ImgConvertor::GetInstance()
     std::lock_guard<std::mutex> guard(creation);
     if (!m_instance)
     {
-        // The photos' buffers stay in the heaps for reuse (see `AllocatorSettings`).
+        // The photos' buffers come from the allocator as `AllocatorSettings` sets it.
         AllocatorSettings::Apply();
         m_instance = new ImgConvertor;
     }

@@ -12,19 +12,18 @@ namespace Dravnel::Core
 
 // Left to itself, glibc raises its mmap threshold to the size of each large block freed (up
 // to 32 MB): after the first page text of a few megabytes, every later one came from the
-// workers' heaps, and each worker kept what it once held: the process held gigabytes after
-// a pass of big pages. Blocks from `MappedFrom` on (every page text of a big page, four
-// bytes a character) are therefore mapped on their own, and freed they go back at once.
+// workers' heaps, and each worker kept what it once held. Blocks from `MappedFrom` on are
+// therefore mapped on their own, and freed they go back at once; freed heap memory goes back
+// to the system in steps of `ReturnedFrom`, well below a worker's heap (64 MB), so that a
+// worker does not keep most of a heap for good.
 //
-// Below it the photo buffers stay in the heaps for reuse: mapping each of them afresh and
-// unmapping it on release faults on the first touch of every page, and every unmapping
-// interrupts each processor running a thread of the process to flush its address
-// translations, which made scaling a photo many times slower with the workers busy than
-// alone. Freed heap memory goes back to the system in steps of `ReturnedFrom`: each worker
-// allocates from a heap of its own, which keeps as much freed memory as the step before it
-// gives any back; a step as large as a heap (64 MB) left every worker that once decoded a
-// large picture holding some 50 MB for good, so the step stays well above a photo's buffers
-// and well below a heap.
+// The threshold was chosen with page_memory_bench (passes of twenty detail pages just under
+// the size limit, peak resident memory above the plain pass): 1 MiB +423 MB, 2 MiB +487 MB,
+// 4 MiB +652 MB, 32 MiB (what the photo converter once set) +750 MB; the step mattered little
+// (128 KiB +450 MB with 1 MiB). It maps photo buffers of a megabyte or more too, each first
+// touch of them a page fault and each release an unmapping, which interrupts the processors
+// running the process's threads: that made scaling photos slower with the workers busy,
+// which the pages' memory outweighs here.
 bool AllocatorSettings::Apply()
 {
     static std::once_flag once;
