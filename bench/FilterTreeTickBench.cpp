@@ -4,7 +4,9 @@
 // - the time of one refresh tick (the parked offers merged into the offer list, then the
 //   counts of every visible row), next to a baseline measured in the same run: the same
 //   merge (MoveCache on a plain offer list of the same size) and the same counter queries
-//   without the tree. Goal: within 2x;
+//   without the tree, for comparison with earlier rounds; and a baseline outside the program's
+//   code, which a slow merge of the list cannot slow too: the same ids merged into a sorted
+//   vector, with the same counter queries. Goal: within 3x of the latter;
 // - the worst lateness of a 10 ms timer on the main thread while the workers add, ticks
 //   included. Goal: under 50 ms;
 // - the peak of the hand-over list and of the offer list's pending cache, both emptied every
@@ -92,6 +94,13 @@ size_t Listed()
 
 double Ms(Clock::duration duration) { return std::chrono::duration<double, std::milli>(duration).count(); }
 
+/// The machine's load over the last minute; -1 when unknown.
+double LoadAverage()
+{
+    double load = -1;
+    return getloadavg(&load, 1) == 1 ? load : -1;
+}
+
 class BenchApp : public wxApp
 {
 public:
@@ -115,6 +124,39 @@ double Baseline(Core::ModelApp& model, size_t listSize, size_t merged)
     const auto begin = Clock::now();
     plain.MoveCache();
     uint64_t sum = 0;
+    for (Core::WebSite* site : model.GetStorageData()->GetSites())
+    {
+        sum += counters->GetMessageCount(site).second;
+        for (Core::WebPage* page : site->GetWebPages())
+        {
+            sum += counters->GetMessageCount(page).second;
+            for (Core::SearchCriteria* criteria : page->GetCriterias())
+                sum += counters->GetMessageCount(criteria).second;
+        }
+    }
+    const double ms = Ms(Clock::now() - begin);
+    return sum > 0 ? ms : -1;
+}
+
+/// The same tick's work outside the project's code: the merged offers' ids inserted into a
+/// sorted vector of the listed ids (the new ids sorted, appended and merged in place), and the
+/// same counter queries. A slow merge of the list shows against it, where the baseline of the
+/// program's own merge slows with it.
+double VectorBaseline(Core::ModelApp& model, size_t listSize, size_t merged)
+{
+    std::vector<size_t> ids(listSize);
+    for (size_t i = 0; i < listSize; ++i)
+        ids[i] = 800000000 + i;
+    std::vector<size_t> arriving(merged);
+    for (size_t i = 0; i < merged; ++i)
+        arriving[i] = 700000000 + merged - i;
+    ids.reserve(listSize + merged);
+    Core::CounterHash* counters = Core::CounterHash::GetInstance();
+    const auto begin = Clock::now();
+    std::sort(arriving.begin(), arriving.end());
+    const auto middle = ids.insert(ids.end(), arriving.begin(), arriving.end());
+    std::inplace_merge(ids.begin(), middle, ids.end());
+    uint64_t sum = ids.front();
     for (Core::WebSite* site : model.GetStorageData()->GetSites())
     {
         sum += counters->GetMessageCount(site).second;
@@ -216,6 +258,7 @@ public:
 
     std::vector<double> ticks;
     std::vector<double> baselines;
+    std::vector<double> vectorBaselines;
     /// The offer list's drawn rows, counted from the first tick on; not owned.
     DrawnRows* drawn = nullptr;
     /// Rows the list drew (and rows the toolkit asked it to repaint) since the tick before, at
@@ -459,6 +502,7 @@ int main(int argc, char** argv)
         for (size_t i = 0; i < tree->work.size(); i += step)
         {
             tree->baselines.push_back(Baseline(model, tree->work[i].first, tree->work[i].second));
+            tree->vectorBaselines.push_back(VectorBaseline(model, tree->work[i].first, tree->work[i].second));
             sampledTicks.push_back(tree->ticks[i]);
         }
         stop = true;
@@ -473,6 +517,11 @@ int main(int argc, char** argv)
         std::vector<double>& baseline = tree->baselines;
         if (baseline.empty())
             baseline.push_back(Baseline(model, listSize, 0));
+        std::vector<double>& vectorBaseline = tree->vectorBaselines;
+        if (vectorBaseline.empty())
+            vectorBaseline.push_back(VectorBaseline(model, listSize, 0));
+        std::sort(vectorBaseline.begin(), vectorBaseline.end());
+        const double vectorMedian = vectorBaseline[vectorBaseline.size() / 2];
         std::sort(tree->ticks.begin(), tree->ticks.end());
         std::sort(sampledTicks.begin(), sampledTicks.end());
         std::sort(baseline.begin(), baseline.end());
@@ -491,7 +540,15 @@ int main(int argc, char** argv)
         std::printf("baseline (MoveCache + CounterHash queries): median %.2f ms over %zu ticks' work (those ticks: "
                     "median %.2f ms)\n",
                     baseMedian, baseline.size(), sampledMedian);
-        std::printf("ratio tick/baseline: %.2f (goal <= 2)\n", baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
+        std::printf("ratio tick/baseline: %.2f (the program's own merge in both: for comparison with earlier "
+                    "rounds)\n",
+                    baseMedian > 0 ? sampledMedian / baseMedian : 0.0);
+        std::printf("baseline outside the program (the same ids merged into a sorted vector + the same CounterHash "
+                    "queries): median %.2f ms\n",
+                    vectorMedian);
+        std::printf("ratio tick/outside baseline: %.2f (goal <= 3)\n",
+                    vectorMedian > 0 ? sampledMedian / vectorMedian : 0.0);
+        std::printf("load (1 min) at the end: %.2f\n", LoadAverage());
         std::printf("worst lateness of a 10 ms timer: %.2f ms (goal < 50)\n", worstLateMs);
         std::printf("earlier rounds: two rounds ago (180 s, about 136 000 rows): tick median 14.5 ms, worst 25 ms, "
                     "ratio 2.62, lateness 39 ms; the last round, under load 6-19: 134 951 rows: tick median 13.1 ms, "

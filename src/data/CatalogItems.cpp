@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <limits>
 #include <numeric>
 #include <string_view>
@@ -456,6 +457,36 @@ bool CatalogItems::FallsIn(const GroupInfo* info, const SortKeys::Row& row, cons
     default:
         return Compare(row.offer);
     }
+}
+
+CatalogItems::SortKeys CatalogItems::SortOnThreads(SortKeys keys, size_t runs)
+{
+    // Fewer rows than this a run sort faster than a thread starts.
+    constexpr size_t leastPerRun = 1 << 14;
+    if (!SortsInRuns(keys) || runs < 2 || keys.rows.size() < 2 * leastPerRun)
+        return keys;
+    const size_t perRun = std::max(leastPerRun, (keys.rows.size() + runs - 1) / runs);
+    std::vector<std::future<SortKeys>> sorting;
+    for (size_t from = 0; from < keys.rows.size(); from += perRun)
+    {
+        SortKeys run;
+        run.sortBy = keys.sortBy;
+        run.ascending = keys.ascending;
+        const auto begin = keys.rows.begin() + static_cast<std::ptrdiff_t>(from);
+        run.rows.assign(begin, begin + static_cast<std::ptrdiff_t>(std::min(perRun, keys.rows.size() - from)));
+        sorting.push_back(std::async(std::launch::async,
+                                     [run = std::move(run)]() mutable
+                                     {
+                                         SortRows(run);
+                                         return std::move(run);
+                                     }));
+    }
+    std::vector<SortKeys::Row>().swap(keys.rows);
+    std::vector<SortKeys> sorted;
+    sorted.reserve(sorting.size());
+    for (std::future<SortKeys>& run : sorting)
+        sorted.push_back(run.get());
+    return JoinRuns(std::move(sorted));
 }
 
 template <typename AppendRow, typename Stopped, typename GiveUp>

@@ -143,6 +143,9 @@ public:
     /// Keys holding the rows of runs sorted by SortRows, of one column and direction, which
     /// AppendSorted merges as it appends them. Any one thread.
     static SortKeys JoinRuns(std::vector<SortKeys> runs);
+    /// Keys that SortsInRuns with their rows cut into `runs` runs, each sorted on a thread of
+    /// its own, for AppendSorted to merge; other keys as they are. Any one thread.
+    static SortKeys SortOnThreads(SortKeys keys, size_t runs);
 
     /// Adds offers that arrive in any order, the list taking them over: they are sorted into
     /// the list's order (sort column and direction; offers of equal value keep their given

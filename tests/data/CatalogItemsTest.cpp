@@ -337,6 +337,41 @@ TEST_F(OfferList, RowsSortedInRunsAndMergedMatchTheSortInPlace)
     }
 }
 
+// A list read in a saved order has its keys sorted in runs on threads of their own and merged:
+// the rows and groups of the sort in place, ties by ascending id across the runs too.
+TEST_F(OfferList, KeysSortedOnThreadsGiveTheRowsAndGroupsOfTheSortInPlace)
+{
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> price(0, 300), year(1990, 2024), currency(800, 801);
+    ExchangeRateInfo::GetInstance()->SetRate(801, 800, 1.25);
+    const wxDateTime now = wxDateTime::Now();
+    std::vector<OfferValues> offers;
+    for (size_t id = 1; id <= 4 * (1 << 14) + 7; ++id)
+        offers.push_back({id, price(random) * 100.0, currency(random), static_cast<uint64_t>(price(random)) * 1000,
+                          year(random) * 16, "", now - wxTimeSpan::Hours(price(random))});
+    CatalogItems shown;
+    Load(shown, CatalogItems::SORT_NONE, false, offers);
+    for (auto column : {CatalogItems::SORT_NONE, CatalogItems::SORT_DATE, CatalogItems::SORT_PRICE,
+                        CatalogItems::SORT_YEAR, CatalogItems::SORT_MILEAGE})
+        for (bool ascending : {true, false})
+        {
+            SCOPED_TRACE(testing::Message() << "column " << column << (ascending ? " up" : " down"));
+            CatalogItems expected;
+            Load(expected, CatalogItems::SORT_NONE, false, offers);
+            expected.Resort(column, ascending);
+            CatalogItems::SortKeys keys = CatalogItems::SortOnThreads(shown.GetSortKeys(column, ascending), 4);
+            EXPECT_EQ(4u, keys.runs.size());
+            CatalogItems sorted;
+            sorted.SetSortedBy(column);
+            sorted.SetSortedAscending(ascending);
+            sorted.ClearAll();
+            EXPECT_TRUE(sorted.AppendSorted(std::move(keys)));
+            EXPECT_EQ(RowIds(expected), RowIds(sorted));
+            EXPECT_EQ(Groups(expected), Groups(sorted));
+            EXPECT_EQ(offers.size(), sorted.TakeItems().size());
+        }
+}
+
 TEST_F(OfferList, AddSortedIntoAFilledListInsertsAtTheSortedPlaces)
 {
     CatalogItems list;

@@ -30,7 +30,9 @@
 #include "workflowcore/WorkFlowCore.h"
 #include "workflowcore/data/RefreshPeriods.h"
 
+#include <algorithm>
 #include <chrono>
+#include <thread>
 #include <wx/app.h>
 #include <wx/datetime.h>
 #include <wx/log.h>
@@ -283,7 +285,10 @@ void ModelApp::RereadCatalogItemsLater(CombinationCriteria* criteria, CatalogIte
             {
                 read = provider->GetCatalogItemsShortAside(sql, statementRows.get());
                 statementEnd = wxGetUTCTimeMillis();
-                CatalogItems::SortKeys keys = statementRows->GetSortKeys(sortBy, ascending);
+                // A column of numbers is sorted in runs on threads of their own, merged as the
+                // rows are built.
+                CatalogItems::SortKeys keys = CatalogItems::SortOnThreads(
+                    statementRows->GetSortKeys(sortBy, ascending), std::max(1u, std::thread::hardware_concurrency()));
                 // The offers go to the list, sorted or, once superseded, as they are: it frees
                 // what it holds.
                 statementRows->TakeItems();
