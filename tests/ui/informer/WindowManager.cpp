@@ -217,7 +217,8 @@ void WindowManager::ReadWatched()
         const wxRect rect(x, y, width + 2 * border, height + 2 * border);
         m_rects[window] = rect;
         const auto mapped = m_mappedRects.find(window);
-        if (mapped != m_mappedRects.end() && !m_unmapped[window] && mapped->second.back() != rect)
+        if (mapped != m_mappedRects.end() && !mapped->second.empty() && !m_unmapped[window] &&
+            mapped->second.back() != rect)
             mapped->second.push_back(rect);
     };
     while (XPending(m_other) > 0)
@@ -285,7 +286,8 @@ std::vector<wxRect> WindowManager::GetMappedFrames(unsigned long window)
         return {};
     ReadWatched();
     const auto frame = m_frames.find(window);
-    return m_mappedRects[frame != m_frames.end() ? frame->second : window];
+    const auto mapped = m_mappedRects.find(frame != m_frames.end() ? frame->second : window);
+    return mapped != m_mappedRects.end() ? mapped->second : std::vector<wxRect>();
 }
 
 unsigned long WindowManager::OpenOtherWindow(const wxRect& rect)
