@@ -40,9 +40,6 @@ PreviewCanvas::PreviewCanvas(wxPrintPreviewBase* preview, wxWindow* parent, cons
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_3DDKSHADOW));
     SetScrollbars(10, 10, 100, 100);
-    // The canvas gives the preview its idle time to bring the page's picture up to date, as
-    // the toolkit's own canvas does; idle events reach only the windows that ask for them.
-    SetExtraStyle(GetExtraStyle() | wxWS_EX_PROCESS_IDLE);
 }
 
 PrintScreen* PreviewCanvas::GetScreen() const
