@@ -457,6 +457,13 @@ bool DravnelApp::OnInit()
     // The toolkit's stamp follows the locale ("%X"), which the interface language changes a
     // moment later: one format for every line of a run.
     wxLog::SetTimestamp("%H:%M:%S");
+    // At each idle pass (several a second while the tray icon turns) the toolkit would send
+    // an idle and an update-UI event to every window of every top-level window, shown or
+    // not, each event walking up the window's parents; nearly none of them handles either.
+    // Only the windows that ask for them get them: each window with such a handler sets
+    // wxWS_EX_PROCESS_IDLE or wxWS_EX_PROCESS_UI_UPDATES where it is made.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     // SQLite keeps no memory statistics, which the program never reads: keeping them takes
     // one lock shared by every connection at each allocation, and the start-up load reads on
     // several connections beside the shared one. Only before SQLite's first use.

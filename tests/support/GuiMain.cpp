@@ -49,6 +49,10 @@ int main(int argc, char** argv)
     // Without animations a change is on the screen after one frame: scroll bars, for one,
     // would otherwise fade in after the paint that a screenshot waits for.
     g_object_set(gtk_settings_get_default(), "gtk-enable-animations", FALSE, nullptr);
+    // Windows are tested as the program runs them: idle and update-UI events reach only the
+    // windows that ask for them (DravnelApp::OnInit).
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
     if (!wxTheApp->CallOnInit())
     {
         wxEntryCleanup();

@@ -139,6 +139,9 @@ wxBitmapButton* PrintScreen::CreateBarButton(wxWindow* parent, int id, const wxS
     button->SetBitmapCurrent(picture("_02"));
     button->SetBitmapPressed(picture("_03"));
     button->SetBitmapDisabled(picture("_04"));
+    // The page and zoom buttons follow the preview through their update-UI handlers, which
+    // the toolkit calls only for windows that ask.
+    button->SetExtraStyle(button->GetExtraStyle() | wxWS_EX_PROCESS_UI_UPDATES);
     return button;
 }
 

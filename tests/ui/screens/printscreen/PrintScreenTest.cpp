@@ -2,7 +2,9 @@
 #include "support/TextFit.h"
 #include "ui/screens/printscreen/PrintFileFolder.h"
 
+#include <functional>
 #include <gtk/gtk.h>
+#include <utility>
 #include <wx/gtk/print.h>
 #include <wx/html/htmprint.h>
 
@@ -349,6 +351,85 @@ TEST_F(PrintScreenTest, PageEntryFallsBackToTheShownPage)
         ASSERT_TRUE(WaitFor([entry] { return !entry->HasFocus(); }));
         EXPECT_EQ("1", entry->GetValue()) << "typed '" << typed << "'";
     }
+}
+
+// The program sends idle and update-UI events only to the windows that ask for them.
+class OnlyAskingWindowsGetIdleEvents
+{
+public:
+    OnlyAskingWindowsGetIdleEvents() : m_idle(wxIdleEvent::GetMode()), m_updates(wxUpdateUIEvent::GetMode())
+    {
+        wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+        wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
+    }
+    ~OnlyAskingWindowsGetIdleEvents()
+    {
+        wxIdleEvent::SetMode(m_idle);
+        wxUpdateUIEvent::SetMode(m_updates);
+    }
+
+private:
+    wxIdleMode m_idle;
+    wxUpdateUIMode m_updates;
+};
+
+TEST_F(PrintScreenTest, RegressionBarButtonsFollowThePreviewWhenOnlyAskingWindowsGetUpdates)
+{
+    OnlyAskingWindowsGetIdleEvents modes;
+    ASSERT_TRUE(FillThree());
+    Settle(m_screen);
+    struct Button
+    {
+        int id;
+        bool (UI::PrintScreen::*enabled)() const;
+    };
+    const Button buttons[] = {{6, &UI::PrintScreen::IsFirstEnabled},    {3, &UI::PrintScreen::IsPreviousEnabled},
+                              {2, &UI::PrintScreen::IsNextEnabled},     {7, &UI::PrintScreen::IsLastEnabled},
+                              {10, &UI::PrintScreen::IsZoomOutEnabled}, {9, &UI::PrintScreen::IsZoomInEnabled}};
+    auto click = [this](int id)
+    {
+        wxCommandEvent event(wxEVT_BUTTON, id);
+        m_screen->FindWindow(id)->GetEventHandler()->ProcessEvent(event);
+    };
+    // Each step disables a button that the one before enabled: on the first page "previous",
+    // on the last "next", at the largest zoom "zoom in".
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"first page", [] {}},
+        {"last page", [&click] { click(7); }},
+        {"largest zoom",
+         [&click]
+         {
+             for (int i = 0; i < 12; ++i)
+                 click(9);
+         }},
+    };
+    for (const auto& [name, step] : steps)
+    {
+        step();
+        Pump();
+        for (const Button& button : buttons)
+            EXPECT_EQ((m_screen->*button.enabled)(), m_screen->FindWindow(button.id)->IsEnabled())
+                << name << ", button " << button.id;
+    }
+    EXPECT_FALSE(m_screen->IsZoomInEnabled());
+}
+
+// The preview brings the page's picture up to date in the canvas's idle time; the toolkit's
+// canvas asks for idle events itself.
+TEST_F(PrintScreenTest, CanvasKeepsItsIdleTimeWhenOnlyAskingWindowsGetIt)
+{
+    OnlyAskingWindowsGetIdleEvents modes;
+    ASSERT_TRUE(FillThree());
+    Settle(m_screen);
+    int idle = 0;
+    m_screen->GetCanvas()->Bind(wxEVT_IDLE,
+                                [&idle](wxIdleEvent& event)
+                                {
+                                    ++idle;
+                                    event.Skip();
+                                });
+    wxTheApp->ProcessIdle();
+    EXPECT_GT(idle, 0);
 }
 
 TEST_F(PrintScreenTest, PageEntryGoesToTheTypedPage)
