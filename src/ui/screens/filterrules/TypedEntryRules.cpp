@@ -8,6 +8,7 @@
 #include "data/ValidateExpression.h"
 #include "data/text/TypedFigure.h"
 
+#include <optional>
 #include <wx/translation.h>
 
 namespace Dravnel::UI
@@ -56,6 +57,77 @@ wxString BoundText(const Core::ClassValue* bound)
     return Core::TypedFigure::Read(bound->GetString(), '.', 0).GetDigits();
 }
 
+/// Where a value chosen in a drop-down list stands among the others of its list, when it has
+/// a place: a figure, a month and year, or a text that reads as a figure. The "any" value is
+/// an open end.
+std::optional<double> OrderOf(const Core::ParameterValue* chosen)
+{
+    const Core::ClassValue* value = chosen && !chosen->IsAnyValue() ? chosen->GetValue() : nullptr;
+    if (!value)
+        return std::nullopt;
+    switch (value->GetType())
+    {
+    case Core::ClassValue::TYPE_INT:
+    case Core::ClassValue::TYPE_SHORTDATE:
+        return value->GetInt();
+    case Core::ClassValue::TYPE_LONG:
+        return static_cast<double>(value->GetLong());
+    case Core::ClassValue::TYPE_DOUBLE:
+        return value->GetDouble();
+    case Core::ClassValue::TYPE_STRING:
+    {
+        const Core::TypedFigure figure = Core::TypedFigure::Read(value->GetText(), '.', 0);
+        if (figure.IsFigure())
+            return figure.GetValue();
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
+}
+
+/// The value that tells what a typed box holds: the request's default value, else the
+/// parameter's first value; null when there is none.
+const Core::ClassValue* TypedBy(const Core::Parameter& parameter, const Core::ParameterValue* defaultValue)
+{
+    const Core::ParameterValue* typedBy = defaultValue;
+    if (!typedBy && !parameter.GetValues().IsEmpty())
+        typedBy = parameter.GetValues()[0];
+    return typedBy ? typedBy->GetValue() : nullptr;
+}
+
+/// A typed box that holds a month and year ("6/2015") rather than a figure.
+bool TakesMonthAndYear(const Core::Parameter& parameter, const Core::ParameterValue* defaultValue)
+{
+    const Core::ParameterUI* ui = parameter.GetParameterUI();
+    const Core::ClassValue* typed = TypedBy(parameter, defaultValue);
+    return ui && ui->GetElementUI() == Core::ParameterUI::UI_TEXT && typed &&
+           typed->GetType() == Core::ClassValue::TYPE_SHORTDATE;
+}
+
+/// A typed month and year ("6/2015", "06/15", "2015") packed as the offers' index holds it,
+/// read as the list reads it: a year alone stands for each of its months, its first at the
+/// lower end of a range and its last at the upper end. Nothing for any other text.
+std::optional<int> ReadMonthAndYear(const wxString& text, bool upperEnd)
+{
+    long month = 0;
+    long year = 0;
+    const int slash = text.Find('/');
+    if (slash == wxNOT_FOUND)
+    {
+        if (!text.ToCLong(&year))
+            return std::nullopt;
+    }
+    else if (!text.Left(slash).ToCLong(&month) || !text.Mid(slash + 1).ToCLong(&year) || month < 1 || month > 12)
+        return std::nullopt;
+    if (year <= 0 || year > 9999)
+        return std::nullopt;
+    int packed = Core::ClassValue::GetShortDateByString(text);
+    if (slash == wxNOT_FOUND && upperEnd)
+        packed += 15;
+    return packed;
+}
+
 } // namespace
 
 bool TypedEntryRules::TakesFigure(const Core::Parameter& parameter, const Core::ParameterValue* defaultValue)
@@ -63,10 +135,7 @@ bool TypedEntryRules::TakesFigure(const Core::Parameter& parameter, const Core::
     const Core::ParameterUI* ui = parameter.GetParameterUI();
     if (!ui || ui->GetElementUI() != Core::ParameterUI::UI_TEXT)
         return false;
-    const Core::ParameterValue* typedBy = defaultValue;
-    if (!typedBy && !parameter.GetValues().IsEmpty())
-        typedBy = parameter.GetValues()[0];
-    const Core::ClassValue* typed = typedBy ? typedBy->GetValue() : nullptr;
+    const Core::ClassValue* typed = TypedBy(parameter, defaultValue);
     if (typed && typed->GetType() == Core::ClassValue::TYPE_SHORTDATE)
         return false;
     const Core::ValidateExpression* check = CheckOf(parameter);
@@ -97,14 +166,35 @@ wxString TypedEntryRules::BoxName(const Core::Parameter& parameter)
 std::vector<wxString> TypedEntryRules::Check(const std::vector<Box>& boxes)
 {
     std::vector<wxString> sentences(boxes.size());
-    std::vector<Core::TypedFigure> figures(boxes.size());
+    // Where each box stands for the comparison of a range pair, and how it is quoted.
+    std::vector<std::optional<double>> places(boxes.size());
+    std::vector<wxString> quoted(boxes.size());
     for (size_t i = 0; i < boxes.size(); ++i)
     {
         const Box& box = boxes[i];
+        if (box.chosen)
+        {
+            places[i] = OrderOf(box.chosen);
+            quoted[i] = box.chosen->GetText();
+            continue;
+        }
+        if (box.parameter && TakesMonthAndYear(*box.parameter, box.defaultValue))
+        {
+            const wxString typed = wxString(box.text).Trim(true).Trim(false);
+            if (typed.empty())
+                continue;
+            const Core::Range* range = box.parameter->GetRange();
+            places[i] = ReadMonthAndYear(typed, range && range->GetTo() == box.parameter->GetId());
+            quoted[i] = typed;
+            if (!places[i])
+                sentences[i] =
+                    wxString::Format(wxGetTranslation("\"%s\" is no month and year: type the %s as 6/2015 or 2015."),
+                                     typed, BoxName(*box.parameter));
+            continue;
+        }
         if (!box.parameter || !TakesFigure(*box.parameter, box.defaultValue))
             continue;
-        figures[i] = Core::TypedFigure::Read(box.text);
-        const Core::TypedFigure& figure = figures[i];
+        const Core::TypedFigure figure = Core::TypedFigure::Read(box.text);
         const wxString typed = wxString(box.text).Trim(true).Trim(false);
         wxString name = BoxName(*box.parameter);
         if (figure.IsEmpty())
@@ -115,6 +205,8 @@ std::vector<wxString> TypedEntryRules::Check(const std::vector<Box>& boxes)
                 wxGetTranslation("\"%s\" is no number: type the %s in digits, such as 30000 or 30 000."), typed, name);
             continue;
         }
+        places[i] = figure.GetValue();
+        quoted[i] = typed;
         const Core::ValidateExpression* check = CheckOf(*box.parameter);
         if (check && check->GetLower() && !check->IsValid(figure.GetDigits()))
         {
@@ -132,20 +224,16 @@ std::vector<wxString> TypedEntryRules::Check(const std::vector<Box>& boxes)
     {
         const Core::Parameter* parameter = boxes[i].parameter;
         const Core::Range* range = parameter ? parameter->GetRange() : nullptr;
-        if (!range || range->GetFrom() != parameter->GetId() || !figures[i].IsFigure() || !sentences[i].empty())
+        if (!range || range->GetFrom() != parameter->GetId() || !places[i] || !sentences[i].empty())
             continue;
         for (size_t j = 0; j < boxes.size(); ++j)
         {
-            if (!boxes[j].parameter || boxes[j].parameter->GetId() != range->GetTo() || j == i ||
-                !figures[j].IsFigure() || !sentences[j].empty())
+            if (!boxes[j].parameter || boxes[j].parameter->GetId() != range->GetTo() || j == i || !places[j] ||
+                !sentences[j].empty())
                 continue;
-            if (figures[j].GetValue() < figures[i].GetValue())
-            {
-                const wxString caption = BoxName(*boxes[j].parameter);
-                sentences[j] = wxString::Format(wxGetTranslation("The %s (%s) is below the lower one (%s)."), caption,
-                                                wxString(boxes[j].text).Trim(true).Trim(false),
-                                                wxString(boxes[i].text).Trim(true).Trim(false));
-            }
+            if (*places[j] < *places[i])
+                sentences[j] = wxString::Format(wxGetTranslation("The %s (%s) is below the lower one (%s)."),
+                                                BoxName(*boxes[j].parameter), quoted[j], quoted[i]);
         }
     }
     return sentences;

@@ -1195,12 +1195,28 @@ wxWindow* FilterScreen::ShowTypedEntryProblems()
     for (size_t r = 0; r < m_relations.GetCount(); ++r)
     {
         const ParamControlRelation* relation = m_relations[r];
-        auto* text = dynamic_cast<wxTextCtrl*>(relation->m_pControl);
-        if (!text || !relation->m_pParameter || !relation->m_pParameter->GetParameter())
+        if (!relation->m_pControl || !relation->m_pParameter || !relation->m_pParameter->GetParameter())
             continue;
-        boxes.push_back(
-            {relation->m_pParameter->GetParameter(), relation->m_pParameter->GetDefaultValue(), text->GetValue()});
-        controls.push_back(text);
+        const Core::Parameter* definition = relation->m_pParameter->GetParameter();
+        if (auto* text = dynamic_cast<wxTextCtrl*>(relation->m_pControl))
+        {
+            boxes.push_back({definition, relation->m_pParameter->GetDefaultValue(), text->GetValue()});
+            controls.push_back(text);
+        }
+        else if (auto* combo = dynamic_cast<wxComboBox*>(relation->m_pControl))
+        {
+            // A drop-down list is judged by the item it shows: one of a range pair may
+            // stand above the other.
+            int item = combo->GetSelection();
+            if (item == wxNOT_FOUND)
+                item = combo->FindString(combo->GetValue(), false);
+            const Core::ParameterValue* shown =
+                item == wxNOT_FOUND ? nullptr : ValueAt(combo, static_cast<unsigned int>(item));
+            if (!shown)
+                continue;
+            boxes.push_back({definition, relation->m_pParameter->GetDefaultValue(), combo->GetValue(), shown});
+            controls.push_back(combo);
+        }
     }
     const std::vector<wxString> sentences = TypedEntryRules::Check(boxes);
     wxArrayString told;
@@ -1305,8 +1321,9 @@ bool FilterScreen::UpdateCriretia()
     const wxString name = m_pNameCtrl->GetValue();
     m_pCriteria->SetName(wxString(name).Trim(true).Trim(false).empty() ? _("New search request") : name);
 
-    // A typed figure that is no number, out of what its box takes or an upper bound below the
-    // lower one is named in the editor, beside the box, and the request is not saved.
+    // A typed figure that is no number, out of what its box takes or an upper bound (typed or
+    // chosen) below the lower one is named in the editor, beside the box, and the request is
+    // not saved.
     if (wxWindow* wrong = ShowTypedEntryProblems())
     {
         wrong->SetFocus();
@@ -2309,7 +2326,10 @@ void FilterScreen::OnCriteraName(wxCommandEvent& event)
 void FilterScreen::OnComboBox(wxCommandEvent& event)
 {
     if (auto* control = dynamic_cast<wxWindow*>(event.GetEventObject()))
+    {
         RunDependChanges(control);
+        ShowTypedEntryProblems();
+    }
 }
 
 void FilterScreen::OnComboBoxLostFocus(wxFocusEvent& event)
@@ -2324,6 +2344,7 @@ void FilterScreen::OnComboBoxLostFocus(wxFocusEvent& event)
     combo->SetSelection(item);
     RunDependChanges(combo);
     GenerateCriteriaName(combo);
+    ShowTypedEntryProblems();
 }
 
 void FilterScreen::OnSetFocus(wxFocusEvent& event)

@@ -271,19 +271,33 @@ TEST_F(FilterSaveTest, RegressionTypedFiguresAreReadAsMeantAndWhatIsWrongIsNamed
                       ParameterUI::UI_TEXT, pair(512, 513, 2));
     site.AddParameter(513, 4, "mileage_to", Parameter::CMT_MILEAGE, {{5130, "any", false, true}}, ParameterUI::UI_TEXT,
                       pair(512, 513, 2));
+    // A year range of two drop-down lists.
+    site.AddParameter(514, 5, "year", Parameter::CMT_FIRST_REGISTRATION,
+                      {{5140, "any", false, true}, {5141, "2005"}, {5142, "2015"}}, ParameterUI::UI_COMBOBOX,
+                      pair(514, 515, 4));
+    site.AddParameter(515, 6, "year", Parameter::CMT_FIRST_REGISTRATION,
+                      {{5150, "any", false, true}, {5151, "2005"}, {5152, "2015"}}, ParameterUI::UI_COMBOBOX,
+                      pair(514, 515, 4));
     site.Site()->SetCurrencyId(800);
     WebPage* page = site.AddPage(500, "Priced", nullptr);
-    for (size_t k = 0; k < 4; ++k)
+    for (size_t k = 0; k < 6; ++k)
         site.AllowAll(page, k);
     Model().GetStorageData()->GetSites().Add(site.Release().release());
 
     SearchCriteria* request = NewRequest(page, SearchCriteria::SEARCH_CRITERIA_LOCAL, "priced");
     Open(request);
     std::map<size_t, wxTextCtrl*> boxes;
+    std::map<size_t, wxComboBox*> years;
     for (size_t i = 0; i < m_screen->GetRelations().GetCount(); ++i)
+    {
+        const size_t id = m_screen->GetRelations()[i]->m_pParameter->GetParameter()->GetId();
         if (auto* text = dynamic_cast<wxTextCtrl*>(m_screen->GetRelations()[i]->m_pControl))
-            boxes[m_screen->GetRelations()[i]->m_pParameter->GetParameter()->GetId()] = text;
+            boxes[id] = text;
+        else if (auto* combo = dynamic_cast<wxComboBox*>(m_screen->GetRelations()[i]->m_pControl))
+            years[id] = combo;
+    }
     ASSERT_EQ(4u, boxes.size());
+    ASSERT_EQ(2u, years.size());
     wxStaticText* note = m_screen->GetEntryNote();
     ASSERT_NE(nullptr, note);
     EXPECT_FALSE(note->IsShown()) << "nothing is wrong in an empty form";
@@ -329,6 +343,37 @@ TEST_F(FilterSaveTest, RegressionTypedFiguresAreReadAsMeantAndWhatIsWrongIsNamed
         EXPECT_EQ(wxString::FromUTF8(step.note), note->GetLabel());
         EXPECT_EQ(0u, Rows());
     }
+
+    // A year range chosen upside down in its two lists is named at the upper list, as a
+    // typed range is, and Ok keeps the editor open; choosing a later upper year clears it.
+    const auto choose = [this](wxComboBox* combo, const char* year)
+    {
+        combo->SetSelection(combo->FindString(year));
+        wxCommandEvent event(wxEVT_COMBOBOX, combo->GetId());
+        event.SetEventObject(combo);
+        event.SetInt(combo->GetSelection());
+        combo->GetEventHandler()->ProcessEvent(event);
+        Pump();
+    };
+    for (size_t b = 0; b < 4; ++b)
+        boxes[510 + b]->SetValue(wxString());
+    choose(years[514], "2015");
+    choose(years[515], "2005");
+    const wxString inverted = wxString::Format("The upper %s (2005) is below the lower one (2015).",
+                                               Parameter::GetText(Parameter::CMT_FIRST_REGISTRATION));
+    EXPECT_TRUE(note->IsShown());
+    EXPECT_EQ(inverted, note->GetLabel());
+    EXPECT_TRUE(m_screen->IsMarked(years[515]));
+    EXPECT_FALSE(m_screen->IsMarked(years[514]));
+    Shoot(m_screen).Save("FilterSaveTest.InvertedYearLists");
+    Press(wxID_OK);
+    EXPECT_TRUE(m_results.empty());
+    EXPECT_TRUE(m_answers.GetShown().empty());
+    EXPECT_EQ(inverted, note->GetLabel());
+    EXPECT_EQ(0u, Rows());
+    choose(years[515], "2015");
+    EXPECT_FALSE(note->IsShown()) << note->GetLabel();
+    EXPECT_FALSE(m_screen->IsMarked(years[515]));
 
     // Grouped figures are what the user meant; they are saved as plain digits, the one form
     // the list and the site both read.
