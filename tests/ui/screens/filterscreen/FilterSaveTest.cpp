@@ -395,6 +395,82 @@ TEST_F(FilterSaveTest, RegressionTypedFiguresAreReadAsMeantAndWhatIsWrongIsNamed
     EXPECT_EQ("120000", saved[513]);
 }
 
+// A month and year typed into a registration box was not looked at: "June 2015" and an upper
+// month before the lower one were saved without a word. Both are named in the editor as the
+// typed figures are, and what the list reads is saved as typed.
+TEST_F(FilterSaveTest, RegressionTypedMonthsAndYearsAreNamedInTheEditor)
+{
+    Dravnel::Test::SiteBuilder site("dated", WebSite::WEB_SITE_CLASSIFIEDS, 6);
+    const auto pair = [](size_t at)
+    {
+        auto* range = new Range(610, 611, "registered");
+        range->SetIndexFrom(at);
+        range->SetIndexTo(at + 1);
+        return range;
+    };
+    Parameter* from = site.AddParameter(610, 1, "registered_from", Parameter::CMT_FIRST_REGISTRATION,
+                                        {{6100, "", false, true}}, ParameterUI::UI_TEXT, pair(0));
+    Parameter* to = site.AddParameter(611, 2, "registered_to", Parameter::CMT_FIRST_REGISTRATION,
+                                      {{6110, "", false, true}}, ParameterUI::UI_TEXT, pair(0));
+    for (Parameter* registered : {from, to})
+        ASSERT_TRUE(registered->GetValues()[0]->GetValue()->TryConvert(ClassValue::TYPE_SHORTDATE));
+    site.Site()->SetCurrencyId(800);
+    WebPage* page = site.AddPage(600, "Dated", nullptr);
+    for (size_t k = 0; k < 2; ++k)
+        site.AllowAll(page, k);
+    Model().GetStorageData()->GetSites().Add(site.Release().release());
+
+    SearchCriteria* request = NewRequest(page, SearchCriteria::SEARCH_CRITERIA_LOCAL, "dated");
+    Open(request);
+    std::map<size_t, wxTextCtrl*> boxes;
+    for (size_t i = 0; i < m_screen->GetRelations().GetCount(); ++i)
+        if (auto* text = dynamic_cast<wxTextCtrl*>(m_screen->GetRelations()[i]->m_pControl))
+            boxes[m_screen->GetRelations()[i]->m_pParameter->GetParameter()->GetId()] = text;
+    ASSERT_EQ(2u, boxes.size());
+    wxStaticText* note = m_screen->GetEntryNote();
+    ASSERT_NE(nullptr, note);
+
+    const wxString caption = Parameter::GetText(Parameter::CMT_FIRST_REGISTRATION);
+    const struct
+    {
+        const char* texts[2];
+        wxString note;
+        size_t marked; // the id of the box marked, 0 none
+    } steps[] = {
+        {{"2016", "12/2015"}, wxString::Format("The upper %s (12/2015) is below the lower one (2016).", caption), 611},
+        {{"June 2015", "2015"},
+         wxString::Format("\"June 2015\" is no month and year: type the lower %s as 6/2015 or 2015.", caption),
+         610},
+    };
+    for (const auto& step : steps)
+    {
+        boxes[610]->SetValue(step.texts[0]);
+        boxes[611]->SetValue(step.texts[1]);
+        Pump();
+        EXPECT_TRUE(note->IsShown()) << step.note;
+        EXPECT_EQ(step.note, note->GetLabel());
+        for (size_t id : {610, 611})
+            EXPECT_EQ(id == step.marked, m_screen->IsMarked(boxes[id])) << step.note << " box " << id;
+        Press(wxID_OK);
+        EXPECT_TRUE(m_results.empty()) << step.note;
+        EXPECT_TRUE(m_answers.GetShown().empty()) << step.note;
+        EXPECT_EQ(0u, Rows());
+    }
+
+    // A year alone at the upper end takes in its last month: June 2015 to 2015 is a range.
+    boxes[610]->SetValue("6/2015");
+    boxes[611]->SetValue("2015");
+    Pump();
+    EXPECT_FALSE(note->IsShown()) << note->GetLabel();
+    Press(wxID_OK);
+    ASSERT_EQ(std::vector<int>{wxID_OK}, m_results);
+    std::map<size_t, wxString> saved;
+    for (const SearchCriteriaParameter* entry : request->GetParameters())
+        saved[entry->GetParameter()->GetId()] = entry->IsNull() ? wxString() : entry->GetString();
+    EXPECT_EQ("6/2015", saved[610]);
+    EXPECT_EQ("2015", saved[611]);
+}
+
 TEST_F(FilterSaveTest, NewGlobalRequestGetsOneChildPerMonitoredSite)
 {
     m_sites[2]->SetEnabled(false);
