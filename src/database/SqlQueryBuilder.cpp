@@ -16,6 +16,7 @@
 #include "data/WebPage.h"
 #include "data/WebSite.h"
 #include "data/text/TypedFigure.h"
+#include "data/text/TypedMonthYear.h"
 #include "database/DataBase.h"
 #include "database/SqlText.h"
 #include "stringencoders/modp_numtoa.h"
@@ -129,29 +130,6 @@ bool StoresShortDates(const SearchCriteriaParameter& entry)
     return typedBy && typedBy->GetValue() && typedBy->GetValue()->GetType() == ClassValue::TYPE_SHORTDATE;
 }
 
-/// A typed month and year ("2015", "6/2015", "06/15") packed as the index rows hold it;
-/// false for any other text. A year alone stands for each of its months, as a site that
-/// compares years reads it: with the sign ">" or "<=" it is its last month, else its first.
-bool ReadShortDateBound(const wxString& text, const wxString& sign, int& packed)
-{
-    long month = 0;
-    long year = 0;
-    const int slash = text.Find('/');
-    if (slash == wxNOT_FOUND)
-    {
-        if (!ReadCLong(text, year))
-            return false;
-    }
-    else if (!ReadCLong(text.Left(slash), month) || !ReadCLong(text.Mid(slash + 1), year) || month < 1 || month > 12)
-        return false;
-    if (year <= 0 || year > 9999)
-        return false;
-    packed = ClassValue::GetShortDateByString(text);
-    if (slash == wxNOT_FOUND && (sign == ">" || sign == "<="))
-        packed += 15;
-    return true;
-}
-
 /// The number a typed bound compares with, in the offers' index numbers: the figure the
 /// user typed, read as the request editor reads it (grouping and decimal marks of the
 /// locale), or a packed month and year. Empty for text that is no number: that end of the
@@ -160,10 +138,9 @@ wxString TypedBound(const SearchCriteriaParameter& entry, const wxString& text, 
 {
     if (StoresShortDates(entry))
     {
-        int packed = 0;
-        if (ReadShortDateBound(text, sign, packed))
-            return Int32Text(packed);
-        return wxString();
+        // A year alone is its last month with the signs that take the upper end of a range.
+        const std::optional<int> packed = TypedMonthYear::Read(text, sign == ">" || sign == "<=");
+        return packed ? Int32Text(*packed) : wxString();
     }
     const TypedFigure figure = TypedFigure::Read(text);
     return figure.IsFigure() ? TwoDecimals(figure.GetValue()) : wxString();

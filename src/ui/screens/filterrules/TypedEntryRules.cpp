@@ -7,6 +7,7 @@
 #include "data/Range.h"
 #include "data/ValidateExpression.h"
 #include "data/text/TypedFigure.h"
+#include "data/text/TypedMonthYear.h"
 
 #include <optional>
 #include <wx/translation.h>
@@ -105,29 +106,6 @@ bool TakesMonthAndYear(const Core::Parameter& parameter, const Core::ParameterVa
            typed->GetType() == Core::ClassValue::TYPE_SHORTDATE;
 }
 
-/// A typed month and year ("6/2015", "06/15", "2015") packed as the offers' index holds it,
-/// read as the list reads it: a year alone stands for each of its months, its first at the
-/// lower end of a range and its last at the upper end. Nothing for any other text.
-std::optional<int> ReadMonthAndYear(const wxString& text, bool upperEnd)
-{
-    long month = 0;
-    long year = 0;
-    const int slash = text.Find('/');
-    if (slash == wxNOT_FOUND)
-    {
-        if (!text.ToCLong(&year))
-            return std::nullopt;
-    }
-    else if (!text.Left(slash).ToCLong(&month) || !text.Mid(slash + 1).ToCLong(&year) || month < 1 || month > 12)
-        return std::nullopt;
-    if (year <= 0 || year > 9999)
-        return std::nullopt;
-    int packed = Core::ClassValue::GetShortDateByString(text);
-    if (slash == wxNOT_FOUND && upperEnd)
-        packed += 15;
-    return packed;
-}
-
 } // namespace
 
 bool TypedEntryRules::TakesFigure(const Core::Parameter& parameter, const Core::ParameterValue* defaultValue)
@@ -184,7 +162,7 @@ std::vector<wxString> TypedEntryRules::Check(const std::vector<Box>& boxes)
             if (typed.empty())
                 continue;
             const Core::Range* range = box.parameter->GetRange();
-            places[i] = ReadMonthAndYear(typed, range && range->GetTo() == box.parameter->GetId());
+            places[i] = Core::TypedMonthYear::Read(typed, range && range->GetTo() == box.parameter->GetId());
             quoted[i] = typed;
             if (!places[i])
                 sentences[i] =
