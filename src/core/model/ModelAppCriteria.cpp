@@ -329,6 +329,9 @@ struct MemorySort
     SortValueCopy copy;
     std::chrono::steady_clock::time_point clicked;
     std::chrono::steady_clock::time_point copied;
+    /// The time the main thread spent copying, of the time from the click to the copy's end.
+    std::chrono::steady_clock::duration copying{};
+    int turns = 0;
 
     /// Whether a newer read or sort came, which ends this one.
     std::shared_ptr<OfferListLoader> Alive() const
@@ -387,23 +390,45 @@ void SortCopiedValues(const std::shared_ptr<MemorySort>& sort)
             const bool done = sorted.AppendSorted(std::move(keys), superseded);
             if (done)
                 sorted.TakeLookups(std::move(*lookups));
-            wxLogMessage("The offer list's rows are sorted in memory: %zu rows, the values copied in %lld ms, the "
-                         "reading thread free after %lld ms more, the values sorted %lld ms after, the rows built "
-                         "in %lld ms.",
-                         sorted.GetCount(), MillisecondsBetween(sort->clicked, sort->copied),
-                         MillisecondsBetween(sort->copied, taken), MillisecondsBetween(taken, runsSorted),
-                         MillisecondsBetween(runsSorted, std::chrono::steady_clock::now()));
+            wxLogMessage(
+                "The offer list's rows are sorted in memory: %zu rows, the values copied in %lld ms (%lld ms of "
+                "it copying, in %d turns of the main loop), the reading thread free after %lld ms more, the values "
+                "sorted %lld ms after, the rows built in %lld ms.",
+                sorted.GetCount(), MillisecondsBetween(sort->clicked, sort->copied),
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(sort->copying).count()),
+                sort->turns, MillisecondsBetween(sort->copied, taken), MillisecondsBetween(taken, runsSorted),
+                MillisecondsBetween(runsSorted, std::chrono::steady_clock::now()));
             return done;
         },
         std::move(rows), ShowWhenRead(sort->loader, sort->storage, sort->sortBy, sort->ascending, sort->shown, true),
         true);
 }
 
+/// The time a turn of the main loop copies slices for before it lets the input and paints
+/// waiting there through: one slice a turn waited on the loop between slices (a number column's
+/// copy took twice its work at a million offers), the whole copy in one turn froze the window.
+constexpr std::chrono::milliseconds SliceTurnBudget{25};
+
 void CopySortSlice(const std::shared_ptr<MemorySort>& sort)
 {
     if (!sort->Alive())
         return;
-    if (!sort->copy.CopySlice(sort->storage->GetItems()))
+    const auto turnStart = std::chrono::steady_clock::now();
+    const CatalogItems& items = sort->storage->GetItems();
+    bool done = sort->copy.CopySlice(items);
+    // Another slice is copied in this turn only when it ends within the budget, judged by
+    // the slice just copied.
+    for (auto sliceStart = turnStart; !done;)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - turnStart + (now - sliceStart) > SliceTurnBudget)
+            break;
+        sliceStart = now;
+        done = sort->copy.CopySlice(items);
+    }
+    sort->copying += std::chrono::steady_clock::now() - turnStart;
+    ++sort->turns;
+    if (!done)
     {
         CallSoon([sort] { CopySortSlice(sort); });
         return;
