@@ -195,8 +195,11 @@ protected:
         Pump();
     }
     UI::MessagesView* OfferList() const { return m_window->GetFilter()->GetMessageScreen()->GetItemsView(false); }
+    /// Selects the first rows as a click does, once the list read that the last step asked
+    /// for is in: a new list does not take over the rows selected in the list before it.
     void SelectOffers(size_t count)
     {
+        ASSERT_TRUE(WaitFor([&] { return !OfferList()->IsReadingRows(); }));
         UI::Controls::MessageListBox* body = OfferList()->GetBody();
         body->DeselectAll();
         for (size_t row = 0; row < count && row < body->GetItemCount(); ++row)
@@ -340,8 +343,9 @@ protected:
     /// Shows a modal dialog that `open` opens and checks it inside its modal loop.
     void LookAtDialog(const std::function<void()>& open, const wxString& name)
     {
+        // The name is copied: a dialog that failed to open leaves its answer queued for the next.
         m_modal.ShowAndRun(
-            [&](wxDialog* dialog)
+            [this, name](wxDialog* dialog)
             {
                 Look(dialog, name);
                 dialog->EndModal(wxID_CANCEL);
