@@ -344,7 +344,11 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         const wxArrayString subPages = GetNextLevelUrls(text);
                         if (searches.IsOver())
                             return searches.IsStopped() ? Fail() : GiveUp(current, searches.GetReason());
-                        // The sub-pages take shares of their own.
+                        // The sub-pages take shares of their own, and no share is held while
+                        // they are asked: meanwhile the page waits as UTF-8, about its own
+                        // size, instead of its text of four bytes a character.
+                        const PageText waiting(text);
+                        wxString().swap(text);
                         held.Release();
                         m_referer = current;
                         for (const wxString& subPage : subPages)
@@ -355,6 +359,12 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                             if (command.IsStopped())
                                 break;
                         }
+                        // Made text again, and joined to the sub-pages' text, within a share
+                        // covering both.
+                        if (!PageMemory::Reserve(PageMemory::CostOf(waiting.GetBytes() + out.length()), held,
+                                                 [&command] { return command.IsStopped(); }))
+                            return Fail();
+                        text = waiting.GetText();
                     }
                     if (level == 1 || level == m_deepLevel)
                     {
@@ -540,7 +550,7 @@ bool DownloadHtmlItemThread::Fail()
     return false;
 }
 
-wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) const
+wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(wxString& text) const
 {
     wxArrayString urls;
     if (text.empty())
@@ -549,7 +559,8 @@ wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) con
     const Procedure* procedure = script ? script->GetProcedure("PS_GET_SUB_PAGES_URLS") : nullptr;
     if (!procedure || procedure->IsEmpty())
         return urls;
-    urls = procedure->Execute(text);
+    // Not copied: a copy of a page takes four bytes a character.
+    urls = procedure->ExecuteInPlace(text);
     RemoveDublicateUrls(urls);
     return urls;
 }

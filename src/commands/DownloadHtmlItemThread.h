@@ -33,8 +33,9 @@ public:
     /// Downloads one page (the top page has level 1) with its sub-pages, appending the text
     /// to `out`.
     bool Download(const NetworkSettings* settings, const wxString& url, unsigned long level, wxString& out);
-    /// The sub-page addresses of a page, without repeats.
-    wxArrayString GetNextLevelUrls(const wxString& text) const;
+    /// The sub-page addresses of a page, without repeats; the page is searched in place and
+    /// left as it was.
+    wxArrayString GetNextLevelUrls(wxString& text) const;
     /// Drops repeated addresses, keeping the first of each and the order.
     static void RemoveDublicateUrls(wxArrayString& urls);
 
