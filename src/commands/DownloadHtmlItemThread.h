@@ -2,6 +2,7 @@
 
 #include "commands/InParam.h"
 #include "commands/PageMemory.h"
+#include "commands/PageText.h"
 #include "factory/commands/CommandThread.h"
 
 #include <memory>
@@ -69,6 +70,8 @@ private:
     /// The share of the memory in flight of the page being decoded and checked, kept after
     /// the last page of the task until its text is handed on (`Execute`).
     PageMemory::Reservation m_held;
+    /// A detail page that had sub-pages, kept as UTF-8 to follow their text (`Execute`).
+    std::unique_ptr<PageText> m_waiting;
 };
 
 } // namespace Dravnel::Core
