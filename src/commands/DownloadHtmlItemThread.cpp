@@ -96,12 +96,15 @@ void DownloadHtmlItemThread::Execute()
         name = wxString::Format("PageContent_%d", static_cast<int>(index));
 
     wxString text;
+    bool done = false;
+    m_waiting.reset();
     try
     {
         m_givenUp = false;
         m_gone = false;
         m_unanswered = false;
-        if (!Download(settings, url, 1, text))
+        done = Download(settings, url, 1, text);
+        if (!done)
         {
             if (!m_givenUp)
                 wxLogMessage("DownloadHtmlItemThread some error in thread, we create empty contentValue.");
@@ -119,6 +122,8 @@ void DownloadHtmlItemThread::Execute()
         wxLogError("DownloadHtmlItemThread crash url=%s", url);
         text.clear();
     }
+    if (!done)
+        m_waiting.reset();
     // A page given up leaves its slot without a page, as an expired offer's: nothing of it is
     // read, and its offer is not marked to be read again.
     if (m_givenUp)
@@ -132,8 +137,9 @@ void DownloadHtmlItemThread::Execute()
     // A detail page waits for its parsing as UTF-8, a quarter of its text (`PageText`); it is
     // made so within the share of the memory in flight that its download took.
     if (!name.empty())
-        m_command->SetThreadOutputValue(index, name,
-                                        detail ? PageText::TakingText(text) : ClassValue::TakingText(text));
+        m_command->SetThreadOutputValue(
+            index, name, detail ? PageText::TakingText(text, std::move(m_waiting)) : ClassValue::TakingText(text));
+    m_waiting.reset();
     m_held.Release();
     m_input.reset();
     m_command = nullptr;
@@ -344,7 +350,11 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                         const wxArrayString subPages = GetNextLevelUrls(text);
                         if (searches.IsOver())
                             return searches.IsStopped() ? Fail() : GiveUp(current, searches.GetReason());
-                        // The sub-pages take shares of their own.
+                        // The sub-pages take shares of their own, and no share is held while
+                        // they are asked: meanwhile the page waits as UTF-8, about its own
+                        // size, instead of its text of four bytes a character.
+                        auto waiting = std::make_unique<PageText>(text);
+                        wxString().swap(text);
                         held.Release();
                         m_referer = current;
                         for (const wxString& subPage : subPages)
@@ -354,6 +364,18 @@ bool DownloadHtmlItemThread::Download(const NetworkSettings* settings, const wxS
                                 return Fail();
                             if (command.IsStopped())
                                 break;
+                        }
+                        // A detail page is handed on as UTF-8 anyway: it stays so, after its
+                        // sub-pages' text (`Execute`). Any other page is made text again, and
+                        // joined to the sub-pages' text, within a share covering both.
+                        if (detail && level == 1)
+                            m_waiting = std::move(waiting);
+                        else if (level == 1 || level == m_deepLevel)
+                        {
+                            if (!PageMemory::Reserve(PageMemory::CostOf(waiting->GetBytes() + out.length()), held,
+                                                     [&command] { return command.IsStopped(); }))
+                                return Fail();
+                            text = waiting->GetText();
                         }
                     }
                     if (level == 1 || level == m_deepLevel)
@@ -540,7 +562,7 @@ bool DownloadHtmlItemThread::Fail()
     return false;
 }
 
-wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) const
+wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(wxString& text) const
 {
     wxArrayString urls;
     if (text.empty())
@@ -549,7 +571,8 @@ wxArrayString DownloadHtmlItemThread::GetNextLevelUrls(const wxString& text) con
     const Procedure* procedure = script ? script->GetProcedure("PS_GET_SUB_PAGES_URLS") : nullptr;
     if (!procedure || procedure->IsEmpty())
         return urls;
-    urls = procedure->Execute(text);
+    // Not copied: a copy of a page takes four bytes a character.
+    urls = procedure->ExecuteInPlace(text);
     RemoveDublicateUrls(urls);
     return urls;
 }

@@ -2,6 +2,7 @@
 
 #include "commands/InParam.h"
 #include "commands/PageMemory.h"
+#include "commands/PageText.h"
 #include "factory/commands/CommandThread.h"
 
 #include <memory>
@@ -33,8 +34,9 @@ public:
     /// Downloads one page (the top page has level 1) with its sub-pages, appending the text
     /// to `out`.
     bool Download(const NetworkSettings* settings, const wxString& url, unsigned long level, wxString& out);
-    /// The sub-page addresses of a page, without repeats.
-    wxArrayString GetNextLevelUrls(const wxString& text) const;
+    /// The sub-page addresses of a page, without repeats; the page is searched in place and
+    /// left as it was.
+    wxArrayString GetNextLevelUrls(wxString& text) const;
     /// Drops repeated addresses, keeping the first of each and the order.
     static void RemoveDublicateUrls(wxArrayString& urls);
 
@@ -68,6 +70,8 @@ private:
     /// The share of the memory in flight of the page being decoded and checked, kept after
     /// the last page of the task until its text is handed on (`Execute`).
     PageMemory::Reservation m_held;
+    /// A detail page that had sub-pages, kept as UTF-8 to follow their text (`Execute`).
+    std::unique_ptr<PageText> m_waiting;
 };
 
 } // namespace Dravnel::Core

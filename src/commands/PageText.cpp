@@ -33,12 +33,16 @@ wxString PageText::GetText() const
     return text;
 }
 
-ClassValue* PageText::TakingText(wxString& text)
+ClassValue* PageText::TakingText(wxString& text, std::unique_ptr<PageText> tail)
 {
-    auto* page = new PageText(text);
+    auto page = std::make_unique<PageText>(text);
     wxString().swap(text);
+    if (tail && page->m_utf8.empty())
+        page = std::move(tail);
+    else if (tail)
+        page->m_utf8 += tail->m_utf8;
     auto* value = new ClassValue(ClassValue::TYPE_OBJECT);
-    value->SetObject(page);
+    value->SetObject(page.release());
     return value;
 }
 

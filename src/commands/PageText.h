@@ -3,6 +3,7 @@
 #include "data/Clonable.h"
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <wx/string.h>
 
@@ -32,8 +33,8 @@ public:
     /// The UTF-8 bytes the page takes.
     size_t GetBytes() const { return m_utf8.size(); }
 
-    /// A run value holding `text` as a page (`text` is freed).
-    static ClassValue* TakingText(wxString& text);
+    /// A run value holding `text` as a page (`text` is freed), followed by `tail` when given.
+    static ClassValue* TakingText(wxString& text, std::unique_ptr<PageText> tail = nullptr);
     /// The page a run value holds, or null when it holds none.
     static const PageText* Of(const ClassValue* value);
 

@@ -416,6 +416,55 @@ TEST_F(DetailDownload, FailedPagesMarkTheirOffersAndSkippedOnesStayEmpty)
     EXPECT_EQ(256 | 16 | 1, Offer(2)->GetProgressStateId());
 }
 
+TEST_F(DetailDownload, APageKeepsEveryCharacterWhileItWaitsForItsSubPages)
+{
+    // The page waits for its sub-pages as UTF-8, and follows their text as UTF-8 (a detail
+    // page) or made text again (a catalog page): letters of every plane, read from a
+    // one-byte charset and from UTF-8 alike, come back as they were, after the sub-page's.
+    const std::string base = server.Url("");
+    server.Route("/offer",
+                 [base](HTTPServerRequest& request, HTTPServerResponse& response, int)
+                 {
+                     if (request.getURI().find("cp1251") != std::string::npos)
+                         PageServer::Send(response, 200, "text/html; charset=windows-1251",
+                                          "<main>\xcf\xf0\xe8\xe2\xe5\xf2 \x88 sub=" + base + "/a</main>");
+                     else
+                         Page(response,
+                              "<main>Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x9a\x97 sub=" + base + "/a</main>");
+                 });
+    server.Route("/a", [](HTTPServerRequest&, HTTPServerResponse& response, int)
+                 { Page(response, "<main>\xd0\xab</main>"); });
+    const struct
+    {
+        const char* target;
+        const char* text;
+    } pages[] = {{"/offer/1", "Gr\xc3\xbc\xc3\x9f \xe2\x82\xac \xf0\x9f\x9a\x97"},
+                 {"/offer/2?cp1251", "\xd0\x9f\xd1\x80\xd0\xb8\xd0\xb2\xd0\xb5\xd1\x82 \xe2\x82\xac"}};
+    for (const auto& page : pages)
+    {
+        const wxString expected =
+            wxString::FromUTF8("<main>\xd0\xab</main><main>" + std::string(page.text) + " sub=" + base + "/a</main>");
+        CommandHarness catalog(COMMAND_TYPE_DOWNLOAD_HTML, server.Url(page.target));
+        catalog.SetConst("TypePage", new ClassValue(0));
+        catalog.SetConst("DeepLevelOfSubPages", new ClassValue(2));
+        ASSERT_TRUE(catalog.Run()) << page.target;
+        EXPECT_EQ(expected, catalog.Output("CatalogPageText")) << page.target;
+
+        CommandHarness detail(COMMAND_TYPE_DOWNLOAD_HTML, server.Url("/list"));
+        detail.SetConst("TypePage", new ClassValue(1));
+        detail.SetConst("DeepLevelOfSubPages", new ClassValue(2));
+        detail.SetConst("PageNumbers", new ClassValue(1));
+        CommandResultData offers;
+        auto* offer = new CatalogItem();
+        offer->SetId(10);
+        offer->SetProgressStateId(8 | 1);
+        offer->SetDetailUrls(server.Url(page.target));
+        offers.GetOutputData().Add(offer);
+        ASSERT_TRUE(detail.Run(&offers)) << page.target;
+        EXPECT_EQ(expected, detail.Output("PageContent_0")) << page.target;
+    }
+}
+
 TEST_F(DetailDownload, AFailedCatalogPageChangesNoOffer)
 {
     // The offers a catalog page run holds belong to the previous page, not to this one.
