@@ -218,7 +218,12 @@ protected:
         ActivatePage(m_window->GetFilter());
         SelectOffers(1);
         const UI::MessageDetail* detail = m_window->GetFilter()->GetMessageScreen()->GetMessageDetail();
-        ASSERT_TRUE(WaitFor([&] { return !detail->GetHtml().empty(); }, 20000));
+        // The detail pane shows the chosen offer after its delay; the page of an offer shown
+        // before stays in the window meanwhile.
+        const Core::CatalogItem* chosen = OfferList()->GetSelectedCatalog();
+        ASSERT_NE(nullptr, chosen);
+        ASSERT_TRUE(
+            WaitFor([&] { return detail->GetCatalog() == chosen && !detail->GetHtml().empty(); }, 20000));
         Look(m_window, "OfferList");
         // The list's filter strip, open above it; closed again with its close button, so
         // the screen does not bring it back by itself.
