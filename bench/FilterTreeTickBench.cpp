@@ -109,20 +109,10 @@ public:
 
 Core::CatalogItem* Offer(size_t id);
 
-/// The tick's work without the tree: the same number of parked offers merged into a plain
-/// offer list of the same size, and the counter queries of every visible row.
-double Baseline(Core::ModelApp& model, size_t listSize, size_t merged)
+/// The counter queries of every visible row of the tree: each site, page and request.
+uint64_t CountEveryNode(Core::ModelApp& model)
 {
-    Core::CatalogItems plain;
-    std::vector<Core::CatalogItem*> listed;
-    for (size_t i = 0; i < listSize; ++i)
-        listed.push_back(Offer(800000000 + i));
-    plain.AddSorted(listed);
-    for (size_t i = 0; i < merged; ++i)
-        plain.AddToCache(Offer(700000000 + i));
     Core::CounterHash* counters = Core::CounterHash::GetInstance();
-    const auto begin = Clock::now();
-    plain.MoveCache();
     uint64_t sum = 0;
     for (Core::WebSite* site : model.GetStorageData()->GetSites())
     {
@@ -134,6 +124,23 @@ double Baseline(Core::ModelApp& model, size_t listSize, size_t merged)
                 sum += counters->GetMessageCount(criteria).second;
         }
     }
+    return sum;
+}
+
+/// The tick's work without the tree: the same number of parked offers merged into a plain
+/// offer list of the same size, and the counter queries of every visible row.
+double Baseline(Core::ModelApp& model, size_t listSize, size_t merged)
+{
+    Core::CatalogItems plain;
+    std::vector<Core::CatalogItem*> listed;
+    for (size_t i = 0; i < listSize; ++i)
+        listed.push_back(Offer(800000000 + i));
+    plain.AddSorted(listed);
+    for (size_t i = 0; i < merged; ++i)
+        plain.AddToCache(Offer(700000000 + i));
+    const auto begin = Clock::now();
+    plain.MoveCache();
+    const uint64_t sum = CountEveryNode(model);
     const double ms = Ms(Clock::now() - begin);
     return sum > 0 ? ms : -1;
 }
@@ -151,22 +158,11 @@ double VectorBaseline(Core::ModelApp& model, size_t listSize, size_t merged)
     for (size_t i = 0; i < merged; ++i)
         arriving[i] = 700000000 + merged - i;
     ids.reserve(listSize + merged);
-    Core::CounterHash* counters = Core::CounterHash::GetInstance();
     const auto begin = Clock::now();
     std::sort(arriving.begin(), arriving.end());
     const auto middle = ids.insert(ids.end(), arriving.begin(), arriving.end());
     std::inplace_merge(ids.begin(), middle, ids.end());
-    uint64_t sum = ids.front();
-    for (Core::WebSite* site : model.GetStorageData()->GetSites())
-    {
-        sum += counters->GetMessageCount(site).second;
-        for (Core::WebPage* page : site->GetWebPages())
-        {
-            sum += counters->GetMessageCount(page).second;
-            for (Core::SearchCriteria* criteria : page->GetCriterias())
-                sum += counters->GetMessageCount(criteria).second;
-        }
-    }
+    const uint64_t sum = ids.front() + CountEveryNode(model);
     const double ms = Ms(Clock::now() - begin);
     return sum > 0 ? ms : -1;
 }
