@@ -54,10 +54,7 @@ TEST_F(NothingFoundTest, RegressionARequestWithoutAMatchIsAskedOncePerPeriodNotE
     ASSERT_TRUE(model.InitDB("dravnel.db")) << model.GetErrorInfo();
     RecordingLoading loading;
     ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
-    Core::WebSite* demo = nullptr;
-    for (Core::WebSite* site : model.GetStorageData()->GetSites())
-        if (site->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS)
-            demo = site;
+    Core::WebSite* demo = LoadedClassifiedsSite(model);
     ASSERT_NE(nullptr, demo);
     Core::WebPage* page = demo->GetWebPages()[0];
     ASSERT_EQ(1u, page->GetCriterias().GetCount());

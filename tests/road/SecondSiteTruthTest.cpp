@@ -132,10 +132,7 @@ TEST_F(SecondSiteTruthTest, EveryOfferIsStoredAndShownAsTheSiteShowsIt)
         moved));
     RecordingLoading loading;
     ASSERT_TRUE(model.LoadWebSites(&loading)) << model.GetErrorInfo();
-    Core::WebSite* second = nullptr;
-    for (Core::WebSite* site : model.GetStorageData()->GetSites())
-        if (site->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS)
-            second = site;
+    Core::WebSite* second = LoadedClassifiedsSite(model);
     ASSERT_NE(nullptr, second);
     EXPECT_EQ("Zweite Kleinanzeigen", second->GetName());
     Core::WebPage* page = second->GetWebPages()[0];

@@ -178,10 +178,7 @@ TEST_F(TruthTest, EveryOfferTheSiteShowsIsStoredOnceWholeAndTrueAndShownSo)
         "SELECT catalogId FROM CatalogItem WHERE (progressStateId & 64) != 0 AND bigImagesUrls LIKE '" +
             wxString::FromUTF8(movedFrom) + "/%';",
         moved));
-    Core::WebSite* demo = nullptr;
-    for (Core::WebSite* site : model.GetStorageData()->GetSites())
-        if (site->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS)
-            demo = site;
+    Core::WebSite* demo = LoadedClassifiedsSite(model);
     ASSERT_NE(nullptr, demo);
     Core::WebPage* page = demo->GetWebPages()[0];
     ASSERT_EQ(1u, page->GetCriterias().GetCount());

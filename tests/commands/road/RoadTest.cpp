@@ -685,14 +685,21 @@ protected:
         options.pageSize = DemoOffers;
         return options;
     }
+
+    /// The numbers of the offers the site answers as expired.
+    std::vector<size_t> ExpiredOffers() const
+    {
+        std::vector<size_t> expired;
+        for (size_t number = 0; number < DemoOffers; ++number)
+            if (m_site.Generator().Get(number).expired)
+                expired.push_back(number);
+        return expired;
+    }
 };
 
 TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersComplete)
 {
-    std::vector<size_t> expired;
-    for (size_t number = 0; number < DemoOffers; ++number)
-        if (m_site.Generator().Get(number).expired)
-            expired.push_back(number);
+    const std::vector<size_t> expired = ExpiredOffers();
     ASSERT_EQ(std::vector<size_t>{10}, expired);
 
     ASSERT_TRUE(RunOnce());
@@ -734,10 +741,7 @@ TEST_F(ExpiredOfferRoad, AnExpiredDetailPageLeavesItsSlotEmptyAndTheOtherOffersC
 // and every later start asked the page again, for ever, to get the same answer.
 TEST_F(ExpiredOfferRoad, RegressionAnOfferTheSiteSaidIsGoneIsNotAskedAgainAtLaterStarts)
 {
-    std::vector<size_t> expired;
-    for (size_t number = 0; number < DemoOffers; ++number)
-        if (m_site.Generator().Get(number).expired)
-            expired.push_back(number);
+    const std::vector<size_t> expired = ExpiredOffers();
     ASSERT_EQ(std::vector<size_t>{10}, expired);
     ASSERT_TRUE(RunOnce());
     ASSERT_TRUE(Asked(Detail(expired[0])));

@@ -10,6 +10,8 @@
 #include "DemoSite.h"
 #include "ModelFixture.h"
 #include "TestHttpServer.h"
+#include "core/model/StorageData.h"
+#include "data/WebSite.h"
 #include "factory/WorkFlowFactory.h"
 #include "factory/commands/AbstractCommand.h"
 #include "support/TempDir.h"
@@ -96,6 +98,16 @@ inline void StartStandIns(const std::string& address, const StandInDefinition& d
 inline void StartDemoStandIns(const DemoSite::DemoSite& site, DemoModel& model, ContentService::ContentService& service)
 {
     StartStandIns(site.Address(), StandInDefinition::Demo(), model, service);
+}
+
+/// The classifieds site the model loaded beside the global one; null when it loaded none.
+inline Core::WebSite* LoadedClassifiedsSite(Core::ModelApp& model)
+{
+    Core::WebSite* found = nullptr;
+    for (Core::WebSite* site : model.GetStorageData()->GetSites())
+        if (site->GetType() == Core::WebSite::WEB_SITE_CLASSIFIEDS)
+            found = site;
+    return found;
 }
 
 /// What the application does at its end, for a demo run's model: the model (engine
