@@ -118,21 +118,7 @@ public:
     /// Position of the row, looked for outward from `near`, where it stood before the rows
     /// moved: the search costs the distance it moved, not the length of the list. GetCount()
     /// when it is not there.
-    size_t FindNear(const ItemOrGroupData* row, size_t near) const
-    {
-        const size_t count = m_rows.size();
-        if (count == 0)
-            return count;
-        near = std::min(near, count - 1);
-        for (size_t distance = 0; distance <= near || near + distance < count; ++distance)
-        {
-            if (near + distance < count && m_rows[near + distance] == row)
-                return near + distance;
-            if (distance > 0 && distance <= near && m_rows[near - distance] == row)
-                return near - distance;
-        }
-        return count;
-    }
+    size_t FindNear(const ItemOrGroupData* row, size_t near) const { return FindOutward(m_rows, row, near); }
     void Clear()
     {
         m_rows.clear();
@@ -162,21 +148,7 @@ public:
     }
     /// FindRecordedId looked for outward from `near`, where the item stood before the rows
     /// moved: the search costs the distance it moved, not the length of the list.
-    size_t FindRecordedIdNear(size_t id, size_t near) const
-    {
-        const size_t count = m_ids.size();
-        if (count == 0)
-            return count;
-        near = std::min(near, count - 1);
-        for (size_t distance = 0; distance <= near || near + distance < count; ++distance)
-        {
-            if (near + distance < count && m_ids[near + distance] == id)
-                return near + distance;
-            if (distance > 0 && distance <= near && m_ids[near - distance] == id)
-                return near - distance;
-        }
-        return count;
-    }
+    size_t FindRecordedIdNear(size_t id, size_t near) const { return FindOutward(m_ids, id, near); }
     /// The revision of the rows as they are now.
     uint64_t GetRevision() const { return m_revision; }
     /// The revision at which the rows were last replaced as a whole.
@@ -184,6 +156,24 @@ public:
 
 private:
     void Touch() { m_revision = ++m_lastRevision; }
+    /// The position of the value looked for outward from `near`, alternately after and before
+    /// it; values.size() when it is not there.
+    template <typename Value, typename Wanted>
+    static size_t FindOutward(const std::vector<Value>& values, const Wanted& value, size_t near)
+    {
+        const size_t count = values.size();
+        if (count == 0)
+            return count;
+        near = std::min(near, count - 1);
+        for (size_t distance = 0; distance <= near || near + distance < count; ++distance)
+        {
+            if (near + distance < count && values[near + distance] == value)
+                return near + distance;
+            if (distance > 0 && distance <= near && values[near - distance] == value)
+                return near - distance;
+        }
+        return count;
+    }
     /// The row's item's id; for a header or an empty row a value no lookup is meant to find
     /// (and whose row the caller's check refuses).
     static size_t IdOf(const ItemOrGroupData* row)
